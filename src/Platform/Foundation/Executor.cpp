@@ -1,0 +1,88 @@
+#include "Platform/Foundation/Executor.h"
+
+namespace plat {
+
+namespace {
+thread_local Lane* tCurrentLane = nullptr;
+} // namespace
+
+std::size_t Lane::waitingCount() const
+{
+    std::lock_guard lock(mutex_);
+    return tasks_.size();
+}
+
+std::size_t Lane::runningCount() const
+{
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+bool TaskHandle::cancel()
+{
+    auto lane = lane_.lock();
+    if (!lane)
+        return false;
+    std::lock_guard lock(lane->mutex_);
+    auto found = lane->tasks_.find(Lane::Task{due_, sequence_, {}});
+    if (found == lane->tasks_.end())
+        return false;
+    lane->tasks_.erase(found);
+    return true;
+}
+
+TaskHandle Executor::schedule(const LaneRef& lane, double delay, std::function<void()> work)
+{
+    if (!lane || isShutDown())
+        return {};
+    double due = clock().now() + (delay > 0 ? delay : 0);
+    std::uint64_t sequence = nextSequence_.fetch_add(1);
+    {
+        std::lock_guard lock(lane->mutex_);
+        lane->tasks_.insert(Lane::Task{due, sequence, std::move(work)});
+    }
+    taskScheduled(*lane);
+    return TaskHandle(lane, due, sequence);
+}
+
+void Executor::dropWaiting(Lane& lane)
+{
+    std::set<Lane::Task> dropped;
+    {
+        std::lock_guard lock(lane.mutex_);
+        dropped.swap(lane.tasks_);
+    }
+    // The dropped work is destroyed outside the lock: it may own objects whose
+    // destructors schedule more work.
+}
+
+void Executor::retireLane(const LaneRef& lane)
+{
+    if (!lane)
+        return;
+    {
+        std::lock_guard lock(lane->mutex_);
+        lane->retired_ = true;
+    }
+    lane->wake_.notify_all();
+}
+
+Lane* Executor::currentLane()
+{
+    return tCurrentLane;
+}
+
+void Executor::setCurrentLane(Lane* lane)
+{
+    tCurrentLane = lane;
+}
+
+void Executor::runTask(Lane& lane, const std::function<void()>& work)
+{
+    Lane* previous = tCurrentLane;
+    tCurrentLane = &lane;
+    work();
+    tCurrentLane = previous;
+}
+
+} // namespace plat

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform/Foundation/Executor.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+// The main thread's loop: the main queue, delayed calls, coalescing performs and
+// nested modal runs. Reached as `RunLoop::main()` in the current context.
+class RunLoop {
+public:
+    static constexpr long kModalResponseStop = -1000;
+    static constexpr long kModalResponseAbort = -1001;
+    static constexpr long kModalResponseContinue = -1002;
+
+    explicit RunLoop(Executor& executor);
+
+    static RunLoop& main();
+    // True while code runs on the main queue (the main thread outside any queue counts).
+    static bool isMainQueue();
+
+    // Runs `work` on the next turn of the main queue.
+    void post(std::function<void()> work);
+    // Runs `work` on the main queue after `seconds`; the handle cancels it.
+    TaskHandle after(double seconds, std::function<void()> work);
+
+    // A delayed call filed under (target, key), so that a later
+    // `cancelPrevious(target, key)` can withdraw it: cancelling the pending call and
+    // scheduling it again is how bursts of requests are folded into one.
+    void perform(const void* target, const std::string& key, double seconds, std::function<void()> work);
+    void cancelPrevious(const void* target, const std::string& key);
+    void cancelPrevious(const void* target); // every key of the target
+    bool hasPendingPerform(const void* target, const std::string& key) const;
+
+    // Runs the main queue until `stopModal` or `abortModal` ends this run, and
+    // answers the response given. Runs nest; each stop ends the innermost.
+    long runModal();
+    void stopModal(long response = kModalResponseStop);
+    void abortModal() { stopModal(kModalResponseAbort); }
+    bool isModal() const;
+
+    // Runs the main queue until `shouldStop` answers true (the program's own loop).
+    bool runUntil(const std::function<bool()>& shouldStop);
+
+    Executor& executor() { return executor_; }
+
+private:
+    struct PendingKey {
+        const void* target;
+        std::string key;
+        bool operator<(const PendingKey& other) const
+        {
+            return target != other.target ? target < other.target : key < other.key;
+        }
+    };
+    struct ModalSession {
+        bool stopped = false;
+        long response = kModalResponseContinue;
+    };
+
+    Executor& executor_;
+    mutable std::mutex mutex_;
+    std::map<PendingKey, std::map<std::uint64_t, TaskHandle>> pending_;
+    std::uint64_t nextPendingId_ = 1;
+    std::vector<std::shared_ptr<ModalSession>> modalSessions_;
+};
+
+} // namespace plat
