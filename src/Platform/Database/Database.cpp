@@ -1,0 +1,470 @@
+#include "Platform/Database/Database.h"
+
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/Paths.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace plat::db {
+
+namespace {
+
+// Table and column names come from the program's own schemas; anything else is
+// refused before it reaches SQL.
+bool isPlainIdentifier(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_';
+    });
+}
+
+void bind(sqlite3_stmt* statement, int index, const Value& value)
+{
+    if (auto* text = value.asString())
+        sqlite3_bind_text(statement, index, text->c_str(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    else if (auto* date = value.asDate())
+        sqlite3_bind_double(statement, index, date->seconds);
+    else
+        sqlite3_bind_null(statement, index);
+}
+
+Value column(sqlite3_stmt* statement, int index, FieldType type)
+{
+    if (sqlite3_column_type(statement, index) == SQLITE_NULL)
+        return Value();
+    if (type == FieldType::Date)
+        return Value(Value::Date{sqlite3_column_double(statement, index)});
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))));
+}
+
+} // namespace
+
+const Field* Schema::field(const std::string& name) const
+{
+    for (auto& candidate : fields) {
+        if (candidate.name == name)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+Configuration Configuration::defaultConfiguration()
+{
+    Configuration configuration;
+    configuration.path = (std::filesystem::path(dataDirectory()) / "default.realm").string();
+    return configuration;
+}
+
+// MARK: Object
+
+Object::Object(std::string className) : className_(std::move(className)) {}
+
+Value Object::get(const std::string& field) const
+{
+    auto found = values_.find(field);
+    return found == values_.end() ? Value() : found->second;
+}
+
+void Object::set(const std::string& field, Value value)
+{
+    if (!isManaged()) {
+        values_[field] = std::move(value);
+        return;
+    }
+    auto database = database_.lock();
+    if (!database || invalidated_) {
+        Log::error("Record of ", className_, " is no longer stored; '", field, "' not set");
+        return;
+    }
+    if (database->writeField(*this, field, value))
+        values_[field] = std::move(value);
+}
+
+// MARK: Results
+
+Results Results::sortedBy(const std::string& field, bool ascending) const
+{
+    Results sorted = *this;
+    sorted.sortField_ = field;
+    sorted.ascending_ = ascending;
+    return sorted;
+}
+
+std::shared_ptr<Object> Results::first() const
+{
+    if (!database_)
+        return nullptr;
+    auto found = database_->select(*this, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::shared_ptr<Object>> Results::all() const
+{
+    return database_ ? database_->select(*this, false) : std::vector<std::shared_ptr<Object>>{};
+}
+
+std::size_t Results::count() const
+{
+    return all().size();
+}
+
+// MARK: Database
+
+std::shared_ptr<Database> Database::open(const Configuration& configuration, std::string* error)
+{
+    auto fail = [&](const std::string& reason) -> std::shared_ptr<Database> {
+        if (error)
+            *error = reason;
+        return nullptr;
+    };
+    for (auto& schema : configuration.schemas) {
+        if (!isPlainIdentifier(schema.className))
+            return fail("invalid record class name");
+        for (auto& field : schema.fields) {
+            if (!isPlainIdentifier(field.name))
+                return fail("invalid field name in " + schema.className);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(configuration.path).parent_path(), ignored);
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(configuration.path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        std::string reason = handle ? sqlite3_errmsg(handle) : "out of memory";
+        sqlite3_close(handle);
+        return fail(reason);
+    }
+    std::shared_ptr<Database> database(new Database(handle, configuration));
+    std::string reason;
+    if (!database->execute("PRAGMA journal_mode=WAL", &reason) || !database->execute("PRAGMA synchronous=NORMAL", &reason))
+        return fail(reason);
+
+    for (auto& schema : configuration.schemas) {
+        std::string columns;
+        for (auto& field : schema.fields) {
+            columns += (columns.empty() ? "" : ", ") + field.name + (field.type == FieldType::Date ? " REAL" : " TEXT");
+            if (field.required)
+                columns += " NOT NULL";
+        }
+        if (!database->execute("CREATE TABLE IF NOT EXISTS " + schema.className + " (" + columns + ")", &reason))
+            return fail(reason);
+        for (auto& field : schema.fields) {
+            if (field.indexed &&
+                !database->execute("CREATE INDEX IF NOT EXISTS " + schema.className + "_" + field.name + " ON " +
+                                       schema.className + " (" + field.name + ")",
+                                   &reason))
+                return fail(reason);
+        }
+    }
+
+    if (configuration.shouldCompactOnLaunch) {
+        auto pragma = [&](const char* name) -> std::uint64_t {
+            sqlite3_stmt* statement = database->prepare(std::string("PRAGMA ") + name);
+            std::uint64_t value = 0;
+            if (statement && sqlite3_step(statement) == SQLITE_ROW)
+                value = static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0));
+            if (statement)
+                sqlite3_reset(statement);
+            return value;
+        };
+        std::uint64_t pageSize = pragma("page_size");
+        std::uint64_t pages = pragma("page_count");
+        std::uint64_t freePages = pragma("freelist_count");
+        std::uint64_t total = pages * pageSize;
+        std::uint64_t used = (pages - std::min(pages, freePages)) * pageSize;
+        if (configuration.shouldCompactOnLaunch(total, used) && !database->execute("VACUUM", &reason))
+            Log::warning("Compacting ", configuration.path, " failed: ", reason);
+    }
+    return database;
+}
+
+Database::Database(sqlite3* handle, Configuration configuration)
+    : handle_(handle), configuration_(std::move(configuration)), path_(configuration_.path)
+{
+}
+
+Database::~Database()
+{
+    for (auto& [sql, statement] : statements_)
+        sqlite3_finalize(statement);
+    sqlite3_close(handle_);
+}
+
+bool Database::execute(const std::string& sql, std::string* error)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = message ? message : sqlite3_errmsg(handle_);
+    sqlite3_free(message);
+    return false;
+}
+
+sqlite3_stmt* Database::prepare(const std::string& sql)
+{
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) {
+        sqlite3_reset(found->second);
+        sqlite3_clear_bindings(found->second);
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        Log::error("Record store: cannot prepare a statement: ", sqlite3_errmsg(handle_));
+        return nullptr;
+    }
+    statements_.emplace(sql, statement);
+    return statement;
+}
+
+const Schema* Database::schema(const std::string& className) const
+{
+    for (auto& candidate : configuration_.schemas) {
+        if (candidate.className == className)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+Results Database::objects(const std::string& className, const std::string& field, Comparison comparison, Value value)
+{
+    Results results;
+    const Schema* recordClass = schema(className);
+    if (!recordClass || !recordClass->field(field)) {
+        Log::error("Record store: no field ", field, " in ", className);
+        return results;
+    }
+    results.database_ = shared_from_this();
+    results.className_ = className;
+    results.field_ = field;
+    results.comparison_ = comparison;
+    results.value_ = std::move(value);
+    return results;
+}
+
+std::string Database::whereClause(const Results& results) const
+{
+    if (results.value_.isNull())
+        return results.comparison_ == Comparison::Equal ? results.field_ + " IS NULL" : "0";
+    return results.field_ + (results.comparison_ == Comparison::Equal ? " = ?1" : " < ?1");
+}
+
+std::vector<std::shared_ptr<Object>> Database::select(const Results& results, bool onlyFirst)
+{
+    std::vector<std::shared_ptr<Object>> found;
+    const Schema* recordClass = schema(results.className_);
+    if (!recordClass)
+        return found;
+    std::string columns = "rowid";
+    for (auto& field : recordClass->fields)
+        columns += ", " + field.name;
+    std::string sql = "SELECT " + columns + " FROM " + recordClass->className + " WHERE " + whereClause(results);
+    if (!results.sortField_.empty() && recordClass->field(results.sortField_))
+        sql += " ORDER BY " + results.sortField_ + (results.ascending_ ? " ASC" : " DESC") + ", rowid DESC";
+    if (onlyFirst)
+        sql += " LIMIT 1";
+    sqlite3_stmt* statement = prepare(sql);
+    if (!statement)
+        return found;
+    if (!results.value_.isNull())
+        bind(statement, 1, results.value_);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::map<std::string, Value> values;
+        int index = 1;
+        for (auto& field : recordClass->fields)
+            values[field.name] = column(statement, index++, field.type);
+        found.push_back(liveObject(*recordClass, sqlite3_column_int64(statement, 0), std::move(values)));
+    }
+    sqlite3_reset(statement);
+    return found;
+}
+
+std::shared_ptr<Object> Database::liveObject(const Schema& schema, std::int64_t rowId, std::map<std::string, Value> values)
+{
+    auto key = std::make_pair(schema.className, rowId);
+    if (auto existing = live_[key].lock()) {
+        existing->values_ = std::move(values);
+        return existing;
+    }
+    auto object = std::make_shared<Object>(schema.className);
+    object->values_ = std::move(values);
+    object->database_ = weak_from_this();
+    object->rowId_ = rowId;
+    live_[key] = object;
+    return object;
+}
+
+bool Database::transaction(const std::function<void()>& changes, std::string* error)
+{
+    if (inWrite_) {
+        // Nested: part of the enclosing transaction.
+        changes();
+        return !writeFailure_;
+    }
+    std::string reason;
+    if (!execute("BEGIN IMMEDIATE", &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    inWrite_ = true;
+    writeFailure_.reset();
+    changes();
+    inWrite_ = false;
+    if (!writeFailure_ && execute("COMMIT", &reason)) {
+        deletedInWrite_.clear();
+        return true;
+    }
+    if (writeFailure_)
+        reason = *writeFailure_;
+    execute("ROLLBACK");
+    writeFailure_.reset();
+    refreshLiveObjects();
+    if (error)
+        *error = reason;
+    Log::warning("Record store: write transaction failed: ", reason);
+    return false;
+}
+
+void Database::failWrite(const std::string& reason)
+{
+    if (!writeFailure_)
+        writeFailure_ = reason;
+}
+
+void Database::add(const std::shared_ptr<Object>& object)
+{
+    if (!object || object->isManaged())
+        return;
+    if (!inWrite_) {
+        Log::error("Record store: add outside a write transaction");
+        return;
+    }
+    const Schema* recordClass = schema(object->className());
+    if (!recordClass) {
+        failWrite("unknown record class " + object->className());
+        return;
+    }
+    std::string columns, placeholders;
+    for (auto& field : recordClass->fields) {
+        columns += (columns.empty() ? "" : ", ") + field.name;
+        placeholders += placeholders.empty() ? "?" : ", ?";
+    }
+    sqlite3_stmt* statement =
+        prepare("INSERT INTO " + recordClass->className + " (" + columns + ") VALUES (" + placeholders + ")");
+    if (!statement) {
+        failWrite(sqlite3_errmsg(handle_));
+        return;
+    }
+    int index = 1;
+    for (auto& field : recordClass->fields)
+        bind(statement, index++, object->get(field.name));
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        failWrite(sqlite3_errmsg(handle_));
+        sqlite3_reset(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    object->database_ = weak_from_this();
+    object->rowId_ = sqlite3_last_insert_rowid(handle_);
+    live_[std::make_pair(recordClass->className, object->rowId_)] = object;
+}
+
+bool Database::writeField(Object& object, const std::string& field, const Value& value)
+{
+    if (!inWrite_) {
+        Log::error("Record store: '", field, "' changed outside a write transaction");
+        return false;
+    }
+    const Schema* recordClass = schema(object.className());
+    if (!recordClass || !recordClass->field(field)) {
+        failWrite("no field " + field + " in " + object.className());
+        return false;
+    }
+    sqlite3_stmt* statement = prepare("UPDATE " + recordClass->className + " SET " + field + " = ?1 WHERE rowid = ?2");
+    if (!statement) {
+        failWrite(sqlite3_errmsg(handle_));
+        return false;
+    }
+    bind(statement, 1, value);
+    sqlite3_bind_int64(statement, 2, object.rowId_);
+    bool written = sqlite3_step(statement) == SQLITE_DONE;
+    if (!written)
+        failWrite(sqlite3_errmsg(handle_));
+    sqlite3_reset(statement);
+    return written;
+}
+
+void Database::deleteObjects(const Results& results)
+{
+    if (!inWrite_) {
+        Log::error("Record store: delete outside a write transaction");
+        return;
+    }
+    for (auto& object : select(results, false)) {
+        object->invalidated_ = true;
+        live_.erase(std::make_pair(object->className(), object->rowId_));
+        deletedInWrite_.push_back(object);
+    }
+    sqlite3_stmt* statement = prepare("DELETE FROM " + results.className_ + " WHERE " + whereClause(results));
+    if (!statement) {
+        failWrite(sqlite3_errmsg(handle_));
+        return;
+    }
+    if (!results.value_.isNull())
+        bind(statement, 1, results.value_);
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        failWrite(sqlite3_errmsg(handle_));
+    sqlite3_reset(statement);
+}
+
+// After a rollback, live records read again what the store holds; records added
+// in the failed transaction are no longer stored.
+void Database::refreshLiveObjects()
+{
+    for (auto& object : deletedInWrite_) {
+        object->invalidated_ = false;
+        live_[std::make_pair(object->className(), object->rowId_)] = object;
+    }
+    deletedInWrite_.clear();
+    auto live = live_;
+    for (auto& [key, weak] : live) {
+        auto object = weak.lock();
+        if (!object) {
+            live_.erase(key);
+            continue;
+        }
+        const Schema* recordClass = schema(key.first);
+        std::string columns;
+        for (auto& field : recordClass->fields)
+            columns += (columns.empty() ? "" : ", ") + field.name;
+        sqlite3_stmt* statement = prepare("SELECT " + columns + " FROM " + key.first + " WHERE rowid = ?1");
+        if (!statement)
+            continue;
+        sqlite3_bind_int64(statement, 1, key.second);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            int index = 0;
+            for (auto& field : recordClass->fields)
+                object->values_[field.name] = column(statement, index++, field.type);
+        } else {
+            // Added by the failed transaction: it goes back to being a new record.
+            object->rowId_ = 0;
+            object->database_.reset();
+            live_.erase(key);
+        }
+        sqlite3_reset(statement);
+    }
+}
+
+void Database::setQueryOnly(bool queryOnly)
+{
+    execute(queryOnly ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0");
+}
+
+} // namespace plat::db

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Platform/Foundation/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace plat::db {
+
+enum class FieldType { String, Date };
+
+struct Field {
+    std::string name;
+    FieldType type;
+    bool required;
+    bool indexed;
+};
+
+// One record class: a table with the listed fields and no primary key of its own.
+struct Schema {
+    std::string className;
+    std::vector<Field> fields;
+    const Field* field(const std::string& name) const;
+};
+
+struct Configuration {
+    std::string path;
+    std::uint64_t schemaVersion = 0;
+    std::vector<Schema> schemas;
+    // Asked once when the file is opened, with its total and used sizes in bytes;
+    // true compacts the file.
+    std::function<bool(std::uint64_t totalBytes, std::uint64_t usedBytes)> shouldCompactOnLaunch;
+
+    // "default.realm" in the application's data folder.
+    static Configuration defaultConfiguration();
+};
+
+class Database;
+
+// A record. Once added to a database it is live: the database hands out one
+// object per stored record, and setting a field inside a write transaction
+// writes it through. Field values are strings, dates (`Value::Date`) or null.
+class Object {
+public:
+    explicit Object(std::string className);
+
+    const std::string& className() const { return className_; }
+    Value get(const std::string& field) const;
+    // Outside a write transaction a live record refuses changes (logged).
+    void set(const std::string& field, Value value);
+    bool isManaged() const { return rowId_ != 0; }
+    // The record was deleted from its database.
+    bool isInvalidated() const { return invalidated_; }
+
+private:
+    friend class Database;
+    std::string className_;
+    std::map<std::string, Value> values_;
+    std::weak_ptr<Database> database_;
+    std::int64_t rowId_ = 0;
+    bool invalidated_ = false;
+};
+
+enum class Comparison { Equal, Less };
+
+// A selection: the records of one class that meet one condition, optionally
+// sorted by one field. It is read when asked, so it always reflects the store.
+class Results {
+public:
+    Results sortedBy(const std::string& field, bool ascending) const;
+    std::shared_ptr<Object> first() const;
+    std::vector<std::shared_ptr<Object>> all() const;
+    std::size_t count() const;
+
+private:
+    friend class Database;
+    std::shared_ptr<Database> database_;
+    std::string className_;
+    std::string field_;
+    Comparison comparison_ = Comparison::Equal;
+    Value value_;
+    std::string sortField_;
+    bool ascending_ = true;
+};
+
+// The record store over SQLite: one table per record class, WAL journal,
+// prepared statements, and writes only inside a transaction.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Nothing (with the reason in `error`) when the file cannot be opened or its
+    // tables cannot be made.
+    static std::shared_ptr<Database> open(const Configuration& configuration, std::string* error = nullptr);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Results objects(const std::string& className, const std::string& field, Comparison comparison, Value value);
+
+    // Runs `changes` in one write transaction. False (with the reason in `error`)
+    // when any write in it failed; then nothing of it is stored and live records
+    // read what the store holds.
+    bool transaction(const std::function<void()>& changes, std::string* error = nullptr);
+    bool isInWriteTransaction() const { return inWrite_; }
+
+    // Inside a write transaction only.
+    void add(const std::shared_ptr<Object>& object);
+    void deleteObjects(const Results& results);
+
+    // Makes every later write fail, as a full or locked disk would.
+    void setQueryOnly(bool queryOnly);
+
+    const std::string& path() const { return path_; }
+
+private:
+    Database(sqlite3* handle, Configuration configuration);
+
+    bool execute(const std::string& sql, std::string* error = nullptr);
+    sqlite3_stmt* prepare(const std::string& sql); // cached; reset before it is handed out
+    std::vector<std::shared_ptr<Object>> select(const Results& results, bool onlyFirst);
+    std::string whereClause(const Results& results) const;
+    const Schema* schema(const std::string& className) const;
+    std::shared_ptr<Object> liveObject(const Schema& schema, std::int64_t rowId, std::map<std::string, Value> values);
+    bool writeField(Object& object, const std::string& field, const Value& value);
+    void refreshLiveObjects();
+    void failWrite(const std::string& reason);
+
+    friend class Object;
+    friend class Results;
+
+    sqlite3* handle_;
+    Configuration configuration_;
+    std::string path_;
+    std::map<std::pair<std::string, std::int64_t>, std::weak_ptr<Object>> live_; // one object per record
+    std::map<std::string, sqlite3_stmt*> statements_;
+    bool inWrite_ = false;
+    std::optional<std::string> writeFailure_;
+    std::vector<std::shared_ptr<Object>> deletedInWrite_; // restored if the transaction fails
+};
+
+} // namespace plat::db

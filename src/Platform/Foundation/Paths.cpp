@@ -1,0 +1,45 @@
+#include "Platform/Foundation/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace plat {
+
+namespace {
+
+std::string folder(const char* variable, const char* fallbackBelowHome, const char* leaf)
+{
+    std::filesystem::path base;
+    if (const char* value = std::getenv(variable); value && *value) {
+        base = value;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home && *home ? home : "/tmp") / fallbackBelowHome;
+    }
+    std::filesystem::path path = base / "wayfold";
+    if (*leaf)
+        path /= leaf;
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    return path.lexically_normal().string();
+}
+
+} // namespace
+
+std::string configDirectory()
+{
+    return folder("XDG_CONFIG_HOME", ".config", "");
+}
+
+std::string dataDirectory()
+{
+    return folder("XDG_DATA_HOME", ".local/share", "");
+}
+
+std::string logDirectory()
+{
+    return folder("XDG_STATE_HOME", ".local/state", "logs");
+}
+
+} // namespace plat
