@@ -320,6 +320,12 @@ void Desktop::removeElement(ElementId element)
     destroyNodeLocked(element);
 }
 
+void Desktop::postNotification(ElementId element, const std::string& notification)
+{
+    std::lock_guard lock(mutex_);
+    emitLocked(element, notification);
+}
+
 // Trust, faults, journal -----------------------------------------------------------
 
 void Desktop::setTrusted(bool trusted)

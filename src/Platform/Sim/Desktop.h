@@ -20,20 +20,20 @@ using WindowNumber = std::uint32_t;
 enum class ActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
 
 struct ApplicationSpec {
-    std::string bundleIdentifier;
-    std::string localizedName;
-    std::string bundleUrl;
+    std::string bundleIdentifier{};
+    std::string localizedName{};
+    std::string bundleUrl{};
     ActivationPolicy activationPolicy = ActivationPolicy::Regular;
-    std::string icon; // a handle naming the application's icon
-    std::map<std::string, std::string> bundleInfo; // e.g. "CFBundleVersion"
-    std::optional<double> launchDate; // absolute time; the clock's time at launch when absent
-    std::optional<ax::Pid> pid;       // the next free identifier when absent
+    std::string icon{}; // a handle naming the application's icon
+    std::map<std::string, std::string> bundleInfo{}; // e.g. "CFBundleVersion"
+    std::optional<double> launchDate{}; // absolute time; the clock's time at launch when absent
+    std::optional<ax::Pid> pid{};       // the next free identifier when absent
     // Notifications its elements accept beyond the standard ones (the Dock's "AXExposeExit").
-    std::vector<std::string> extraNotifications;
+    std::vector<std::string> extraNotifications{};
 };
 
 struct WindowSpec {
-    std::string title;
+    std::string title{};
     plat::Rect frame{0, 0, 800, 600}; // top-left screen coordinates
     bool minimized = false;
     std::string subrole = "AXStandardWindow";
@@ -44,11 +44,11 @@ struct WindowSpec {
 // A further element below an application, a window or another element: tab
 // groups, tab buttons, Dock icons, any child an application exposes.
 struct ElementSpec {
-    std::string role;
-    std::string subrole;
-    std::map<std::string, ax::Value> attributes;
-    std::set<std::string> settableAttributes;
-    std::set<std::string> actions;
+    std::string role{};
+    std::string subrole{};
+    std::map<std::string, ax::Value> attributes{};
+    std::set<std::string> settableAttributes{};
+    std::set<std::string> actions{};
 };
 
 struct ApplicationInfo {
@@ -83,10 +83,10 @@ struct WindowInfo {
 // anything; `times` limits how often it applies (negative: always).
 struct Fault {
     enum class Operation { Any, Read, Write, Action, CreateObserver, AddNotification, RemoveNotification, WindowNumber };
-    std::optional<ax::Pid> pid;
-    std::optional<ElementId> element;
+    std::optional<ax::Pid> pid{};
+    std::optional<ElementId> element{};
     Operation operation = Operation::Any;
-    std::string name; // attribute, action or notification; empty: any
+    std::string name{}; // attribute, action or notification; empty: any
     ax::Error error = ax::Error::Failure;
     int times = -1;
 };
@@ -149,6 +149,8 @@ public:
     ElementId addElement(ElementId parent, ElementSpec spec);
     void setElementAttribute(ElementId element, const std::string& attribute, ax::Value value);
     void removeElement(ElementId element); // destroys it and everything below it
+    // Announces any notification of an element, as an application may (the Dock's "AXExposeExit").
+    void postNotification(ElementId element, const std::string& notification);
     ax::ElementRef elementRef(ElementId element) const;
     static ElementId elementId(const ax::ElementRef& element); // 0 for a foreign reference
 
