@@ -139,6 +139,7 @@ int runDemo(const std::optional<std::string>& scenarioPath)
         std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
         return 2;
     }
+    std::printf("Wayfold %s\n\n", WF_VERSION);
     plat::Context context(std::make_unique<plat::SimulatedExecutor>());
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::sim::Desktop>(desktop);

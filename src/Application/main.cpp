@@ -24,6 +24,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wayfold: unknown argument %s\nusage: wayfold [--scenario FILE] [--version]\n", argv[i]);
         return 2;
     }
-    std::printf("Wayfold %s\n\n", WF_VERSION);
     return runDemo(scenario);
 }

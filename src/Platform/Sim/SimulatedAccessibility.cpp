@@ -175,15 +175,12 @@ ax::Error SimulatedAccessibility::addNotification(const ax::ObserverRef& observe
                                                   const std::string& notification)
 {
     std::lock_guard lock(desktop_->mutex_);
-    auto* simulated = dynamic_cast<SimulatedObserver*>(observer.get());
-    if (!simulated)
-        return ax::Error::InvalidUIElementObserver;
+    SimulatedObserver* simulated = nullptr;
     Desktop::Node* node = nullptr;
-    if (ax::Error error = checkLocked(element, Fault::Operation::AddNotification, notification, node);
+    if (ax::Error error =
+            checkObserverLocked(observer, element, Fault::Operation::AddNotification, notification, simulated, node);
         error != ax::Error::Success)
         return error;
-    if (node->pid != simulated->pid_)
-        return ax::Error::IllegalArgument;
     if (!supportsNotificationLocked(node->pid, notification))
         return ax::Error::NotificationUnsupported;
     if (!simulated->registrations_.insert({node->id, notification}).second)
@@ -195,11 +192,10 @@ ax::Error SimulatedAccessibility::removeNotification(const ax::ObserverRef& obse
                                                      const std::string& notification)
 {
     std::lock_guard lock(desktop_->mutex_);
-    auto* simulated = dynamic_cast<SimulatedObserver*>(observer.get());
-    if (!simulated)
-        return ax::Error::InvalidUIElementObserver;
+    SimulatedObserver* simulated = nullptr;
     Desktop::Node* node = nullptr;
-    if (ax::Error error = checkLocked(element, Fault::Operation::RemoveNotification, notification, node);
+    if (ax::Error error = checkObserverLocked(observer, element, Fault::Operation::RemoveNotification, notification,
+                                              simulated, node);
         error != ax::Error::Success)
         return error;
     if (!simulated->registrations_.erase({node->id, notification}))
@@ -208,6 +204,19 @@ ax::Error SimulatedAccessibility::removeNotification(const ax::ObserverRef& obse
 }
 
 // With the desktop's lock held -------------------------------------------------------
+
+ax::Error SimulatedAccessibility::checkObserverLocked(const ax::ObserverRef& observer, const ax::ElementRef& element,
+                                                      Fault::Operation operation, const std::string& notification,
+                                                      SimulatedObserver*& simulated, Desktop::Node*& node)
+{
+    simulated = dynamic_cast<SimulatedObserver*>(observer.get());
+    if (!simulated)
+        return ax::Error::InvalidUIElementObserver;
+    if (ax::Error error = checkLocked(element, operation, notification, node); error != ax::Error::Success)
+        return error;
+    // An observer hears only its own process.
+    return node->pid == simulated->pid_ ? ax::Error::Success : ax::Error::IllegalArgument;
+}
 
 ax::Error SimulatedAccessibility::readLocked(const Desktop::Node& node, const std::string& attribute, ax::Value& value)
 {

@@ -59,6 +59,9 @@ private:
     // With the desktop's lock held: the node a call addresses, or the error it answers.
     ax::Error checkLocked(const ax::ElementRef& element, Fault::Operation operation, const std::string& name,
                           Desktop::Node*& node);
+    ax::Error checkObserverLocked(const ax::ObserverRef& observer, const ax::ElementRef& element,
+                                  Fault::Operation operation, const std::string& notification,
+                                  SimulatedObserver*& simulated, Desktop::Node*& node);
     ax::Error readLocked(const Desktop::Node& node, const std::string& attribute, ax::Value& value);
     ax::Error writeLocked(Desktop::Node& node, const std::string& attribute, const ax::Value& value);
     bool isSettableLocked(const Desktop::Node& node, const std::string& attribute);
