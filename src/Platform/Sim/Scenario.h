@@ -25,7 +25,8 @@ struct ScenarioLoad {
 // A desktop described in JSON:
 //   {"applications": [{"name", "bundleIdentifier", "bundleURL", "activationPolicy"
 //     ("regular" | "accessory" | "prohibited"), "icon", "bundleInfo": {...}, "launchDate",
-//     "hidden", "active", "windows": [{"title", "frame": [x, y, width, height],
+//     (seconds since 2001-01-01), "hidden", "active", "notifications" (extra names its
+//     elements accept), "windows": [{"title", "frame": [x, y, width, height] (top-left),
 //     "space", "minimized", "subrole"}]}]}
 // Keys it does not know are left for later readers of the same file.
 class Scenario {
