@@ -1,0 +1,153 @@
+#include "Application/Demo.h"
+
+#include "Platform/Accessibility/Constants.h"
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/SimulatedExecutor.h"
+#include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/Scenario.h"
+#include "Platform/Sim/SimulatedAccessibility.h"
+#include "Workspace/Base/WAXApplicationElement.h"
+#include "Workspace/Base/WAXObserver.h"
+#include "Workspace/Base/WAXWindowElement.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace ax = plat::ax;
+
+namespace {
+
+const char* const kBuiltInScenario = R"({
+  "applications": [
+    {"name": "Finder", "bundleIdentifier": "com.apple.finder", "bundleURL": "file:///System/Library/CoreServices/Finder.app",
+     "bundleInfo": {"CFBundleVersion": "1654"}, "icon": "finder",
+     "windows": [{"title": "Downloads", "frame": [80, 120, 900, 560], "space": 1}]},
+    {"name": "Safari", "bundleIdentifier": "com.apple.Safari", "bundleURL": "file:///Applications/Safari.app",
+     "bundleInfo": {"CFBundleVersion": "19618"}, "icon": "safari", "active": true,
+     "windows": [{"title": "Wayfold — Start Page", "frame": [0, 25, 1440, 875], "space": 1},
+                 {"title": "Release Notes", "frame": [200, 140, 1024, 700], "space": 2}]},
+    {"name": "Mail", "bundleIdentifier": "com.apple.mail", "bundleURL": "file:///System/Applications/Mail.app",
+     "bundleInfo": {"CFBundleVersion": "3774"}, "icon": "mail",
+     "windows": [{"title": "Inbox – 3 messages", "frame": [300, 80, 1100, 720], "space": 2},
+                 {"title": "Draft: Lunch?", "frame": [420, 200, 640, 480], "space": 2, "minimized": true}]},
+    {"name": "Notes", "bundleIdentifier": "com.apple.Notes", "bundleURL": "file:///System/Applications/Notes.app",
+     "bundleInfo": {"CFBundleVersion": "2831"}, "icon": "notes", "hidden": true,
+     "windows": [{"title": "Groceries", "frame": [600, 300, 500, 400], "space": 1}]},
+    {"name": "Spotlight", "bundleIdentifier": "com.apple.Spotlight", "activationPolicy": "accessory"}
+  ]
+})";
+
+const char* policyName(plat::sim::ActivationPolicy policy)
+{
+    switch (policy) {
+    case plat::sim::ActivationPolicy::Regular:
+        return "regular";
+    case plat::sim::ActivationPolicy::Accessory:
+        return "accessory";
+    case plat::sim::ActivationPolicy::Prohibited:
+        return "prohibited";
+    }
+    return "?";
+}
+
+// Prints what the program learns through the accessibility wrappers.
+void printApplications(const plat::sim::Desktop& desktop)
+{
+    const std::vector<std::string> windowAttributes{
+        ax::NSAccessibilityTitleAttribute,    ax::NSAccessibilityPositionAttribute,
+        ax::NSAccessibilitySizeAttribute,     ax::NSAccessibilityMinimizedAttribute,
+        ax::NSAccessibilitySubroleAttribute,
+    };
+    for (const auto& info : desktop.applications()) {
+        WAXApplicationElement application(info.pid);
+        std::shared_ptr<WAXError> error;
+        std::string name = application.stringValueForAttribute(ax::NSAccessibilityTitleAttribute, &error).value_or("?");
+        std::printf("%s (pid %d, %s, %s%s%s)\n", name.c_str(), info.pid, info.bundleIdentifier.c_str(),
+                    policyName(info.activationPolicy), info.active ? ", active" : "", info.hidden ? ", hidden" : "");
+        auto windows = application.windowElements(&error);
+        if (!windows) {
+            std::printf("  windows unreadable: %s\n", error ? error->description().c_str() : "?");
+            continue;
+        }
+        for (const auto& window : *windows) {
+            auto values = window->dictionaryWithValuesForAttributes(windowAttributes, &error);
+            if (!values)
+                continue;
+            const std::string* title = (*values)[ax::NSAccessibilityTitleAttribute].asString();
+            const bool* minimized = (*values)[ax::NSAccessibilityMinimizedAttribute].asBoolean();
+            std::ostringstream frame;
+            frame << WAXBaseElement::frameFromAttributes(*values);
+            std::printf("  window %u \"%s\" %s%s\n", window->windowId().value_or(0), title ? title->c_str() : "",
+                        frame.str().c_str(), minimized && *minimized ? " minimized" : "");
+        }
+    }
+}
+
+// Logs the notifications the observer passes on.
+class PrintingDelegate final : public WAXObserverDelegate {
+public:
+    void didMoveWindow(const ax::ObserverRef&, const std::shared_ptr<WAXWindowElement>& window) override
+    {
+        std::ostringstream frame;
+        if (auto rect = window->frame())
+            frame << *rect;
+        std::printf("  notification: window moved to %s\n", frame.str().c_str());
+    }
+    void didMiniaturizeWindow(const ax::ObserverRef&, const std::shared_ptr<WAXWindowElement>& window) override
+    {
+        std::printf("  notification: window \"%s\" minimized\n",
+                    window->stringValueForAttribute(ax::NSAccessibilityTitleAttribute).value_or("").c_str());
+    }
+};
+
+void showObserverAndActions(plat::Context& context, plat::sim::Desktop& desktop)
+{
+    auto pid = desktop.pidForBundleIdentifier("com.apple.Safari");
+    if (!pid)
+        return;
+    std::printf("\nObserving Safari, then moving and minimizing its front window through the wrappers:\n");
+    auto delegate = std::make_shared<PrintingDelegate>();
+    WAXApplicationElement application(*pid);
+    auto observer = WAXObserver::create(*pid, delegate);
+    if (!observer)
+        return;
+    observer->startObservingElement(application, ax::NSAccessibilityWindowMovedNotification);
+    observer->startObservingElement(application, ax::NSAccessibilityWindowMiniaturizedNotification);
+    auto windows = application.windowElements();
+    if (!windows || windows->empty())
+        return;
+    const auto& front = windows->front();
+    front->setFrame(plat::Rect(40, 60, 1200, 800));
+    front->setMinimized(true);
+    context.mainRunLoop().runUntil([&] { return false; }); // delivers the notifications, then idles out
+    observer->invalidate();
+    std::printf("Journal of the program's writes and actions:\n");
+    for (const auto& entry : desktop.journal())
+        std::printf("  %s\n", entry.describe().c_str());
+}
+
+} // namespace
+
+int runDemo(const std::optional<std::string>& scenarioPath)
+{
+    plat::sim::ScenarioLoad scenario = scenarioPath ? plat::sim::Scenario::load(*scenarioPath)
+                                                    : plat::sim::Scenario::parse(kBuiltInScenario, "built-in scenario");
+    if (!scenario) {
+        std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
+        return 2;
+    }
+    std::printf("Wayfold %s\n\n", WF_VERSION);
+    plat::Context context(std::make_unique<plat::SimulatedExecutor>());
+    auto desktop = std::make_shared<plat::sim::Desktop>();
+    context.setService<plat::sim::Desktop>(desktop);
+    context.setService<ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
+    plat::sim::Scenario::apply(*scenario.applications, *desktop);
+
+    std::printf("Applications and windows seen through the accessibility interface:\n");
+    printApplications(*desktop);
+    showObserverAndActions(context, *desktop);
+    return 0;
+}

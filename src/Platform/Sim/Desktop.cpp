@@ -1,0 +1,579 @@
+#include "Platform/Sim/Desktop.h"
+
+#include "Platform/Accessibility/Constants.h"
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Sim/SimulatedAccessibility.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace plat::sim {
+
+namespace {
+
+// A reference to one node of a simulated desktop; references to the same node are equal.
+class SimulatedElement final : public ax::Element {
+public:
+    explicit SimulatedElement(ElementId id) : id_(id) {}
+    ElementId id() const { return id_; }
+    std::size_t hash() const override { return std::hash<ElementId>{}(id_); }
+    bool equals(const ax::Element& other) const override
+    {
+        auto* simulated = dynamic_cast<const SimulatedElement*>(&other);
+        return simulated && simulated->id_ == id_;
+    }
+
+private:
+    ElementId id_;
+};
+
+} // namespace
+
+std::string JournalEntry::describe() const
+{
+    std::ostringstream out;
+    out << (kind == Kind::Write ? "write " : "perform ") << name;
+    if (kind == Kind::Write)
+        out << " = " << ax::describe(value);
+    out << " on " << target << " -> " << ax::code(result);
+    return out.str();
+}
+
+Desktop::Desktop() = default;
+Desktop::~Desktop() = default;
+
+ax::ElementRef Desktop::elementRef(ElementId element) const
+{
+    return std::make_shared<SimulatedElement>(element);
+}
+
+ElementId Desktop::elementId(const ax::ElementRef& element)
+{
+    auto* simulated = dynamic_cast<const SimulatedElement*>(element.get());
+    return simulated ? simulated->id() : 0;
+}
+
+// Applications ------------------------------------------------------------------
+
+ax::Pid Desktop::launch(ApplicationSpec spec)
+{
+    std::lock_guard lock(mutex_);
+    ax::Pid pid = spec.pid.value_or(nextPid_);
+    while (applications_.count(pid))
+        pid = ++nextPid_;
+    nextPid_ = std::max(nextPid_, pid + 1);
+
+    Application application;
+    application.info.pid = pid;
+    application.info.bundleIdentifier = spec.bundleIdentifier;
+    application.info.localizedName = spec.localizedName;
+    application.info.bundleUrl = spec.bundleUrl;
+    application.info.activationPolicy = spec.activationPolicy;
+    application.info.icon = spec.icon;
+    application.info.bundleInfo = spec.bundleInfo;
+    if (spec.launchDate) {
+        application.info.launchDate = *spec.launchDate;
+    } else if (auto* context = Context::currentOrNull()) {
+        application.info.launchDate = context->clock().absoluteTime();
+    }
+    application.extraNotifications.insert(spec.extraNotifications.begin(), spec.extraNotifications.end());
+    ElementSpec element;
+    element.role = ax::NSAccessibilityApplicationRole;
+    application.element = addNodeLocked(pid, NodeKind::Application, 0, 0, std::move(element));
+    applications_.emplace(pid, std::move(application));
+    launchOrder_.push_back(pid);
+    return pid;
+}
+
+void Desktop::terminate(ax::Pid pid)
+{
+    std::lock_guard lock(mutex_);
+    Application* application = applicationLocked(pid);
+    if (!application || application->info.terminated)
+        return;
+    for (WindowNumber number : std::vector<WindowNumber>(application->info.windows))
+        closeWindowLocked(number);
+    application->info.terminated = true;
+    application->info.active = false;
+    destroyNodeLocked(application->element);
+}
+
+void Desktop::hide(ax::Pid pid)
+{
+    std::lock_guard lock(mutex_);
+    if (Application* application = applicationLocked(pid)) {
+        application->info.hidden = true;
+        application->info.active = false;
+    }
+}
+
+void Desktop::unhide(ax::Pid pid)
+{
+    std::lock_guard lock(mutex_);
+    if (Application* application = applicationLocked(pid))
+        application->info.hidden = false;
+}
+
+void Desktop::activate(ax::Pid pid)
+{
+    std::lock_guard lock(mutex_);
+    Application* target = applicationLocked(pid);
+    if (!target || target->info.terminated)
+        return;
+    for (auto& [otherPid, application] : applications_)
+        application.info.active = otherPid == pid;
+    target->info.hidden = false;
+}
+
+std::vector<ApplicationInfo> Desktop::applications() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<ApplicationInfo> result;
+    for (ax::Pid pid : launchOrder_) {
+        const ApplicationInfo& info = applications_.at(pid).info;
+        if (!info.terminated)
+            result.push_back(info);
+    }
+    return result;
+}
+
+std::optional<ApplicationInfo> Desktop::application(ax::Pid pid) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = applications_.find(pid);
+    if (found == applications_.end())
+        return std::nullopt;
+    return found->second.info;
+}
+
+std::optional<ax::Pid> Desktop::pidForBundleIdentifier(const std::string& bundleIdentifier) const
+{
+    std::lock_guard lock(mutex_);
+    for (ax::Pid pid : launchOrder_) {
+        const ApplicationInfo& info = applications_.at(pid).info;
+        if (!info.terminated && info.bundleIdentifier == bundleIdentifier)
+            return pid;
+    }
+    return std::nullopt;
+}
+
+// Windows -----------------------------------------------------------------------
+
+WindowNumber Desktop::openWindow(ax::Pid pid, WindowSpec spec)
+{
+    std::lock_guard lock(mutex_);
+    Application* application = applicationLocked(pid);
+    if (!application || application->info.terminated)
+        return 0;
+    WindowNumber number = nextWindow_++;
+    Window window;
+    window.info.number = number;
+    window.info.pid = pid;
+    window.info.title = spec.title;
+    window.info.frame = spec.frame;
+    window.info.minimized = spec.minimized;
+    window.info.subrole = spec.subrole;
+    window.info.space = spec.space;
+    ElementSpec element;
+    element.role = ax::NSAccessibilityWindowRole;
+    element.subrole = spec.subrole;
+    window.info.element = addNodeLocked(pid, NodeKind::Window, application->element, number, std::move(element));
+    if (spec.hasCloseButton) {
+        ElementSpec button;
+        button.role = ax::NSAccessibilityButtonRole;
+        button.subrole = ax::NSAccessibilityCloseButtonSubrole;
+        button.actions.insert(ax::NSAccessibilityPressAction);
+        window.closeButton = addNodeLocked(pid, NodeKind::CloseButton, window.info.element, number, std::move(button));
+    }
+    ElementId windowElementId = window.info.element;
+    windows_.emplace(number, std::move(window));
+    auto& order = application->info.windows;
+    order.insert(order.begin(), number);
+    emitLocked(windowElementId, ax::NSAccessibilityWindowCreatedNotification);
+    updateMainWindowLocked(*application, spec.minimized ? 0 : number);
+    return number;
+}
+
+void Desktop::closeWindow(WindowNumber number)
+{
+    std::lock_guard lock(mutex_);
+    closeWindowLocked(number);
+}
+
+void Desktop::moveWindow(WindowNumber number, plat::Point position)
+{
+    std::lock_guard lock(mutex_);
+    if (Window* window = windowLocked(number))
+        setPositionLocked(*window, position);
+}
+
+void Desktop::resizeWindow(WindowNumber number, plat::Size size)
+{
+    std::lock_guard lock(mutex_);
+    if (Window* window = windowLocked(number))
+        setSizeLocked(*window, size);
+}
+
+void Desktop::setMinimized(WindowNumber number, bool minimized)
+{
+    std::lock_guard lock(mutex_);
+    if (Window* window = windowLocked(number))
+        setMinimizedLocked(*window, minimized);
+}
+
+void Desktop::setTitle(WindowNumber number, const std::string& title)
+{
+    std::lock_guard lock(mutex_);
+    Window* window = windowLocked(number);
+    if (!window || window->info.title == title)
+        return;
+    window->info.title = title;
+    emitLocked(window->info.element, ax::NSAccessibilityTitleChangedNotification);
+}
+
+void Desktop::focusWindow(WindowNumber number)
+{
+    std::lock_guard lock(mutex_);
+    Window* window = windowLocked(number);
+    if (!window)
+        return;
+    if (window->info.minimized)
+        setMinimizedLocked(*window, false);
+    raiseWindowLocked(*window);
+    for (auto& [pid, application] : applications_)
+        application.info.active = pid == window->info.pid;
+    applications_.at(window->info.pid).info.hidden = false;
+}
+
+std::optional<WindowInfo> Desktop::window(WindowNumber number) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = windows_.find(number);
+    if (found == windows_.end())
+        return std::nullopt;
+    return found->second.info;
+}
+
+std::vector<WindowInfo> Desktop::windows(ax::Pid pid) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<WindowInfo> result;
+    auto found = applications_.find(pid);
+    if (found == applications_.end())
+        return result;
+    for (WindowNumber number : found->second.info.windows)
+        result.push_back(windows_.at(number).info);
+    return result;
+}
+
+// Elements ----------------------------------------------------------------------
+
+ElementId Desktop::applicationElement(ax::Pid pid) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = applications_.find(pid);
+    return found == applications_.end() ? 0 : found->second.element;
+}
+
+ElementId Desktop::windowElement(WindowNumber number) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = windows_.find(number);
+    return found == windows_.end() ? 0 : found->second.info.element;
+}
+
+ElementId Desktop::closeButtonElement(WindowNumber number) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = windows_.find(number);
+    return found == windows_.end() ? 0 : found->second.closeButton;
+}
+
+ElementId Desktop::addElement(ElementId parent, ElementSpec spec)
+{
+    std::lock_guard lock(mutex_);
+    Node* parentNode = nodeLocked(parent);
+    if (!parentNode || parentNode->destroyed)
+        return 0;
+    return addNodeLocked(parentNode->pid, NodeKind::Other, parent, parentNode->window, std::move(spec));
+}
+
+void Desktop::setElementAttribute(ElementId element, const std::string& attribute, ax::Value value)
+{
+    std::lock_guard lock(mutex_);
+    if (Node* node = nodeLocked(element))
+        node->spec.attributes[attribute] = std::move(value);
+}
+
+void Desktop::removeElement(ElementId element)
+{
+    std::lock_guard lock(mutex_);
+    Node* node = nodeLocked(element);
+    if (!node || node->destroyed)
+        return;
+    if (node->kind == NodeKind::Window) {
+        closeWindowLocked(node->window);
+        return;
+    }
+    emitLocked(element, ax::NSAccessibilityUIElementDestroyedNotification);
+    destroyNodeLocked(element);
+}
+
+void Desktop::postNotification(ElementId element, const std::string& notification)
+{
+    std::lock_guard lock(mutex_);
+    emitLocked(element, notification);
+}
+
+// Trust, faults, journal -----------------------------------------------------------
+
+void Desktop::setTrusted(bool trusted)
+{
+    std::lock_guard lock(mutex_);
+    trusted_ = trusted;
+}
+
+bool Desktop::isTrusted() const
+{
+    std::lock_guard lock(mutex_);
+    return trusted_;
+}
+
+void Desktop::addFault(Fault fault)
+{
+    std::lock_guard lock(mutex_);
+    faults_.push_back(std::move(fault));
+}
+
+void Desktop::clearFaults()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::vector<JournalEntry> Desktop::journal() const
+{
+    std::lock_guard lock(mutex_);
+    return journal_;
+}
+
+void Desktop::clearJournal()
+{
+    std::lock_guard lock(mutex_);
+    journal_.clear();
+}
+
+// With the lock held ----------------------------------------------------------------
+
+Desktop::Application* Desktop::applicationLocked(ax::Pid pid)
+{
+    auto found = applications_.find(pid);
+    return found == applications_.end() ? nullptr : &found->second;
+}
+
+Desktop::Window* Desktop::windowLocked(WindowNumber number)
+{
+    auto found = windows_.find(number);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+Desktop::Node* Desktop::nodeLocked(ElementId id)
+{
+    auto found = nodes_.find(id);
+    return found == nodes_.end() ? nullptr : &found->second;
+}
+
+ElementId Desktop::addNodeLocked(ax::Pid pid, NodeKind kind, ElementId parent, WindowNumber window, ElementSpec spec)
+{
+    ElementId id = nextElement_++;
+    Node node;
+    node.id = id;
+    node.pid = pid;
+    node.kind = kind;
+    node.parent = parent;
+    node.window = window;
+    node.spec = std::move(spec);
+    nodes_.emplace(id, std::move(node));
+    if (Node* parentNode = nodeLocked(parent))
+        parentNode->children.push_back(id);
+    return id;
+}
+
+void Desktop::destroyNodeLocked(ElementId id)
+{
+    Node* node = nodeLocked(id);
+    if (!node || node->destroyed)
+        return;
+    node->destroyed = true;
+    for (ElementId child : node->children)
+        destroyNodeLocked(child);
+}
+
+void Desktop::closeWindowLocked(WindowNumber number)
+{
+    auto found = windows_.find(number);
+    if (found == windows_.end())
+        return;
+    ElementId element = found->second.info.element;
+    Application& application = applications_.at(found->second.info.pid);
+    emitLocked(element, ax::NSAccessibilityUIElementDestroyedNotification);
+    destroyNodeLocked(element);
+    windows_.erase(found);
+    auto& order = application.info.windows;
+    order.erase(std::remove(order.begin(), order.end(), number), order.end());
+    updateMainWindowLocked(application, 0);
+}
+
+void Desktop::raiseWindowLocked(Window& window)
+{
+    Application& application = applications_.at(window.info.pid);
+    auto& order = application.info.windows;
+    order.erase(std::remove(order.begin(), order.end(), window.info.number), order.end());
+    order.insert(order.begin(), window.info.number);
+    updateMainWindowLocked(application, window.info.number);
+}
+
+void Desktop::setMinimizedLocked(Window& window, bool minimized)
+{
+    if (window.info.minimized == minimized)
+        return;
+    window.info.minimized = minimized;
+    emitLocked(window.info.element, minimized ? ax::NSAccessibilityWindowMiniaturizedNotification
+                                              : ax::NSAccessibilityWindowDeminiaturizedNotification);
+    Application& application = applications_.at(window.info.pid);
+    updateMainWindowLocked(application, minimized ? 0 : window.info.number);
+}
+
+void Desktop::setPositionLocked(Window& window, plat::Point position)
+{
+    if (window.info.frame.origin == position)
+        return;
+    window.info.frame.origin = position;
+    emitLocked(window.info.element, ax::NSAccessibilityWindowMovedNotification);
+}
+
+void Desktop::setSizeLocked(Window& window, plat::Size size)
+{
+    if (window.info.frame.size == size)
+        return;
+    window.info.frame.size = size;
+    emitLocked(window.info.element, ax::NSAccessibilityWindowResizedNotification);
+}
+
+void Desktop::updateMainWindowLocked(Application& application, WindowNumber preferred)
+{
+    WindowNumber main = preferred;
+    if (!main || !windows_.count(main)) {
+        main = application.mainWindow;
+        bool keep = main && windows_.count(main) && !windows_.at(main).info.minimized;
+        if (!keep) {
+            main = 0;
+            for (WindowNumber number : application.info.windows) {
+                if (!windows_.at(number).info.minimized) {
+                    main = number;
+                    break;
+                }
+            }
+        }
+    }
+    WindowNumber oldMain = application.mainWindow;
+    WindowNumber oldFocused = application.focusedWindow;
+    application.mainWindow = main;
+    application.focusedWindow = main;
+    for (auto& [number, window] : windows_) {
+        if (window.info.pid == application.info.pid) {
+            window.info.isMain = number == main;
+            window.info.isFocused = number == main;
+        }
+    }
+    if (main && main != oldMain)
+        emitLocked(windows_.at(main).info.element, ax::NSAccessibilityMainWindowChangedNotification);
+    if (main && main != oldFocused)
+        emitLocked(windows_.at(main).info.element, ax::NSAccessibilityFocusedWindowChangedNotification);
+}
+
+void Desktop::emitLocked(ElementId target, const std::string& notification)
+{
+    Node* targetNode = nodeLocked(target);
+    if (!targetNode)
+        return;
+    // An observer hears of an element's notification when it registered that name
+    // for the element itself or for one of its ancestors (usually the application).
+    std::vector<ElementId> chain;
+    for (Node* node = targetNode; node; node = nodeLocked(node->parent))
+        chain.push_back(node->id);
+    std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
+    for (const auto& weak : observers_) {
+        auto observer = weak.lock();
+        if (!observer || observer->pid_ != targetNode->pid)
+            continue;
+        RunLoop* runLoop = observer->runLoop_.load();
+        if (!runLoop)
+            continue;
+        bool registered = std::any_of(chain.begin(), chain.end(), [&](ElementId id) {
+            return observer->registrations_.count({id, notification}) > 0;
+        });
+        if (!registered)
+            continue;
+        ax::ElementRef element = elementRef(target);
+        runLoop->post([observer, element, notification, runLoop] {
+            // An observer taken off its run loop meanwhile hears nothing more.
+            if (observer->runLoop_.load() == runLoop)
+                observer->callback_(observer, element, notification);
+        });
+    }
+}
+
+std::string Desktop::describeLocked(ElementId id)
+{
+    Node* node = nodeLocked(id);
+    if (!node)
+        return "unknown element";
+    auto windowName = [&] {
+        Window* window = windowLocked(node->window);
+        return "window '" + (window ? window->info.title : std::string()) + "'";
+    };
+    switch (node->kind) {
+    case NodeKind::Application: {
+        Application* application = applicationLocked(node->pid);
+        return "application " + (application ? application->info.bundleIdentifier : std::to_string(node->pid));
+    }
+    case NodeKind::Window:
+        return windowName();
+    case NodeKind::CloseButton:
+        return "close button of " + windowName();
+    case NodeKind::Other:
+        break;
+    }
+    std::string description = node->spec.role + " element " + std::to_string(id);
+    auto title = node->spec.attributes.find(ax::NSAccessibilityTitleAttribute);
+    if (title != node->spec.attributes.end() && title->second.asString())
+        description += " '" + *title->second.asString() + "'";
+    return description;
+}
+
+std::optional<ax::Error> Desktop::faultLocked(ax::Pid pid, ElementId element, Fault::Operation operation,
+                                              const std::string& name)
+{
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        Fault& fault = *it;
+        if (fault.times == 0)
+            continue;
+        if (fault.pid && *fault.pid != pid)
+            continue;
+        if (fault.element && *fault.element != element)
+            continue;
+        if (fault.operation != Fault::Operation::Any && fault.operation != operation)
+            continue;
+        if (!fault.name.empty() && fault.name != name)
+            continue;
+        ax::Error error = fault.error;
+        if (fault.times > 0 && --fault.times == 0)
+            faults_.erase(it);
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace plat::sim

@@ -1,0 +1,11 @@
+#include "Support/DesktopWorld.h"
+
+namespace wftest {
+
+DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
+{
+    context().setService<plat::sim::Desktop>(desktop_);
+    context().setService<plat::ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop_));
+}
+
+} // namespace wftest

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/SimulatedAccessibility.h"
+#include "Support/SimulatedWorld.h"
+
+#include <memory>
+
+namespace wftest {
+
+// A simulated world with a desktop registered as its platform services: the
+// accessibility interface of the context answers from `desktop()`.
+class DesktopWorld : public SimulatedWorld {
+public:
+    DesktopWorld();
+
+    plat::sim::Desktop& desktop() { return *desktop_; }
+    const std::shared_ptr<plat::sim::Desktop>& sharedDesktop() const { return desktop_; }
+
+private:
+    std::shared_ptr<plat::sim::Desktop> desktop_;
+};
+
+// Base fixture for tests that drive the simulated desktop.
+class DesktopTest : public ::testing::Test {
+protected:
+    DesktopWorld world;
+};
+
+} // namespace wftest
