@@ -1,5 +1,8 @@
+#include "FoundationDemo.h"
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -8,5 +11,9 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("Wayfold %s\n", WF_VERSION);
+    std::filesystem::path out = argc > 2 && std::strcmp(argv[1], "--out") == 0
+                                    ? std::filesystem::path(argv[2])
+                                    : std::filesystem::temp_directory_path() / "wayfold-demo";
+    runFoundationDemo(out);
     return 0;
 }
