@@ -5,7 +5,7 @@
 
 namespace plat::jsoncoding {
 
-using nlohmann::json;
+using json = Json;
 
 namespace {
 

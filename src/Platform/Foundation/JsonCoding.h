@@ -14,18 +14,21 @@
 
 namespace plat::jsoncoding {
 
+// Objects keep their members in the order they were written.
+using Json = nlohmann::ordered_json;
+
 // Scalars only (null, bool, integer, real, string, data, date).
-nlohmann::json encodeScalar(const Value& value);
+Json encodeScalar(const Value& value);
 // A JSON scalar or a tagged scalar object; nothing for anything else.
-std::optional<Value> decodeScalar(const nlohmann::json& node);
+std::optional<Value> decodeScalar(const Json& node);
 
 // Whole values, dictionaries as JSON objects (the defaults file). Answers nothing
 // for input that is not such a value or nests deeper than `maxDepth`.
-nlohmann::json encodeValue(const Value& value);
-std::optional<Value> decodeValue(const nlohmann::json& node, int maxDepth = 64);
+Json encodeValue(const Value& value);
+std::optional<Value> decodeValue(const Json& node, int maxDepth = 64);
 
 // JSON text that survives invalid UTF-8 in strings (replaced, never thrown).
-std::string dump(const nlohmann::json& node, int indent = -1);
+std::string dump(const Json& node, int indent = -1);
 
 std::string base64Encode(const Value::Data& data);
 std::optional<Value::Data> base64Decode(const std::string& text);

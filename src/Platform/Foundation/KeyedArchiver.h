@@ -98,11 +98,11 @@ public:
 
 private:
     friend class Archivable;
-    KeyedArchiver(nlohmann::json& record, int depth) : record_(record), depth_(depth) {}
-    static nlohmann::json encodeNode(const ArchiveObject& object, int depth);
-    static nlohmann::json encodeRecord(const Archivable& object, int depth);
+    KeyedArchiver(nlohmann::ordered_json& record, int depth) : record_(record), depth_(depth) {}
+    static nlohmann::ordered_json encodeNode(const ArchiveObject& object, int depth);
+    static nlohmann::ordered_json encodeRecord(const Archivable& object, int depth);
 
-    nlohmann::json& record_;
+    nlohmann::ordered_json& record_;
     int depth_;
 };
 
@@ -151,14 +151,14 @@ public:
     KeyedUnarchiver& operator=(const KeyedUnarchiver&) = delete;
 
 private:
-    KeyedUnarchiver(const nlohmann::json& record, std::string& error, int depth)
+    KeyedUnarchiver(const nlohmann::ordered_json& record, std::string& error, int depth)
         : record_(record), error_(error), depth_(depth)
     {
     }
-    static std::optional<ArchiveObject> decodeNode(const nlohmann::json& node, std::string& error, int depth);
+    static std::optional<ArchiveObject> decodeNode(const nlohmann::ordered_json& node, std::string& error, int depth);
     template <class T> std::optional<T> decodeScalar(const std::string& key, const char* kind);
 
-    const nlohmann::json& record_;
+    const nlohmann::ordered_json& record_;
     std::string& error_;
     int depth_;
 };

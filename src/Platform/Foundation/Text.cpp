@@ -68,6 +68,26 @@ std::shared_ptr<const Collators> collators()
     return entry;
 }
 
+// A break iterator holds the text it walks, so each thread keeps its own, made
+// again only when the locale changes.
+icu::BreakIterator* characterBreaks()
+{
+    thread_local std::string madeFor;
+    thread_local std::unique_ptr<icu::BreakIterator> breaks;
+    std::string current = currentLocale();
+    if (!breaks || madeFor != current) {
+        UErrorCode status = U_ZERO_ERROR;
+        breaks.reset(icu::BreakIterator::createCharacterInstance(icu::Locale(current.c_str()), status));
+        if (U_FAILURE(status)) {
+            Log::error("Text: no character break iterator (", u_errorName(status), ")");
+            breaks.reset();
+            return nullptr;
+        }
+        madeFor = current;
+    }
+    return breaks.get();
+}
+
 icu::UnicodeString unicode(std::string_view text)
 {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
@@ -131,13 +151,10 @@ std::string localizedLowercased(std::string_view text)
 std::vector<ComposedCharacter> composedCharacters(std::string_view text)
 {
     std::vector<ComposedCharacter> characters;
-    icu::UnicodeString string = unicode(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(locale(), status));
-    if (U_FAILURE(status)) {
-        Log::error("Text: no character break iterator (", u_errorName(status), ")");
+    icu::BreakIterator* breaks = characterBreaks();
+    if (!breaks)
         return characters;
-    }
+    icu::UnicodeString string = unicode(text);
     breaks->setText(string);
     std::int32_t start = breaks->first();
     for (std::int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {

@@ -213,7 +213,7 @@ void UserDefaults::load()
         moveAside("cannot be read (" + reason + ")");
         return;
     }
-    auto root = nlohmann::json::parse(*text, nullptr, false);
+    auto root = jsoncoding::Json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("values") || !root["values"].is_object()) {
         moveAside("is not a defaults file");
         return;
@@ -385,10 +385,10 @@ bool UserDefaults::writeLocked()
 {
     if (writesDisabled_)
         return false;
-    nlohmann::json values = nlohmann::json::object();
+    jsoncoding::Json values = jsoncoding::Json::object();
     for (auto& [key, value] : persistent_)
         values[key] = jsoncoding::encodeValue(value);
-    nlohmann::json root = {{"version", kFileVersion}, {"values", std::move(values)}};
+    jsoncoding::Json root = {{"version", kFileVersion}, {"values", std::move(values)}};
     std::string text = jsoncoding::dump(root, 2) + "\n";
 
     std::error_code error;
