@@ -3,6 +3,8 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -62,3 +64,13 @@ private:
 };
 
 } // namespace plat
+
+template <> struct std::hash<plat::UUID> {
+    std::size_t operator()(const plat::UUID& uuid) const noexcept
+    {
+        std::size_t value = 0;
+        for (auto byte : uuid.bytes())
+            value = value * 131 + byte;
+        return value;
+    }
+};

@@ -97,9 +97,11 @@ TEST_F(KeyedArchiverTest, RoundTripsAreExact)
         {"rules", ArchiveObject::Array{ArchiveObject::Dictionary{
                       {"ApplicationName", "Safari"}, {"BundleIdentifier", "com.apple.Safari"},
                       {"Type", "WFWorkspaceRuleExclude"}, {"UUID", uuid}, {"TitlePattern", "(draft"}}}},
-        {"object keys", ArchiveObject::Dictionary{
-                            {std::make_shared<TestShortcut>(0, 2), Value(Value::Dictionary{{"bundleIdentifier", "a.b"}})},
-                            {std::make_shared<TestShortcut>(1, 0), Value(Value::Dictionary{})}}},
+        // Like group reservations: index-path keys, dictionary values.
+        {"object keys",
+         ArchiveObject::Dictionary{
+             {std::make_shared<TestShortcut>(0, 2), Value(Value::Dictionary{{"bundleIdentifier", "a.b"}})},
+             {std::make_shared<TestShortcut>(1, 0), Value(Value::Dictionary{})}}},
         {"scalars", ArchiveObject::Array{true, std::numeric_limits<std::int64_t>::min(), 0.1, 2.0,
                                          Value::Data{0, 255}, Value::Date{-1.5}, ArchiveObject()}},
     };

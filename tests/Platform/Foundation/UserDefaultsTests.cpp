@@ -173,6 +173,10 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
         {"not a defaults file", [](const fs::path& f) { writeText(f, "[1, 2, 3]"); }},
         {"a bad tagged value", [](const fs::path& f) { writeText(f, R"({"values": {"k": {"$data": "!!"}}})"); }},
         {"empty", [](const fs::path& f) { writeText(f, ""); }},
+        {"nested beyond reason",
+         [](const fs::path& f) {
+             writeText(f, R"({"values": {"k": )" + std::string(1000, '[') + std::string(1000, ']') + "}}");
+         }},
         {"unreadable", [](const fs::path& f) { fs::create_directories(f / "a folder, not a file"); }},
     };
     for (auto& test : cases) {
