@@ -1,21 +1,16 @@
 #include "Support/TemporaryHome.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 namespace wftest {
 
 TemporaryHome::TemporaryHome()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wayfold-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
     for (auto [name, folder] : {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
                                 std::pair{"XDG_STATE_HOME", "state"}}) {
         const char* previous = std::getenv(name);
         saved_.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-        ::setenv(name, (path_ / folder).c_str(), 1);
+        ::setenv(name, (path() / folder).c_str(), 1);
     }
 }
 
@@ -27,8 +22,6 @@ TemporaryHome::~TemporaryHome()
         else
             ::unsetenv(name.c_str());
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 } // namespace wftest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Support/TemporaryDirectory.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,11 +20,11 @@ public:
     TemporaryHome(const TemporaryHome&) = delete;
     TemporaryHome& operator=(const TemporaryHome&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path configHome() const { return path_ / "config"; }
+    const std::filesystem::path& path() const { return folder_.path(); }
+    std::filesystem::path configHome() const { return path() / "config"; }
 
 private:
-    std::filesystem::path path_;
+    TemporaryDirectory folder_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -3,12 +3,12 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/RunLoop.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -190,15 +190,7 @@ bool UserDefaults::useStandardFile(const fs::path& file)
 
 fs::path UserDefaults::standardFilePath()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    if (config && *config) {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".config";
-    }
-    return base / "wayfold" / "defaults.json";
+    return fs::path(configDirectory()) / "defaults.json";
 }
 
 void UserDefaults::load()

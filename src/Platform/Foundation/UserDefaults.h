@@ -36,7 +36,7 @@ public:
     // Makes the current context's defaults use `file` instead; answers false (and
     // changes nothing) when they were already made with another file.
     static bool useStandardFile(const std::filesystem::path& file);
-    // $XDG_CONFIG_HOME/wayfold/defaults.json, or ~/.config/wayfold/defaults.json.
+    // defaults.json in the program's settings folder (`configDirectory()`).
     static std::filesystem::path standardFilePath();
 
     const std::filesystem::path& filePath() const { return file_; }
