@@ -1,3 +1,5 @@
+#include "Application/DemoInterfaceKit.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,5 +10,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::printf("Wayfold %s\n", WF_VERSION);
+    if (int status = wfdemo::writeInterfaceKitPictures(argc, argv))
+        return status;
     return 0;
 }

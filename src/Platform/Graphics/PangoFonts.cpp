@@ -7,6 +7,13 @@
 
 #include <cstdlib>
 
+// Fontconfig keeps parts of its font caches past the last reference it hands
+// out (the font map lives until exit); the leak checker is told to accept those.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace plat::gfx::detail {
 
 namespace {
