@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/UI/Screen.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/Panel.h"
 #include "Windows/WFWindowLayoutDelegate.h"
 
 #include <atomic>

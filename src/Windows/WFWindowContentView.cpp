@@ -72,7 +72,7 @@ std::shared_ptr<plat::gfx::Image> WFWindowContentView::roundedCornersMaskImage()
     // The path depends on the window's alignment at drawing time; the image is
     // drawn on demand, so it follows the alignment like the original handler.
     std::weak_ptr<const WFWindowContentView> weakSelf =
-        std::static_pointer_cast<const WFWindowContentView>(shared_from_this());
+        std::static_pointer_cast<const WFWindowContentView>(weak_from_this().lock());
     auto image = plat::gfx::Image::withSize(
         {side, side}, false, [weakSelf](const plat::Rect& rect, plat::gfx::GraphicsContext& context) {
             auto self = weakSelf.lock();

@@ -262,10 +262,4 @@ void Window::resignMain()
     post(WindowDidResignMainNotification);
 }
 
-void Panel::setFloatingPanel(bool floating)
-{
-    floatingPanel_ = floating;
-    setLevel(floating ? WindowLevelFloating : WindowLevelNormal);
-}
-
 } // namespace plat::ui

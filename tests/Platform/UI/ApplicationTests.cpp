@@ -1,4 +1,5 @@
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Panel.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
