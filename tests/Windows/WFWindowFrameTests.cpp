@@ -125,6 +125,17 @@ TEST_F(WFWindowFrameTests, EveryAlignmentOnASecondDisplay)
     for (const auto& c : cases)
         EXPECT_EQ(layout(c.horizontal, c.vertical, c.height), c.expected) << c.horizontal << " " << c.vertical;
     EXPECT_EQ(window->screen(), secondary);
+
+    // Animated from the last frame to the top right: halfway after 0.04 seconds.
+    window->setHorizontalAlignment(WFWindowHorizontalAlignmentRight);
+    window->setVerticalAlignment(WFWindowVerticalAlignmentTop);
+    content->contentHeight = 300;
+    window->layoutAnimated(true);
+    EXPECT_EQ(window->frameRect(), Rect(2960, 664, 400, 300));
+    world.advance(0.04);
+    EXPECT_EQ(window->frame(), Rect(2580, 292, 400, 570));
+    world.advance(0.04);
+    EXPECT_EQ(window->frame(), Rect(2960, 664, 400, 300));
 }
 
 TEST_F(WFWindowFrameTests, WidthIsCappedToTheScreen)
