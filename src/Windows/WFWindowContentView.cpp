@@ -69,8 +69,7 @@ std::shared_ptr<plat::gfx::Image> WFWindowContentView::roundedCornersMaskImage()
 {
     const double radius = cornerRadius();
     const double side = 2 * radius + 1;
-    // The path depends on the window's alignment at drawing time; the image is
-    // drawn on demand, so it follows the alignment like the original handler.
+    // Drawn on demand: the corners follow the window's alignment at drawing time.
     std::weak_ptr<const WFWindowContentView> weakSelf =
         std::static_pointer_cast<const WFWindowContentView>(weak_from_this().lock());
     auto image = plat::gfx::Image::withSize(
