@@ -1,5 +1,6 @@
 #include "Application/Demo.h"
 
+#include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
@@ -154,5 +155,5 @@ int runDemo(const DemoOptions& options)
     printApplications(*desktop);
     showObserverAndActions(context, *desktop);
     runFoundationDemo(options.outputFolder);
-    return 0;
+    return wfdemo::writeInterfaceKitPictures(options.outputFolder);
 }
