@@ -16,6 +16,7 @@ public:
     // Responsive scrolling draws ahead of the wheel; this view allows it.
     static bool isCompatibleWithResponsiveScrolling() { return true; }
 
+    using plat::ui::ScrollView::ScrollView;
     void didInit() override;
 
     bool isFlipped() const override { return true; }

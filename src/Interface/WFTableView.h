@@ -11,11 +11,13 @@ public:
 // A table whose double-click-editable labels may take the focus from a click.
 class WFTableView : public plat::ui::TableView {
 public:
+    using plat::ui::TableView::TableView;
     bool validateProposedFirstResponder(const plat::ui::Responder& responder, const plat::ui::Event& event) const override;
 };
 
 // Source-list rows never draw the emphasised selection.
 class WFTableRowView : public plat::ui::TableRowView {
 public:
+    using plat::ui::TableRowView::TableRowView;
     bool isEmphasized() const override { return false; }
 };

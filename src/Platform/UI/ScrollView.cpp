@@ -43,8 +43,6 @@ Rect ClipView::documentVisibleRect() const
     return documentView_->convertRectFromView(bounds(), this).intersection(documentView_->bounds());
 }
 
-ScrollView::ScrollView() = default;
-
 void ScrollView::didInit()
 {
     View::didInit();

@@ -34,7 +34,7 @@ enum class BorderType { None, Line, Bezel };
 // take no room, so the clip view always has the scroll view's size.
 class ScrollView : public View {
 public:
-    ScrollView();
+    using View::View;
     void didInit() override;
 
     std::shared_ptr<ClipView> contentView() const { return contentView_; }
