@@ -1,5 +1,6 @@
 #include "Interface/WFLabel.h"
 
+#include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Window.h"
 
@@ -30,8 +31,10 @@ void WFLabelCell::drawInteriorWithFrame(const plat::Rect& frame, plat::ui::View&
         TextFieldCell::drawInteriorWithFrame(frame, view, context);
         return;
     }
-    if (drawsBackground())
-        context.fill(frame, backgroundColor());
+    if (drawsBackground()) {
+        // Within the layer's rounded corners, which clip the background (round badges).
+        context.fill(plat::gfx::BezierPath::roundedRect(frame, view.layer().cornerRadius), backgroundColor());
+    }
     const AttributedString value = attributedStringValue();
     if (centerText()) {
         // Centred in the frame's size, measured from the cell's origin.
