@@ -23,11 +23,25 @@ void WFLabelCell::setContentInsets(const plat::EdgeInsets& insets)
     contentInsets_ = insets;
 }
 
+std::optional<plat::Rect> WFLabelCell::textRectForFrame(const plat::Rect& frame) const
+{
+    if (centerText()) {
+        // Centred in the frame's size, measured from the cell's origin.
+        const plat::Size size = attributedStringValue().size(font());
+        return plat::Rect(std::ceil(frame.width() * 0.5) - size.width * 0.5, frame.height() * 0.5 - size.height * 0.5,
+                          size.width, size.height);
+    }
+    const plat::EdgeInsets insets = contentInsets();
+    if (insets.top == 0 && insets.left == 0 && insets.bottom == 0 && insets.right == 0)
+        return std::nullopt;
+    return plat::Rect(frame.minX() + insets.left, frame.minY() + insets.top, frame.width() - insets.left - insets.right,
+                      frame.height() - insets.top - insets.bottom);
+}
+
 void WFLabelCell::drawInteriorWithFrame(const plat::Rect& frame, plat::ui::View& view, plat::gfx::GraphicsContext& context)
 {
-    const plat::EdgeInsets insets = contentInsets();
-    const bool noInsets = insets.top == 0 && insets.left == 0 && insets.bottom == 0 && insets.right == 0;
-    if (!centerText() && noInsets) {
+    const auto textRect = textRectForFrame(frame);
+    if (!textRect) {
         TextFieldCell::drawInteriorWithFrame(frame, view, context);
         return;
     }
@@ -35,18 +49,7 @@ void WFLabelCell::drawInteriorWithFrame(const plat::Rect& frame, plat::ui::View&
         // Within the layer's rounded corners, which clip the background (round badges).
         context.fill(plat::gfx::BezierPath::roundedRect(frame, view.layer().cornerRadius), backgroundColor());
     }
-    const AttributedString value = attributedStringValue();
-    if (centerText()) {
-        // Centred in the frame's size, measured from the cell's origin.
-        const plat::Size size = value.size(font());
-        const plat::Rect rect(std::ceil(frame.width() * 0.5) - size.width * 0.5, frame.height() * 0.5 - size.height * 0.5,
-                              size.width, size.height);
-        value.draw(rect, context, font(), textColor());
-        return;
-    }
-    const plat::Rect rect(frame.minX() + insets.left, frame.minY() + insets.top, frame.width() - insets.left - insets.right,
-                          frame.height() - insets.top - insets.bottom);
-    value.draw(rect, context, font(), textColor());
+    attributedStringValue().draw(*textRect, context, font(), textColor());
 }
 
 WFLabel::WFLabel() : plat::ui::TextField(std::make_unique<WFLabelCell>())

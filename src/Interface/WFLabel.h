@@ -21,6 +21,9 @@ public:
     plat::EdgeInsets contentInsets() const;
     void setContentInsets(const plat::EdgeInsets& insets);
 
+    // Where the text goes in `frame` when the cell centres it or keeps insets;
+    // nothing when the plain text field drawing applies.
+    std::optional<plat::Rect> textRectForFrame(const plat::Rect& frame) const;
     void drawInteriorWithFrame(const plat::Rect& frame, plat::ui::View& view, plat::gfx::GraphicsContext& context) override;
 
 private:

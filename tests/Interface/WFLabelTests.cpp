@@ -131,6 +131,21 @@ TEST_F(WFLabelTests, BadgeSizes)
     EXPECT_FALSE(plain->drawsBackground());
 }
 
+TEST_F(WFLabelTests, CellPlacesTextByCentringOrInsets)
+{
+    auto label = badge("7"); // text 4 by 14
+    auto* cell = static_cast<WFLabelCell*>(label->cell());
+    // Centred from the cell's origin: x = ceil(width / 2) - 2, y = height / 2 - 7.
+    EXPECT_EQ(cell->textRectForFrame(Rect(0, 0, 16, 16)), Rect(6, 1, 4, 14));
+    EXPECT_EQ(cell->textRectForFrame(Rect(5, 5, 15, 20)), Rect(6, 3, 4, 14));
+
+    auto plain = WFLabel::labelWithString("ab");
+    auto* plainCell = static_cast<WFLabelCell*>(plain->cell());
+    EXPECT_EQ(plainCell->textRectForFrame(Rect(0, 0, 50, 20)), std::nullopt) << "the text field's own drawing";
+    plain->setContentInsets({1, 2, 3, 4});
+    EXPECT_EQ(plainCell->textRectForFrame(Rect(10, 10, 50, 20)), Rect(12, 11, 44, 16));
+}
+
 TEST_F(WFLabelTests, DoubleClickExactlyStartsEditingAndEndingLeavesIt)
 {
     auto label = WFLabel::editableLabelWithString("Rule");
