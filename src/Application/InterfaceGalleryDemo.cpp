@@ -108,6 +108,10 @@ int writeInterfaceGallery(const std::filesystem::path& folder)
     matched->setStringValueWithHighlightedCharacterRanges("Terminal \xE2\x80\x94 ./dev test", {{0, 3}, {13, 3}});
     auto link = WFLabel::labelWithString({});
     link->setAttributedStringValue(WFLabel::urlStringWithTitle("Open the rules help", "https://example.com/rules"));
+    auto help = WFLabel::helpLabelWithString(
+        "Help texts are multi-line labels: they wrap at the width they are given, here 320 points.");
+    help->setTextColor(Color::system(SystemColor::SecondaryLabel));
+    help->setPreferredMaxLayoutWidth(320);
     std::vector<std::shared_ptr<View>> badges;
     for (const char* count : {"3", "12", "128"}) {
         auto badge = WFLabel::labelWithString(count);
@@ -170,7 +174,7 @@ int writeInterfaceGallery(const std::filesystem::path& folder)
     auto badgeRow = WFStackView::horizontalStackViewWithViews(badges);
     buttonsRow->setFrameSize(buttonsRow->fittingSize());
     badgeRow->setFrameSize(badgeRow->fittingSize());
-    std::vector<std::shared_ptr<View>> parts{title,   caption("LABELS"),        matched,   link,   truncated,
+    std::vector<std::shared_ptr<View>> parts{title,   caption("LABELS"),        matched,   link,   truncated, help,
                                              badgeRow, caption("BUTTONS"),      buttonsRow, caption("SEARCH FIELD"),
                                              search,  caption("TABLE OF ROWS"), scroll};
     for (auto& part : parts) {

@@ -80,16 +80,53 @@ TextAttributes AttributedString::attributesAt(std::size_t index) const
     return {};
 }
 
+AttributedString AttributedString::substring(text::Utf16Range range) const
+{
+    const std::size_t start = std::min(range.location, length_);
+    const std::size_t end = std::min(range.end(), length_);
+    AttributedString result(text::utf16Substring(text_, {start, end - start}));
+    result.runs_.clear();
+    for (const Run& run : runs_) {
+        const std::size_t from = std::max(run.range.location, start);
+        const std::size_t to = std::min(run.range.end(), end);
+        if (from < to)
+            result.runs_.push_back({{from - start, to - from}, run.attributes});
+    }
+    return result;
+}
+
+AttributedString AttributedString::wrappedToWidth(double width, const Font& defaultFont) const
+{
+    AttributedString result = *this;
+    std::size_t lineStart = 0;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t lastSpace = kNone; // where the current line may break
+    for (const auto& character : text::composedCharacters(text_)) {
+        if (character.text == "\n") {
+            lineStart = character.range.end();
+            lastSpace = kNone;
+            continue;
+        }
+        const bool overflows =
+            result.substring({lineStart, character.range.end() - lineStart}).size(defaultFont).width > width;
+        if (overflows && lastSpace != kNone && character.text != " ") {
+            // A space and a line break are both one byte and one UTF-16 unit: the runs stay valid.
+            result.text_[text::utf16Substring(result.text_, {0, lastSpace}).size()] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = kNone;
+        }
+        if (character.text == " ")
+            lastSpace = character.range.location;
+    }
+    return result;
+}
+
 AttributedString AttributedString::prefix(std::size_t length, const std::string& suffix) const
 {
     length = std::min(length, length_);
-    AttributedString result(text::utf16Substring(text_, {0, length}) + suffix);
-    result.runs_.clear();
-    for (const Run& run : runs_) {
-        if (run.range.location >= length)
-            break;
-        result.runs_.push_back({{run.range.location, std::min(run.range.end(), length) - run.range.location}, run.attributes});
-    }
+    AttributedString result = substring({0, length});
+    result.text_ += suffix;
+    result.length_ += text::utf16Length(suffix);
     const std::size_t suffixLength = text::utf16Length(suffix);
     if (suffixLength > 0) {
         const TextAttributes last = length > 0 ? attributesAt(length - 1) : attributesAt(0);
@@ -99,14 +136,14 @@ AttributedString AttributedString::prefix(std::size_t length, const std::string&
     return result;
 }
 
-AttributedString AttributedString::truncatedToWidth(double width) const
+AttributedString AttributedString::truncatedToWidth(double width, const Font& defaultFont) const
 {
-    if (size().width <= width)
+    if (size(defaultFont).width <= width)
         return *this;
     const auto characters = text::composedCharacters(text_);
     for (std::size_t count = characters.size(); count-- > 0;) {
         AttributedString candidate = prefix(characters[count].range.location, "\xE2\x80\xA6");
-        if (candidate.size().width <= width || count == 0)
+        if (candidate.size(defaultFont).width <= width || count == 0)
             return candidate;
     }
     return prefix(0, "\xE2\x80\xA6");

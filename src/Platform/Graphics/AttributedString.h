@@ -55,10 +55,15 @@ public:
     // Maximal runs of equal attributes, covering the text in order.
     const std::vector<Run>& runs() const { return runs_; }
 
+    // The part in `range` (clamped to the text), with its attributes.
+    AttributedString substring(text::Utf16Range range) const;
     // The text up to `length` UTF-16 units, followed by `suffix` in the last kept attributes.
     AttributedString prefix(std::size_t length, const std::string& suffix = {}) const;
+    // Lines broken at spaces so that each fits `width` where a space allows
+    // (a space at a break becomes the line break).
+    AttributedString wrappedToWidth(double width, const Font& defaultFont = Font{}) const;
     // Cut at the end, whole characters at a time, with "…" until it fits `width`.
-    AttributedString truncatedToWidth(double width) const;
+    AttributedString truncatedToWidth(double width, const Font& defaultFont = Font{}) const;
 
     // Measured with the current text measurer; runs without a font use `defaultFont`.
     Size size(const Font& defaultFont = Font{}) const;

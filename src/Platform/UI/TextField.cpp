@@ -26,7 +26,9 @@ gfx::AttributedString TextFieldCell::displayedStringForWidth(double width) const
                            lineBreakMode_ == LineBreakMode::TruncatingMiddle ||
                            lineBreakMode_ == LineBreakMode::TruncatingHead;
     if (singleLine_ && truncates)
-        return value.truncatedToWidth(width);
+        return value.truncatedToWidth(width, font_);
+    if (!singleLine_ && wraps_)
+        return value.wrappedToWidth(width, font_);
     return value;
 }
 
@@ -124,10 +126,12 @@ void TextField::selectText()
 
 Size TextField::intrinsicContentSize() const
 {
-    Size size = cell_->cellSize();
-    if (!cell_->usesSingleLineMode() && preferredMaxLayoutWidth_ > 0)
-        size.width = std::min(size.width, preferredMaxLayoutWidth_);
-    return size;
+    if (cell_->usesSingleLineMode() || !cell_->wraps() || preferredMaxLayoutWidth_ <= 0)
+        return cell_->cellSize();
+    // Multi-line text wraps at the preferred width.
+    const double padding = 2 * TextFieldCell::kTextPadding;
+    const Size text = cell_->displayedStringForWidth(preferredMaxLayoutWidth_ - padding).size(cell_->font());
+    return {std::ceil(text.width) + padding, text.height};
 }
 
 void TextField::draw(const Rect&, gfx::GraphicsContext& context)

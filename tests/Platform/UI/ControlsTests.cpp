@@ -74,6 +74,20 @@ TEST_F(ControlsTests, AttributedStringMeasuresRunsAndLinesAndTruncates)
     EXPECT_EQ(line.truncatedToWidth(1).string(), "\xE2\x80\xA6");
 }
 
+TEST_F(ControlsTests, MultiLineTextFieldsWrapAtThePreferredWidth)
+{
+    auto field = View::create<TextField>();
+    field->setFont(Font::systemFont(10));
+    field->cell()->setWraps(true);
+    field->setStringValue("one two three\nfour");
+    field->setPreferredMaxLayoutWidth(44); // 40 points of text: 8 characters
+    EXPECT_EQ(field->cell()->displayedStringForWidth(40).string(), "one two\nthree\nfour");
+    EXPECT_EQ(field->intrinsicContentSize(), (Size{35 + 4, 3 * 12.5}));
+    // A word longer than the line stays whole.
+    field->setStringValue("unbreakable word");
+    EXPECT_EQ(field->cell()->displayedStringForWidth(40).string(), "unbreakable\nword");
+}
+
 TEST_F(ControlsTests, TextFieldPlainValueReplacesAttributedOneAndTruncates)
 {
     auto field = View::create<TextField>();
