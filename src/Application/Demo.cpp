@@ -2,6 +2,7 @@
 
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
+#include "Application/InterfaceGalleryDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -155,5 +156,7 @@ int runDemo(const DemoOptions& options)
     printApplications(*desktop);
     showObserverAndActions(context, *desktop);
     runFoundationDemo(options.outputFolder);
+    if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
+        return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
 }

@@ -2,19 +2,73 @@
 
 #include "Platform/Foundation/Geometry.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace plat::ui {
 
 class TrackingArea;
 
+// Modifier keys held during an event (a bit set).
+enum ModifierFlags : std::uint32_t {
+    ModifierShift = 1u << 17,
+    ModifierControl = 1u << 18,
+    ModifierOption = 1u << 19,
+    ModifierCommand = 1u << 20,
+};
+
+// Virtual key codes of the keys that editing and the panels look at.
+namespace KeyCode {
+inline constexpr int Return = 36;
+inline constexpr int Tab = 48;
+inline constexpr int Delete = 51;
+inline constexpr int Escape = 53;
+inline constexpr int Home = 115;
+inline constexpr int PageUp = 116;
+inline constexpr int ForwardDelete = 117;
+inline constexpr int End = 119;
+inline constexpr int PageDown = 121;
+inline constexpr int LeftArrow = 123;
+inline constexpr int RightArrow = 124;
+inline constexpr int DownArrow = 125;
+inline constexpr int UpArrow = 126;
+inline constexpr int None = -1; // a key known only by its characters
+} // namespace KeyCode
+
 struct Event {
-    enum class Type { MouseEntered, MouseExited, MouseMoved, ScrollWheel };
+    enum class Type { MouseEntered, MouseExited, MouseMoved, ScrollWheel, MouseDown, MouseUp, KeyDown };
     Type type;
-    Point locationInWindow;
-    std::shared_ptr<TrackingArea> trackingArea; // for entered and exited
+    Point locationInWindow{};
+    std::shared_ptr<TrackingArea> trackingArea{}; // for entered and exited
     double scrollingDeltaX = 0;
     double scrollingDeltaY = 0;
+    int clickCount = 0;          // mouse down and up
+    int keyCode = KeyCode::None; // key down
+    std::string characters{};    // key down: the text the key types (UTF-8)
+    std::uint32_t modifierFlags = 0;
+
+    static Event mouseDown(Point locationInWindow, int clickCount = 1)
+    {
+        Event event{Type::MouseDown, locationInWindow};
+        event.clickCount = clickCount;
+        return event;
+    }
+    static Event keyDown(int keyCode, std::string characters = {}, std::uint32_t modifierFlags = 0)
+    {
+        Event event{Type::KeyDown, {}};
+        event.keyCode = keyCode;
+        event.characters = std::move(characters);
+        event.modifierFlags = modifierFlags;
+        return event;
+    }
+    static Event scroll(double deltaX, double deltaY)
+    {
+        Event event{Type::ScrollWheel, {}};
+        event.scrollingDeltaX = deltaX;
+        event.scrollingDeltaY = deltaY;
+        return event;
+    }
 };
 
 // A link of the responder chain: view → superview → … → window → window
@@ -29,6 +83,15 @@ public:
     virtual void mouseExited(const Event& event) { forward(&Responder::mouseExited, event); }
     virtual void mouseMoved(const Event& event) { forward(&Responder::mouseMoved, event); }
     virtual void scrollWheel(const Event& event) { forward(&Responder::scrollWheel, event); }
+    virtual void mouseDown(const Event& event) { forward(&Responder::mouseDown, event); }
+    virtual void mouseUp(const Event& event) { forward(&Responder::mouseUp, event); }
+    virtual void keyDown(const Event& event) { forward(&Responder::keyDown, event); }
+    // The Escape command: passed along the chain until someone cancels something.
+    virtual void cancelOperation()
+    {
+        if (auto next = nextResponder())
+            next->cancelOperation();
+    }
 
     virtual bool acceptsFirstResponder() const { return false; }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     void removeFromSuperview();
     bool isDescendantOf(const View& view) const;
     std::shared_ptr<Window> window() const;
+
+    // Names the kind of view, so tables can hand out reusable ones.
+    const std::string& identifier() const { return identifier_; }
+    void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
 
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden);
@@ -148,6 +153,7 @@ private:
     Layer layer_;
     std::optional<gfx::Appearance> appearance_;
     std::optional<gfx::Appearance> lastEffectiveAppearance_;
+    std::string identifier_;
     bool hidden_ = false;
     bool wantsLayer_ = false;
     bool needsLayout_ = true;

@@ -1,0 +1,6 @@
+#include "Interface/WFStatusBarButton.h"
+
+void WFStatusBarButton::mouseDown(const plat::ui::Event&)
+{
+    sendAction();
+}

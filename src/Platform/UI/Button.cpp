@@ -1,0 +1,143 @@
+#include "Platform/UI/Button.h"
+
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/TextMeasurer.h"
+
+#include <cmath>
+
+namespace plat::ui {
+
+namespace {
+
+constexpr double kMarkSize = 14;    // the square of a checkbox, the circle of a radio button
+constexpr double kMarkSpacing = 4;  // between the mark and the title
+constexpr double kBezelPadding = 12; // on each side of a push button's title
+
+bool hasMark(ButtonType type) { return type == ButtonType::Switch || type == ButtonType::Radio; }
+
+} // namespace
+
+Size ButtonCell::cellSize() const
+{
+    const Size text = title_.empty() ? Size{0, 0} : gfx::TextMeasurer::current().sizeOf(title_, font_);
+    if (hasMark(type_))
+        return {std::ceil(kMarkSize + (title_.empty() ? 0 : kMarkSpacing + text.width)), std::max(kMarkSize, text.height)};
+    if (!bordered_)
+        return {std::ceil(text.width), std::ceil(text.height)};
+    return {std::ceil(text.width + 2 * kBezelPadding), std::ceil(text.height + 6)};
+}
+
+void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& context)
+{
+    using gfx::Color;
+    using gfx::SystemColor;
+    if (backgroundColor_)
+        context.fill(frame, *backgroundColor_);
+    const bool on = state_ == ControlState::On;
+    const Color accent = Color::system(SystemColor::Blue);
+    const Color line = Color::system(SystemColor::SecondaryLabel);
+    double textX = frame.minX();
+    if (hasMark(type_)) {
+        const Rect mark(frame.minX() + 0.5, frame.minY() + (frame.height() - kMarkSize) / 2 + 0.5, kMarkSize - 1,
+                        kMarkSize - 1);
+        const auto shape = type_ == ButtonType::Radio ? gfx::BezierPath::roundedRect(mark, mark.width() / 2)
+                                                      : gfx::BezierPath::roundedRect(mark, 3);
+        if (on)
+            context.fill(shape, accent);
+        else
+            context.stroke(shape, line, 1);
+        if (on && type_ == ButtonType::Radio) {
+            context.fill(gfx::BezierPath::roundedRect(mark.insetBy(4, 4), (mark.width() - 8) / 2),
+                         Color::system(SystemColor::White));
+        } else if (on) {
+            gfx::BezierPath check;
+            check.moveTo({mark.minX() + 3, mark.midY()});
+            check.lineTo({mark.minX() + 5.5, mark.maxY() - 3.5});
+            check.lineTo({mark.maxX() - 3, mark.minY() + 3});
+            context.stroke(check, Color::system(SystemColor::White), 1.5);
+        }
+        textX = frame.minX() + kMarkSize + kMarkSpacing;
+    } else if (bordered_) {
+        const bool lit = highlighted_ || (on && type_ != ButtonType::MomentaryLight);
+        const auto bezel = gfx::BezierPath::roundedRect(frame.insetBy(0.5, 0.5), bezelStyle_ == BezelStyle::Rounded ? 6 : 2);
+        context.fill(bezel, lit ? accent : Color::system(SystemColor::WindowBackground));
+        context.stroke(bezel, line, 1);
+    }
+    if (title_.empty())
+        return;
+    const Size text = gfx::TextMeasurer::current().sizeOf(title_, font_);
+    const bool lit = !hasMark(type_) && bordered_ && (highlighted_ || (on && type_ != ButtonType::MomentaryLight));
+    const Color color = lit ? Color::system(SystemColor::White) : Color::system(SystemColor::ControlText);
+    const double x = hasMark(type_) ? textX : frame.minX() + (frame.width() - text.width) / 2;
+    const double y = frame.minY() + (frame.height() - text.height) / 2;
+    context.drawText(title_, font_, color, {x, context.isFlipped() ? y : frame.maxY() - y - text.height});
+}
+
+Button::Button(std::unique_ptr<ButtonCell> cell) : cell_(cell ? std::move(cell) : std::make_unique<ButtonCell>()) {}
+
+void Button::setTitle(const std::string& title)
+{
+    cell_->setTitle(title);
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void Button::setButtonType(ButtonType type)
+{
+    cell_->setButtonType(type);
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void Button::setState(ControlState state)
+{
+    cell_->setState(state);
+    setNeedsDisplay();
+}
+
+void Button::performClick()
+{
+    if (!isEnabled())
+        return;
+    switch (cell_->buttonType()) {
+    case ButtonType::MomentaryLight:
+        break;
+    case ButtonType::Radio:
+        setState(ControlState::On);
+        break;
+    case ButtonType::PushOnPushOff:
+    case ButtonType::Toggle:
+    case ButtonType::Switch:
+        setState(state() == ControlState::On ? ControlState::Off : ControlState::On);
+        break;
+    }
+    sendAction();
+}
+
+void Button::draw(const Rect&, gfx::GraphicsContext& context) { cell_->drawWithFrame(bounds(), *this, context); }
+
+void Button::mouseDown(const Event&)
+{
+    if (!isEnabled())
+        return;
+    cell_->setHighlighted(true);
+    setNeedsDisplay();
+}
+
+void Button::mouseUp(const Event&)
+{
+    if (!cell_->isHighlighted())
+        return;
+    cell_->setHighlighted(false);
+    setNeedsDisplay();
+    performClick();
+}
+
+StatusBarButton::StatusBarButton()
+{
+    setBordered(false);
+    setTitle({});
+}
+
+} // namespace plat::ui

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Platform/Graphics/AttributedString.h"
+#include "Platform/UI/Control.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace plat::ui {
+
+enum class ButtonType { MomentaryLight, PushOnPushOff, Toggle, Switch, Radio };
+enum class BezelStyle { Rounded, RegularSquare, Inline, Recessed };
+enum class ControlState { Off, On };
+
+// How a button looks: title, type, bezel, state, and its drawing.
+class ButtonCell {
+public:
+    virtual ~ButtonCell() = default;
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    gfx::Font font() const { return font_; }
+    void setFont(gfx::Font font) { font_ = std::move(font); }
+    ButtonType buttonType() const { return type_; }
+    void setButtonType(ButtonType type) { type_ = type; }
+    BezelStyle bezelStyle() const { return bezelStyle_; }
+    void setBezelStyle(BezelStyle style) { bezelStyle_ = style; }
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool bordered) { bordered_ = bordered; }
+    ControlState state() const { return state_; }
+    void setState(ControlState state) { state_ = state; }
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    std::optional<gfx::Color> backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::optional<gfx::Color> color) { backgroundColor_ = color; }
+
+    virtual Size cellSize() const;
+    // Background, bezel (when bordered), the switch or radio mark, the title.
+    virtual void drawWithFrame(const Rect& frame, View& view, gfx::GraphicsContext& context);
+
+private:
+    std::string title_ = "Button";
+    gfx::Font font_ = gfx::Font::systemFont(gfx::Font::systemFontSize());
+    std::optional<gfx::Color> backgroundColor_;
+    ButtonType type_ = ButtonType::MomentaryLight;
+    BezelStyle bezelStyle_ = BezelStyle::Rounded;
+    ControlState state_ = ControlState::Off;
+    bool bordered_ = true;
+    bool highlighted_ = false;
+};
+
+// A push button, checkbox (switch) or radio button. A click (mouse down, then up
+// inside) flips the state of switches, radios and on/off buttons and sends the action.
+class Button : public Control {
+public:
+    explicit Button(std::unique_ptr<ButtonCell> cell = nullptr);
+
+    ButtonCell* cell() const { return cell_.get(); }
+    const std::string& title() const { return cell_->title(); }
+    void setTitle(const std::string& title);
+    void setButtonType(ButtonType type);
+    void setBezelStyle(BezelStyle style) { cell_->setBezelStyle(style); }
+    bool isBordered() const { return cell_->isBordered(); }
+    void setBordered(bool bordered) { cell_->setBordered(bordered); }
+    ControlState state() const { return cell_->state(); }
+    void setState(ControlState state);
+
+    // What a click does: the state change and the action, when enabled.
+    void performClick();
+
+    bool acceptsFirstResponder() const override { return true; }
+    Size intrinsicContentSize() const override { return cell_->cellSize(); }
+    void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
+    void mouseDown(const Event& event) override;
+    void mouseUp(const Event& event) override;
+
+private:
+    std::unique_ptr<ButtonCell> cell_;
+};
+
+// The button of a status item in the menu bar: it acts on mouse-up like any button.
+class StatusBarButton : public Button {
+public:
+    StatusBarButton();
+};
+
+} // namespace plat::ui

@@ -1,0 +1,88 @@
+#include "Platform/UI/ScrollView.h"
+
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <algorithm>
+
+namespace plat::ui {
+
+void ClipView::setDocumentView(const std::shared_ptr<View>& view)
+{
+    if (documentView_)
+        documentView_->removeFromSuperview();
+    documentView_ = view;
+    if (view)
+        addSubview(view);
+    setBoundsOrigin({0, 0});
+}
+
+void ClipView::scrollToPoint(Point point)
+{
+    setBoundsOrigin(point);
+    // The document may show other parts now (tables make the rows that came into sight).
+    if (documentView_)
+        documentView_->setNeedsLayout();
+}
+
+Point ClipView::constrainScrollPoint(Point point) const
+{
+    if (!documentView_)
+        return {0, 0};
+    const Rect document = documentView_->frame();
+    const Size visible = bounds().size;
+    auto clamp = [](double value, double low, double high) { return std::max(low, std::min(value, high)); };
+    return {clamp(point.x, document.minX(), std::max(document.minX(), document.maxX() - visible.width)),
+            clamp(point.y, document.minY(), std::max(document.minY(), document.maxY() - visible.height))};
+}
+
+Rect ClipView::documentVisibleRect() const
+{
+    if (!documentView_)
+        return {};
+    return documentView_->convertRectFromView(bounds(), this).intersection(documentView_->bounds());
+}
+
+void ScrollView::didInit()
+{
+    View::didInit();
+    contentView_ = View::create<ClipView>(Rect(Point{}, frame().size));
+    addSubview(contentView_);
+}
+
+void ScrollView::setContentView(const std::shared_ptr<ClipView>& clipView)
+{
+    if (!clipView || clipView == contentView_)
+        return;
+    auto document = contentView_->documentView();
+    contentView_->setDocumentView(nullptr);
+    contentView_->removeFromSuperview();
+    contentView_ = clipView;
+    addSubview(contentView_);
+    contentView_->setDocumentView(document);
+    setNeedsLayout();
+}
+
+void ScrollView::scrollWheel(const Event& event)
+{
+    const Rect visible = contentView_->bounds();
+    // In a flipped clip view y grows downwards: scrolling up (positive delta) lowers the origin.
+    const double dy = contentView_->isFlipped() ? -event.scrollingDeltaY : event.scrollingDeltaY;
+    const Point target = contentView_->constrainScrollPoint(
+        {visible.minX() - event.scrollingDeltaX, visible.minY() + dy});
+    if (target != visible.origin)
+        contentView_->scrollToPoint(target);
+}
+
+void ScrollView::layout()
+{
+    contentView_->setFrame(Rect(Point{}, frame().size));
+}
+
+void ScrollView::draw(const Rect&, gfx::GraphicsContext& context)
+{
+    if (borderType_ != BorderType::None)
+        context.stroke(gfx::BezierPath::rect(bounds().insetBy(0.5, 0.5)), gfx::Color::system(gfx::SystemColor::Separator));
+}
+
+} // namespace plat::ui

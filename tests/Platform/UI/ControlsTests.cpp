@@ -1,0 +1,262 @@
+#include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/StackView.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
+
+#include "Support/SimulatedWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace plat;
+using namespace plat::ui;
+using plat::gfx::AttributedString;
+using plat::gfx::Color;
+using plat::gfx::Font;
+using plat::gfx::TextAttributes;
+
+namespace {
+
+// Every character 5 points wide and 12.5 high at 10 points.
+class ControlsTests : public wftest::WorldTest {
+protected:
+    void SetUp() override
+    {
+        world.context().setService<gfx::TextMeasurer>(std::make_shared<gfx::FixedMetricTextMeasurer>());
+    }
+    static TextAttributes colored(const Color& color)
+    {
+        TextAttributes attributes;
+        attributes.foregroundColor = color;
+        return attributes;
+    }
+};
+
+const Color kRed = Color::calibratedRGB(1, 0, 0);
+const Color kBlue = Color::calibratedRGB(0, 0, 1);
+
+} // namespace
+
+TEST_F(ControlsTests, AttributedStringRunsFollowUtf16Ranges)
+{
+    // "a😀b": the emoji takes two UTF-16 units.
+    AttributedString text("a\xF0\x9F\x98\x80" "b", colored(kBlue));
+    ASSERT_EQ(text.length(), 4u);
+    text.addAttributes(colored(kRed), {1, 2});
+    ASSERT_EQ(text.runs().size(), 3u);
+    EXPECT_EQ(text.runs()[1].range, (text::Utf16Range{1, 2}));
+    EXPECT_EQ(text.attributesAt(3).foregroundColor, kBlue);
+    // Re-colouring the same way joins the runs again; ranges past the end are clamped.
+    text.addAttributes(colored(kBlue), {0, 99});
+    EXPECT_EQ(text.runs().size(), 1u);
+}
+
+TEST_F(ControlsTests, AttributedStringMeasuresRunsAndLinesAndTruncates)
+{
+    TextAttributes small;
+    small.font = Font::systemFont(10);
+    AttributedString text("abcd\nab", small);
+    TextAttributes large;
+    large.font = Font::systemFont(20);
+    text.addAttributes(large, {0, 1});
+    EXPECT_EQ(text.size(), (Size{10 + 15, 25 + 12.5}));
+
+    AttributedString line("abcdefgh", small);
+    EXPECT_EQ(line.truncatedToWidth(40), line);
+    EXPECT_EQ(line.truncatedToWidth(30).string(), "abcde\xE2\x80\xA6");
+    EXPECT_EQ(line.truncatedToWidth(1).string(), "\xE2\x80\xA6");
+}
+
+TEST_F(ControlsTests, MultiLineTextFieldsWrapAtThePreferredWidth)
+{
+    auto field = View::create<TextField>();
+    field->setFont(Font::systemFont(10));
+    field->cell()->setWraps(true);
+    field->setStringValue("one two three\nfour");
+    field->setPreferredMaxLayoutWidth(44); // 40 points of text: 8 characters
+    EXPECT_EQ(field->cell()->displayedStringForWidth(40).string(), "one two\nthree\nfour");
+    EXPECT_EQ(field->intrinsicContentSize(), (Size{35 + 4, 3 * 12.5}));
+    // A word longer than the line stays whole.
+    field->setStringValue("unbreakable word");
+    EXPECT_EQ(field->cell()->displayedStringForWidth(40).string(), "unbreakable\nword");
+}
+
+TEST_F(ControlsTests, TextFieldPlainValueReplacesAttributedOneAndTruncates)
+{
+    auto field = View::create<TextField>();
+    field->setFont(Font::systemFont(10));
+    field->setAttributedStringValue(AttributedString("styled", colored(kRed)));
+    EXPECT_EQ(field->stringValue(), "styled");
+    field->setStringValue("plain");
+    EXPECT_EQ(field->attributedStringValue().string(), "plain");
+    EXPECT_EQ(field->attributedStringValue().attributesAt(0).font, Font::systemFont(10));
+    EXPECT_EQ(field->intrinsicContentSize(), (Size{25 + 4, 12.5}));
+
+    field->cell()->setUsesSingleLineMode(true);
+    field->setStringValue("abcdefgh");
+    EXPECT_EQ(field->cell()->displayedStringForWidth(30).string(), "abcde\xE2\x80\xA6");
+}
+
+TEST_F(ControlsTests, TextFieldEditingTypesAndEndsOnReturn)
+{
+    auto field = View::create<TextField>();
+    int actions = 0;
+    field->setAction([&](Control&) { ++actions; });
+    field->setStringValue("abc");
+    field->selectText();
+    ASSERT_TRUE(field->isEditing());
+    field->keyDown(Event::keyDown(KeyCode::None, "x"));
+    field->keyDown(Event::keyDown(KeyCode::None, "y"));
+    field->keyDown(Event::keyDown(KeyCode::Delete));
+    EXPECT_EQ(field->stringValue(), "x");
+    field->keyDown(Event::keyDown(KeyCode::Return));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ControlsTests, ButtonsChangeStateByTypeAndActOnlyWhenEnabled)
+{
+    struct Case {
+        ButtonType type;
+        ControlState afterTwoClicks;
+    };
+    for (const Case c : {Case{ButtonType::MomentaryLight, ControlState::Off}, Case{ButtonType::Switch, ControlState::Off},
+                         Case{ButtonType::Radio, ControlState::On}}) {
+        auto button = View::create<Button>();
+        button->setButtonType(c.type);
+        int actions = 0;
+        button->setAction([&](Control&) { ++actions; });
+        button->mouseDown(Event::mouseDown({}));
+        EXPECT_EQ(actions, 0) << "acts on mouse-up";
+        button->mouseUp(Event{Event::Type::MouseUp});
+        button->performClick();
+        EXPECT_EQ(actions, 2);
+        EXPECT_EQ(button->state(), c.afterTwoClicks);
+        button->setEnabled(false);
+        button->performClick();
+        EXPECT_EQ(actions, 2);
+    }
+}
+
+TEST_F(ControlsTests, ScrollViewScrollsWithinTheDocument)
+{
+    auto scroll = View::create<ScrollView>(Rect(0, 0, 100, 50));
+    scroll->layoutSubtreeIfNeeded();
+    scroll->setDocumentView(View::create<View>(Rect(0, 0, 100, 200)));
+    scroll->scrollWheel(Event::scroll(0, -30)); // the clip view is not flipped: down shows what is lower
+    EXPECT_EQ(scroll->contentView()->bounds().origin, (Point{0, 0}));
+    scroll->scrollWheel(Event::scroll(0, 30));
+    EXPECT_EQ(scroll->contentView()->bounds().origin, (Point{0, 30}));
+    scroll->scrollWheel(Event::scroll(0, 500));
+    EXPECT_EQ(scroll->documentVisibleRect(), Rect(0, 150, 100, 50));
+}
+
+TEST_F(ControlsTests, StackViewLinesUpViewsWithSpacing)
+{
+    auto stack = View::create<StackView>(Rect(0, 0, 100, 100));
+    stack->setOrientation(Orientation::Vertical);
+    stack->setAlignment(LayoutAttribute::CenterX);
+    auto a = View::create<View>(Rect(0, 0, 40, 10));
+    auto b = View::create<View>(Rect(0, 0, 60, 20));
+    stack->setViews({a, b}, StackGravity::Top);
+    EXPECT_EQ(stack->fittingSize(), (Size{60, 38}));
+    stack->layout();
+    // Not flipped: the first view is at the top.
+    EXPECT_EQ(a->frame(), Rect(30, 90, 40, 10));
+    EXPECT_EQ(b->frame(), Rect(20, 62, 60, 20));
+}
+
+TEST_F(ControlsTests, TextViewTurnsKeysIntoEditingCommands)
+{
+    auto view = View::create<TextView>(Rect(0, 0, 200, 20));
+    for (const char* key : {"a", "b", "c"})
+        view->keyDown(Event::keyDown(KeyCode::None, key));
+    view->keyDown(Event::keyDown(KeyCode::LeftArrow));
+    view->keyDown(Event::keyDown(KeyCode::Delete));
+    EXPECT_EQ(view->string(), "ac");
+    EXPECT_EQ(view->selectedRange(), (text::Utf16Range{1, 0}));
+    view->keyDown(Event::keyDown(KeyCode::None, "a", ModifierControl)); // to the start of the paragraph
+    EXPECT_EQ(view->selectedRange(), (text::Utf16Range{0, 0}));
+    view->keyDown(Event::keyDown(KeyCode::Return));
+    EXPECT_EQ(view->string(), "\nac");
+    view->keyDown(Event::keyDown(KeyCode::None, "x", ModifierCommand)); // unbound: nothing typed
+    EXPECT_EQ(view->string(), "\nac");
+}
+
+namespace {
+
+class FlippedClipView : public ClipView {
+public:
+    bool isFlipped() const override { return true; }
+};
+
+// Rows of text cells; counts the cells it had to make.
+class RowSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    int rows = 100;
+    int made = 0;
+    int numberOfRowsInTableView(TableView&) override { return rows; }
+    std::shared_ptr<View> viewForTableColumn(TableView& table, TableColumn*, int row) override
+    {
+        auto cell = std::dynamic_pointer_cast<TextField>(table.makeViewWithIdentifier("cell"));
+        if (!cell) {
+            cell = View::create<TextField>();
+            cell->setIdentifier("cell");
+            ++made;
+        }
+        cell->setStringValue("Row " + std::to_string(row));
+        return cell;
+    }
+    double heightOfRow(TableView&, int) override { return 18; }
+};
+
+} // namespace
+
+TEST_F(ControlsTests, TableMakesRowsInSightAndReusesTheirCells)
+{
+    auto source = std::make_shared<RowSource>();
+    auto scroll = View::create<ScrollView>(Rect(0, 0, 200, 100));
+    scroll->setContentView(View::create<FlippedClipView>());
+    scroll->layoutSubtreeIfNeeded();
+    auto table = View::create<TableView>();
+    table->addTableColumn(std::make_shared<TableColumn>("title"));
+    table->setDataSource(source);
+    table->setDelegate(source);
+    scroll->setDocumentView(table);
+    table->reloadData();
+
+    EXPECT_EQ(table->frame().size, (Size{200, 2000}));
+    EXPECT_EQ(source->made, 5); // rows 0 to 4 meet the 100 points in sight
+    EXPECT_EQ(table->rowViewAtRow(5), nullptr);
+    auto cell = std::dynamic_pointer_cast<TextField>(table->viewAtColumn(0, 4));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->stringValue(), "Row 4");
+    EXPECT_EQ(table->rowAtPoint({10, 99}), 4);
+
+    // Scrolling down hands the cells that left the sight to the new rows.
+    scroll->contentView()->scrollToPoint({0, 1000});
+    table->layoutSubtreeIfNeeded();
+    EXPECT_EQ(table->rowViewAtRow(0), nullptr);
+    cell = std::dynamic_pointer_cast<TextField>(table->viewAtColumn(0, 50));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->stringValue(), "Row 50");
+    EXPECT_LE(source->made, 6);
+
+    const int before = source->made;
+    source->rows = 3;
+    table->selectRow(2);
+    table->reloadData();
+    EXPECT_EQ(source->made, before);
+    EXPECT_EQ(table->numberOfRows(), 3);
+    EXPECT_EQ(table->selectedRow(), 2);
+    source->rows = 1;
+    table->reloadData();
+    EXPECT_EQ(table->selectedRow(), -1) << "a selection past the end is dropped";
+}
