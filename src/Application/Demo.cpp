@@ -144,7 +144,7 @@ int runDemo(const std::optional<std::string>& scenarioPath)
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::sim::Desktop>(desktop);
     context.setService<ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
-    plat::sim::Scenario::apply(*scenario.applications, *desktop);
+    plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");
     printApplications(*desktop);

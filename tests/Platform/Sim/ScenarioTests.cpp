@@ -22,7 +22,7 @@ TEST_F(ScenarioTest, AScenarioBuildsItsApplicationsAndWindows)
     })",
                                 "test.json");
     ASSERT_TRUE(load) << load.error;
-    Scenario::apply(*load.applications, world.desktop());
+    Scenario::apply(load, world.desktop());
 
     auto applications = world.desktop().applications();
     ASSERT_EQ(applications.size(), 2u);
