@@ -1,5 +1,7 @@
 #include "Application/Demo.h"
 
+#include "Application/DemoInterfaceKit.h"
+#include "Application/FoundationDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -12,6 +14,7 @@
 #include "Workspace/Base/WAXWindowElement.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -131,15 +134,17 @@ void showObserverAndActions(plat::Context& context, plat::sim::Desktop& desktop)
 
 } // namespace
 
-int runDemo(const std::optional<std::string>& scenarioPath)
+int runDemo(const DemoOptions& options)
 {
-    plat::sim::ScenarioLoad scenario = scenarioPath ? plat::sim::Scenario::load(*scenarioPath)
-                                                    : plat::sim::Scenario::parse(kBuiltInScenario, "built-in scenario");
+    plat::sim::ScenarioLoad scenario = options.scenarioPath
+                                           ? plat::sim::Scenario::load(*options.scenarioPath)
+                                           : plat::sim::Scenario::parse(kBuiltInScenario, "built-in scenario");
     if (!scenario) {
         std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
         return 2;
     }
-    std::printf("Wayfold %s\n\n", WF_VERSION);
+    std::error_code ignored;
+    std::filesystem::create_directories(options.outputFolder, ignored);
     plat::Context context(std::make_unique<plat::SimulatedExecutor>());
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::sim::Desktop>(desktop);
@@ -149,5 +154,6 @@ int runDemo(const std::optional<std::string>& scenarioPath)
     std::printf("Applications and windows seen through the accessibility interface:\n");
     printApplications(*desktop);
     showObserverAndActions(context, *desktop);
-    return 0;
+    runFoundationDemo(options.outputFolder);
+    return wfdemo::writeInterfaceKitPictures(options.outputFolder);
 }

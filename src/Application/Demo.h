@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include "Application/DemoOptions.h"
 
-// Runs the demo on a simulated desktop: the built-in scenario, or the one in
-// `scenarioPath`. Answers the process's exit status (2 for an unreadable scenario).
-int runDemo(const std::optional<std::string>& scenarioPath);
+// Runs the demo on a simulated desktop: the built-in scenario, or the one the
+// options name. Answers the process's exit status (2 for an unreadable scenario).
+int runDemo(const DemoOptions& options);

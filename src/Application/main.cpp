@@ -2,27 +2,46 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
+
+namespace {
+
+int usage(const char* problem, const char* argument)
+{
+    std::fprintf(stderr, "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--realtime] [--version]\n",
+                 problem, argument);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    std::optional<std::string> scenario;
+    DemoOptions options;
+    options.outputFolder = "out";
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+        const char* argument = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (std::strcmp(argument, "--version") == 0) {
             std::printf("%s\n", WF_VERSION);
             return 0;
+        } else if (std::strcmp(argument, "--realtime") == 0) {
+            options.realtime = true;
+        } else if (std::strcmp(argument, "--scenario") == 0 || std::strcmp(argument, "--script") == 0 ||
+                   std::strcmp(argument, "--out") == 0) {
+            const char* given = value();
+            if (!given)
+                return usage("a file or folder must follow ", argument);
+            if (std::strcmp(argument, "--scenario") == 0)
+                options.scenarioPath = given;
+            else if (std::strcmp(argument, "--script") == 0)
+                options.scriptPath = given;
+            else
+                options.outputFolder = given;
+        } else {
+            return usage("unknown argument ", argument);
         }
-        if (std::strcmp(argv[i], "--scenario") == 0) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "wayfold: --scenario needs a file\n");
-                return 2;
-            }
-            scenario = argv[++i];
-            continue;
-        }
-        std::fprintf(stderr, "wayfold: unknown argument %s\nusage: wayfold [--scenario FILE] [--version]\n", argv[i]);
-        return 2;
     }
-    return runDemo(scenario);
+    std::printf("Wayfold %s\n", WF_VERSION);
+    return runDemo(options);
 }

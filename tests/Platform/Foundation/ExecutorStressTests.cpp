@@ -62,8 +62,8 @@ TEST(ThreadedExecutorStress, WorkFromManyThreadsReachesTheMainQueueAndTimersFire
     for (auto& queue : queues) {
         for (int i = 0; i < 100; ++i) {
             queue->add([&] {
+                posted.fetch_add(1); // before the post, which may be the one that ends the run
                 runLoop.post([&] { ++counter; });
-                posted.fetch_add(1);
             });
         }
     }

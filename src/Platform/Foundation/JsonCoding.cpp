@@ -1,0 +1,212 @@
+#include "Platform/Foundation/JsonCoding.h"
+
+#include <cmath>
+#include <limits>
+
+namespace plat::jsoncoding {
+
+using json = Json;
+
+namespace {
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int alphabetIndex(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+bool isTag(const json& object, const char* tag)
+{
+    return object.is_object() && object.size() == 1 && object.contains(tag);
+}
+
+} // namespace
+
+std::string base64Encode(const Value::Data& data)
+{
+    std::string out;
+    out.reserve((data.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < data.size(); i += 3) {
+        std::uint32_t chunk = std::uint32_t(data[i]) << 16;
+        if (i + 1 < data.size())
+            chunk |= std::uint32_t(data[i + 1]) << 8;
+        if (i + 2 < data.size())
+            chunk |= data[i + 2];
+        out += kAlphabet[(chunk >> 18) & 63];
+        out += kAlphabet[(chunk >> 12) & 63];
+        out += i + 1 < data.size() ? kAlphabet[(chunk >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? kAlphabet[chunk & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<Value::Data> base64Decode(const std::string& text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    Value::Data out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        int padding = 0;
+        std::uint32_t chunk = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            char c = text[i + j];
+            int index = 0;
+            if (c == '=' && i + 4 == text.size() && j >= 2) {
+                ++padding;
+            } else {
+                if (padding > 0 || (index = alphabetIndex(c)) < 0)
+                    return std::nullopt;
+            }
+            chunk = (chunk << 6) | std::uint32_t(index);
+        }
+        out.push_back(std::uint8_t(chunk >> 16));
+        if (padding < 2)
+            out.push_back(std::uint8_t(chunk >> 8));
+        if (padding < 1)
+            out.push_back(std::uint8_t(chunk));
+    }
+    return out;
+}
+
+json encodeScalar(const Value& value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return nullptr;
+    case Value::Kind::Bool:
+        return *value.asBool();
+    case Value::Kind::Integer:
+        return *value.asInteger();
+    case Value::Kind::Real: {
+        double real = *value.asReal();
+        if (std::isfinite(real))
+            return real;
+        // JSON has no infinities or NaN.
+        return json{{"$real", std::isnan(real) ? "nan" : (real > 0 ? "inf" : "-inf")}};
+    }
+    case Value::Kind::String:
+        return *value.asString();
+    case Value::Kind::Data:
+        return json{{"$data", base64Encode(*value.asData())}};
+    case Value::Kind::Date:
+        return json{{"$date", value.asDate()->seconds}};
+    case Value::Kind::Array:
+    case Value::Kind::Dictionary:
+        break;
+    }
+    return nullptr;
+}
+
+std::optional<Value> decodeScalar(const json& node)
+{
+    switch (node.type()) {
+    case json::value_t::null:
+        return Value();
+    case json::value_t::boolean:
+        return Value(node.get<bool>());
+    case json::value_t::number_integer:
+        return Value(node.get<std::int64_t>());
+    case json::value_t::number_unsigned: {
+        auto number = node.get<std::uint64_t>();
+        if (number > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return Value(double(number));
+        return Value(std::int64_t(number));
+    }
+    case json::value_t::number_float:
+        return Value(node.get<double>());
+    case json::value_t::string:
+        return Value(node.get<std::string>());
+    default:
+        break;
+    }
+    if (isTag(node, "$data") && node["$data"].is_string()) {
+        if (auto data = base64Decode(node["$data"].get<std::string>()))
+            return Value(std::move(*data));
+        return std::nullopt;
+    }
+    if (isTag(node, "$date") && node["$date"].is_number())
+        return Value(Value::Date{node["$date"].get<double>()});
+    if (isTag(node, "$real") && node["$real"].is_string()) {
+        const auto& name = node["$real"].get_ref<const std::string&>();
+        if (name == "nan")
+            return Value(std::numeric_limits<double>::quiet_NaN());
+        if (name == "inf")
+            return Value(std::numeric_limits<double>::infinity());
+        if (name == "-inf")
+            return Value(-std::numeric_limits<double>::infinity());
+    }
+    return std::nullopt;
+}
+
+json encodeValue(const Value& value)
+{
+    if (auto* array = value.asArray()) {
+        json out = json::array();
+        for (auto& element : *array)
+            out.push_back(encodeValue(element));
+        return out;
+    }
+    if (auto* dictionary = value.asDictionary()) {
+        json out = json::object();
+        for (auto& [key, element] : *dictionary)
+            out[key] = encodeValue(element);
+        // A dictionary that would read as a tag is wrapped.
+        if (out.size() == 1 && out.begin().key().starts_with("$"))
+            return json{{"$dict", std::move(out)}};
+        return out;
+    }
+    return encodeScalar(value);
+}
+
+std::optional<Value> decodeValue(const json& node, int maxDepth)
+{
+    if (maxDepth <= 0)
+        return std::nullopt;
+    if (node.is_array()) {
+        Value::Array array;
+        array.reserve(node.size());
+        for (auto& element : node) {
+            auto decoded = decodeValue(element, maxDepth - 1);
+            if (!decoded)
+                return std::nullopt;
+            array.push_back(std::move(*decoded));
+        }
+        return Value(std::move(array));
+    }
+    if (node.is_object()) {
+        bool tagged = node.size() == 1 && node.begin().key().starts_with("$");
+        if (tagged && node.begin().key() != "$dict")
+            return decodeScalar(node);
+        const auto& members = tagged ? node.begin().value() : node;
+        if (!members.is_object())
+            return std::nullopt;
+        Value::Dictionary dictionary;
+        for (auto& [key, element] : members.items()) {
+            auto decoded = decodeValue(element, maxDepth - 1);
+            if (!decoded)
+                return std::nullopt;
+            dictionary.emplace(key, std::move(*decoded));
+        }
+        return Value(std::move(dictionary));
+    }
+    return decodeScalar(node);
+}
+
+std::string dump(const json& node, int indent)
+{
+    return node.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
+} // namespace plat::jsoncoding

@@ -1,0 +1,196 @@
+#include "Platform/Foundation/Text.h"
+
+#include "Platform/Foundation/Log.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace plat::text {
+
+namespace {
+
+// The collators of one locale, made once and shared: comparing is a const
+// operation that ICU allows from several threads.
+struct Collators {
+    std::unique_ptr<icu::Collator> ignoringCaseAndDiacritics; // primary strength
+    std::unique_ptr<icu::Collator> ignoringCase;              // secondary strength
+};
+
+struct LocaleState {
+    std::mutex mutex;
+    std::string current = icu::Locale::getDefault().getName();
+    std::map<std::string, std::shared_ptr<const Collators>> collators;
+};
+
+LocaleState& state()
+{
+    static LocaleState* instance = new LocaleState;
+    return *instance;
+}
+
+icu::Locale locale()
+{
+    return icu::Locale(currentLocale().c_str());
+}
+
+std::unique_ptr<icu::Collator> makeCollator(const icu::Locale& locale, icu::Collator::ECollationStrength strength)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || !collator) {
+        Log::error("Text: no collator for ", locale.getName(), " (", u_errorName(status), "); using the root order");
+        status = U_ZERO_ERROR;
+        collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    }
+    collator->setStrength(strength);
+    return collator;
+}
+
+std::shared_ptr<const Collators> collators()
+{
+    auto& shared = state();
+    std::lock_guard lock(shared.mutex);
+    auto& entry = shared.collators[shared.current];
+    if (!entry) {
+        icu::Locale locale(shared.current.c_str());
+        auto made = std::make_shared<Collators>();
+        made->ignoringCaseAndDiacritics = makeCollator(locale, icu::Collator::PRIMARY);
+        made->ignoringCase = makeCollator(locale, icu::Collator::SECONDARY);
+        entry = std::move(made);
+    }
+    return entry;
+}
+
+// A break iterator holds the text it walks, so each thread keeps its own, made
+// again only when the locale changes.
+icu::BreakIterator* characterBreaks()
+{
+    thread_local std::string madeFor;
+    thread_local std::unique_ptr<icu::BreakIterator> breaks;
+    std::string current = currentLocale();
+    if (!breaks || madeFor != current) {
+        UErrorCode status = U_ZERO_ERROR;
+        breaks.reset(icu::BreakIterator::createCharacterInstance(icu::Locale(current.c_str()), status));
+        if (U_FAILURE(status)) {
+            Log::error("Text: no character break iterator (", u_errorName(status), ")");
+            breaks.reset();
+            return nullptr;
+        }
+        madeFor = current;
+    }
+    return breaks.get();
+}
+
+icu::UnicodeString unicode(std::string_view text)
+{
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text)
+{
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::weak_ordering ordering(int result)
+{
+    return result < 0 ? std::weak_ordering::less
+                      : (result > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent);
+}
+
+std::weak_ordering collate(const icu::Collator& collator, std::string_view a, std::string_view b)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto result = collator.compareUTF8(icu::StringPiece(a.data(), std::int32_t(a.size())),
+                                       icu::StringPiece(b.data(), std::int32_t(b.size())), status);
+    return ordering(U_SUCCESS(status) ? result : a.compare(b));
+}
+
+} // namespace
+
+void setCurrentLocale(const std::string& identifier)
+{
+    std::lock_guard lock(state().mutex);
+    state().current = identifier;
+}
+
+std::string currentLocale()
+{
+    std::lock_guard lock(state().mutex);
+    return state().current;
+}
+
+std::string decomposed(std::string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status))
+        return std::string(text);
+    auto result = nfd->normalize(unicode(text), status);
+    return U_SUCCESS(status) ? utf8(result) : std::string(text);
+}
+
+std::string lowercased(std::string_view text)
+{
+    return utf8(unicode(text).toLower(icu::Locale::getRoot()));
+}
+
+std::string localizedLowercased(std::string_view text)
+{
+    return utf8(unicode(text).toLower(locale()));
+}
+
+std::vector<ComposedCharacter> composedCharacters(std::string_view text)
+{
+    std::vector<ComposedCharacter> characters;
+    icu::BreakIterator* breaks = characterBreaks();
+    if (!breaks)
+        return characters;
+    icu::UnicodeString string = unicode(text);
+    breaks->setText(string);
+    std::int32_t start = breaks->first();
+    for (std::int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
+        characters.push_back({utf8(string.tempSubString(start, end - start)),
+                              {std::size_t(start), std::size_t(end - start)}});
+    }
+    return characters;
+}
+
+std::size_t utf16Length(std::string_view text)
+{
+    return std::size_t(unicode(text).length());
+}
+
+std::string utf16Substring(std::string_view text, Utf16Range range)
+{
+    icu::UnicodeString string = unicode(text);
+    auto length = std::size_t(string.length());
+    std::size_t start = std::min(range.location, length);
+    std::size_t count = std::min(range.length, length - start);
+    return utf8(string.tempSubString(std::int32_t(start), std::int32_t(count)));
+}
+
+bool equalIgnoringCaseAndDiacritics(std::string_view a, std::string_view b)
+{
+    return collate(*collators()->ignoringCaseAndDiacritics, a, b) == std::weak_ordering::equivalent;
+}
+
+std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
+{
+    return collate(*collators()->ignoringCase, a, b);
+}
+
+std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b)
+{
+    return ordering(unicode(a).caseCompare(unicode(b), U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER));
+}
+
+} // namespace plat::text

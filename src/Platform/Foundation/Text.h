@@ -1,0 +1,52 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text helpers over ICU. Strings are UTF-8; positions and lengths that the
+// system shows or stores are counted in UTF-16 code units, as the platform counts
+// them. Invalid UTF-8 reads as U+FFFD.
+namespace plat::text {
+
+struct Utf16Range {
+    std::size_t location = 0;
+    std::size_t length = 0;
+    std::size_t end() const { return location + length; }
+    bool operator==(const Utf16Range&) const = default;
+};
+
+// One user-perceived character (grapheme cluster) and where it lies.
+struct ComposedCharacter {
+    std::string text;
+    Utf16Range range;
+    bool operator==(const ComposedCharacter&) const = default;
+};
+
+// The locale that the localized helpers follow ("tr_TR", "en_US", ...). It
+// starts as the process's locale; tests pin it.
+void setCurrentLocale(const std::string& identifier);
+std::string currentLocale();
+
+// Canonical decomposition (NFD).
+std::string decomposed(std::string_view text);
+// Lowercase by the rules of no particular language.
+std::string lowercased(std::string_view text);
+// Lowercase by the rules of the current locale (Turkish "I" becomes dotless "ı").
+std::string localizedLowercased(std::string_view text);
+
+std::vector<ComposedCharacter> composedCharacters(std::string_view text);
+std::size_t utf16Length(std::string_view text);
+// The part of `text` in `range` (clamped to the text).
+std::string utf16Substring(std::string_view text, Utf16Range range);
+
+// Equal when only letter case and diacritics differ, in the current locale.
+bool equalIgnoringCaseAndDiacritics(std::string_view a, std::string_view b);
+// The order of the current locale, letter case ignored (for sorting names).
+std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
+// Code-point order after case folding, the same in every locale.
+std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b);
+
+} // namespace plat::text

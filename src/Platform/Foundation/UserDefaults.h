@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Platform/Foundation/Executor.h"
+#include "Platform/Foundation/Value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// The user's settings: a persistent domain kept in one JSON file, searched before
+// a registered domain that only lives in memory. Getters coerce the stored value
+// the way the platform does (a bool from a number or "YES"/"NO", an integer from
+// a real or a numeric string, ...); a key that is absent, or whose stored value
+// cannot be coerced, answers the registered value, then the kind's zero.
+//
+// Changes reach the file within `kWriteDelay` seconds of the first unsaved change,
+// when the defaults go away (the end of the program) and at once on `synchronize`.
+// The file is replaced atomically. A file that cannot be read or parsed is moved
+// aside (never overwritten) and the settings start from the registered domain.
+class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
+public:
+    static constexpr double kWriteDelay = 1.0;
+
+    static std::shared_ptr<UserDefaults> create(std::filesystem::path file);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The current context's defaults, made on first use at `standardFilePath()`.
+    static std::shared_ptr<UserDefaults> standard();
+    // Makes the current context's defaults use `file` instead; answers false (and
+    // changes nothing) when they were already made with another file.
+    static bool useStandardFile(const std::filesystem::path& file);
+    // defaults.json in the program's settings folder (`configDirectory()`).
+    static std::filesystem::path standardFilePath();
+
+    const std::filesystem::path& filePath() const { return file_; }
+
+    // Registered values are a fallback only: they are never written to the file.
+    void registerDefaults(const Value::Dictionary& defaults);
+
+    // The stored value, else the registered one, else null.
+    Value object(const std::string& key) const;
+    bool boolForKey(const std::string& key) const;
+    std::int64_t integerForKey(const std::string& key) const;
+    double doubleForKey(const std::string& key) const;
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    std::optional<Value::Data> dataForKey(const std::string& key) const;
+    std::optional<Value::Array> arrayForKey(const std::string& key) const;
+    std::optional<Value::Dictionary> dictionaryForKey(const std::string& key) const;
+
+    // Stores a value; a null value removes the key.
+    void set(const std::string& key, Value value);
+    void remove(const std::string& key);
+
+    // Writes unsaved changes now; answers whether the file holds them.
+    bool synchronize();
+
+    // The persistent domain only (what the file holds after the next write).
+    Value::Dictionary persistentDomain() const;
+
+private:
+    explicit UserDefaults(std::filesystem::path file);
+
+    void load();
+    void moveAside(const std::string& reason);
+    void scheduleWrite();
+    bool writeLocked();
+    template <class T, class Coerce> std::optional<T> lookup(const std::string& key, Coerce coerce) const;
+
+    const std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    Value::Dictionary persistent_;
+    Value::Dictionary registered_;
+    bool dirty_ = false;
+    bool writeScheduled_ = false;
+    bool writesDisabled_ = false; // the unreadable file could not be moved aside
+    TaskHandle pendingWrite_;
+};
+
+} // namespace plat

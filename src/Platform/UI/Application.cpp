@@ -1,0 +1,248 @@
+#include "Platform/UI/Application.h"
+
+#include "Platform/Foundation/Context.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/Window.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace plat::ui {
+
+namespace {
+
+template <class T> std::shared_ptr<T> sharedOf(T* object)
+{
+    return object ? std::static_pointer_cast<T>(object->weak_from_this().lock()) : nullptr;
+}
+
+void eraseWindow(std::vector<Window*>& list, Window* window)
+{
+    list.erase(std::remove(list.begin(), list.end(), window), list.end());
+}
+
+} // namespace
+
+Application& Application::shared()
+{
+    return *sharedPointer();
+}
+
+std::shared_ptr<Application> Application::sharedPointer()
+{
+    return Context::current().singleton<Application>([] { return std::make_shared<Application>(); });
+}
+
+void Application::setScreens(std::vector<ScreenRef> screens)
+{
+    screens.erase(std::remove(screens.begin(), screens.end(), nullptr), screens.end());
+    screens_ = std::move(screens);
+    Context::current().defaultCenter().post(ApplicationDidChangeScreenParametersNotification, shared_from_this());
+}
+
+ScreenRef Application::mainScreen() const
+{
+    if (auto key = keyWindow()) {
+        if (auto screen = key->screen())
+            return screen;
+    }
+    return screens_.empty() ? nullptr : screens_.front();
+}
+
+double Application::mainMenuBarHeight() const
+{
+    return hasMainMenu_ && !screens_.empty() ? screens_.front()->menuBarHeight() : 0;
+}
+
+void Application::setMouseLocation(Point location)
+{
+    mouseLocation_ = location;
+    updateTrackingAreas();
+}
+
+void Application::updateTrackingAreas()
+{
+    std::shared_ptr<Window> under;
+    for (auto& window : orderedWindows()) {
+        if (window->frame().contains(mouseLocation_)) {
+            under = window;
+            break;
+        }
+    }
+
+    // Collect first, dispatch after: handlers may change the view trees.
+    std::vector<std::function<void()>> dispatches;
+    for (auto& window : windows()) {
+        auto content = window->contentView();
+        if (!content)
+            continue;
+        const Point inWindow = window->convertPointFromScreen(mouseLocation_);
+        std::function<void(View&)> visit = [&](View& view) {
+            for (auto& area : view.trackingAreas()) {
+                const Rect local = (area->options() & TrackingArea::InVisibleRect) ? view.bounds() : area->rect();
+                const bool inside = window == under && window->isVisible() && !view.isHiddenOrHasHiddenAncestor() &&
+                                    view.convertRectToView(local, nullptr).contains(inWindow);
+                auto owner = area->owner();
+                if (inside != area->isInside()) {
+                    area->setInside(inside);
+                    if (owner && (area->options() & TrackingArea::MouseEnteredAndExited)) {
+                        Event event{inside ? Event::Type::MouseEntered : Event::Type::MouseExited, inWindow, area};
+                        dispatches.push_back([owner, event, inside] {
+                            inside ? owner->mouseEntered(event) : owner->mouseExited(event);
+                        });
+                    }
+                } else if (inside && owner && (area->options() & TrackingArea::MouseMoved)) {
+                    Event event{Event::Type::MouseMoved, inWindow, area};
+                    dispatches.push_back([owner, event] { owner->mouseMoved(event); });
+                }
+            }
+            for (auto& child : view.subviews())
+                visit(*child);
+        };
+        visit(*content);
+    }
+    for (auto& dispatch : dispatches)
+        dispatch();
+}
+
+void Application::setAppearance(std::optional<gfx::Appearance> appearance)
+{
+    appearance_ = appearance;
+    propagateAppearance();
+}
+
+void Application::setSystemAppearance(gfx::Appearance appearance)
+{
+    systemAppearance_ = appearance;
+    propagateAppearance();
+}
+
+void Application::propagateAppearance()
+{
+    for (auto& window : windows()) {
+        if (auto content = window->contentView())
+            content->propagateAppearanceChange();
+    }
+}
+
+void Application::windowAppearanceMayHaveChanged(Window* window)
+{
+    if (auto content = window->contentView())
+        content->propagateAppearanceChange();
+}
+
+void Application::activate()
+{
+    if (active_)
+        return;
+    active_ = true;
+    Context::current().defaultCenter().post(ApplicationDidBecomeActiveNotification, shared_from_this());
+}
+
+void Application::deactivate()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    for (auto& window : windows()) {
+        if (window->hidesOnDeactivate() && window->isVisible())
+            window->orderOut();
+    }
+    Context::current().defaultCenter().post(ApplicationDidResignActiveNotification, shared_from_this());
+}
+
+std::shared_ptr<Window> Application::keyWindow() const
+{
+    return sharedOf(keyWindow_);
+}
+
+std::shared_ptr<Window> Application::mainWindow() const
+{
+    return sharedOf(mainWindow_);
+}
+
+std::vector<std::shared_ptr<Window>> Application::windows() const
+{
+    std::vector<std::shared_ptr<Window>> result;
+    for (Window* window : windows_) {
+        if (auto shared = sharedOf(window))
+            result.push_back(std::move(shared));
+    }
+    return result;
+}
+
+std::vector<std::shared_ptr<Window>> Application::orderedWindows() const
+{
+    std::vector<std::shared_ptr<Window>> result;
+    for (auto it = ordering_.rbegin(); it != ordering_.rend(); ++it) {
+        if (auto shared = sharedOf(*it))
+            result.push_back(std::move(shared));
+    }
+    std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a->level() > b->level(); });
+    return result;
+}
+
+std::shared_ptr<Window> Application::windowWithNumber(int number) const
+{
+    for (Window* window : windows_) {
+        if (window->windowNumber() == number)
+            return sharedOf(window);
+    }
+    return nullptr;
+}
+
+int Application::registerWindow(Window* window)
+{
+    windows_.push_back(window);
+    return nextWindowNumber_++;
+}
+
+void Application::unregisterWindow(Window* window)
+{
+    eraseWindow(windows_, window);
+    eraseWindow(ordering_, window);
+    if (keyWindow_ == window)
+        keyWindow_ = nullptr;
+    if (mainWindow_ == window)
+        mainWindow_ = nullptr;
+}
+
+void Application::windowOrderedFront(Window* window)
+{
+    eraseWindow(ordering_, window);
+    ordering_.push_back(window);
+}
+
+void Application::windowOrderedOut(Window* window)
+{
+    eraseWindow(ordering_, window);
+    // A window that leaves the screen gives up key and main status.
+    if (keyWindow_ == window) {
+        keyWindow_ = nullptr;
+        window->resignKey();
+    }
+    if (mainWindow_ == window) {
+        mainWindow_ = nullptr;
+        window->resignMain();
+    }
+}
+
+void Application::makeKey(Window* window)
+{
+    if (!window || !window->canBecomeKeyWindow() || keyWindow_ == window)
+        return;
+    Window* previous = keyWindow_;
+    keyWindow_ = window;
+    if (previous)
+        previous->resignKey();
+    window->becomeKey();
+    if (window->canBecomeMainWindow() && mainWindow_ != window) {
+        Window* previousMain = mainWindow_;
+        mainWindow_ = window;
+        if (previousMain)
+            previousMain->resignMain();
+        window->becomeMain();
+    }
+}
+
+} // namespace plat::ui

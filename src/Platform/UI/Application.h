@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Platform/Foundation/Geometry.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/UI/Screen.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace plat::ui {
+
+class Window;
+
+inline constexpr char ApplicationDidChangeScreenParametersNotification[] =
+    "NSApplicationDidChangeScreenParametersNotification";
+inline constexpr char ApplicationDidBecomeActiveNotification[] = "NSApplicationDidBecomeActiveNotification";
+inline constexpr char ApplicationDidResignActiveNotification[] = "NSApplicationDidResignActiveNotification";
+
+// The application object of the current context: its screens, the pointer, the
+// appearance, activation, and the windows with key and main status.
+class Application : public std::enable_shared_from_this<Application> {
+public:
+    static Application& shared();
+    static std::shared_ptr<Application> sharedPointer();
+
+    // Screens, the first being the one with the menu bar. Whoever models the
+    // desktop sets them; a change posts the screen-parameters notification.
+    const std::vector<ScreenRef>& screens() const { return screens_; }
+    void setScreens(std::vector<ScreenRef> screens);
+    // The screen of the key window, else the first screen.
+    ScreenRef mainScreen() const;
+
+    // The height of the main menu's bar (0 without a main menu).
+    bool hasMainMenu() const { return hasMainMenu_; }
+    void setHasMainMenu(bool has) { hasMainMenu_ = has; }
+    double mainMenuBarHeight() const;
+
+    // The pointer in screen coordinates. Moving it updates tracking areas.
+    Point mouseLocation() const { return mouseLocation_; }
+    void setMouseLocation(Point location);
+
+    // Appearance: the application's own (nullopt follows the system's).
+    std::optional<gfx::Appearance> appearance() const { return appearance_; }
+    void setAppearance(std::optional<gfx::Appearance> appearance);
+    gfx::Appearance systemAppearance() const { return systemAppearance_; }
+    void setSystemAppearance(gfx::Appearance appearance);
+    gfx::Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
+
+    bool isActive() const { return active_; }
+    void activate();
+    void deactivate();
+
+    std::shared_ptr<Window> keyWindow() const;
+    std::shared_ptr<Window> mainWindow() const;
+    // Every live window, in order of creation.
+    std::vector<std::shared_ptr<Window>> windows() const;
+    // Visible windows from front to back (level first, then order).
+    std::vector<std::shared_ptr<Window>> orderedWindows() const;
+    std::shared_ptr<Window> windowWithNumber(int number) const;
+
+    // Called by windows.
+    int registerWindow(Window* window);
+    void unregisterWindow(Window* window);
+    void windowOrderedFront(Window* window);
+    void windowOrderedOut(Window* window);
+    void makeKey(Window* window);
+    void windowAppearanceMayHaveChanged(Window* window);
+
+private:
+    void updateTrackingAreas();
+    void propagateAppearance();
+
+    std::vector<ScreenRef> screens_;
+    bool hasMainMenu_ = true;
+    Point mouseLocation_;
+    std::optional<gfx::Appearance> appearance_;
+    gfx::Appearance systemAppearance_ = gfx::Appearance::Light;
+    bool active_ = false;
+    std::vector<Window*> windows_;  // creation order; windows remove themselves
+    std::vector<Window*> ordering_; // visible windows, back to front
+    Window* keyWindow_ = nullptr;
+    Window* mainWindow_ = nullptr;
+    int nextWindowNumber_ = 1;
+};
+
+} // namespace plat::ui

@@ -1,0 +1,265 @@
+#include "Platform/UI/Window.h"
+
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/WindowController.h"
+
+#include <algorithm>
+
+namespace plat::ui {
+
+namespace {
+
+double now()
+{
+    Context* context = Context::currentOrNull();
+    return context ? context->clock().now() : 0;
+}
+
+} // namespace
+
+Window::Window(const Rect& contentRect, unsigned styleMask)
+    : application_(Application::sharedPointer()), styleMask_(styleMask), frame_(contentRect),
+      windowNumber_(Application::shared().registerWindow(this))
+{
+}
+
+Window::~Window()
+{
+    if (auto application = application_.lock())
+        application->unregisterWindow(this);
+}
+
+void Window::setAlphaValue(double alpha)
+{
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
+
+Rect Window::frame() const
+{
+    if (!animation_)
+        return frame_;
+    const double progress = (now() - animation_->start) / animation_->duration;
+    if (progress >= 1)
+        return frame_;
+    auto mix = [progress](double from, double to) { return from + (to - from) * std::max(progress, 0.0); };
+    const Rect& a = animation_->from;
+    const Rect& b = animation_->to;
+    return Rect(mix(a.origin.x, b.origin.x), mix(a.origin.y, b.origin.y), mix(a.size.width, b.size.width),
+                mix(a.size.height, b.size.height));
+}
+
+void Window::setFrame(const Rect& frame, bool display)
+{
+    animation_.reset();
+    ++animationSerial_;
+    frame_ = frame;
+    resizeContentView();
+    if (display && contentView_)
+        contentView_->setNeedsDisplay();
+}
+
+void Window::setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion)
+{
+    const Rect from = this->frame();
+    setFrame(frame, true);
+    if (duration > 0)
+        animation_ = Animation{from, frame, now(), duration};
+    const std::uint64_t serial = animationSerial_;
+    std::weak_ptr<Window> weakSelf = std::static_pointer_cast<Window>(shared_from_this());
+    RunLoop::main().after(std::max(duration, 0.0), [weakSelf, serial, completion = std::move(completion)] {
+        if (auto self = weakSelf.lock(); self && self->animationSerial_ == serial)
+            self->animation_.reset();
+        if (completion)
+            completion();
+    });
+}
+
+bool Window::isAnimating() const
+{
+    return animation_ && now() < animation_->start + animation_->duration;
+}
+
+void Window::resizeContentView()
+{
+    if (contentView_)
+        contentView_->setFrame(Rect(0, 0, frame_.size.width, frame_.size.height));
+}
+
+void Window::setContentView(const std::shared_ptr<View>& view)
+{
+    if (contentView_ == view)
+        return;
+    if (contentView_)
+        contentView_->setWindow(nullptr);
+    contentView_ = view;
+    if (!view)
+        return;
+    view->removeFromSuperview();
+    resizeContentView();
+    view->setWindow(std::static_pointer_cast<Window>(shared_from_this()));
+}
+
+std::shared_ptr<Responder> Window::firstResponder() const
+{
+    if (auto responder = firstResponder_.lock())
+        return responder;
+    return std::const_pointer_cast<Responder>(shared_from_this());
+}
+
+bool Window::makeFirstResponder(const std::shared_ptr<Responder>& responder)
+{
+    if (responder && responder.get() != this && !responder->acceptsFirstResponder())
+        return false;
+    firstResponder_ = responder.get() == this ? nullptr : responder;
+    return true;
+}
+
+ScreenRef Window::screen() const
+{
+    ScreenRef best;
+    double bestArea = 0;
+    const Rect current = frame();
+    for (const auto& screen : Application::shared().screens()) {
+        const Rect overlap = screen->frame().intersection(current);
+        const double area = overlap.isNull() ? 0 : overlap.width() * overlap.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+void Window::orderFront()
+{
+    visible_ = true;
+    Application::shared().windowOrderedFront(this);
+}
+
+void Window::orderOut()
+{
+    visible_ = false;
+    Application::shared().windowOrderedOut(this);
+}
+
+void Window::makeKeyWindow()
+{
+    Application::shared().makeKey(this);
+}
+
+void Window::makeKeyAndOrderFront()
+{
+    orderFront();
+    makeKeyWindow();
+}
+
+bool Window::isKeyWindow() const
+{
+    return Application::shared().keyWindow().get() == this;
+}
+
+bool Window::isMainWindow() const
+{
+    return Application::shared().mainWindow().get() == this;
+}
+
+bool Window::canBecomeKeyWindow() const
+{
+    return (styleMask_ & (WindowStyleTitled | WindowStyleResizable)) != 0;
+}
+
+bool Window::canBecomeMainWindow() const
+{
+    return (styleMask_ & WindowStyleTitled) != 0 && (styleMask_ & WindowStyleNonactivatingPanel) == 0;
+}
+
+std::shared_ptr<WindowController> Window::windowController() const
+{
+    return windowController_.lock();
+}
+
+void Window::setWindowController(const std::shared_ptr<WindowController>& controller)
+{
+    windowController_ = controller;
+}
+
+void Window::setAppearance(std::optional<gfx::Appearance> appearance)
+{
+    appearance_ = appearance;
+    Application::shared().windowAppearanceMayHaveChanged(this);
+}
+
+gfx::Appearance Window::effectiveAppearance() const
+{
+    if (appearance_)
+        return *appearance_;
+    if (auto application = application_.lock())
+        return application->effectiveAppearance();
+    return gfx::Appearance::Light;
+}
+
+Point Window::convertPointFromScreen(Point point) const
+{
+    const Rect current = frame();
+    return {point.x - current.origin.x, point.y - current.origin.y};
+}
+
+Point Window::convertPointToScreen(Point point) const
+{
+    const Rect current = frame();
+    return {point.x + current.origin.x, point.y + current.origin.y};
+}
+
+Rect Window::convertRectToScreen(const Rect& rect) const
+{
+    return Rect(convertPointToScreen(rect.origin), rect.size);
+}
+
+Rect Window::convertRectFromScreen(const Rect& rect) const
+{
+    return Rect(convertPointFromScreen(rect.origin), rect.size);
+}
+
+std::shared_ptr<Responder> Window::nextResponder() const
+{
+    return windowController_.lock();
+}
+
+void Window::post(const char* name)
+{
+    if (auto self = std::static_pointer_cast<Window>(weak_from_this().lock()))
+        Context::current().defaultCenter().post(name, self);
+}
+
+void Window::becomeKey()
+{
+    if (auto d = delegate())
+        d->windowDidBecomeKey(*this);
+    post(WindowDidBecomeKeyNotification);
+}
+
+void Window::resignKey()
+{
+    if (auto d = delegate())
+        d->windowDidResignKey(*this);
+    post(WindowDidResignKeyNotification);
+}
+
+void Window::becomeMain()
+{
+    if (auto d = delegate())
+        d->windowDidBecomeMain(*this);
+    post(WindowDidBecomeMainNotification);
+}
+
+void Window::resignMain()
+{
+    if (auto d = delegate())
+        d->windowDidResignMain(*this);
+    post(WindowDidResignMainNotification);
+}
+
+} // namespace plat::ui

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "Platform/Foundation/Executor.h"
+#include "Platform/Foundation/Geometry.h"
+#include "Platform/Graphics/Color.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/UI/Responder.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/WindowDelegate.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace plat::ui {
+
+class Application;
+class View;
+class WindowController;
+
+inline constexpr char WindowDidBecomeKeyNotification[] = "NSWindowDidBecomeKeyNotification";
+inline constexpr char WindowDidResignKeyNotification[] = "NSWindowDidResignKeyNotification";
+inline constexpr char WindowDidBecomeMainNotification[] = "NSWindowDidBecomeMainNotification";
+inline constexpr char WindowDidResignMainNotification[] = "NSWindowDidResignMainNotification";
+
+// Style mask bits.
+enum WindowStyle : unsigned {
+    WindowStyleBorderless = 0,
+    WindowStyleTitled = 1u << 0,
+    WindowStyleClosable = 1u << 1,
+    WindowStyleMiniaturizable = 1u << 2,
+    WindowStyleResizable = 1u << 3,
+    WindowStyleNonactivatingPanel = 1u << 7,
+    WindowStyleFullSizeContentView = 1u << 15,
+};
+
+// Window levels: higher levels are always in front of lower ones.
+enum WindowLevel : int {
+    WindowLevelNormal = 0,
+    WindowLevelFloating = 3,
+    WindowLevelDock = 20,
+    WindowLevelMainMenu = 24,
+    WindowLevelStatus = 25,
+    WindowLevelPopUpMenu = 101,
+};
+
+// How a window takes part in spaces and the window cycle (bits).
+enum WindowCollectionBehavior : unsigned {
+    CollectionBehaviorDefault = 0,
+    CollectionBehaviorCanJoinAllSpaces = 1u << 0,
+    CollectionBehaviorMoveToActiveSpace = 1u << 1,
+    CollectionBehaviorManaged = 1u << 2,
+    CollectionBehaviorTransient = 1u << 3,
+    CollectionBehaviorStationary = 1u << 4,
+    CollectionBehaviorParticipatesInCycle = 1u << 5,
+    CollectionBehaviorIgnoresCycle = 1u << 6,
+};
+
+enum class WindowAnimationBehavior { Default, None, DocumentWindow, UtilityWindow, AlertPanel };
+
+// A window of the application. Its frame is in screen coordinates (bottom-left
+// origin); its content view fills it. Frames can be set at once or animated on
+// the run loop's clock, and `frame()` answers the presented frame meanwhile.
+class Window : public Responder {
+public:
+    Window(const Rect& contentRect, unsigned styleMask);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    unsigned styleMask() const { return styleMask_; }
+    void setStyleMask(unsigned mask) { styleMask_ = mask; }
+    int level() const { return level_; }
+    void setLevel(int level) { level_ = level; }
+    unsigned collectionBehavior() const { return collectionBehavior_; }
+    void setCollectionBehavior(unsigned behavior) { collectionBehavior_ = behavior; }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    double alphaValue() const { return alpha_; }
+    void setAlphaValue(double alpha);
+    const gfx::Color& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const gfx::Color& color) { backgroundColor_ = color; }
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    bool isMovable() const { return movable_; }
+    void setMovable(bool movable) { movable_ = movable; }
+    bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
+    void setHidesOnDeactivate(bool hides) { hidesOnDeactivate_ = hides; }
+    WindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
+    void setAnimationBehavior(WindowAnimationBehavior behavior) { animationBehavior_ = behavior; }
+
+    // The presented frame: mid-animation, where the window is on screen now.
+    Rect frame() const;
+    void setFrame(const Rect& frame, bool display = true);
+    // Moves the window to `frame` over `duration` seconds; `completion` runs when
+    // the duration is over, also when a later frame change took over meanwhile.
+    void setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion = nullptr);
+    bool isAnimating() const;
+
+    std::shared_ptr<View> contentView() const { return contentView_; }
+    void setContentView(const std::shared_ptr<View>& view);
+    std::shared_ptr<Responder> firstResponder() const;
+    // Answers false when the responder refuses (the window stays first responder).
+    bool makeFirstResponder(const std::shared_ptr<Responder>& responder);
+
+    int windowNumber() const { return windowNumber_; }
+    // The screen holding the largest part of the window; nullptr when off every screen.
+    ScreenRef screen() const;
+
+    void orderFront();
+    void orderOut();
+    void makeKeyWindow();
+    void makeKeyAndOrderFront();
+    bool isVisible() const { return visible_; }
+    bool isKeyWindow() const;
+    bool isMainWindow() const;
+    virtual bool canBecomeKeyWindow() const;
+    virtual bool canBecomeMainWindow() const;
+
+    // The shape of the window's corners: the alpha of this image, stretched over
+    // the window with its cap insets. nullptr: a plain rectangle.
+    virtual std::shared_ptr<const gfx::Image> cornerMask() const { return nullptr; }
+
+    std::shared_ptr<WindowDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<WindowDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<WindowController> windowController() const;
+    void setWindowController(const std::shared_ptr<WindowController>& controller);
+
+    std::optional<gfx::Appearance> appearance() const { return appearance_; }
+    void setAppearance(std::optional<gfx::Appearance> appearance);
+    gfx::Appearance effectiveAppearance() const;
+
+    Point convertPointFromScreen(Point point) const;
+    Point convertPointToScreen(Point point) const;
+    Rect convertRectToScreen(const Rect& rect) const;
+    Rect convertRectFromScreen(const Rect& rect) const;
+
+    std::shared_ptr<Responder> nextResponder() const override;
+
+    // Sent by the application when key or main status moves.
+    void becomeKey();
+    void resignKey();
+    void becomeMain();
+    void resignMain();
+
+private:
+    struct Animation {
+        Rect from;
+        Rect to;
+        double start;
+        double duration;
+    };
+
+    void resizeContentView();
+    void post(const char* name);
+
+    std::weak_ptr<Application> application_;
+    unsigned styleMask_;
+    int level_ = WindowLevelNormal;
+    unsigned collectionBehavior_ = CollectionBehaviorDefault;
+    std::string title_;
+    double alpha_ = 1;
+    gfx::Color backgroundColor_ = gfx::Color::system(gfx::SystemColor::WindowBackground);
+    bool opaque_ = true;
+    bool movable_ = true;
+    bool hidesOnDeactivate_ = false;
+    WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::Default;
+    Rect frame_;
+    std::optional<Animation> animation_;
+    std::uint64_t animationSerial_ = 0;
+    std::shared_ptr<View> contentView_;
+    std::weak_ptr<Responder> firstResponder_;
+    int windowNumber_;
+    bool visible_ = false;
+    std::weak_ptr<WindowDelegate> delegate_;
+    std::weak_ptr<WindowController> windowController_;
+    std::optional<gfx::Appearance> appearance_;
+};
+
+} // namespace plat::ui

@@ -1,0 +1,221 @@
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Support/SimulatedWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+using plat::UserDefaults;
+using plat::Value;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+class UserDefaultsTest : public wftest::WorldTest {
+protected:
+    fs::path file() const { return world.home().configHome() / "wayfold" / "defaults.json"; }
+    // What a later launch of the program would read.
+    Value::Dictionary storedDomain() const { return UserDefaults::create(file())->persistentDomain(); }
+};
+
+TEST_F(UserDefaultsTest, EveryValueKindRoundTripsThroughTheFile)
+{
+    auto defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults->filePath(), file());
+    EXPECT_EQ(UserDefaults::standard(), defaults); // one per world
+
+    Value::Dictionary values{
+        {"bool", true},
+        {"integer", std::numeric_limits<std::int64_t>::min()},
+        {"real", 2.5},
+        {"whole real", 3.0}, // stays a real, not an integer
+        {"infinite", std::numeric_limits<double>::infinity()},
+        {"string", "Caf\u00e9 \xF0\x9F\x98\x80"},
+        {"data", Value::Data{0, 1, 254, 255}},
+        {"empty data", Value::Data{}},
+        {"date", Value::Date{788918400.25}},
+        {"array", Value::Array{1, "two", Value::Array{}, Value::Dictionary{{"x", false}}}},
+        {"dictionary", Value::Dictionary{{"nested", Value::Dictionary{{"k", "v"}}}, {"n", 1}}},
+        // Dictionaries shaped like the file's own type tags.
+        {"looks like data", Value::Dictionary{{"$data", "AAEC"}}},
+        {"looks like a wrapper", Value::Dictionary{{"$dict", Value::Dictionary{}}}},
+    };
+    for (auto& [key, value] : values)
+        defaults->set(key, value);
+    ASSERT_TRUE(defaults->synchronize());
+
+    EXPECT_EQ(storedDomain(), values);
+    auto reread = UserDefaults::create(file());
+    EXPECT_EQ(reread->object("whole real").kind(), Value::Kind::Real);
+    EXPECT_EQ(reread->dataForKey("data"), (Value::Data{0, 1, 254, 255}));
+}
+
+TEST_F(UserDefaultsTest, RegisteredValuesAreAFallbackAndAreNeverWritten)
+{
+    auto defaults = UserDefaults::standard();
+    defaults->registerDefaults({{"WFPreferencePanelWidth", 2}, {"WFPreferenceLaunchAtLogin", true}});
+    EXPECT_EQ(defaults->integerForKey("WFPreferencePanelWidth"), 2);
+
+    defaults->set("WFPreferencePanelWidth", 4);
+    defaults->set("WFPreferenceLaunchAtLogin", false);
+    EXPECT_EQ(defaults->integerForKey("WFPreferencePanelWidth"), 4);
+    EXPECT_FALSE(defaults->boolForKey("WFPreferenceLaunchAtLogin"));
+    defaults->remove("WFPreferenceLaunchAtLogin");
+    defaults->set("WFPreferencePanelWidth", nullptr); // a null value removes too
+    EXPECT_TRUE(defaults->boolForKey("WFPreferenceLaunchAtLogin"));
+    EXPECT_EQ(defaults->integerForKey("WFPreferencePanelWidth"), 2);
+    defaults->set("other", "x");
+    ASSERT_TRUE(defaults->synchronize());
+
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"other", "x"}}));
+    EXPECT_EQ(defaults->integerForKey("never registered"), 0);
+    EXPECT_EQ(defaults->stringForKey("never registered"), std::nullopt);
+    EXPECT_EQ(defaults->dataForKey("other"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, WritesReachTheFileAfterTheDelayOnSynchronizeAndAtTheEnd)
+{
+    auto defaults = UserDefaults::standard();
+    defaults->set("a", 1);
+    world.advance(UserDefaults::kWriteDelay / 2);
+    defaults->set("b", 2); // rides along with the first change's write
+    EXPECT_FALSE(fs::exists(file()));
+    world.advance(UserDefaults::kWriteDelay / 2);
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"a", 1}, {"b", 2}}));
+
+    defaults->set("c", 3);
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(storedDomain()["c"], Value(3)); // on disk when the call returns
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+
+    // Unsaved changes are written when the defaults go away (the end of the program).
+    auto other = UserDefaults::create(world.home().path() / "other.json");
+    other->set("d", 4);
+    other.reset();
+    EXPECT_EQ(UserDefaults::create(world.home().path() / "other.json")->persistentDomain(),
+              (Value::Dictionary{{"d", 4}}));
+}
+
+TEST_F(UserDefaultsTest, CoercionsFollowThePlatformAndFallBackToTheRegisteredValue)
+{
+    struct Row {
+        Value stored;
+        bool asBool;
+        std::int64_t asInteger;
+        double asDouble;
+        std::optional<std::string> asString;
+    };
+    const std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    // Registered: true, 42, 0.5, "fallback" (what an uncoercible stored value answers).
+    const std::vector<Row> rows{
+        {true, true, 1, 1.0, "1"},
+        {false, false, 0, 0.0, "0"},
+        {0, false, 0, 0.0, "0"},
+        {7, true, 7, 7.0, "7"},
+        {2.9, true, 2, 2.9, "2.9"},
+        {-2.9, true, -2, -2.9, "-2.9"},
+        {1e30, true, kMax, 1e30, "1e+30"},
+        {"YES", true, 42, 0.5, "YES"},
+        {"no", false, 42, 0.5, "no"},
+        {"True", true, 42, 0.5, "True"},
+        {"FALSE", false, 42, 0.5, "FALSE"},
+        {" 12 ", true, 12, 12.0, " 12 "},
+        {"0", false, 0, 0.0, "0"},
+        {"3.75", true, 3, 3.75, "3.75"},
+        {"abc", true, 42, 0.5, "abc"},
+        {Value::Data{1}, true, 42, 0.5, "fallback"},
+        {Value::Array{1}, true, 42, 0.5, "fallback"},
+    };
+    auto defaults = UserDefaults::standard();
+    defaults->registerDefaults({{"b", true}, {"i", 42}, {"d", 0.5}, {"s", "fallback"}});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        for (auto key : {"b", "i", "d", "s"})
+            defaults->set(key, rows[i].stored);
+        EXPECT_EQ(defaults->boolForKey("b"), rows[i].asBool);
+        EXPECT_EQ(defaults->integerForKey("i"), rows[i].asInteger);
+        EXPECT_EQ(defaults->doubleForKey("d"), rows[i].asDouble);
+        EXPECT_EQ(defaults->stringForKey("s"), rows[i].asString);
+    }
+    // Registered values are coerced the same way.
+    defaults->registerDefaults({{"registered text", "5"}});
+    EXPECT_EQ(defaults->integerForKey("registered text"), 5);
+    EXPECT_TRUE(defaults->boolForKey("registered text"));
+}
+
+TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegisteredValues)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases{
+        {"not JSON", [](const fs::path& f) { writeText(f, "{\"version\": 1, \"values\": {"); }},
+        {"not a defaults file", [](const fs::path& f) { writeText(f, "[1, 2, 3]"); }},
+        {"a bad tagged value", [](const fs::path& f) { writeText(f, R"({"values": {"k": {"$data": "!!"}}})"); }},
+        {"empty", [](const fs::path& f) { writeText(f, ""); }},
+        {"nested beyond reason",
+         [](const fs::path& f) {
+             writeText(f, R"({"values": {"k": )" + std::string(1000, '[') + std::string(1000, ']') + "}}");
+         }},
+        {"unreadable", [](const fs::path& f) { fs::create_directories(f / "a folder, not a file"); }},
+    };
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(file().parent_path());
+        test.make(file());
+        bool wasFolder = fs::is_directory(file());
+        std::string original = wasFolder ? "" : readText(file());
+
+        plat::ScopedLogCapture log;
+        auto defaults = UserDefaults::create(file());
+        defaults->registerDefaults({{"k", "registered"}});
+        EXPECT_EQ(defaults->stringForKey("k"), "registered");
+        EXPECT_TRUE(log.sink().contains("kept as " + file().string() + ".corrupt"));
+
+        fs::path aside = fs::path(file()) += ".corrupt";
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(fs::is_directory(aside), wasFolder);
+        if (!wasFolder) {
+            EXPECT_EQ(readText(aside), original);
+        }
+
+        // New settings go to a new file; the bad one stays where it was put.
+        defaults->set("k", "new");
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", "new"}}));
+        EXPECT_TRUE(fs::exists(aside));
+    }
+}
+
+TEST_F(UserDefaultsTest, ASecondBadFileDoesNotReplaceTheFirstOneKeptAside)
+{
+    plat::ScopedLogCapture log;
+    writeText(file(), "first");
+    UserDefaults::create(file());
+    writeText(file(), "second");
+    UserDefaults::create(file());
+    EXPECT_EQ(readText(fs::path(file()) += ".corrupt"), "first");
+    EXPECT_EQ(readText(fs::path(file()) += ".corrupt-2"), "second");
+}
+
+} // namespace
