@@ -53,6 +53,8 @@ Desktop::Desktop()
     display.currentSpace = 1;
     displays_.push_back(display);
     activeDisplay_ = 1;
+    publishScreens();
+    publishCursor();
 }
 Desktop::~Desktop() = default;
 

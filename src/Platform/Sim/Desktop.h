@@ -187,7 +187,8 @@ public:
 
     // Displays and spaces. The desktop starts with one 1440×900 display showing space 1.
     // `setDisplays` replaces them (the first carries the menu bar); the first
-    // display's current space becomes the active space.
+    // display's current space becomes the active space. The desktop is the source
+    // of the application's screen list: both set it in the current context.
     void setDisplays(std::vector<DisplaySpec> displays);
     std::vector<DisplaySpec> displays() const;
     void setDisplaysHaveSeparateSpaces(bool separate);
@@ -212,7 +213,7 @@ public:
     void orderFront(const std::vector<WindowNumber>& frontToBack);
     void setWindowLayer(WindowNumber number, int layer);
 
-    // The cursor, in top-left coordinates.
+    // The cursor, in top-left coordinates; setting it moves the application's mouse location.
     plat::Point cursorLocation() const;
     void setCursorLocation(plat::Point location);
 
@@ -292,12 +293,17 @@ private:
     SpaceId activeSpaceLocked() const;
     void ensureSpaceLocked(SpaceId space);
     void setSpacesLocked(Window& window, std::vector<SpaceId> spaces);
+    void setDisplaysLocked(std::vector<DisplaySpec> displays);
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);
     bool isOnScreenLocked(const WindowInfo& info) const;
     std::vector<WindowNumber> windowOrderLocked() const;
     WindowInfo infoLocked(const Window& window) const;
     plat::Value describeWindowLocked(const Window& window) const;
+    // Sets the application framework's screens and mouse location from the desktop (mutex_ not held).
+    static constexpr double kMenuBarHeight = 24;
+    void publishScreens();
+    void publishCursor();
     void recordSpaceCallLocked(const std::string& function, std::string target);
     std::string describeSpacesLocked(const std::vector<SpaceId>& spaces) const;
     std::string describeLocked(ElementId id);

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Application.h"
 
 #include <algorithm>
 #include <sstream>
@@ -31,7 +32,16 @@ void Desktop::setDisplays(std::vector<DisplaySpec> displays)
 {
     if (displays.empty())
         return;
-    std::lock_guard lock(mutex_);
+    {
+        std::lock_guard lock(mutex_);
+        setDisplaysLocked(std::move(displays));
+    }
+    publishScreens();
+    publishCursor();
+}
+
+void Desktop::setDisplaysLocked(std::vector<DisplaySpec> displays)
+{
     for (DisplaySpec& display : displays) {
         bool shows = std::any_of(display.spaces.begin(), display.spaces.end(),
                                  [&](const SpaceSpec& space) { return space.id == display.currentSpace; });
@@ -51,8 +61,11 @@ std::vector<DisplaySpec> Desktop::displays() const
 
 void Desktop::setDisplaysHaveSeparateSpaces(bool separate)
 {
-    std::lock_guard lock(mutex_);
-    separateSpaces_ = separate;
+    {
+        std::lock_guard lock(mutex_);
+        separateSpaces_ = separate;
+    }
+    publishScreens();
 }
 
 bool Desktop::displaysHaveSeparateSpaces() const
@@ -168,8 +181,39 @@ plat::Point Desktop::cursorLocation() const
 
 void Desktop::setCursorLocation(plat::Point location)
 {
-    std::lock_guard lock(mutex_);
-    cursor_ = location;
+    {
+        std::lock_guard lock(mutex_);
+        cursor_ = location;
+    }
+    publishCursor();
+}
+
+void Desktop::publishScreens()
+{
+    if (!Context::currentOrNull())
+        return;
+    std::vector<plat::ui::ScreenRef> screens;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < displays_.size(); ++i) {
+            // With separate spaces every display draws a menu bar, else only the first.
+            double menuBar = (i == 0 || separateSpaces_) ? kMenuBarHeight : 0;
+            screens.push_back(plat::ui::Screen::create(displays_[i].frame, menuBar, displays_[i].identifier));
+        }
+    }
+    plat::ui::Application::shared().setScreens(std::move(screens));
+}
+
+void Desktop::publishCursor()
+{
+    if (!Context::currentOrNull())
+        return;
+    plat::Point location;
+    {
+        std::lock_guard lock(mutex_);
+        location = plat::flipPoint(cursor_, displays_.front().frame.size.height);
+    }
+    plat::ui::Application::shared().setMouseLocation(location);
 }
 
 // Private space functions ------------------------------------------------------------

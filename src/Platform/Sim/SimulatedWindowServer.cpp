@@ -96,14 +96,6 @@ std::optional<std::string> SimulatedWindowServer::displayUuid(ws::DisplayId disp
     return std::nullopt;
 }
 
-std::vector<ws::Screen> SimulatedWindowServer::screens()
-{
-    std::vector<ws::Screen> result;
-    for (const DisplaySpec& display : desktop_->displays())
-        result.push_back(ws::Screen{display.frame, {{"NSScreenNumber", static_cast<std::int64_t>(display.identifier)}}});
-    return result;
-}
-
 plat::Value::Array SimulatedWindowServer::windowList(unsigned options, ws::WindowNumber relativeToWindow)
 {
     return desktop_->windowList(options, relativeToWindow);
@@ -112,12 +104,6 @@ plat::Value::Array SimulatedWindowServer::windowList(unsigned options, ws::Windo
 plat::Value::Array SimulatedWindowServer::descriptionsForWindows(const std::vector<ws::WindowNumber>& windows)
 {
     return desktop_->windowDescriptions(windows);
-}
-
-plat::Point SimulatedWindowServer::mouseLocation()
-{
-    double primaryHeight = desktop_->displays().front().frame.size.height;
-    return plat::flipPoint(desktop_->cursorLocation(), primaryHeight);
 }
 
 void SimulatedWindowServer::warpCursor(plat::Point topLeft)

@@ -21,10 +21,8 @@ public:
     std::vector<ws::Display> displays() override;
     bool displaysHaveSeparateSpaces() override;
     std::optional<std::string> displayUuid(ws::DisplayId display) override;
-    std::vector<ws::Screen> screens() override;
     plat::Value::Array windowList(unsigned options, ws::WindowNumber relativeToWindow) override;
     plat::Value::Array descriptionsForWindows(const std::vector<ws::WindowNumber>& windows) override;
-    plat::Point mouseLocation() override;
     void warpCursor(plat::Point topLeft) override;
     std::optional<std::string> bundlePathForIdentifier(const std::string& identifier) override;
     std::shared_ptr<ws::SymbolLibrary> openLibrary(const std::string& path) override;

@@ -7,15 +7,6 @@
 
 namespace plat::ws {
 
-std::optional<DisplayId> Screen::displayIdentifier() const
-{
-    auto found = deviceDescription.find("NSScreenNumber");
-    double number = 0;
-    if (found == deviceDescription.end() || !found->second.numberValue(number) || number < 0)
-        return std::nullopt;
-    return static_cast<DisplayId>(number);
-}
-
 plat::Value rectDictionary(const plat::Rect& rect)
 {
     return plat::Value::Dictionary{{"X", rect.origin.x},

@@ -34,15 +34,6 @@ struct Display {
     plat::Rect frame; // bottom-left coordinates
 };
 
-// A screen as the application framework lists it: its frame (bottom-left
-// coordinates) and its device description, which names its display as "NSScreenNumber".
-struct Screen {
-    plat::Rect frame;
-    plat::Value::Dictionary deviceDescription;
-
-    std::optional<DisplayId> displayIdentifier() const;
-};
-
 // Keys of a window description.
 inline constexpr const char* kCGWindowNumber = "kCGWindowNumber";
 inline constexpr const char* kCGWindowOwnerPID = "kCGWindowOwnerPID";
@@ -104,8 +95,9 @@ public:
 };
 
 // The window server and the parts of the platform around it that the space layer
-// reads: displays and screens, the public window list, the cursor, and the
-// executables that hold the private space functions.
+// reads: displays, the public window list, cursor warping, and the executables
+// that hold the private space functions. Screens and the mouse location are the
+// application framework's (plat::ui::Application).
 class Interface {
 public:
     virtual ~Interface() = default;
@@ -118,8 +110,6 @@ public:
     virtual bool displaysHaveSeparateSpaces() = 0;
     // The display's UUID as a string; nothing when the display is unknown or has none.
     virtual std::optional<std::string> displayUuid(DisplayId display) = 0;
-    // The screens in the platform's order, the menu-bar screen first.
-    virtual std::vector<Screen> screens() = 0;
 
     // Window descriptions front to back (option bits of WindowListOption; the
     // relative window for the above/below listings).
@@ -127,9 +117,8 @@ public:
     // One description per known window of the array, in its order.
     virtual plat::Value::Array descriptionsForWindows(const std::vector<WindowNumber>& windows) = 0;
 
-    // The mouse location in bottom-left coordinates.
-    virtual plat::Point mouseLocation() = 0;
-    // Moves the cursor to a point in top-left coordinates.
+    // Moves the cursor to a point in top-left coordinates (the application
+    // framework's mouse location follows).
     virtual void warpCursor(plat::Point topLeft) = 0;
 
     // The folder of an installed framework; nothing when none has that identifier.

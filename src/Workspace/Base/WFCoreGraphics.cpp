@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/UI/Application.h"
 
 #include <any>
 #include <functional>
@@ -218,34 +219,32 @@ void WFCoreGraphics::setFrontPSN(plat::ws::ProcessSerialNumber psn, SpaceId spac
     f->spaceSetFrontPSN(f->mainConnectionID(), space, psn);
 }
 
-std::optional<std::string> WFCoreGraphics::identifierForScreen(const plat::ws::Screen& screen)
+std::optional<std::string> WFCoreGraphics::identifierForScreen(const plat::ui::ScreenRef& screen)
 {
-    auto display = screen.displayIdentifier();
-    if (!display)
+    if (!screen)
         return std::nullopt;
-    return ws::Interface::current().displayUuid(*display);
+    return ws::Interface::current().displayUuid(screen->displayIdentifier());
 }
 
-std::optional<plat::ws::Screen> WFCoreGraphics::screenForSpace(SpaceId space)
+plat::ui::ScreenRef WFCoreGraphics::screenForSpace(SpaceId space)
 {
     const SpaceFunctions* f = spaceFunctions();
     if (!f)
-        return std::nullopt;
+        return nullptr;
     const ws::ConnectionId connection = f->mainConnectionID();
-    for (const ws::Screen& screen : ws::Interface::current().screens()) {
+    for (const plat::ui::ScreenRef& screen : plat::ui::Application::shared().screens()) {
         auto identifier = identifierForScreen(screen);
         if (identifier && f->managedDisplayGetCurrentSpace(connection, *identifier) == space)
             return screen;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 plat::Point WFCoreGraphics::cursorLocation()
 {
-    ws::Interface& server = ws::Interface::current();
-    plat::Point location = server.mouseLocation();
-    std::vector<ws::Screen> screens = server.screens();
-    if (screens.empty())
+    const plat::ui::Application& application = plat::ui::Application::shared();
+    plat::Point location = application.mouseLocation();
+    if (application.screens().empty())
         return location;
-    return plat::flipPoint(location, screens.front().frame.size.height);
+    return plat::flipPoint(location, application.screens().front()->frame().height());
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Foundation/Value.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/WindowServer/WindowServer.h"
 
 #include <optional>
@@ -35,10 +36,10 @@ public:
     static void moveWindow(WindowNumber window, const std::vector<SpaceId>& fromSpaces,
                            const std::vector<SpaceId>& toSpaces);
     static void setFrontPSN(plat::ws::ProcessSerialNumber psn, SpaceId space);
-    // The UUID string of the screen's display; nothing when it has none.
-    static std::optional<std::string> identifierForScreen(const plat::ws::Screen& screen);
-    // The first screen whose display currently shows the space.
-    static std::optional<plat::ws::Screen> screenForSpace(SpaceId space);
+    // The UUID string of the screen's display (its "NSScreenNumber"); nothing when it has none.
+    static std::optional<std::string> identifierForScreen(const plat::ui::ScreenRef& screen);
+    // The first screen, in the application's screen order, whose display currently shows the space.
+    static plat::ui::ScreenRef screenForSpace(SpaceId space);
     // The mouse location with y measured from the top of the first screen.
     static plat::Point cursorLocation();
 };
