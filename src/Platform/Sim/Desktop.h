@@ -223,6 +223,9 @@ public:
     bool isSpaceFrameworkAvailable() const;
     void setMissingSpaceFunctions(std::set<std::string> names);
     bool isSpaceFunctionMissing(const std::string& name) const;
+    // The window server answers 0 for the display's current space (a display it is
+    // still setting up, or one it names differently).
+    void setCurrentSpaceUnreadable(DisplayId display, bool unreadable);
 
     // What the private space functions answer and do (SimulatedWindowServer).
     // A display is named by its UUID, or "Main" when displays share their spaces.
@@ -333,6 +336,7 @@ private:
     plat::Point cursor_{720, 450};
     bool spaceFrameworkAvailable_ = true;
     std::set<std::string> missingSpaceFunctions_;
+    std::set<DisplayId> unreadableCurrentSpaces_;
 };
 
 } // namespace plat::sim

@@ -242,6 +242,15 @@ bool Desktop::isSpaceFunctionMissing(const std::string& name) const
     return missingSpaceFunctions_.count(name) > 0;
 }
 
+void Desktop::setCurrentSpaceUnreadable(DisplayId display, bool unreadable)
+{
+    std::lock_guard lock(mutex_);
+    if (unreadable)
+        unreadableCurrentSpaces_.insert(display);
+    else
+        unreadableCurrentSpaces_.erase(display);
+}
+
 plat::Value Desktop::managedDisplaySpaces() const
 {
     std::lock_guard lock(mutex_);
@@ -280,7 +289,9 @@ SpaceId Desktop::managedDisplayCurrentSpace(const std::string& name) const
 {
     std::lock_guard lock(mutex_);
     const DisplaySpec* display = managedDisplayLocked(name);
-    return display ? display->currentSpace : 0;
+    if (!display || unreadableCurrentSpaces_.count(display->identifier))
+        return 0;
+    return display->currentSpace;
 }
 
 void Desktop::setManagedDisplayCurrentSpace(const std::string& name, SpaceId space)
