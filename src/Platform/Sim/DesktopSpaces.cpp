@@ -254,33 +254,34 @@ void Desktop::setCurrentSpaceUnreadable(DisplayId display, bool unreadable)
 plat::Value Desktop::managedDisplaySpaces() const
 {
     std::lock_guard lock(mutex_);
-    auto spaceEntry = [](const SpaceSpec& space) {
-        return plat::Value(plat::Value::Dictionary{{"id64", static_cast<std::int64_t>(space.id)},
-                                                   {"type", space.rawType}});
+    // Displays that share their spaces are described as one display.
+    auto describe = [](const std::string& name, SpaceId current, const std::vector<const DisplaySpec*>& displays) {
+        plat::Value::Array spaces;
+        for (const DisplaySpec* display : displays) {
+            for (const SpaceSpec& space : display->spaces) {
+                plat::Value::Dictionary entry;
+                entry["id64"] = static_cast<std::int64_t>(space.id);
+                entry["type"] = space.rawType;
+                spaces.emplace_back(std::move(entry));
+            }
+        }
+        plat::Value::Dictionary currentSpace;
+        currentSpace["id64"] = static_cast<std::int64_t>(current);
+        plat::Value::Dictionary description;
+        description["Display Identifier"] = name;
+        description["Current Space"] = std::move(currentSpace);
+        description["Spaces"] = std::move(spaces);
+        return plat::Value(std::move(description));
     };
     plat::Value::Array result;
     if (!separateSpaces_) {
-        // Displays that share their spaces are described as one display.
-        plat::Value::Array spaces;
+        std::vector<const DisplaySpec*> all;
         for (const DisplaySpec& display : displays_)
-            for (const SpaceSpec& space : display.spaces)
-                spaces.push_back(spaceEntry(space));
-        SpaceId current = displays_.front().currentSpace;
-        result.push_back(plat::Value::Dictionary{
-            {"Display Identifier", kSharedDisplayName},
-            {"Current Space", plat::Value::Dictionary{{"id64", static_cast<std::int64_t>(current)}}},
-            {"Spaces", spaces}});
-        return result;
-    }
-    for (const DisplaySpec& display : displays_) {
-        plat::Value::Array spaces;
-        for (const SpaceSpec& space : display.spaces)
-            spaces.push_back(spaceEntry(space));
-        result.push_back(plat::Value::Dictionary{
-            {"Display Identifier", display.uuid},
-            {"Current Space",
-             plat::Value::Dictionary{{"id64", static_cast<std::int64_t>(display.currentSpace)}}},
-            {"Spaces", spaces}});
+            all.push_back(&display);
+        result.push_back(describe(kSharedDisplayName, displays_.front().currentSpace, all));
+    } else {
+        for (const DisplaySpec& display : displays_)
+            result.push_back(describe(display.uuid, display.currentSpace, {&display}));
     }
     return result;
 }
