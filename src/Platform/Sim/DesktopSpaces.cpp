@@ -510,7 +510,7 @@ void Desktop::announceIfActiveSpaceChangedLocked(SpaceId before)
     if (activeSpaceLocked() == before || !context || !announcementDelay_)
         return;
     context->mainRunLoop().after(*announcementDelay_, [context] {
-        context->workspaceCenter().post("NSWorkspaceActiveSpaceDidChangeNotification");
+        context->workspaceCenter().post(ws::WorkspaceActiveSpaceDidChangeNotification);
     });
 }
 

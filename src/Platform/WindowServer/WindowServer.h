@@ -53,6 +53,9 @@ enum WindowListOption : unsigned {
     kCGWindowListExcludeDesktopElements = 1 << 4,
 };
 
+// Posted on the workspace centre when the active space changed.
+inline constexpr char WorkspaceActiveSpaceDidChangeNotification[] = "NSWorkspaceActiveSpaceDidChangeNotification";
+
 // Space masks and raw space types of the private space functions.
 inline constexpr int kSpaceMaskAll = 7;
 inline constexpr int kSpaceMaskVisible = 0x10007;

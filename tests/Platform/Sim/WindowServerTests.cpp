@@ -80,7 +80,7 @@ TEST_F(WindowServerTest, ActiveSpaceChangesAreAnnouncedWhenTheDesktopSaysSo)
 {
     int announced = 0;
     auto token = world.context().workspaceCenter().addObserver(
-        "NSWorkspaceActiveSpaceDidChangeNotification", nullptr, [&](const plat::Notification&) { ++announced; });
+        ws::WorkspaceActiveSpaceDidChangeNotification, nullptr, [&](const plat::Notification&) { ++announced; });
     desktop().switchToSpace(2);
     world.runUntilIdle();
     EXPECT_EQ(announced, 1);

@@ -92,7 +92,7 @@ TEST_F(WFCoreGraphicsTest, ShowsTheSpaceOfAWindowAtOnceAndTheActiveSpaceChangeIs
 {
     int announced = 0;
     auto token = world.context().workspaceCenter().addObserver(
-        "NSWorkspaceActiveSpaceDidChangeNotification", nullptr, [&](const plat::Notification&) { ++announced; });
+        ws::WorkspaceActiveSpaceDidChangeNotification, nullptr, [&](const plat::Notification&) { ++announced; });
     EXPECT_FALSE(desktop().window(onSecond)->onScreen);
 
     EXPECT_TRUE(WFCoreGraphics::showSpaceWindowIsOn(onSecond));
