@@ -2,6 +2,7 @@
 
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
+#include "Application/ItemsDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -9,6 +10,7 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Workspace/Base/WAXApplicationElement.h"
 #include "Workspace/Base/WAXObserver.h"
 #include "Workspace/Base/WAXWindowElement.h"
@@ -145,15 +147,20 @@ int runDemo(const DemoOptions& options)
     }
     std::error_code ignored;
     std::filesystem::create_directories(options.outputFolder, ignored);
-    plat::Context context(std::make_unique<plat::SimulatedExecutor>());
+    auto executor = std::make_unique<plat::SimulatedExecutor>();
+    plat::SimulatedExecutor& simulatedExecutor = *executor;
+    plat::Context context(std::move(executor));
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::sim::Desktop>(desktop);
     context.setService<ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
+    context.setService<plat::ui::RunningApplicationService>(
+        std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
     plat::sim::Scenario::apply(*scenario.applications, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");
     printApplications(*desktop);
     showObserverAndActions(context, *desktop);
+    runItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
 }
