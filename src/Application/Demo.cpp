@@ -3,6 +3,7 @@
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/ItemsDemo.h"
+#include "Application/SpacesDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -11,6 +12,7 @@
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
+#include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Base/WAXApplicationElement.h"
 #include "Workspace/Base/WAXObserver.h"
 #include "Workspace/Base/WAXWindowElement.h"
@@ -26,6 +28,12 @@ namespace ax = plat::ax;
 namespace {
 
 const char* const kBuiltInScenario = R"({
+  "displays": [
+    {"identifier": 1, "uuid": "37D8832A-2D66-02CA-B9F7-8F30A301B230", "frame": [0, 0, 1440, 900],
+     "spaces": [{"id": 1}, {"id": 2}, {"id": 4, "type": "fullscreen"}]},
+    {"identifier": 2, "uuid": "9A1C44F0-5E3B-4C6D-8E21-7B0D3F2A6C19", "frame": [1440, 0, 1920, 1080],
+     "spaces": [{"id": 3}]}
+  ],
   "applications": [
     {"name": "Finder", "bundleIdentifier": "com.apple.finder", "bundleURL": "file:///System/Library/CoreServices/Finder.app",
      "bundleInfo": {"CFBundleVersion": "1654"}, "icon": "finder",
@@ -41,6 +49,9 @@ const char* const kBuiltInScenario = R"({
     {"name": "Notes", "bundleIdentifier": "com.apple.Notes", "bundleURL": "file:///System/Applications/Notes.app",
      "bundleInfo": {"CFBundleVersion": "2831"}, "icon": "notes", "hidden": true,
      "windows": [{"title": "Groceries", "frame": [600, 300, 500, 400], "space": 1}]},
+    {"name": "Music", "bundleIdentifier": "com.apple.Music", "bundleURL": "file:///System/Applications/Music.app",
+     "icon": "music", "windows": [{"title": "Music", "frame": [1440, 0, 1920, 1080], "space": 3},
+                                  {"title": "Concert", "frame": [0, 0, 1440, 900], "space": 4}]},
     {"name": "Spotlight", "bundleIdentifier": "com.apple.Spotlight", "activationPolicy": "accessory"}
   ]
 })";
@@ -155,11 +166,13 @@ int runDemo(const DemoOptions& options)
     context.setService<ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
     context.setService<plat::ui::RunningApplicationService>(
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
-    plat::sim::Scenario::apply(*scenario.applications, *desktop);
+    context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
+    plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");
     printApplications(*desktop);
     showObserverAndActions(context, *desktop);
+    runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);

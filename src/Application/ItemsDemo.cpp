@@ -82,9 +82,15 @@ void runItemsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& desktop
     }
 
     // A 300-point sidebar on the left of the main screen.
-    plat::ui::Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
+    auto& application = plat::ui::Application::shared();
+    if (application.screens().empty())
+        application.setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
     auto constrainer = WFSFrameConstrainer::shared();
-    constrainer->setAvailableRectForScreen([](const plat::ui::ScreenRef&) { return plat::Rect(300, 0, 1140, 900); });
+    const plat::ui::ScreenRef mainScreen = application.screens().front();
+    constrainer->setAvailableRectForScreen([mainScreen](const plat::ui::ScreenRef& screen) {
+        const plat::Rect frame = screen->frame();
+        return screen == mainScreen ? plat::Rect(300, 0, frame.width() - 300, frame.height()) : plat::Rect::infinite();
+    });
     constrainer->setEnabled(true);
     const auto& finderWindows = processes.front()->windows();
     if (finderWindows.empty())

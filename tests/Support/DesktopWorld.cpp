@@ -10,6 +10,7 @@ DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
     context().setService<plat::ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop_));
     context().setService<plat::ui::RunningApplicationService>(
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop_));
+    context().setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop_));
 }
 
 } // namespace wftest

@@ -2,6 +2,7 @@
 
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedWindowServer.h"
 #include "Support/SimulatedWorld.h"
 
 #include <memory>
@@ -9,7 +10,7 @@
 namespace wftest {
 
 // A simulated world with a desktop registered as its platform services: the
-// accessibility interface of the context answers from `desktop()`.
+// accessibility interface and the window server of the context answer from `desktop()`.
 class DesktopWorld : public SimulatedWorld {
 public:
     DesktopWorld();

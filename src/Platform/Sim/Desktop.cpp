@@ -33,6 +33,10 @@ private:
 std::string JournalEntry::describe() const
 {
     std::ostringstream out;
+    if (kind == Kind::WindowServer) {
+        out << name << " " << target;
+        return out.str();
+    }
     out << (kind == Kind::Write ? "write " : "perform ") << name;
     if (kind == Kind::Write)
         out << " = " << ax::describe(value);
@@ -40,7 +44,18 @@ std::string JournalEntry::describe() const
     return out.str();
 }
 
-Desktop::Desktop() = default;
+Desktop::Desktop()
+{
+    DisplaySpec display;
+    display.identifier = 1;
+    display.uuid = "37D8832A-2D66-02CA-B9F7-8F30A301B230";
+    display.spaces.push_back(SpaceSpec{1, ws::kRawSpaceTypeDesktop});
+    display.currentSpace = 1;
+    displays_.push_back(display);
+    activeDisplay_ = 1;
+    publishScreens();
+    publishCursor();
+}
 Desktop::~Desktop() = default;
 
 ax::ElementRef Desktop::elementRef(ElementId element) const
@@ -192,7 +207,11 @@ WindowNumber Desktop::openWindow(ax::Pid pid, WindowSpec spec)
     window.info.frame = spec.frame;
     window.info.minimized = spec.minimized;
     window.info.subrole = spec.subrole;
-    window.info.space = spec.space;
+    window.info.layer = spec.layer;
+    std::vector<SpaceId> spaces = spec.otherSpaces;
+    spaces.push_back(spec.space ? spec.space : activeSpaceLocked());
+    for (SpaceId space : spaces)
+        ensureSpaceLocked(space);
     ElementSpec element;
     element.role = ax::NSAccessibilityWindowRole;
     element.subrole = spec.subrole;
@@ -205,7 +224,9 @@ WindowNumber Desktop::openWindow(ax::Pid pid, WindowSpec spec)
         window.closeButton = addNodeLocked(pid, NodeKind::CloseButton, window.info.element, number, std::move(button));
     }
     ElementId windowElementId = window.info.element;
+    setSpacesLocked(window, std::move(spaces));
     windows_.emplace(number, std::move(window));
+    zOrder_.insert(zOrder_.begin(), number);
     auto& order = application->info.windows;
     order.insert(order.begin(), number);
     emitLocked(windowElementId, ax::NSAccessibilityWindowCreatedNotification);
@@ -270,7 +291,7 @@ std::optional<WindowInfo> Desktop::window(WindowNumber number) const
     auto found = windows_.find(number);
     if (found == windows_.end())
         return std::nullopt;
-    return found->second.info;
+    return infoLocked(found->second);
 }
 
 std::vector<WindowInfo> Desktop::windows(ax::Pid pid) const
@@ -281,7 +302,7 @@ std::vector<WindowInfo> Desktop::windows(ax::Pid pid) const
     if (found == applications_.end())
         return result;
     for (WindowNumber number : found->second.info.windows)
-        result.push_back(windows_.at(number).info);
+        result.push_back(infoLocked(windows_.at(number)));
     return result;
 }
 
@@ -438,6 +459,7 @@ void Desktop::closeWindowLocked(WindowNumber number)
     emitLocked(element, ax::NSAccessibilityUIElementDestroyedNotification);
     destroyNodeLocked(element);
     windows_.erase(found);
+    std::erase(zOrder_, number);
     auto& order = application.info.windows;
     order.erase(std::remove(order.begin(), order.end(), number), order.end());
     updateMainWindowLocked(application, 0);
@@ -449,6 +471,8 @@ void Desktop::raiseWindowLocked(Window& window)
     auto& order = application.info.windows;
     order.erase(std::remove(order.begin(), order.end(), window.info.number), order.end());
     order.insert(order.begin(), window.info.number);
+    std::erase(zOrder_, window.info.number);
+    zOrder_.insert(zOrder_.begin(), window.info.number);
     updateMainWindowLocked(application, window.info.number);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/Interface.h"
 #include "Platform/Foundation/Geometry.h"
+#include "Platform/WindowServer/WindowServer.h"
 
 #include <cstdint>
 #include <map>
@@ -16,6 +17,23 @@ namespace plat::sim {
 
 using ElementId = std::uint64_t;
 using WindowNumber = std::uint32_t;
+using ws::DisplayId;
+using ws::SpaceId;
+
+// A desktop space; `rawType` is the window server's type (ws::kRawSpaceType…).
+struct SpaceSpec {
+    SpaceId id = 0;
+    int rawType = ws::kRawSpaceTypeDesktop;
+};
+
+// A display with its spaces, in the order the platform lists displays.
+struct DisplaySpec {
+    DisplayId identifier = 0;
+    std::string uuid{};                  // empty: the display has no UUID
+    plat::Rect frame{0, 0, 1440, 900};   // bottom-left coordinates
+    std::vector<SpaceSpec> spaces{};
+    SpaceId currentSpace = 0;            // the space it shows; 0: its first
+};
 
 enum class ActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
 
@@ -37,7 +55,9 @@ struct WindowSpec {
     plat::Rect frame{0, 0, 800, 600}; // top-left screen coordinates
     bool minimized = false;
     std::string subrole = "AXStandardWindow";
-    std::uint64_t space = 0; // 0: no particular space
+    SpaceId space = 0; // 0: the active space when it opens; an unknown space is added to the first display
+    std::vector<SpaceId> otherSpaces{}; // further spaces it is on (a window on every space)
+    int layer = 0;                      // higher layers stay in front
     bool hasCloseButton = true;
 };
 
@@ -77,7 +97,10 @@ struct WindowInfo {
     plat::Rect frame;
     bool minimized = false;
     std::string subrole;
-    std::uint64_t space = 0;
+    SpaceId space = 0;           // the first of `spaces`, 0 when it is on none
+    std::vector<SpaceId> spaces; // ascending
+    int layer = 0;
+    bool onScreen = false; // on a shown space, not minimized, its application not hidden
     bool isMain = false;
     bool isFocused = false;
 };
@@ -96,7 +119,9 @@ struct Fault {
 
 // One write or action the program asked of the interface, and its answer.
 struct JournalEntry {
-    enum class Kind { Write, Action };
+    // Write and Action are accessibility calls; WindowServer a private space function
+    // (`name`), with what it addressed in `target`.
+    enum class Kind { Write, Action, WindowServer };
     Kind kind = Kind::Action;
     ax::Pid pid = 0;
     ElementId element = 0;
@@ -166,6 +191,65 @@ public:
     void addFault(Fault fault);
     void clearFaults();
 
+    // Displays and spaces. The desktop starts with one 1440×900 display showing space 1.
+    // `setDisplays` replaces them (the first carries the menu bar); the first
+    // display's current space becomes the active space. The desktop is the source
+    // of the application's screen list: both set it in the current context.
+    void setDisplays(std::vector<DisplaySpec> displays);
+    std::vector<DisplaySpec> displays() const;
+    void setDisplaysHaveSeparateSpaces(bool separate);
+    bool displaysHaveSeparateSpaces() const;
+    // Adds a space at the end of a display's list; answers its identifier (the next free when 0).
+    SpaceId addSpace(DisplayId display, SpaceSpec space);
+    // A switch made by the user: the space's display shows it and it becomes active.
+    void switchToSpace(SpaceId space);
+    SpaceId activeSpace() const;
+    SpaceId currentSpace(DisplayId display) const; // 0 for an unknown display
+    // Puts the window on exactly these spaces.
+    void setWindowSpaces(WindowNumber number, std::vector<SpaceId> spaces);
+    std::optional<ax::Pid> frontProcess(SpaceId space) const;
+    // When the active space changes, "NSWorkspaceActiveSpaceDidChangeNotification" is
+    // posted on the workspace centre after this many seconds (0: the next main-queue
+    // turn); nothing is posted when it is unset.
+    void setActiveSpaceAnnouncementDelay(std::optional<double> seconds);
+
+    // Z-order: every window front to back, higher layers first.
+    std::vector<WindowNumber> windowOrder() const;
+    // Puts these windows in front, in this order, before all others of their layer.
+    void orderFront(const std::vector<WindowNumber>& frontToBack);
+    void setWindowLayer(WindowNumber number, int layer);
+
+    // The cursor, in top-left coordinates; setting it moves the application's mouse location.
+    plat::Point cursorLocation() const;
+    void setCursorLocation(plat::Point location);
+
+    // The window server's private space functions: the framework that holds them
+    // can be missing, and so can any of its names.
+    void setSpaceFrameworkAvailable(bool available);
+    bool isSpaceFrameworkAvailable() const;
+    void setMissingSpaceFunctions(std::set<std::string> names);
+    bool isSpaceFunctionMissing(const std::string& name) const;
+    // The window server answers 0 for the display's current space (a display it is
+    // still setting up, or one it names differently).
+    void setCurrentSpaceUnreadable(DisplayId display, bool unreadable);
+
+    // What the private space functions answer and do (SimulatedWindowServer).
+    // A display is named by its UUID, or "Main" when displays share their spaces.
+    plat::Value managedDisplaySpaces() const;
+    SpaceId managedDisplayCurrentSpace(const std::string& display) const;
+    void setManagedDisplayCurrentSpace(const std::string& display, SpaceId space);
+    int spaceRawType(SpaceId space) const;
+    std::vector<SpaceId> spaces(int mask) const;
+    std::vector<SpaceId> spacesForWindows(int mask, const std::vector<WindowNumber>& windows) const;
+    void showSpaces(const std::vector<SpaceId>& spaces);
+    void hideSpaces(const std::vector<SpaceId>& spaces);
+    void addWindowsToSpaces(const std::vector<WindowNumber>& windows, const std::vector<SpaceId>& spaces);
+    void removeWindowsFromSpaces(const std::vector<WindowNumber>& windows, const std::vector<SpaceId>& spaces);
+    void setFrontProcess(SpaceId space, ax::Pid pid);
+    // Window descriptions of the public window list (top-left bounds).
+    plat::Value::Array windowList(unsigned options, WindowNumber relativeToWindow) const;
+    plat::Value::Array windowDescriptions(const std::vector<WindowNumber>& windows) const;
+
     // What the program wrote and performed, oldest first.
     std::vector<JournalEntry> journal() const;
     void clearJournal();
@@ -212,6 +296,26 @@ private:
     // Picks the main and focused window again after a change, announcing changes.
     void updateMainWindowLocked(Application& application, WindowNumber preferred);
     void emitLocked(ElementId target, const std::string& notification);
+    const DisplaySpec* displayLocked(DisplayId display) const;
+    const DisplaySpec* displayOfSpaceLocked(SpaceId space) const;
+    const DisplaySpec* managedDisplayLocked(const std::string& name) const;
+    DisplaySpec* mutableDisplay(const DisplaySpec* display) { return const_cast<DisplaySpec*>(display); }
+    SpaceId activeSpaceLocked() const;
+    void ensureSpaceLocked(SpaceId space);
+    void setSpacesLocked(Window& window, std::vector<SpaceId> spaces);
+    void setDisplaysLocked(std::vector<DisplaySpec> displays);
+    void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
+    void announceIfActiveSpaceChangedLocked(SpaceId before);
+    bool isOnScreenLocked(const WindowInfo& info) const;
+    std::vector<WindowNumber> windowOrderLocked() const;
+    WindowInfo infoLocked(const Window& window) const;
+    plat::Value describeWindowLocked(const Window& window) const;
+    // Sets the application framework's screens and mouse location from the desktop (mutex_ not held).
+    static constexpr double kMenuBarHeight = 24;
+    void publishScreens();
+    void publishCursor();
+    void recordSpaceCallLocked(const std::string& function, std::string target);
+    std::string describeSpacesLocked(const std::vector<SpaceId>& spaces) const;
     std::string describeLocked(ElementId id);
     // The answer an injected fault or the desktop's state forces on a call, if any.
     std::optional<ax::Error> faultLocked(ax::Pid pid, ElementId element, Fault::Operation operation,
@@ -230,6 +334,17 @@ private:
     ElementId nextElement_ = 1;
     ax::Pid nextPid_ = 1001;
     WindowNumber nextWindow_ = 101;
+    std::vector<DisplaySpec> displays_;
+    DisplayId activeDisplay_ = 0;
+    bool separateSpaces_ = true;
+    std::set<SpaceId> hiddenSpaces_;
+    std::map<SpaceId, ax::Pid> frontProcesses_;
+    std::optional<double> announcementDelay_ = 0.0;
+    std::vector<WindowNumber> zOrder_; // front to back, before layers are applied
+    plat::Point cursor_{720, 450};
+    bool spaceFrameworkAvailable_ = true;
+    std::set<std::string> missingSpaceFunctions_;
+    std::set<DisplayId> unreadableCurrentSpaces_;
 };
 
 } // namespace plat::sim

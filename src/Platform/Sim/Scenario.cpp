@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace plat::sim {
@@ -68,7 +70,49 @@ public:
         out = value->get<double>();
         return true;
     }
+
+    bool spaceNumber(const Json& value, const std::string& path, SpaceId& out)
+    {
+        if (!value.is_number_unsigned()) {
+            fail(path, "expected a space number (a whole number, 0 or more)");
+            return false;
+        }
+        out = value.get<SpaceId>();
+        return true;
+    }
+
+    void spaceList(const Json& object, const std::string& path, const char* key, std::vector<SpaceId>& out)
+    {
+        const Json* list = field(object, key);
+        if (!list)
+            return;
+        if (!list->is_array())
+            return fail(path + "." + key, "expected an array of space numbers");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            SpaceId space = 0;
+            if (spaceNumber((*list)[i], path + "." + key + "[" + std::to_string(i) + "]", space))
+                out.push_back(space);
+        }
+    }
 };
+
+// Four numbers [x, y, width, height] with no negative size.
+bool readFrame(Reader& reader, const Json& json, const std::string& path, plat::Rect& out)
+{
+    bool fourNumbers = json.is_array() && json.size() == 4;
+    for (std::size_t i = 0; fourNumbers && i < 4; ++i)
+        fourNumbers = json[i].is_number();
+    if (!fourNumbers) {
+        reader.fail(path, "expected [x, y, width, height]");
+        return false;
+    }
+    out = plat::Rect(json[0].get<double>(), json[1].get<double>(), json[2].get<double>(), json[3].get<double>());
+    if (out.size.width < 0 || out.size.height < 0) {
+        reader.fail(path, "width and height must not be negative");
+        return false;
+    }
+    return true;
+}
 
 WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
 {
@@ -80,25 +124,15 @@ WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
     reader.string(json, path, "title", window.title);
     reader.string(json, path, "subrole", window.subrole);
     reader.boolean(json, path, "minimized", window.minimized);
-    if (const Json* frame = reader.field(json, "frame")) {
-        bool fourNumbers = frame->is_array() && frame->size() == 4;
-        for (std::size_t i = 0; fourNumbers && i < 4; ++i)
-            fourNumbers = (*frame)[i].is_number();
-        if (!fourNumbers) {
-            reader.fail(path + ".frame", "expected [x, y, width, height]");
-        } else {
-            window.frame = plat::Rect((*frame)[0].get<double>(), (*frame)[1].get<double>(), (*frame)[2].get<double>(),
-                                      (*frame)[3].get<double>());
-            if (window.frame.size.width < 0 || window.frame.size.height < 0)
-                reader.fail(path + ".frame", "width and height must not be negative");
-        }
-    }
+    if (const Json* frame = reader.field(json, "frame"))
+        readFrame(reader, *frame, path + ".frame", window.frame);
     if (const Json* space = reader.field(json, "space")) {
-        if (!space->is_number_unsigned())
-            reader.fail(path + ".space", "expected a space number (a whole number, 0 or more)");
-        else
-            window.space = space->get<std::uint64_t>();
+        reader.spaceNumber(*space, path + ".space", window.space);
     }
+    reader.spaceList(json, path, "spaces", window.otherSpaces);
+    double layer = 0;
+    if (reader.number(json, path, "layer", layer))
+        window.layer = static_cast<int>(layer);
     return window;
 }
 
@@ -167,6 +201,59 @@ ScenarioApplication readApplication(Reader& reader, const Json& json, const std:
     return application;
 }
 
+DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& path, DisplayId defaultIdentifier)
+{
+    DisplaySpec display;
+    display.identifier = defaultIdentifier;
+    if (!json.is_object()) {
+        reader.fail(path, "expected an object");
+        return display;
+    }
+    double identifier = 0;
+    if (reader.number(json, path, "identifier", identifier)) {
+        if (identifier < 1 || identifier != static_cast<double>(static_cast<DisplayId>(identifier)))
+            reader.fail(path + ".identifier", "expected a display number (a whole number, 1 or more)");
+        display.identifier = static_cast<DisplayId>(identifier);
+    }
+    char uuid[40];
+    std::snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012u", display.identifier);
+    display.uuid = uuid;
+    reader.string(json, path, "uuid", display.uuid);
+    if (const Json* frame = reader.field(json, "frame"))
+        readFrame(reader, *frame, path + ".frame", display.frame);
+    if (const Json* spaces = reader.field(json, "spaces")) {
+        if (!spaces->is_array())
+            return reader.fail(path + ".spaces", "expected an array"), display;
+        for (std::size_t i = 0; i < spaces->size(); ++i) {
+            const Json& entry = (*spaces)[i];
+            std::string spacePath = path + ".spaces[" + std::to_string(i) + "]";
+            if (!entry.is_object()) {
+                reader.fail(spacePath, "expected an object");
+                continue;
+            }
+            SpaceSpec space;
+            if (const Json* id = reader.field(entry, "id"))
+                reader.spaceNumber(*id, spacePath + ".id", space.id);
+            if (!space.id)
+                reader.fail(spacePath + ".id", "missing");
+            if (const Json* type = reader.field(entry, "type")) {
+                if (type->is_number_integer())
+                    space.rawType = type->get<int>();
+                else if (type->is_string() && type->get<std::string>() == "desktop")
+                    space.rawType = ws::kRawSpaceTypeDesktop;
+                else if (type->is_string() && type->get<std::string>() == "fullscreen")
+                    space.rawType = ws::kRawSpaceTypeFullScreen;
+                else
+                    reader.fail(spacePath + ".type", "expected \"desktop\", \"fullscreen\" or a number");
+            }
+            display.spaces.push_back(space);
+        }
+    }
+    if (const Json* current = reader.field(json, "currentSpace"))
+        reader.spaceNumber(*current, path + ".currentSpace", display.currentSpace);
+    return display;
+}
+
 } // namespace
 
 ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileName)
@@ -191,6 +278,32 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
                 applications.push_back(readApplication(reader, (*list)[i], "applications[" + std::to_string(i) + "]"));
         }
     }
+    if (json.is_object() && reader.ok()) {
+        if (const Json* displays = reader.field(json, "displays")) {
+            if (!displays->is_array()) {
+                reader.fail("displays", "expected an array");
+            } else {
+                for (std::size_t i = 0; i < displays->size() && reader.ok(); ++i)
+                    result.displays.push_back(readDisplay(reader, (*displays)[i], "displays[" + std::to_string(i) + "]",
+                                                          static_cast<DisplayId>(i + 1)));
+            }
+        }
+        reader.boolean(json, "(top level)", "separateSpaces", result.separateSpaces);
+        if (const Json* active = reader.field(json, "activeSpace"))
+            reader.spaceNumber(*active, "activeSpace", result.activeSpace);
+        if (const Json* order = reader.field(json, "windowOrder")) {
+            if (!order->is_array()) {
+                reader.fail("windowOrder", "expected an array of window titles");
+            } else {
+                for (std::size_t i = 0; i < order->size(); ++i) {
+                    if (!(*order)[i].is_string())
+                        reader.fail("windowOrder[" + std::to_string(i) + "]", "expected a window title");
+                    else
+                        result.windowOrder.push_back((*order)[i].get<std::string>());
+                }
+            }
+        }
+    }
     if (!reader.ok()) {
         result.error = fileName + ": " + reader.problem;
         return result;
@@ -212,14 +325,17 @@ ScenarioLoad Scenario::load(const std::string& path)
     return parse(text.str(), path);
 }
 
-void Scenario::apply(const std::vector<ScenarioApplication>& applications, Desktop& desktop)
+void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
 {
+    desktop.setDisplays(scenario.displays);
+    desktop.setDisplaysHaveSeparateSpaces(scenario.separateSpaces);
     std::optional<ax::Pid> active;
-    for (const ScenarioApplication& application : applications) {
+    std::map<std::string, WindowNumber> byTitle;
+    for (const ScenarioApplication& application : scenario.applications.value_or(std::vector<ScenarioApplication>{})) {
         ax::Pid pid = desktop.launch(application.spec);
         // Opened back to front, so the first listed window ends up in front.
         for (auto window = application.windows.rbegin(); window != application.windows.rend(); ++window)
-            desktop.openWindow(pid, *window);
+            byTitle.emplace(window->title, desktop.openWindow(pid, *window));
         if (application.hidden)
             desktop.hide(pid);
         if (application.active)
@@ -227,6 +343,15 @@ void Scenario::apply(const std::vector<ScenarioApplication>& applications, Deskt
     }
     if (active)
         desktop.activate(*active);
+    std::vector<WindowNumber> order;
+    for (const std::string& title : scenario.windowOrder) {
+        auto found = byTitle.find(title);
+        if (found != byTitle.end())
+            order.push_back(found->second);
+    }
+    desktop.orderFront(order);
+    if (scenario.activeSpace)
+        desktop.switchToSpace(scenario.activeSpace);
 }
 
 } // namespace plat::sim

@@ -18,6 +18,10 @@ struct ScenarioApplication {
 // A scenario, or the reason it could not be read ("FILE: field PATH: problem").
 struct ScenarioLoad {
     std::optional<std::vector<ScenarioApplication>> applications;
+    std::vector<DisplaySpec> displays; // empty: the desktop's default display
+    bool separateSpaces = true;
+    SpaceId activeSpace = 0;              // 0: the first display's current space
+    std::vector<std::string> windowOrder; // window titles, front to back
     std::string error;
     explicit operator bool() const { return applications.has_value(); }
 };
@@ -27,14 +31,19 @@ struct ScenarioLoad {
 //     ("regular" | "accessory" | "prohibited"), "icon", "bundleInfo": {...}, "launchDate",
 //     (seconds since 2001-01-01), "hidden", "active", "notifications" (extra names its
 //     elements accept), "windows": [{"title", "frame": [x, y, width, height] (top-left),
-//     "space", "minimized", "subrole"}]}]}
+//     "space", "spaces" (further spaces), "layer", "minimized", "subrole"}]}],
+//    "displays": [{"identifier", "uuid", "frame": [x, y, width, height] (bottom-left),
+//      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}],
+//      the first with the menu bar, "separateSpaces", "activeSpace",
+//    "windowOrder": [window titles, front to back; the others keep their order behind]}
 // Keys it does not know are left for later readers of the same file.
 class Scenario {
 public:
     static ScenarioLoad parse(const std::string& text, const std::string& fileName);
     static ScenarioLoad load(const std::string& path);
-    // Launches the applications in order and opens their windows, the first in front.
-    static void apply(const std::vector<ScenarioApplication>& applications, Desktop& desktop);
+    // Sets up the displays, launches the applications in order and opens their
+    // windows (the first in front), then applies the window order and the active space.
+    static void apply(const ScenarioLoad& scenario, Desktop& desktop);
 };
 
 } // namespace plat::sim

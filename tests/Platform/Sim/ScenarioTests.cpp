@@ -22,7 +22,7 @@ TEST_F(ScenarioTest, AScenarioBuildsItsApplicationsAndWindows)
     })",
                                 "test.json");
     ASSERT_TRUE(load) << load.error;
-    Scenario::apply(*load.applications, world.desktop());
+    Scenario::apply(load, world.desktop());
 
     auto applications = world.desktop().applications();
     ASSERT_EQ(applications.size(), 2u);
@@ -43,6 +43,47 @@ TEST_F(ScenarioTest, AScenarioBuildsItsApplicationsAndWindows)
     EXPECT_EQ(windows[1].subrole, "AXDialog");
 }
 
+TEST_F(ScenarioTest, AScenarioBuildsDisplaysSpacesWindowSpacesAndOrder)
+{
+    auto load = Scenario::parse(R"({
+      "displays": [
+        {"identifier": 1, "uuid": "AAAA", "frame": [0, 0, 1440, 900],
+         "spaces": [{"id": 1}, {"id": 2}, {"id": 5, "type": "fullscreen"}]},
+        {"identifier": 7, "frame": [0, 900, 1920, 1080], "spaces": [{"id": 3, "type": 1}], "currentSpace": 3}
+      ],
+      "activeSpace": 2,
+      "applications": [
+        {"name": "Mail", "windows": [{"title": "Inbox", "space": 1, "spaces": [2]},
+                                     {"title": "Movie", "space": 5, "layer": 3}]},
+        {"name": "Notes", "windows": [{"title": "Groceries", "space": 3}]}
+      ],
+      "windowOrder": ["Inbox"]
+    })",
+                                "test.json");
+    ASSERT_TRUE(load) << load.error;
+    Scenario::apply(load, world.desktop());
+    auto& desktop = world.desktop();
+
+    auto displays = desktop.displays();
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_EQ(displays[1].uuid, "00000000-0000-0000-0000-000000000007");
+    EXPECT_EQ(displays[1].frame, plat::Rect(0, 900, 1920, 1080));
+    EXPECT_EQ(displays[0].spaces[2].rawType, plat::ws::kRawSpaceTypeFullScreen);
+    EXPECT_EQ(displays[1].spaces[0].rawType, 1);
+    EXPECT_EQ(desktop.activeSpace(), 2u);
+    EXPECT_EQ(desktop.currentSpace(7), 3u);
+
+    auto mail = desktop.windows(desktop.applications()[0].pid);
+    EXPECT_EQ(mail[0].spaces, (std::vector<plat::sim::SpaceId>{1, 2}));
+    EXPECT_TRUE(mail[0].onScreen);
+    EXPECT_FALSE(mail[1].onScreen);
+    auto order = desktop.windowOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(desktop.window(order[0])->title, "Movie"); // its layer
+    EXPECT_EQ(desktop.window(order[1])->title, "Inbox");
+    EXPECT_EQ(desktop.window(order[2])->title, "Groceries");
+}
+
 TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -59,6 +100,16 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
          "bad.json: field applications[0].windows[0].frame: width and height must not be negative"},
         {R"({"applications": [{"name": "A", "windows": [{"space": -1}]}]})",
          "bad.json: field applications[0].windows[0].space: expected a space number (a whole number, 0 or more)"},
+        {R"({"displays": {}})", "bad.json: field displays: expected an array"},
+        {R"({"displays": [{"frame": [0, 0, 10]}]})", "bad.json: field displays[0].frame: expected [x, y, width, height]"},
+        {R"({"displays": [{"identifier": 0}]})",
+         "bad.json: field displays[0].identifier: expected a display number (a whole number, 1 or more)"},
+        {R"({"displays": [{"spaces": [{"type": "desktop"}]}]})", "bad.json: field displays[0].spaces[0].id: missing"},
+        {R"({"displays": [{"spaces": [{"id": 1, "type": "wide"}]}]})",
+         "bad.json: field displays[0].spaces[0].type: expected \"desktop\", \"fullscreen\" or a number"},
+        {R"({"applications": [{"name": "A", "windows": [{"spaces": [1, "two"]}]}]})",
+         "bad.json: field applications[0].windows[0].spaces[1]: expected a space number (a whole number, 0 or more)"},
+        {R"({"windowOrder": [3]})", "bad.json: field windowOrder[0]: expected a window title"},
         {R"({"applications": [{"name": "A", "windows": [{"minimized": "yes"}]}]})",
          "bad.json: field applications[0].windows[0].minimized: expected true or false"},
         {R"({"applications": [{"name": "A", "bundleInfo": {"CFBundleVersion": 3}}]})",

@@ -1,0 +1,578 @@
+// The window-server half of the simulated desktop: displays, spaces, z-order, the
+// window list and the cursor.
+#include "Platform/Sim/Desktop.h"
+
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Application.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace plat::sim {
+
+namespace {
+
+constexpr int kVisibleSpacesBit = 0x10000;
+constexpr const char* kSharedDisplayName = "Main";
+
+void insertSorted(std::vector<SpaceId>& spaces, SpaceId space)
+{
+    auto at = std::lower_bound(spaces.begin(), spaces.end(), space);
+    if (at == spaces.end() || *at != space)
+        spaces.insert(at, space);
+}
+
+} // namespace
+
+// Displays and spaces -------------------------------------------------------------
+
+void Desktop::setDisplays(std::vector<DisplaySpec> displays)
+{
+    if (displays.empty())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        setDisplaysLocked(std::move(displays));
+    }
+    publishScreens();
+    publishCursor();
+}
+
+void Desktop::setDisplaysLocked(std::vector<DisplaySpec> displays)
+{
+    for (DisplaySpec& display : displays) {
+        bool shows = std::any_of(display.spaces.begin(), display.spaces.end(),
+                                 [&](const SpaceSpec& space) { return space.id == display.currentSpace; });
+        if (!shows)
+            display.currentSpace = display.spaces.empty() ? 0 : display.spaces.front().id;
+    }
+    displays_ = std::move(displays);
+    activeDisplay_ = displays_.front().identifier;
+    hiddenSpaces_.clear();
+}
+
+std::vector<DisplaySpec> Desktop::displays() const
+{
+    std::lock_guard lock(mutex_);
+    return displays_;
+}
+
+void Desktop::setDisplaysHaveSeparateSpaces(bool separate)
+{
+    {
+        std::lock_guard lock(mutex_);
+        separateSpaces_ = separate;
+    }
+    publishScreens();
+}
+
+bool Desktop::displaysHaveSeparateSpaces() const
+{
+    std::lock_guard lock(mutex_);
+    return separateSpaces_;
+}
+
+SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
+{
+    std::lock_guard lock(mutex_);
+    DisplaySpec* display = mutableDisplay(displayLocked(displayId));
+    if (!display)
+        return 0;
+    if (!space.id) {
+        space.id = 1;
+        for (const DisplaySpec& each : displays_)
+            for (const SpaceSpec& existing : each.spaces)
+                space.id = std::max(space.id, existing.id + 1);
+    } else if (displayOfSpaceLocked(space.id)) {
+        return space.id;
+    }
+    display->spaces.push_back(space);
+    if (!display->currentSpace)
+        display->currentSpace = space.id;
+    return space.id;
+}
+
+void Desktop::switchToSpace(SpaceId space)
+{
+    std::lock_guard lock(mutex_);
+    DisplaySpec* display = mutableDisplay(displayOfSpaceLocked(space));
+    if (!display)
+        return;
+    SpaceId before = activeSpaceLocked();
+    activeDisplay_ = display->identifier;
+    display->currentSpace = space;
+    hiddenSpaces_.erase(space);
+    announceIfActiveSpaceChangedLocked(before);
+}
+
+SpaceId Desktop::activeSpace() const
+{
+    std::lock_guard lock(mutex_);
+    return activeSpaceLocked();
+}
+
+SpaceId Desktop::currentSpace(DisplayId display) const
+{
+    std::lock_guard lock(mutex_);
+    const DisplaySpec* found = displayLocked(display);
+    return found ? found->currentSpace : 0;
+}
+
+void Desktop::setWindowSpaces(WindowNumber number, std::vector<SpaceId> spaces)
+{
+    std::lock_guard lock(mutex_);
+    if (Window* window = windowLocked(number)) {
+        for (SpaceId space : spaces)
+            ensureSpaceLocked(space);
+        setSpacesLocked(*window, std::move(spaces));
+    }
+}
+
+std::optional<ax::Pid> Desktop::frontProcess(SpaceId space) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = frontProcesses_.find(space);
+    if (found == frontProcesses_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void Desktop::setActiveSpaceAnnouncementDelay(std::optional<double> seconds)
+{
+    std::lock_guard lock(mutex_);
+    announcementDelay_ = seconds;
+}
+
+// Z-order -------------------------------------------------------------------------
+
+std::vector<WindowNumber> Desktop::windowOrder() const
+{
+    std::lock_guard lock(mutex_);
+    return windowOrderLocked();
+}
+
+void Desktop::orderFront(const std::vector<WindowNumber>& frontToBack)
+{
+    std::lock_guard lock(mutex_);
+    for (auto number = frontToBack.rbegin(); number != frontToBack.rend(); ++number) {
+        if (!windows_.count(*number))
+            continue;
+        std::erase(zOrder_, *number);
+        zOrder_.insert(zOrder_.begin(), *number);
+    }
+}
+
+void Desktop::setWindowLayer(WindowNumber number, int layer)
+{
+    std::lock_guard lock(mutex_);
+    if (Window* window = windowLocked(number))
+        window->info.layer = layer;
+}
+
+// Cursor --------------------------------------------------------------------------
+
+plat::Point Desktop::cursorLocation() const
+{
+    std::lock_guard lock(mutex_);
+    return cursor_;
+}
+
+void Desktop::setCursorLocation(plat::Point location)
+{
+    {
+        std::lock_guard lock(mutex_);
+        cursor_ = location;
+    }
+    publishCursor();
+}
+
+void Desktop::publishScreens()
+{
+    if (!Context::currentOrNull())
+        return;
+    std::vector<plat::ui::ScreenRef> screens;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < displays_.size(); ++i) {
+            // With separate spaces every display draws a menu bar, else only the first.
+            double menuBar = (i == 0 || separateSpaces_) ? kMenuBarHeight : 0;
+            screens.push_back(plat::ui::Screen::create(displays_[i].frame, menuBar, displays_[i].identifier));
+        }
+    }
+    plat::ui::Application::shared().setScreens(std::move(screens));
+}
+
+void Desktop::publishCursor()
+{
+    if (!Context::currentOrNull())
+        return;
+    plat::Point location;
+    {
+        std::lock_guard lock(mutex_);
+        location = plat::flipPoint(cursor_, displays_.front().frame.size.height);
+    }
+    plat::ui::Application::shared().setMouseLocation(location);
+}
+
+// Private space functions ------------------------------------------------------------
+
+void Desktop::setSpaceFrameworkAvailable(bool available)
+{
+    std::lock_guard lock(mutex_);
+    spaceFrameworkAvailable_ = available;
+}
+
+bool Desktop::isSpaceFrameworkAvailable() const
+{
+    std::lock_guard lock(mutex_);
+    return spaceFrameworkAvailable_;
+}
+
+void Desktop::setMissingSpaceFunctions(std::set<std::string> names)
+{
+    std::lock_guard lock(mutex_);
+    missingSpaceFunctions_ = std::move(names);
+}
+
+bool Desktop::isSpaceFunctionMissing(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    return missingSpaceFunctions_.count(name) > 0;
+}
+
+void Desktop::setCurrentSpaceUnreadable(DisplayId display, bool unreadable)
+{
+    std::lock_guard lock(mutex_);
+    if (unreadable)
+        unreadableCurrentSpaces_.insert(display);
+    else
+        unreadableCurrentSpaces_.erase(display);
+}
+
+plat::Value Desktop::managedDisplaySpaces() const
+{
+    std::lock_guard lock(mutex_);
+    // Displays that share their spaces are described as one display.
+    auto describe = [](const std::string& name, SpaceId current, const std::vector<const DisplaySpec*>& displays) {
+        plat::Value::Array spaces;
+        for (const DisplaySpec* display : displays) {
+            for (const SpaceSpec& space : display->spaces) {
+                plat::Value::Dictionary entry;
+                entry["id64"] = static_cast<std::int64_t>(space.id);
+                entry["type"] = space.rawType;
+                spaces.emplace_back(std::move(entry));
+            }
+        }
+        plat::Value::Dictionary currentSpace;
+        currentSpace["id64"] = static_cast<std::int64_t>(current);
+        plat::Value::Dictionary description;
+        description["Display Identifier"] = name;
+        description["Current Space"] = std::move(currentSpace);
+        description["Spaces"] = std::move(spaces);
+        return plat::Value(std::move(description));
+    };
+    plat::Value::Array result;
+    if (!separateSpaces_) {
+        std::vector<const DisplaySpec*> all;
+        for (const DisplaySpec& display : displays_)
+            all.push_back(&display);
+        result.push_back(describe(kSharedDisplayName, displays_.front().currentSpace, all));
+    } else {
+        for (const DisplaySpec& display : displays_)
+            result.push_back(describe(display.uuid, display.currentSpace, {&display}));
+    }
+    return result;
+}
+
+SpaceId Desktop::managedDisplayCurrentSpace(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    const DisplaySpec* display = managedDisplayLocked(name);
+    if (!display || unreadableCurrentSpaces_.count(display->identifier))
+        return 0;
+    return display->currentSpace;
+}
+
+void Desktop::setManagedDisplayCurrentSpace(const std::string& name, SpaceId space)
+{
+    std::lock_guard lock(mutex_);
+    recordSpaceCallLocked("CGSManagedDisplaySetCurrentSpace", "display '" + name + "' to space " + std::to_string(space));
+    const DisplaySpec* display = managedDisplayLocked(name);
+    if (display && displayOfSpaceLocked(space) == display)
+        setCurrentSpaceLocked(*mutableDisplay(display), space);
+}
+
+int Desktop::spaceRawType(SpaceId space) const
+{
+    std::lock_guard lock(mutex_);
+    if (const DisplaySpec* display = displayOfSpaceLocked(space)) {
+        for (const SpaceSpec& each : display->spaces)
+            if (each.id == space)
+                return each.rawType;
+    }
+    return 0;
+}
+
+std::vector<SpaceId> Desktop::spaces(int mask) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<SpaceId> result;
+    for (const DisplaySpec& display : displays_) {
+        for (const SpaceSpec& space : display.spaces) {
+            bool shown = space.id == display.currentSpace && !hiddenSpaces_.count(space.id);
+            if (!(mask & kVisibleSpacesBit) || shown)
+                result.push_back(space.id);
+        }
+    }
+    return result;
+}
+
+std::vector<SpaceId> Desktop::spacesForWindows(int mask, const std::vector<WindowNumber>& windows) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<SpaceId> result;
+    for (WindowNumber number : windows) {
+        auto found = windows_.find(number);
+        if (found == windows_.end())
+            continue;
+        for (SpaceId space : found->second.info.spaces) {
+            const DisplaySpec* display = displayOfSpaceLocked(space);
+            bool shown = display && display->currentSpace == space && !hiddenSpaces_.count(space);
+            if ((!(mask & kVisibleSpacesBit) || shown) && std::find(result.begin(), result.end(), space) == result.end())
+                result.push_back(space);
+        }
+    }
+    return result;
+}
+
+void Desktop::showSpaces(const std::vector<SpaceId>& spaces)
+{
+    std::lock_guard lock(mutex_);
+    recordSpaceCallLocked("CGSShowSpaces", describeSpacesLocked(spaces));
+    for (SpaceId space : spaces)
+        hiddenSpaces_.erase(space);
+}
+
+void Desktop::hideSpaces(const std::vector<SpaceId>& spaces)
+{
+    std::lock_guard lock(mutex_);
+    recordSpaceCallLocked("CGSHideSpaces", describeSpacesLocked(spaces));
+    for (SpaceId space : spaces)
+        if (displayOfSpaceLocked(space))
+            hiddenSpaces_.insert(space);
+}
+
+void Desktop::addWindowsToSpaces(const std::vector<WindowNumber>& windows, const std::vector<SpaceId>& spaces)
+{
+    std::lock_guard lock(mutex_);
+    for (WindowNumber number : windows) {
+        recordSpaceCallLocked("CGSAddWindowsToSpaces", "window " + std::to_string(number) + " to " +
+                                                            describeSpacesLocked(spaces));
+        Window* window = windowLocked(number);
+        if (!window)
+            continue;
+        std::vector<SpaceId> now = window->info.spaces;
+        for (SpaceId space : spaces)
+            if (displayOfSpaceLocked(space))
+                now.push_back(space);
+        setSpacesLocked(*window, std::move(now));
+    }
+}
+
+void Desktop::removeWindowsFromSpaces(const std::vector<WindowNumber>& windows, const std::vector<SpaceId>& spaces)
+{
+    std::lock_guard lock(mutex_);
+    for (WindowNumber number : windows) {
+        recordSpaceCallLocked("CGSRemoveWindowsFromSpaces", "window " + std::to_string(number) + " from " +
+                                                                 describeSpacesLocked(spaces));
+        Window* window = windowLocked(number);
+        if (!window)
+            continue;
+        std::vector<SpaceId> now = window->info.spaces;
+        std::erase_if(now, [&](SpaceId space) { return std::find(spaces.begin(), spaces.end(), space) != spaces.end(); });
+        setSpacesLocked(*window, std::move(now));
+    }
+}
+
+void Desktop::setFrontProcess(SpaceId space, ax::Pid pid)
+{
+    std::lock_guard lock(mutex_);
+    recordSpaceCallLocked("CGSSpaceSetFrontPSN", "process " + std::to_string(pid) + " on space " + std::to_string(space));
+    if (displayOfSpaceLocked(space))
+        frontProcesses_[space] = pid;
+}
+
+plat::Value::Array Desktop::windowList(unsigned options, WindowNumber relativeToWindow) const
+{
+    std::lock_guard lock(mutex_);
+    const bool above = options & ws::kCGWindowListOptionOnScreenAboveWindow;
+    const bool below = options & ws::kCGWindowListOptionOnScreenBelowWindow;
+    const bool including = options & ws::kCGWindowListOptionIncludingWindow;
+    const bool onScreenOnly = above || below || (options & ws::kCGWindowListOptionOnScreenOnly);
+    std::vector<WindowNumber> order = windowOrderLocked();
+    auto relative = std::find(order.begin(), order.end(), relativeToWindow);
+    if ((above || below) && relative == order.end())
+        return {};
+    plat::Value::Array result;
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        const Window& window = windows_.at(*it);
+        if (above || below) {
+            bool keep = (it == relative && including) || (above && it < relative) || (below && it > relative);
+            if (!keep)
+                continue;
+        }
+        if (onScreenOnly && !isOnScreenLocked(window.info))
+            continue;
+        result.push_back(describeWindowLocked(window));
+    }
+    return result;
+}
+
+plat::Value::Array Desktop::windowDescriptions(const std::vector<WindowNumber>& windows) const
+{
+    std::lock_guard lock(mutex_);
+    plat::Value::Array result;
+    for (WindowNumber number : windows) {
+        auto found = windows_.find(number);
+        if (found != windows_.end())
+            result.push_back(describeWindowLocked(found->second));
+    }
+    return result;
+}
+
+// Helpers (mutex_ held) ------------------------------------------------------------
+
+const DisplaySpec* Desktop::displayLocked(DisplayId display) const
+{
+    for (const DisplaySpec& each : displays_)
+        if (each.identifier == display)
+            return &each;
+    return nullptr;
+}
+
+const DisplaySpec* Desktop::displayOfSpaceLocked(SpaceId space) const
+{
+    for (const DisplaySpec& display : displays_)
+        for (const SpaceSpec& each : display.spaces)
+            if (each.id == space)
+                return &display;
+    return nullptr;
+}
+
+const DisplaySpec* Desktop::managedDisplayLocked(const std::string& name) const
+{
+    if (!separateSpaces_)
+        return name == kSharedDisplayName ? &displays_.front() : nullptr;
+    for (const DisplaySpec& display : displays_)
+        if (!display.uuid.empty() && display.uuid == name)
+            return &display;
+    return nullptr;
+}
+
+SpaceId Desktop::activeSpaceLocked() const
+{
+    const DisplaySpec* display = displayLocked(activeDisplay_);
+    return display ? display->currentSpace : 0;
+}
+
+void Desktop::ensureSpaceLocked(SpaceId space)
+{
+    if (!space || displayOfSpaceLocked(space))
+        return;
+    DisplaySpec& first = displays_.front();
+    first.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeDesktop});
+    if (!first.currentSpace)
+        first.currentSpace = space;
+}
+
+void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)
+{
+    std::vector<SpaceId> sorted;
+    for (SpaceId space : spaces)
+        if (space)
+            insertSorted(sorted, space);
+    window.info.spaces = std::move(sorted);
+    window.info.space = window.info.spaces.empty() ? 0 : window.info.spaces.front();
+}
+
+void Desktop::setCurrentSpaceLocked(DisplaySpec& display, SpaceId space)
+{
+    SpaceId before = activeSpaceLocked();
+    display.currentSpace = space;
+    announceIfActiveSpaceChangedLocked(before);
+}
+
+void Desktop::announceIfActiveSpaceChangedLocked(SpaceId before)
+{
+    auto* context = Context::currentOrNull();
+    if (activeSpaceLocked() == before || !context || !announcementDelay_)
+        return;
+    context->mainRunLoop().after(*announcementDelay_, [context] {
+        context->workspaceCenter().post("NSWorkspaceActiveSpaceDidChangeNotification");
+    });
+}
+
+bool Desktop::isOnScreenLocked(const WindowInfo& info) const
+{
+    if (info.minimized)
+        return false;
+    auto application = applications_.find(info.pid);
+    if (application == applications_.end() || application->second.info.hidden || application->second.info.terminated)
+        return false;
+    return std::any_of(info.spaces.begin(), info.spaces.end(), [&](SpaceId space) {
+        const DisplaySpec* display = displayOfSpaceLocked(space);
+        return display && display->currentSpace == space && !hiddenSpaces_.count(space);
+    });
+}
+
+std::vector<WindowNumber> Desktop::windowOrderLocked() const
+{
+    std::vector<WindowNumber> order = zOrder_;
+    std::stable_sort(order.begin(), order.end(), [&](WindowNumber a, WindowNumber b) {
+        return windows_.at(a).info.layer > windows_.at(b).info.layer;
+    });
+    return order;
+}
+
+WindowInfo Desktop::infoLocked(const Window& window) const
+{
+    WindowInfo info = window.info;
+    info.onScreen = isOnScreenLocked(info);
+    return info;
+}
+
+plat::Value Desktop::describeWindowLocked(const Window& window) const
+{
+    const WindowInfo& info = window.info;
+    auto application = applications_.find(info.pid);
+    std::string owner = application == applications_.end() ? std::string() : application->second.info.localizedName;
+    return plat::Value::Dictionary{{ws::kCGWindowNumber, static_cast<std::int64_t>(info.number)},
+                                   {ws::kCGWindowOwnerPID, info.pid},
+                                   {ws::kCGWindowOwnerName, owner},
+                                   {ws::kCGWindowName, info.title},
+                                   {ws::kCGWindowBounds, ws::rectDictionary(info.frame)},
+                                   {ws::kCGWindowIsOnscreen, isOnScreenLocked(info)},
+                                   {ws::kCGWindowLayer, info.layer}};
+}
+
+void Desktop::recordSpaceCallLocked(const std::string& function, std::string target)
+{
+    JournalEntry entry;
+    entry.kind = JournalEntry::Kind::WindowServer;
+    entry.name = function;
+    entry.target = std::move(target);
+    journal_.push_back(std::move(entry));
+}
+
+std::string Desktop::describeSpacesLocked(const std::vector<SpaceId>& spaces) const
+{
+    std::ostringstream out;
+    out << (spaces.size() == 1 ? "space" : "spaces");
+    for (std::size_t i = 0; i < spaces.size(); ++i)
+        out << (i ? ", " : " ") << spaces[i];
+    return out.str();
+}
+
+} // namespace plat::sim

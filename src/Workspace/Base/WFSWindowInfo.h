@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/Foundation/Geometry.h"
+#include "Platform/Foundation/Value.h"
+#include "Platform/WindowServer/WindowServer.h"
+
+#include <memory>
+#include <optional>
+
+// A snapshot of the window server's public description of one window. It never
+// changes after creation, so any thread may read it.
+class WFSWindowInfo {
+public:
+    explicit WFSWindowInfo(plat::Value::Dictionary windowDescription)
+        : windowDescription_(std::move(windowDescription))
+    {
+    }
+
+    // The description of a window; nothing when the window is unknown.
+    static std::optional<plat::Value::Dictionary> descriptionForWindowID(plat::ws::WindowNumber window);
+    static std::shared_ptr<WFSWindowInfo> infoForWindowID(plat::ws::WindowNumber window);
+
+    const plat::Value::Dictionary& windowDescription() const { return windowDescription_; }
+    // The window's bounds (top-left coordinates); the null rectangle when unreadable.
+    plat::Rect frame() const;
+    bool isOnscreen() const;
+
+private:
+    const plat::Value::Dictionary windowDescription_;
+};

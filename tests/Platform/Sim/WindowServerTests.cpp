@@ -1,0 +1,137 @@
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Support/DesktopWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace sim = plat::sim;
+namespace ws = plat::ws;
+using ::testing::ElementsAre;
+
+namespace {
+
+class WindowServerTest : public wftest::DesktopTest {
+protected:
+    WindowServerTest()
+    {
+        world.desktop().setDisplays({
+            {.identifier = 1, .uuid = "P", .frame = plat::Rect(0, 0, 1440, 900), .spaces = {{1}, {2}}},
+            {.identifier = 2, .uuid = "L", .frame = plat::Rect(-1280, 100, 1280, 800), .spaces = {{3}}},
+        });
+        pid = desktop().launch({.localizedName = "Editor"});
+        back = desktop().openWindow(pid, {.title = "Back", .space = 1});
+        middle = desktop().openWindow(pid, {.title = "Middle", .space = 2});
+        front = desktop().openWindow(pid, {.title = "Front", .space = 1});
+    }
+
+    sim::Desktop& desktop() { return world.desktop(); }
+    ws::Interface& server() { return ws::Interface::current(); }
+
+    std::vector<std::int64_t> numbers(const plat::Value::Array& descriptions)
+    {
+        std::vector<std::int64_t> result;
+        for (const auto& description : descriptions)
+            result.push_back(*description[ws::kCGWindowNumber].asInteger());
+        return result;
+    }
+
+    plat::ax::Pid pid = 0;
+    sim::WindowNumber back = 0, middle = 0, front = 0;
+};
+
+TEST_F(WindowServerTest, TheWindowListFollowsZOrderLayersAndSpaces)
+{
+    EXPECT_THAT(numbers(server().windowList(ws::kCGWindowListOptionAll, 0)), ElementsAre(front, middle, back));
+    EXPECT_THAT(numbers(server().windowList(ws::kCGWindowListOptionOnScreenOnly, 0)), ElementsAre(front, back));
+
+    desktop().focusWindow(back);
+    desktop().setWindowLayer(middle, 8);
+    EXPECT_EQ(desktop().windowOrder(), (std::vector<sim::WindowNumber>{middle, back, front}));
+    desktop().switchToSpace(2);
+    EXPECT_THAT(numbers(server().windowList(ws::kCGWindowListOptionOnScreenOnly, 0)), ElementsAre(middle));
+
+    auto description = server().descriptionsForWindows({back, 9999});
+    ASSERT_EQ(description.size(), 1u);
+    EXPECT_EQ(*description[0][ws::kCGWindowOwnerPID].asInteger(), pid);
+    EXPECT_EQ(*description[0][ws::kCGWindowName].asString(), "Back");
+    EXPECT_EQ(*description[0][ws::kCGWindowIsOnscreen].asBool(), false);
+    EXPECT_EQ(ws::rectFromDictionary(description[0][ws::kCGWindowBounds]), plat::Rect(0, 0, 800, 600));
+}
+
+TEST_F(WindowServerTest, ListsOnScreenWindowsAboveAndBelowAWindow)
+{
+    auto other = desktop().launch({.localizedName = "Viewer"});
+    auto top = desktop().openWindow(other, {.title = "Top", .space = 1});
+    auto minimized = desktop().openWindow(other, {.title = "Small", .minimized = true, .space = 1});
+    desktop().orderFront({minimized, top});
+    // Order: minimized, top, front, middle (other space), back.
+    EXPECT_THAT(numbers(server().windowList(ws::kCGWindowListOptionOnScreenAboveWindow, front)), ElementsAre(top));
+    EXPECT_THAT(numbers(server().windowList(ws::kCGWindowListOptionOnScreenBelowWindow, front)), ElementsAre(back));
+    EXPECT_THAT(numbers(server().windowList(
+                    ws::kCGWindowListOptionOnScreenBelowWindow | ws::kCGWindowListOptionIncludingWindow, front)),
+                ElementsAre(front, back));
+    EXPECT_TRUE(server().windowList(ws::kCGWindowListOptionOnScreenAboveWindow, 4242).empty());
+    desktop().hide(other);
+    EXPECT_TRUE(server().windowList(ws::kCGWindowListOptionOnScreenAboveWindow, front).empty());
+}
+
+// A user's switch is announced on the workspace centre: at once, late, or never.
+TEST_F(WindowServerTest, ActiveSpaceChangesAreAnnouncedWhenTheDesktopSaysSo)
+{
+    int announced = 0;
+    auto token = world.context().workspaceCenter().addObserver(
+        "NSWorkspaceActiveSpaceDidChangeNotification", nullptr, [&](const plat::Notification&) { ++announced; });
+    desktop().switchToSpace(2);
+    world.runUntilIdle();
+    EXPECT_EQ(announced, 1);
+
+    desktop().setActiveSpaceAnnouncementDelay(2.0);
+    desktop().switchToSpace(3); // the other display becomes the active one
+    EXPECT_EQ(desktop().activeSpace(), 3u);
+    EXPECT_EQ(desktop().currentSpace(1), 2u);
+    world.advance(1.5);
+    EXPECT_EQ(announced, 1);
+    world.advance(0.5);
+    EXPECT_EQ(announced, 2);
+
+    desktop().setActiveSpaceAnnouncementDelay(std::nullopt);
+    desktop().switchToSpace(1);
+    world.advance(10);
+    EXPECT_EQ(announced, 2);
+    desktop().switchToSpace(1); // no change, nothing to announce
+    EXPECT_TRUE(desktop().journal().empty()); // the user's switches are not the program's calls
+}
+
+TEST_F(WindowServerTest, DisplaysBecomeTheApplicationsScreensAndSharedSpacesAreOneDisplay)
+{
+    const auto& screens = plat::ui::Application::shared().screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1]->frame(), plat::Rect(-1280, 100, 1280, 800));
+    EXPECT_EQ(screens[1]->displayIdentifier(), 2u);
+    EXPECT_EQ(server().displayUuid(2), "L");
+    EXPECT_EQ(server().displayUuid(5), std::nullopt);
+
+    desktop().setDisplaysHaveSeparateSpaces(false);
+    EXPECT_FALSE(server().displaysHaveSeparateSpaces());
+    EXPECT_EQ(plat::ui::Application::shared().screens()[1]->menuBarHeight(), 0);
+    plat::Value managed = desktop().managedDisplaySpaces();
+    ASSERT_EQ(managed.asArray()->size(), 1u);
+    EXPECT_EQ(*managed.asArray()->at(0)["Display Identifier"].asString(), "Main");
+    EXPECT_EQ(managed.asArray()->at(0)["Spaces"].asArray()->size(), 3u);
+    EXPECT_EQ(desktop().managedDisplayCurrentSpace("Main"), 1u);
+    EXPECT_EQ(desktop().managedDisplayCurrentSpace("P"), 0u);
+}
+
+TEST_F(WindowServerTest, AWindowWithoutASpaceOpensOnTheActiveOneAndUnknownSpacesJoinTheFirstDisplay)
+{
+    desktop().switchToSpace(3);
+    auto window = desktop().openWindow(pid, {.title = "New"});
+    EXPECT_EQ(desktop().window(window)->space, 3u);
+    EXPECT_TRUE(desktop().window(window)->onScreen);
+
+    auto far = desktop().openWindow(pid, {.title = "Far", .space = 40});
+    EXPECT_EQ(desktop().displays()[0].spaces.back().id, 40u);
+    EXPECT_FALSE(desktop().window(far)->onScreen);
+}
+
+} // namespace
