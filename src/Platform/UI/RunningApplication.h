@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/WindowServer/WindowServer.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,12 +12,8 @@ namespace plat::ui {
 
 enum class ApplicationActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
 
-// The process manager's handle of a process: two 32-bit halves.
-struct ProcessSerialNumber {
-    std::uint32_t highLongOfPSN = 0;
-    std::uint32_t lowLongOfPSN = 0;
-    bool operator==(const ProcessSerialNumber&) const = default;
-};
+// The process manager's handle of a process, as the space functions also name it.
+using ProcessSerialNumber = ws::ProcessSerialNumber;
 
 // One running application as the workspace sees it. The service hands out one
 // object per process, so two handles of the same application are the same object.

@@ -31,6 +31,25 @@ void WFSWindowItem::setSubrole(const std::string& subrole)
         dialogWindow_.store(true);
 }
 
+std::vector<WFCoreGraphics::SpaceId> WFSWindowItem::allSpaces() const
+{
+    return WFCoreGraphics::spacesForWindow(windowId(), plat::ws::kSpaceMaskAll);
+}
+
+std::vector<WFCoreGraphics::SpaceId> WFSWindowItem::visibleSpaces() const
+{
+    return WFCoreGraphics::spacesForWindow(windowId(), plat::ws::kSpaceMaskVisible);
+}
+
+std::optional<WFCoreGraphics::SpaceId> WFSWindowItem::fullscreenSpace() const
+{
+    for (WFCoreGraphics::SpaceId space : allSpaces()) {
+        if (WFCoreGraphics::typeOfSpace(space) == WFCoreGraphics::kSpaceTypeFullScreen)
+            return space;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> WFSWindowItem::ignoreUntilDate() const
 {
     double date = ignoreUntilDate_.load();

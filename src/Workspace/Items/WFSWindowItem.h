@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Geometry.h"
 #include "Workspace/Base/WAXElement.h"
+#include "Workspace/Base/WFCoreGraphics.h"
+#include "Workspace/Base/WFSWindowInfo.h"
 #include "Workspace/Items/WFSItem.h"
 #include "Workspace/Items/WFSWindowItemInterface.h"
 
@@ -16,9 +18,9 @@
 class WFSWindowTabGroupItem;
 
 // One window of an application. Created with window number 0 and the null frame;
-// the state manager fills it in. `info`-like fields that the application's queue
-// writes (tab group element, irrelevant elements) are atomic, as is every field
-// that queue reads.
+// the state manager fills it in. The fields the application's queue writes (the
+// description, tab group element, irrelevant elements) are atomic, as is every
+// field that queue reads.
 class WFSWindowItem : public WFSItem, public WFSWindowItemInterface {
 public:
     // Item behaviour.
@@ -47,6 +49,14 @@ public:
     bool isDialogWindow() const { return dialogWindow_.load(); }
     bool hasBeenOnscreen() const { return hasBeenOnscreen_.load(); }
     void setHasBeenOnscreen(bool onscreen) { hasBeenOnscreen_.store(onscreen); }
+    // The latest window-server description; written on the application's queue.
+    std::shared_ptr<WFSWindowInfo> info() const { return info_.load(); }
+    void setInfo(std::shared_ptr<WFSWindowInfo> info) { info_.store(std::move(info)); }
+    // The spaces the window is on, asked of the window server each time.
+    std::vector<WFCoreGraphics::SpaceId> allSpaces() const;
+    std::vector<WFCoreGraphics::SpaceId> visibleSpaces() const;
+    // The first of `allSpaces` that is a full-screen space.
+    std::optional<WFCoreGraphics::SpaceId> fullscreenSpace() const;
     std::string screenUUID() const { return screenUUID_.load(); }
     void setScreenUUID(std::string uuid) { screenUUID_.store(std::move(uuid)); }
 
@@ -79,6 +89,7 @@ private:
     std::atomic<bool> standardWindow_{false};
     std::atomic<bool> dialogWindow_{false};
     std::atomic<bool> hasBeenOnscreen_{false};
+    std::atomic<std::shared_ptr<WFSWindowInfo>> info_;
     WFSLockedValue<std::string> screenUUID_;
     WFSLockedValue<plat::Rect> frame_{plat::Rect::null()};
     std::atomic<bool> minimized_{false};

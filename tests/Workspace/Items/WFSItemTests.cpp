@@ -143,3 +143,37 @@ TEST_F(ItemTitles, WindowInterfaceIsFoundByTestNotByClass)
 
 } // namespace
 } // namespace wftest
+
+namespace wftest {
+namespace {
+
+TEST_F(ItemTitles, WindowSpacesComeFromTheWindowServer)
+{
+    namespace ws = plat::ws;
+    desktop().setDisplays({{.identifier = 1,
+                            .uuid = "11111111-1111-1111-1111-111111111111",
+                            .frame = plat::Rect(0, 0, 1440, 900),
+                            .spaces = {{1, ws::kRawSpaceTypeDesktop},
+                                       {2, ws::kRawSpaceTypeDesktop},
+                                       {3, ws::kRawSpaceTypeFullScreen}},
+                            .currentSpace = 1}});
+    auto process = launch("Player");
+    auto onTwo = openWindow(process, {.title = "Library", .space = 2});
+    auto movie = openWindow(process, {.title = "Movie", .space = 3});
+    auto everywhere = openWindow(process, {.title = "Mini", .space = 1, .otherSpaces = {2}});
+
+    EXPECT_EQ(onTwo->allSpaces(), (std::vector<WFCoreGraphics::SpaceId>{2}));
+    EXPECT_TRUE(onTwo->visibleSpaces().empty());
+    EXPECT_EQ(onTwo->fullscreenSpace(), std::nullopt);
+    EXPECT_EQ(movie->fullscreenSpace(), 3u);
+    EXPECT_EQ(everywhere->allSpaces(), (std::vector<WFCoreGraphics::SpaceId>{1, 2}));
+    EXPECT_EQ(everywhere->visibleSpaces(), (std::vector<WFCoreGraphics::SpaceId>{1}));
+
+    EXPECT_EQ(onTwo->info(), nullptr);
+    onTwo->setInfo(WFSWindowInfo::infoForWindowID(onTwo->windowId()));
+    ASSERT_NE(onTwo->info(), nullptr);
+    EXPECT_FALSE(onTwo->info()->isOnscreen());
+}
+
+} // namespace
+} // namespace wftest
