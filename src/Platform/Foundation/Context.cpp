@@ -22,26 +22,8 @@ Context::~Context()
 {
     // Worker threads stop first so no task runs against a half-torn world.
     executor_->shutdown();
-    {
-        std::unique_lock lock(singletonMutex_);
-        while (!singletons_.empty()) {
-            auto last = std::move(singletons_.back().second);
-            singletons_.pop_back();
-            lock.unlock();
-            last.reset();
-            lock.lock();
-        }
-    }
-    {
-        std::unique_lock lock(serviceMutex_);
-        while (!services_.empty()) {
-            auto last = std::move(services_.back().second);
-            services_.pop_back();
-            lock.unlock();
-            last.reset();
-            lock.lock();
-        }
-    }
+    releaseNewestFirst(singletonMutex_, singletons_);
+    releaseNewestFirst(serviceMutex_, services_);
     runLoop_.reset();
     gCurrent.store(previous_);
 }

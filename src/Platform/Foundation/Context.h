@@ -40,10 +40,8 @@ public:
     template <class T, class Make> std::shared_ptr<T> singleton(Make&& make)
     {
         std::lock_guard lock(singletonMutex_);
-        for (auto& [type, instance] : singletons_) {
-            if (type == std::type_index(typeid(T)))
-                return std::static_pointer_cast<T>(instance);
-        }
+        if (auto* found = find(singletons_, typeid(T)))
+            return std::static_pointer_cast<T>(*found);
         std::shared_ptr<T> instance = make();
         singletons_.emplace_back(std::type_index(typeid(T)), instance);
         return instance;
@@ -53,11 +51,8 @@ public:
     template <class T> std::shared_ptr<T> existingSingleton()
     {
         std::lock_guard lock(singletonMutex_);
-        for (auto& [type, instance] : singletons_) {
-            if (type == std::type_index(typeid(T)))
-                return std::static_pointer_cast<T>(instance);
-        }
-        return nullptr;
+        auto* found = find(singletons_, typeid(T));
+        return found ? std::static_pointer_cast<T>(*found) : nullptr;
     }
 
     // Platform services, registered by whoever builds the world (the simulated
@@ -65,23 +60,17 @@ public:
     template <class T> void setService(std::shared_ptr<T> service)
     {
         std::lock_guard lock(serviceMutex_);
-        for (auto& [type, instance] : services_) {
-            if (type == std::type_index(typeid(T))) {
-                instance = std::move(service);
-                return;
-            }
-        }
-        services_.emplace_back(std::type_index(typeid(T)), std::move(service));
+        if (auto* found = find(services_, typeid(T)))
+            *found = std::move(service);
+        else
+            services_.emplace_back(std::type_index(typeid(T)), std::move(service));
     }
 
     template <class T> std::shared_ptr<T> service()
     {
         std::lock_guard lock(serviceMutex_);
-        for (auto& [type, instance] : services_) {
-            if (type == std::type_index(typeid(T)))
-                return std::static_pointer_cast<T>(instance);
-        }
-        return nullptr;
+        auto* found = find(services_, typeid(T));
+        return found ? std::static_pointer_cast<T>(*found) : nullptr;
     }
 
 private:
@@ -90,10 +79,32 @@ private:
     NotificationCenter defaultCenter_;
     NotificationCenter workspaceCenter_;
     std::recursive_mutex singletonMutex_;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> singletons_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> singletons_; // in creation order
     std::mutex serviceMutex_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     Context* previous_ = nullptr;
+
+    using Registry = std::vector<std::pair<std::type_index, std::shared_ptr<void>>>;
+    static std::shared_ptr<void>* find(Registry& registry, std::type_index type)
+    {
+        for (auto& [candidate, instance] : registry) {
+            if (candidate == type)
+                return &instance;
+        }
+        return nullptr;
+    }
+    // Releases the newest first, outside the lock: a destructor may look up others.
+    template <class Mutex> static void releaseNewestFirst(Mutex& mutex, Registry& registry)
+    {
+        std::unique_lock lock(mutex);
+        while (!registry.empty()) {
+            auto last = std::move(registry.back().second);
+            registry.pop_back();
+            lock.unlock();
+            last.reset();
+            lock.lock();
+        }
+    }
 };
 
 } // namespace plat

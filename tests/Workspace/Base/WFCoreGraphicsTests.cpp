@@ -230,16 +230,16 @@ TEST_F(WFCoreGraphicsTest, CursorLocationIsMeasuredFromTheTopOfTheFirstScreen)
 {
     auto& application = plat::ui::Application::shared();
     application.setMouseLocation({100, 100});
-    EXPECT_EQ(WFCoreGraphics::cursorLocation(), plat::Point(100, 800));
+    EXPECT_EQ(WFCoreGraphics::cursorLocation(), (plat::Point{100, 800}));
     application.setMouseLocation({-1000, 1000}); // on the left display, above the primary one's top
-    EXPECT_EQ(WFCoreGraphics::cursorLocation(), plat::Point(-1000, -100));
+    EXPECT_EQ(WFCoreGraphics::cursorLocation(), (plat::Point{-1000, -100}));
 
     auto displays = desktop().displays();
     displays[1].frame = plat::Rect(200, 900, 1280, 800); // above the primary display
     desktop().setDisplays(displays);
     ws::Interface::current().warpCursor({300, -500}); // top-left, inside the upper display
-    EXPECT_EQ(application.mouseLocation(), plat::Point(300, 1400));
-    EXPECT_EQ(WFCoreGraphics::cursorLocation(), plat::Point(300, -500));
+    EXPECT_EQ(application.mouseLocation(), (plat::Point{300, 1400}));
+    EXPECT_EQ(WFCoreGraphics::cursorLocation(), (plat::Point{300, -500}));
     EXPECT_EQ(plat::flipRect(application.screens()[1]->frame(), 900), plat::Rect(200, -800, 1280, 800));
 }
 
