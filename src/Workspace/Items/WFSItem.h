@@ -45,7 +45,7 @@ private:
     WFSLockedValue<std::string> title_;
     WFSLockedValue<std::optional<std::string>> bundleIdentifier_;
     WFSLockedValue<std::optional<std::string>> badge_;
-    std::atomic<std::weak_ptr<WFSProcessItem>> process_;
+    WFSLockedValue<std::weak_ptr<WFSProcessItem>> process_;
     std::atomic<bool> open_{false};
     std::atomic<bool> tracked_{false};
 };

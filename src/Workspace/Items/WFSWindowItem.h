@@ -89,12 +89,12 @@ private:
     std::atomic<bool> standardWindow_{false};
     std::atomic<bool> dialogWindow_{false};
     std::atomic<bool> hasBeenOnscreen_{false};
-    std::atomic<std::shared_ptr<WFSWindowInfo>> info_;
+    WFSLockedValue<std::shared_ptr<WFSWindowInfo>> info_;
     WFSLockedValue<std::string> screenUUID_;
     WFSLockedValue<plat::Rect> frame_{plat::Rect::null()};
     std::atomic<bool> minimized_{false};
-    std::atomic<std::weak_ptr<WFSWindowTabGroupItem>> tabGroupItem_;
-    std::atomic<std::shared_ptr<WAXElement>> tabGroupElement_;
+    WFSLockedValue<std::weak_ptr<WFSWindowTabGroupItem>> tabGroupItem_;
+    WFSLockedValue<std::shared_ptr<WAXElement>> tabGroupElement_;
     WFSAtomicArray<WAXElement> irrelevantElements_;
     std::atomic<double> ignoreUntilDate_{kUnset};
 };

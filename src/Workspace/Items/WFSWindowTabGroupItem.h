@@ -49,9 +49,9 @@ private:
     WFSWindowTabGroupItem() = default;
 
     WFSAtomicArray<WFSWindowItem> windowItems_;
-    std::atomic<std::weak_ptr<WFSWindowItem>> activeWindowItem_;
-    std::atomic<std::shared_ptr<WFSTabBar>> tabBar_;
-    std::atomic<std::weak_ptr<WFSTabItem>> tabItemToMakeActive_;
+    WFSLockedValue<std::weak_ptr<WFSWindowItem>> activeWindowItem_;
+    WFSLockedValue<std::shared_ptr<WFSTabBar>> tabBar_;
+    WFSLockedValue<std::weak_ptr<WFSTabItem>> tabItemToMakeActive_;
 };
 
 using WFSWindowTabGroupItemRef = std::shared_ptr<WFSWindowTabGroupItem>;
