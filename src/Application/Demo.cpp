@@ -3,6 +3,7 @@
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
+#include "Application/ItemsDemo.h"
 #include "Application/SpacesDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
@@ -11,6 +12,7 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Base/WAXApplicationElement.h"
 #include "Workspace/Base/WAXObserver.h"
@@ -157,10 +159,14 @@ int runDemo(const DemoOptions& options)
     }
     std::error_code ignored;
     std::filesystem::create_directories(options.outputFolder, ignored);
-    plat::Context context(std::make_unique<plat::SimulatedExecutor>());
+    auto executor = std::make_unique<plat::SimulatedExecutor>();
+    plat::SimulatedExecutor& simulatedExecutor = *executor;
+    plat::Context context(std::move(executor));
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::sim::Desktop>(desktop);
     context.setService<ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
+    context.setService<plat::ui::RunningApplicationService>(
+        std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
     context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
     plat::sim::Scenario::apply(scenario, *desktop);
 
@@ -168,6 +174,7 @@ int runDemo(const DemoOptions& options)
     printApplications(*desktop);
     showObserverAndActions(context, *desktop);
     runSpacesDemo(*desktop);
+    runItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;

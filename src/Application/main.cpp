@@ -17,6 +17,7 @@ int usage(const char* problem, const char* argument)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // keep the timeline in order with log lines on stderr
     DemoOptions options;
     options.outputFolder = "out";
     for (int i = 1; i < argc; ++i) {

@@ -133,12 +133,30 @@ void Desktop::unhide(ax::Pid pid)
 void Desktop::activate(ax::Pid pid)
 {
     std::lock_guard lock(mutex_);
+    activateLocked(pid);
+}
+
+void Desktop::activateLocked(ax::Pid pid)
+{
     Application* target = applicationLocked(pid);
     if (!target || target->info.terminated)
         return;
     for (auto& [otherPid, application] : applications_)
         application.info.active = otherPid == pid;
     target->info.hidden = false;
+    ++target->info.activations;
+}
+
+void Desktop::setCurrentProcess(ax::Pid pid)
+{
+    std::lock_guard lock(mutex_);
+    currentProcess_ = pid;
+}
+
+std::optional<ax::Pid> Desktop::currentProcess() const
+{
+    std::lock_guard lock(mutex_);
+    return currentProcess_;
 }
 
 std::vector<ApplicationInfo> Desktop::applications() const

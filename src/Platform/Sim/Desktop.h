@@ -69,6 +69,8 @@ struct ElementSpec {
     std::map<std::string, ax::Value> attributes{};
     std::set<std::string> settableAttributes{};
     std::set<std::string> actions{};
+    // Pressing the element activates this application, as a Dock icon does (0: nothing).
+    ax::Pid pressActivates = 0;
 };
 
 struct ApplicationInfo {
@@ -84,6 +86,7 @@ struct ApplicationInfo {
     std::string icon;
     std::map<std::string, std::string> bundleInfo;
     std::vector<WindowNumber> windows; // front to back
+    int activations = 0; // how often it was brought to the front
 };
 
 struct WindowInfo {
@@ -154,6 +157,9 @@ public:
     std::vector<ApplicationInfo> applications() const; // launch order, terminated ones excluded
     std::optional<ApplicationInfo> application(ax::Pid pid) const;
     std::optional<ax::Pid> pidForBundleIdentifier(const std::string& bundleIdentifier) const;
+    // The program's own process, once the desktop knows it.
+    void setCurrentProcess(ax::Pid pid);
+    std::optional<ax::Pid> currentProcess() const;
 
     // Windows.
     WindowNumber openWindow(ax::Pid pid, WindowSpec spec);
@@ -277,6 +283,7 @@ private:
 
     // Everything below runs with mutex_ held.
     Application* applicationLocked(ax::Pid pid);
+    void activateLocked(ax::Pid pid);
     Window* windowLocked(WindowNumber number);
     Node* nodeLocked(ElementId id);
     ElementId addNodeLocked(ax::Pid pid, NodeKind kind, ElementId parent, WindowNumber window, ElementSpec spec);
@@ -323,6 +330,7 @@ private:
     std::vector<Fault> faults_;
     std::vector<JournalEntry> journal_;
     bool trusted_ = true;
+    std::optional<ax::Pid> currentProcess_;
     ElementId nextElement_ = 1;
     ax::Pid nextPid_ = 1001;
     WindowNumber nextWindow_ = 101;

@@ -381,6 +381,8 @@ ax::Error SimulatedAccessibility::actLocked(Desktop::Node& node, const std::stri
         return ax::Error::ActionUnsupported;
     if (node.kind == Desktop::NodeKind::CloseButton && action == ax::NSAccessibilityPressAction)
         desktop_->closeWindowLocked(node.window);
+    if (node.spec.pressActivates != 0 && action == ax::NSAccessibilityPressAction)
+        desktop_->activateLocked(node.spec.pressActivates);
     return ax::Error::Success;
 }
 

@@ -145,6 +145,49 @@ void Window::orderOut()
     Application::shared().windowOrderedOut(this);
 }
 
+std::string Window::subrole() const
+{
+    if (subrole_)
+        return *subrole_;
+    return (styleMask_ & WindowStyleTitled) ? "AXStandardWindow" : "AXUnknown";
+}
+
+bool Window::performClose()
+{
+    if (!(styleMask_ & WindowStyleClosable) || closed_)
+        return false;
+    close();
+    return true;
+}
+
+void Window::close()
+{
+    if (closed_)
+        return;
+    post(WindowWillCloseNotification);
+    closed_ = true;
+    orderOut();
+}
+
+bool Window::performMiniaturize()
+{
+    if (!(styleMask_ & WindowStyleMiniaturizable) || miniaturized_ || closed_)
+        return false;
+    miniaturized_ = true;
+    orderOut();
+    post(WindowDidMiniaturizeNotification);
+    return true;
+}
+
+void Window::deminiaturize()
+{
+    if (!miniaturized_)
+        return;
+    miniaturized_ = false;
+    orderFront();
+    post(WindowDidDeminiaturizeNotification);
+}
+
 void Window::makeKeyWindow()
 {
     Application::shared().makeKey(this);

@@ -23,6 +23,9 @@ inline constexpr char WindowDidBecomeKeyNotification[] = "NSWindowDidBecomeKeyNo
 inline constexpr char WindowDidResignKeyNotification[] = "NSWindowDidResignKeyNotification";
 inline constexpr char WindowDidBecomeMainNotification[] = "NSWindowDidBecomeMainNotification";
 inline constexpr char WindowDidResignMainNotification[] = "NSWindowDidResignMainNotification";
+inline constexpr char WindowWillCloseNotification[] = "NSWindowWillCloseNotification";
+inline constexpr char WindowDidMiniaturizeNotification[] = "NSWindowDidMiniaturizeNotification";
+inline constexpr char WindowDidDeminiaturizeNotification[] = "NSWindowDidDeminiaturizeNotification";
 
 // Style mask bits.
 enum WindowStyle : unsigned {
@@ -105,6 +108,19 @@ public:
     bool makeFirstResponder(const std::shared_ptr<Responder>& responder);
 
     int windowNumber() const { return windowNumber_; }
+    // The accessibility subrole: the standard-window subrole for titled windows
+    // unless set otherwise.
+    std::string subrole() const;
+    void setSubrole(std::string subrole) { subrole_ = std::move(subrole); }
+
+    // As if the close button were clicked: a window without one refuses and stays.
+    bool performClose();
+    void close(); // announces the close and orders the window out
+    bool isClosed() const { return closed_; }
+    // As if the minimize button were clicked: a window without one refuses.
+    bool performMiniaturize();
+    void deminiaturize();
+    bool isMiniaturized() const { return miniaturized_; }
     // The screen holding the largest part of the window; nullptr when off every screen.
     ScreenRef screen() const;
 
@@ -173,6 +189,9 @@ private:
     std::weak_ptr<Responder> firstResponder_;
     int windowNumber_;
     bool visible_ = false;
+    bool closed_ = false;
+    bool miniaturized_ = false;
+    std::optional<std::string> subrole_;
     std::weak_ptr<WindowDelegate> delegate_;
     std::weak_ptr<WindowController> windowController_;
     std::optional<gfx::Appearance> appearance_;

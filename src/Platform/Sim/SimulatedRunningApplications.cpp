@@ -1,0 +1,111 @@
+#include "Platform/Sim/SimulatedRunningApplications.h"
+
+namespace plat::sim {
+
+namespace {
+
+class SimulatedRunningApplication final : public ui::RunningApplication {
+public:
+    SimulatedRunningApplication(std::shared_ptr<Desktop> desktop, ax::Pid pid) : desktop_(std::move(desktop)), pid_(pid) {}
+
+    int processIdentifier() const override { return pid_; }
+    std::string bundleIdentifier() const override { return info().bundleIdentifier; }
+    std::string localizedName() const override { return info().localizedName; }
+    std::string bundleURL() const override { return info().bundleUrl; }
+    double launchDate() const override { return info().launchDate; }
+    ui::ApplicationActivationPolicy activationPolicy() const override
+    {
+        return static_cast<ui::ApplicationActivationPolicy>(info().activationPolicy);
+    }
+    bool isActive() const override { return info().active; }
+    bool isHidden() const override { return info().hidden; }
+    bool isTerminated() const override { return info().terminated; }
+    std::string icon() const override { return info().icon; }
+
+    bool terminate() override { return request([&] { desktop_->terminate(pid_); }); }
+    bool hide() override { return request([&] { desktop_->hide(pid_); }); }
+    bool unhide() override { return request([&] { desktop_->unhide(pid_); }); }
+    bool activate() override { return request([&] { desktop_->activate(pid_); }); }
+
+private:
+    ApplicationInfo info() const
+    {
+        ApplicationInfo terminated;
+        terminated.pid = pid_;
+        terminated.terminated = true;
+        return desktop_->application(pid_).value_or(terminated);
+    }
+    template <class Action> bool request(Action&& action)
+    {
+        if (isTerminated())
+            return false;
+        action();
+        return true;
+    }
+
+    std::shared_ptr<Desktop> desktop_;
+    ax::Pid pid_;
+};
+
+} // namespace
+
+std::vector<std::shared_ptr<ui::RunningApplication>> SimulatedRunningApplications::runningApplications()
+{
+    std::vector<std::shared_ptr<ui::RunningApplication>> result;
+    for (const ApplicationInfo& info : desktop_->applications())
+        result.push_back(runningApplicationWithProcessIdentifier(info.pid));
+    return result;
+}
+
+std::shared_ptr<ui::RunningApplication> SimulatedRunningApplications::runningApplicationWithProcessIdentifier(int pid)
+{
+    if (!desktop_->application(pid))
+        return nullptr;
+    std::lock_guard lock(mutex_);
+    auto& application = applications_[pid];
+    if (!application)
+        application = std::make_shared<SimulatedRunningApplication>(desktop_, pid);
+    return application;
+}
+
+std::shared_ptr<ui::RunningApplication> SimulatedRunningApplications::currentApplication()
+{
+    std::optional<ax::Pid> pid = desktop_->currentProcess();
+    return pid ? runningApplicationWithProcessIdentifier(*pid) : nullptr;
+}
+
+std::optional<std::string> SimulatedRunningApplications::bundleInfoString(const std::string& bundleURL,
+                                                                          const std::string& key)
+{
+    if (bundleURL.empty())
+        return std::nullopt;
+    for (const ApplicationInfo& info : desktop_->applications()) {
+        if (info.bundleUrl != bundleURL)
+            continue;
+        auto found = info.bundleInfo.find(key);
+        if (found == info.bundleInfo.end())
+            return std::nullopt;
+        return found->second;
+    }
+    return std::nullopt;
+}
+
+std::optional<ui::ProcessSerialNumber> SimulatedRunningApplications::processForPID(int pid)
+{
+    if (!desktop_->application(pid))
+        return std::nullopt;
+    return ui::ProcessSerialNumber{0, static_cast<std::uint32_t>(pid)};
+}
+
+bool SimulatedRunningApplications::setFrontProcess(const ui::ProcessSerialNumber& process, bool /*frontWindowOnly*/)
+{
+    // The simulated desktop raises only an application's front window in any case.
+    auto pid = static_cast<ax::Pid>(process.lowLongOfPSN);
+    auto info = desktop_->application(pid);
+    if (!info || info->terminated)
+        return false;
+    desktop_->activate(pid);
+    return true;
+}
+
+} // namespace plat::sim

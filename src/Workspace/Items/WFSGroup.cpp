@@ -1,0 +1,54 @@
+#include "Workspace/Items/WFSGroup.h"
+
+#include "Platform/Foundation/Text.h"
+#include "Workspace/Items/WFArrayAdditions.h"
+
+#include <algorithm>
+
+WFSGroup::Comparator WFSGroup::defaultComparator()
+{
+    return [](const WFSItemRef& a, const WFSItemRef& b) {
+        return plat::text::localizedCaseInsensitiveCompare(a->applicationName(), b->applicationName()) < 0;
+    };
+}
+
+WFSGroup::WFSGroup(std::string title, std::vector<WFSItemRef> items)
+    : title_(std::move(title)), sortComparator_(defaultComparator())
+{
+    setItems(std::move(items));
+}
+
+bool WFSGroup::containsItem(const WFSItemRef& item) const
+{
+    auto current = items();
+    return std::find(current.begin(), current.end(), item) != current.end();
+}
+
+void WFSGroup::addItem(const WFSItemRef& item)
+{
+    auto current = items();
+    setItems(arrayByInsertingObject(current, item, current.size()));
+}
+
+void WFSGroup::removeItem(const WFSItemRef& item)
+{
+    setItems(arrayByRemovingObject(items(), item));
+}
+
+void WFSGroup::replaceItem(const WFSItemRef& item, const WFSItemRef& withItem)
+{
+    auto current = items();
+    auto found = std::find(current.begin(), current.end(), item);
+    if (found == current.end())
+        return;
+    auto index = static_cast<std::size_t>(found - current.begin());
+    setItems(arrayByInsertingObject(arrayByRemovingObject(current, item), withItem, index));
+}
+
+void WFSGroup::sort()
+{
+    auto sorted = items();
+    if (auto comparator = sortComparator())
+        std::stable_sort(sorted.begin(), sorted.end(), comparator);
+    setItems(std::move(sorted));
+}

@@ -1,0 +1,32 @@
+#include "Workspace/Items/WFSItem.h"
+
+#include "Platform/Foundation/Text.h"
+#include "Workspace/Items/WFSProcessItem.h"
+
+std::string WFSItem::icon() const
+{
+    auto owner = process();
+    return owner ? owner->icon() : std::string();
+}
+
+std::string WFSItem::title() const
+{
+    return storedTitle();
+}
+
+void WFSItem::setTitle(const std::string& title)
+{
+    title_.store(plat::text::decomposed(title));
+}
+
+std::string WFSItem::applicationName() const
+{
+    auto owner = process();
+    return owner ? owner->title() : std::string();
+}
+
+void WFSItem::setProcess(const std::shared_ptr<WFSProcessItem>& process)
+{
+    process_.store(process);
+    bundleIdentifier_.store(process ? std::optional(process->runningApplication()->bundleIdentifier()) : std::nullopt);
+}

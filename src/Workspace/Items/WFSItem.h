@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Workspace/Items/WFSAtomicValue.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+class WFSProcessItem;
+
+// Every entry the system shows, sorts, searches or activates. Items have no
+// equality of their own: two items are equal only when they are the same object.
+// The process link is weak; an application item points to itself.
+class WFSItem : public std::enable_shared_from_this<WFSItem> {
+public:
+    virtual ~WFSItem() = default;
+    WFSItem(const WFSItem&) = delete;
+    WFSItem& operator=(const WFSItem&) = delete;
+
+    virtual void activate() {}
+    virtual bool isOpen() const { return open_.load(); }
+    void setOpen(bool open) { open_.store(open); }
+    virtual bool isTracked() const { return tracked_.load(); }
+    void setTracked(bool tracked) { tracked_.store(tracked); }
+    // A handle naming the icon; empty without one.
+    virtual std::string icon() const;
+    virtual std::string title() const;
+    // Stored in canonical decomposition (NFD).
+    void setTitle(const std::string& title);
+    virtual std::string applicationName() const;
+    virtual std::optional<std::string> badge() const { return badge_.load(); }
+    void setBadge(std::optional<std::string> badge) { badge_.store(std::move(badge)); }
+    virtual std::shared_ptr<WFSProcessItem> process() const { return process_.load().lock(); }
+    // Stores the weak link and copies the application's bundle identifier.
+    void setProcess(const std::shared_ptr<WFSProcessItem>& process);
+    virtual std::optional<std::string> bundleIdentifier() const { return bundleIdentifier_.load(); }
+    virtual bool isActive() const { return false; }
+
+protected:
+    WFSItem() = default;
+    std::string storedTitle() const { return title_.load(); }
+
+private:
+    WFSLockedValue<std::string> title_;
+    WFSLockedValue<std::optional<std::string>> bundleIdentifier_;
+    WFSLockedValue<std::optional<std::string>> badge_;
+    WFSLockedValue<std::weak_ptr<WFSProcessItem>> process_;
+    std::atomic<bool> open_{false};
+    std::atomic<bool> tracked_{false};
+};
+
+using WFSItemRef = std::shared_ptr<WFSItem>;
