@@ -114,6 +114,20 @@ std::weak_ordering collate(const icu::Collator& collator, std::string_view a, st
     return ordering(U_SUCCESS(status) ? result : a.compare(b));
 }
 
+std::string sortKey(const icu::Collator& collator, std::string_view text)
+{
+    icu::UnicodeString string = unicode(text);
+    std::string key(64, '\0');
+    auto bytes = [&] { return reinterpret_cast<std::uint8_t*>(key.data()); };
+    std::int32_t length = collator.getSortKey(string, bytes(), std::int32_t(key.size()));
+    if (length > std::int32_t(key.size())) {
+        key.resize(std::size_t(length));
+        length = collator.getSortKey(string, bytes(), length);
+    }
+    key.resize(std::size_t(length));
+    return key;
+}
+
 } // namespace
 
 void setCurrentLocale(const std::string& identifier)
@@ -191,6 +205,16 @@ std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::stri
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b)
 {
     return ordering(unicode(a).caseCompare(unicode(b), U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER));
+}
+
+std::string sortKeyIgnoringCaseAndDiacritics(std::string_view text)
+{
+    return sortKey(*collators()->ignoringCaseAndDiacritics, text);
+}
+
+std::string localizedCaseInsensitiveSortKey(std::string_view text)
+{
+    return sortKey(*collators()->ignoringCase, text);
 }
 
 } // namespace plat::text

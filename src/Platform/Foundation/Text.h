@@ -49,4 +49,10 @@ std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::stri
 // Code-point order after case folding, the same in every locale.
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b);
 
+// Byte strings whose plain byte order and equality are those of the comparison
+// named, in the current locale: made once per text, they make repeated
+// comparisons of the same texts cheap.
+std::string sortKeyIgnoringCaseAndDiacritics(std::string_view text);
+std::string localizedCaseInsensitiveSortKey(std::string_view text);
+
 } // namespace plat::text

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class WFQShortcut;
 class WFSProcessItem;
 
 // Every entry the system shows, sorts, searches or activates. Items have no
@@ -36,6 +38,9 @@ public:
     void setProcess(const std::shared_ptr<WFSProcessItem>& process);
     virtual std::optional<std::string> bundleIdentifier() const { return bundleIdentifier_.load(); }
     virtual bool isActive() const { return false; }
+    // The search choices made for this item since launch, most recent first, each
+    // once. Kept by the search engine, on the main thread only.
+    std::vector<std::shared_ptr<WFQShortcut>>& shortcuts() { return shortcuts_; }
 
 protected:
     WFSItem() = default;
@@ -48,6 +53,7 @@ private:
     WFSLockedValue<std::weak_ptr<WFSProcessItem>> process_;
     std::atomic<bool> open_{false};
     std::atomic<bool> tracked_{false};
+    std::vector<std::shared_ptr<WFQShortcut>> shortcuts_;
 };
 
 using WFSItemRef = std::shared_ptr<WFSItem>;

@@ -81,8 +81,11 @@ TEST_F(TextTest, ComparisonsIgnoringCaseAndDiacritics)
         {"a", "b", false},
         {"ab", "a", false},
     };
-    for (auto& [a, b, equal] : rows)
+    for (auto& [a, b, equal] : rows) {
         EXPECT_EQ(text::equalIgnoringCaseAndDiacritics(a, b), equal) << a << " / " << b;
+        EXPECT_EQ(text::sortKeyIgnoringCaseAndDiacritics(a) == text::sortKeyIgnoringCaseAndDiacritics(b), equal)
+            << a << " / " << b;
+    }
 }
 
 TEST_F(TextTest, LocalizedAndPlainCaseInsensitiveOrdering)
@@ -104,6 +107,9 @@ TEST_F(TextTest, LocalizedAndPlainCaseInsensitiveOrdering)
     };
     for (auto& row : rows) {
         EXPECT_EQ(text::localizedCaseInsensitiveCompare(row.a, row.b), row.localized) << row.a << " / " << row.b;
+        EXPECT_EQ(text::localizedCaseInsensitiveSortKey(row.a) <=> text::localizedCaseInsensitiveSortKey(row.b),
+                  row.localized)
+            << row.a << " / " << row.b;
         EXPECT_EQ(text::caseInsensitiveCompare(row.a, row.b), row.plain) << row.a << " / " << row.b;
     }
     // The locale decides: Swedish sorts ä after z.

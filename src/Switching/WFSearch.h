@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Platform/Database/Database.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Switching/WFQShortcut.h"
+#include "Switching/WFSearchFolding.h"
+#include "Switching/WFSearchMatcher.h"
+#include "Switching/WFSearchResult.h"
+#include "Workspace/Items/WFSGroup.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The engine behind Fast Search. It scores items by a fuzzy alignment of the
+// query against each item's application name and title, arranges the results in
+// titled groups, remembers which item the user chose for which query (since
+// launch, and across launches in the search-choice store) and proposes a short
+// key hint per item. One instance, shared by the panels and the sidebars; main
+// thread only.
+class WFSearch {
+public:
+    static constexpr const char* kLegacyMappingsKey = "WFPreferenceOutlineSearchMappings";
+    static constexpr std::uint64_t kCompactionThresholdBytes = 104'857'600;
+    static constexpr double kShortcutLifetimeSeconds = 2'592'000; // 30 days
+
+    // Opens the store at the default configuration's path, forgets the choices
+    // older than 30 days and starts keeping record titles current. A store that
+    // cannot be opened is logged; the engine then remembers for this launch only.
+    WFSearch();
+    explicit WFSearch(plat::db::Configuration configuration);
+    WFSearch(const WFSearch&) = delete;
+    WFSearch& operator=(const WFSearch&) = delete;
+
+    // The default configuration with the compaction rule.
+    static plat::db::Configuration defaultRealmConfiguration();
+
+    void setQuery(const std::string& query, const std::vector<WFSItemRef>& items);
+    void reset();
+
+    // Canonically decomposed; nothing after `reset`.
+    const std::optional<std::string>& query() const { return query_; }
+    const std::vector<WFSearchResultRef>& results() const { return results_; }
+    const std::vector<WFSGroupRef>& resultGroups() const { return resultGroups_; }
+    WFSearchResultRef resultForItem(const WFSItemRef& item) const;
+
+    void didActivateItem(const WFSItemRef& item, const std::string& query);
+    std::optional<std::string> mappedQueryForItem(const WFSItemRef& item) const;
+    std::optional<std::string> potentialQueryForItem(const WFSItemRef& item) const;
+
+    bool mismatchesAllowed() const { return mismatchesAllowed_; }
+    void setMismatchesAllowed(bool allowed) { mismatchesAllowed_ = allowed; }
+    std::size_t shortcutMaxLength() const { return shortcutMaxLength_; }
+    void setShortcutMaxLength(std::size_t length) { shortcutMaxLength_ = length; }
+
+    // The open store; nothing when it could not be opened.
+    const std::shared_ptr<plat::db::Database>& realm() const { return realm_; }
+
+    WFSearchResultRef fuzzyMatchResultForItem(const WFSItemRef& item, const std::vector<std::uint32_t>& queryCharacters);
+
+private:
+    bool isWithinShortcutLength(const std::string& query) const;
+    std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
+    std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
+                                                                       const std::string& value) const;
+    WFSItemRef mappedItem(const std::string& query) const;
+    // A result with the folded name and title it is ordered by.
+    struct Scored {
+        WFSearchResultRef result;
+        const WFSearchFolding::FoldedItem* folded;
+    };
+    // Score descending, then application name and title, each localized and
+    // case-insensitive; stable.
+    static void sortByResultsSortDescriptors(std::vector<Scored>& results);
+    void itemTitleDidChange(const plat::Notification& notification);
+
+    bool mismatchesAllowed_ = true;
+    std::size_t shortcutMaxLength_ = 0;
+    std::optional<std::string> query_;
+    std::shared_ptr<plat::db::Database> realm_;
+    std::map<std::string, std::weak_ptr<WFSItem>> queriesToItems_;
+    std::vector<WFSearchResultRef> results_;
+    std::vector<WFSGroupRef> resultGroups_;
+    WFSearchMatcher matcher_;
+    WFSearchFolding folding_;
+    plat::ObserverToken titleObservation_;
+};
+
+using WFSearchRef = std::shared_ptr<WFSearch>;

@@ -1,0 +1,269 @@
+#include "Switching/WFSearch.h"
+
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Workspace/Items/ItemsWorld.h"
+#include "Workspace/Items/WFSNotifications.h"
+#include "Workspace/Items/WFSPlaceholderItem.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using plat::text::Utf16Range;
+
+struct GroupView {
+    std::string title;
+    std::vector<WFSItemRef> items;
+    bool operator==(const GroupView&) const = default;
+};
+
+std::vector<GroupView> groupsOf(const WFSearch& search)
+{
+    std::vector<GroupView> groups;
+    for (const auto& group : search.resultGroups())
+        groups.push_back({group->title(), group->items()});
+    return groups;
+}
+
+std::ostream& operator<<(std::ostream& out, const GroupView& group)
+{
+    out << "'" << group.title << "' [";
+    for (const auto& item : group.items)
+        out << " " << item->applicationName() << ": " << item->title();
+    return out << " ]";
+}
+
+class SearchTest : public wftest::ItemsTest {
+protected:
+    std::shared_ptr<WFSOtherProcessWindowItem> window(const std::shared_ptr<WFSProcessItem>& process,
+                                                      const std::string& title)
+    {
+        return openWindow(process, {.title = title});
+    }
+
+    std::int64_t scoreOf(const WFSearch& search, const WFSItemRef& item)
+    {
+        auto result = search.resultForItem(item);
+        return result ? result->score() : -1;
+    }
+};
+
+TEST_F(SearchTest, WorkedExamplesAgainstEditorDraft)
+{
+    auto editor = launch("Editor");
+    auto draft = window(editor, "draft.txt");
+    auto placeholder = WFSPlaceholderItem::item();
+    // The title is held decomposed: the é are two UTF-16 units each.
+    auto xy = launch("Xy");
+    auto resume = window(xy, "R\u00e9sum\u00e9");
+    auto longApplication = launch(std::string(120, 'q'));
+    auto longName = window(longApplication, std::string(150, 'w') + "ed");
+    const std::vector<WFSItemRef> items{draft, placeholder};
+
+    struct Case {
+        std::string query;
+        bool mismatchesAllowed;
+        std::vector<GroupView> groups;
+        std::int64_t score; // of the draft; -1: no result
+        std::vector<Utf16Range> nameRanges;
+        std::vector<Utf16Range> titleRanges;
+    };
+    const std::vector<Case> cases{
+        {"ed", true, {{"All Results", {draft}}}, 10, {{0, 1}}, {{0, 1}}},
+        {"dt", true, {{"All Results", {draft}}}, 7, {}, {{6, 1}, {0, 1}}},
+        {"txt", true, {{"All Results", {draft}}}, 11, {}, {{8, 1}, {7, 1}, {6, 1}}},
+        {"xed", true, {{"All Results", {draft}}}, 5, {{0, 1}}, {{0, 1}}},
+        {"xed", false, {{"All Results", {}}}, -1, {}, {}},
+        {"xxed", true, {{"All Results", {}}}, -1, {}, {}},
+        {"xxed", false, {{"All Results", {}}}, -1, {}, {}},
+        {"", true, {{"All", items}}, -1, {}, {}},
+        {"zzzz", true, {{"All Results", {}}}, -1, {}, {}},
+    };
+    WFSearch search;
+    for (const auto& c : cases) {
+        search.setMismatchesAllowed(c.mismatchesAllowed);
+        search.setQuery(c.query, items);
+        EXPECT_EQ(groupsOf(search), c.groups) << c.query;
+        auto result = search.resultForItem(draft);
+        EXPECT_EQ(result ? result->score() : -1, c.score) << c.query;
+        if (result) {
+            EXPECT_EQ(result->itemApplicationNameMatchRanges(), c.nameRanges) << c.query;
+            EXPECT_EQ(result->itemTitleMatchRanges(), c.titleRanges) << c.query;
+        }
+    }
+
+    // Upper case and accents fold away; the ranges point into the title as held.
+    search.setQuery("RESUME", {resume});
+    auto resumeResult = search.resultForItem(resume);
+    ASSERT_TRUE(resumeResult);
+    EXPECT_EQ(resumeResult->itemTitleMatchRanges(),
+              (std::vector<Utf16Range>{{6, 2}, {5, 1}, {4, 1}, {3, 1}, {1, 2}, {0, 1}}));
+
+    // A name longer than the table is cut so the separator still fits: "qq"
+    // matches the name, the title lies beyond the table.
+    search.setQuery("qq", {longName});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {longName}}}));
+    search.setQuery("wed", {longName});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {}}}));
+}
+
+TEST_F(SearchTest, RemembersChoicesAndRecommendsThemAfterARestart)
+{
+    auto defaults = plat::UserDefaults::standard();
+    defaults->set(WFSearch::kLegacyMappingsKey, plat::Value("old"));
+
+    auto maps = launch("Maps");
+    auto route = window(maps, "Route");
+    auto atlas = window(maps, "Atlas");
+    auto mail = launch("Mail");
+    auto inbox = window(mail, "Inbox");
+    const std::vector<WFSItemRef> items{maps, atlas, route, mail, inbox};
+
+    auto search = std::make_unique<WFSearch>();
+    EXPECT_TRUE(defaults->object(WFSearch::kLegacyMappingsKey).isNull());
+    search->setShortcutMaxLength(2);
+    search->didActivateItem(route, "ma");
+    search->didActivateItem(inbox, "mb");
+    search->didActivateItem(mail, "mai"); // longer than the limit: forgotten
+    EXPECT_EQ(search->mappedQueryForItem(route), "ma");
+    EXPECT_EQ(search->mappedQueryForItem(mail), std::nullopt);
+
+    search->setQuery("m", items);
+    auto groups = groupsOf(*search);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups[0], (GroupView{"Last Selected for 'm\u2026'", {route, inbox}}));
+    EXPECT_EQ(scoreOf(*search, route), 1000);
+    EXPECT_EQ(scoreOf(*search, inbox), 990);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1].title, "Other Results");
+
+    // The choice for the query itself is among the items: nothing to recommend.
+    search->setQuery("ma", items);
+    EXPECT_EQ(groupsOf(*search)[0], (GroupView{"Last Selected for 'ma\u2026'", {route}}));
+
+    // A three-character query is neither remembered nor looked up.
+    search->setQuery("mai", items);
+    EXPECT_NE(groupsOf(*search)[0].title.rfind("Last Selected", 0), 0u);
+
+    // A failed write remembers nothing.
+    search->realm()->setQueryOnly(true);
+    {
+        plat::ScopedLogCapture log;
+        search->didActivateItem(atlas, "ma");
+        EXPECT_TRUE(log.sink().contains("cannot remember"));
+    }
+    search->realm()->setQueryOnly(false);
+    EXPECT_EQ(search->mappedQueryForItem(atlas), std::nullopt);
+    EXPECT_EQ(search->mappedQueryForItem(route), "ma");
+
+    // Titles of remembered choices follow their items.
+    route->setTitle("Route 66");
+    plat::Context::current().workspaceCenter().post(WFSItemTitleDidChangeNotification, route,
+                                                    {{WFSItemKey, WFSItemRef(route)}});
+
+    // After a restart, the stored choice recommends its application's items, the
+    // window with the stored title first.
+    search = std::make_unique<WFSearch>();
+    search->setShortcutMaxLength(2);
+    search->setQuery("ma", items);
+    groups = groupsOf(*search);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], (GroupView{"Recommended", {route, atlas, maps}}));
+    EXPECT_EQ(groups[1].title, "Other Results");
+    EXPECT_EQ(groups[1].items, (std::vector<WFSItemRef>{inbox, mail}));
+    // Every shown item has a result.
+    for (const auto& item : items)
+        EXPECT_TRUE(search->resultForItem(item)) << item->title();
+}
+
+TEST_F(SearchTest, ForgetsChoicesOlderThanThirtyDaysAtStart)
+{
+    auto notes = launch("Notes");
+    auto list = window(notes, "List");
+    {
+        WFSearch search;
+        search.setShortcutMaxLength(2);
+        search.didActivateItem(list, "no");
+        world.advance(10 * 86400);
+        search.didActivateItem(list, "li");
+    }
+    world.advance(21 * 86400); // "no" is 31 days old, "li" 21
+    WFSearch search;
+    auto stored = [&](const char* query) {
+        return search.realm()
+            ->objects(WFQShortcut::kClassName, "query", plat::db::Comparison::Equal, plat::Value(query))
+            .count();
+    };
+    EXPECT_EQ(stored("no"), 0u);
+    EXPECT_EQ(stored("li"), 1u);
+}
+
+TEST_F(SearchTest, KeyHints)
+{
+    auto editor = launch("Editor");
+    auto draft = window(editor, "draft.txt");
+    auto notes = window(editor, "Notes.md");
+    auto viewer = launch("Viewer");
+    auto photo = window(viewer, "Photo");
+    viewer->setTrackedWindows({photo});
+    WFSearch search;
+
+    struct Case {
+        std::size_t maxLength;
+        std::size_t trackedWindows;
+        std::optional<std::string> draftHint;
+    };
+    const Case cases[] = {{2, 2, "ed"}, {1, 2, "e"}, {0, 2, std::nullopt}, {2, 1, "e"}};
+    for (const auto& c : cases) {
+        search.setShortcutMaxLength(c.maxLength);
+        editor->setTrackedWindows(c.trackedWindows == 2 ? std::vector<WFSWindowItemRef>{draft, notes}
+                                                        : std::vector<WFSWindowItemRef>{draft});
+        EXPECT_EQ(search.potentialQueryForItem(draft), c.draftHint) << c.maxLength << " " << c.trackedWindows;
+    }
+    EXPECT_EQ(search.potentialQueryForItem(photo), "v");
+
+    // A stored choice is offered to the application's other items once its own
+    // item has closed.
+    search.setShortcutMaxLength(2);
+    editor->setTrackedWindows({draft, notes});
+    search.didActivateItem(draft, "dr");
+    EXPECT_EQ(search.potentialQueryForItem(notes), "en");
+    draft->setOpen(false);
+    EXPECT_EQ(search.potentialQueryForItem(notes), "dr");
+}
+
+TEST_F(SearchTest, WithoutItsStoreRemembersForThisLaunch)
+{
+    // A file where the store's folder should be: the store cannot be made.
+    std::ofstream(world.home().path() / "blocked") << "x";
+    auto configuration = WFSearch::defaultRealmConfiguration();
+    configuration.path = (world.home().path() / "blocked" / "default.realm").string();
+    plat::ScopedLogCapture log;
+    WFSearch search(configuration);
+    EXPECT_FALSE(search.realm());
+    EXPECT_TRUE(log.sink().contains("cannot open"));
+
+    auto maps = launch("Maps");
+    auto route = window(maps, "Route");
+    search.setShortcutMaxLength(2);
+    search.didActivateItem(route, "ma");
+    search.didActivateItem(route, "ma");
+    search.setQuery("m", {maps, route});
+    EXPECT_EQ(groupsOf(search)[0], (GroupView{"Last Selected for 'm\u2026'", {route}}));
+    EXPECT_EQ(route->shortcuts().size(), 1u);
+}
+
+TEST_F(SearchTest, CompactsLargeFilesWithUnusedSpace)
+{
+    auto rule = WFSearch::defaultRealmConfiguration().shouldCompactOnLaunch;
+    ASSERT_TRUE(rule);
+    EXPECT_TRUE(rule(104'857'601, 104'857'600));
+    EXPECT_FALSE(rule(104'857'601, 104'857'601));
+    EXPECT_FALSE(rule(104'857'600, 1));
+}
+
+} // namespace
