@@ -123,7 +123,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         return;
     }
 
-    folding_.prepare();
+    folding_.prepare(items.size());
     const std::vector<std::uint32_t> queryCharacters = folding_.queryKeys(decomposedQuery);
 
     // What was chosen before for this query and the queries it begins.
@@ -171,7 +171,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
                 continue;
         }
 
-        Scored scored{fuzzyMatchResultForItem(item, queryCharacters), &folded};
+        auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
+        if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
+            continue;
+        Scored scored{makeResult(item, folded, outcome), &folded};
         if (isRecommended)
             recommended.push_back(scored);
         if (isClaimed) {
@@ -237,14 +240,22 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
                                                     const std::vector<std::uint32_t>& queryCharacters)
 {
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item);
-    auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
+    return makeResult(item, folded,
+                      matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_));
+}
+
+WFSearchResultRef WFSearch::makeResult(const WFSItemRef& item, const WFSearchFolding::FoldedItem& folded,
+                                       const WFSearchMatcher::Outcome& outcome)
+{
     auto result = std::make_shared<WFSearchResult>(item);
     result->setScore(outcome.score);
     std::vector<plat::text::Utf16Range> ranges;
+    ranges.reserve(outcome.nameMatches.size());
     for (int position : outcome.nameMatches)
         ranges.push_back(folded.ranges[static_cast<std::size_t>(position)]);
     result->setItemApplicationNameMatchRanges(std::move(ranges));
     ranges.clear();
+    ranges.reserve(outcome.titleMatches.size());
     for (int position : outcome.titleMatches)
         ranges.push_back(folded.ranges[static_cast<std::size_t>(folded.nameCount + 1 + position)]);
     result->setItemTitleMatchRanges(std::move(ranges));

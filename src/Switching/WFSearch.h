@@ -62,6 +62,8 @@ public:
     WFSearchResultRef fuzzyMatchResultForItem(const WFSItemRef& item, const std::vector<std::uint32_t>& queryCharacters);
 
 private:
+    static WFSearchResultRef makeResult(const WFSItemRef& item, const WFSearchFolding::FoldedItem& folded,
+                                        const WFSearchMatcher::Outcome& outcome);
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,

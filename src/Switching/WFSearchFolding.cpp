@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void WFSearchFolding::prepare()
+void WFSearchFolding::prepare(std::size_t itemCount)
 {
     std::string locale = plat::text::currentLocale();
     if (locale != locale_) {
@@ -10,7 +10,8 @@ void WFSearchFolding::prepare()
         keys_.clear();
         items_.clear();
     }
-    std::erase_if(items_, [](const auto& entry) { return entry.second.item.expired(); });
+    if (items_.size() > 2 * itemCount + 64)
+        std::erase_if(items_, [](const auto& entry) { return entry.second.item.expired(); });
 }
 
 std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)

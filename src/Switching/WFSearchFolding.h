@@ -34,9 +34,9 @@ public:
 
     static std::uint64_t maskBit(std::uint32_t key) { return std::uint64_t(1) << (key % 64); }
 
-    // Starts a search: forgets everything when the locale changed and drops the
-    // items that are gone.
-    void prepare();
+    // Starts a search over `itemCount` items: forgets everything when the locale
+    // changed, and drops the items that are gone once they pile up.
+    void prepare(std::size_t itemCount);
     // The query's first composed characters (as many as the matcher takes),
     // lowercased in the current locale.
     std::vector<std::uint32_t> queryKeys(std::string_view query);
