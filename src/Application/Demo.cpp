@@ -4,6 +4,7 @@
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
+#include "Application/RulesDemo.h"
 #include "Application/SpacesDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
@@ -176,6 +177,7 @@ int runDemo(const DemoOptions& options)
     runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
+    runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
