@@ -1,7 +1,6 @@
 #include "Workspace/Items/WFSWorkspaceRulesManager.h"
 
 #include "Platform/Accessibility/Constants.h"
-#include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -9,6 +8,7 @@
 #include "Workspace/Items/WFSNotifications.h"
 #include "Workspace/Items/WFSProcessItem.h"
 #include "Workspace/Items/WFSWindowItem.h"
+#include "Workspace/Items/WFSWorkspace.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -111,7 +111,7 @@ void WFSWorkspaceRulesManager::setEventRules(Rules rules)
 
 void WFSWorkspaceRulesManager::postRulesChanged()
 {
-    plat::Context::current().workspaceCenter().post(WFSWorkspaceDidChangeRulesNotification, shared_from_this());
+    WFSWorkspace::notificationCenter().post(WFSWorkspaceDidChangeRulesNotification, shared_from_this());
 }
 
 // MARK: - Title patterns
@@ -339,4 +339,8 @@ void WFSWorkspaceRulesManager::setIgnoreKeyEvents(bool ignore, WFSProcessItem& p
     }
     // Every running copy of the application follows at once.
     process.setIgnoreKeyEventsWhenActive(ignore);
+    if (auto space = workspace())
+        for (const auto& other : space->processes())
+            if (bundleIdentifierOf(*other) == bundleIdentifier)
+                other->setIgnoreKeyEventsWhenActive(ignore);
 }

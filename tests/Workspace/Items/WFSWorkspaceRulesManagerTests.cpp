@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Workspace/Items/WFSNotifications.h"
+#include "Workspace/Items/WFSWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,42 @@ TEST_F(RulesManager, BuiltInHeuristicsKeepAndDropWindows)
         }
         EXPECT_EQ(manager->shouldTrackWindow(*window), testCase.tracked);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RulesManager, IgnoringKeyEventsReachesEveryRunningCopyOfTheApplication)
+{
+    desktop().launch({.bundleIdentifier = "com.example.Terminal", .localizedName = "Terminal"});
+    desktop().launch({.bundleIdentifier = "com.example.Terminal", .localizedName = "Terminal"});
+    desktop().launch({.bundleIdentifier = "com.example.Mail", .localizedName = "Mail"});
+    auto workspace = WFSWorkspace::sharedWorkspace();
+    world.runUntilIdle();
+    auto processes = workspace->processes();
+    auto copiesOf = [&](const std::string& bundle) {
+        std::vector<WFSProcessItemRef> copies;
+        for (const auto& process : processes)
+            if (process->bundleIdentifier() == bundle)
+                copies.push_back(process);
+        return copies;
+    };
+    auto terminals = copiesOf("com.example.Terminal");
+    auto mails = copiesOf("com.example.Mail");
+    ASSERT_EQ(terminals.size(), 2u);
+    ASSERT_EQ(mails.size(), 1u);
+    auto rules = workspace->rulesManager();
+
+    rules->setIgnoreKeyEvents(true, *terminals[0]);
+    EXPECT_TRUE(terminals[0]->ignoreKeyEventsWhenActive());
+    EXPECT_TRUE(terminals[1]->ignoreKeyEventsWhenActive());
+    EXPECT_FALSE(mails[0]->ignoreKeyEventsWhenActive());
+
+    rules->setIgnoreKeyEvents(false, *terminals[1]);
+    EXPECT_TRUE(rules->eventRules().empty());
+    EXPECT_FALSE(terminals[0]->ignoreKeyEventsWhenActive());
+    EXPECT_FALSE(terminals[1]->ignoreKeyEventsWhenActive());
 }
 
 } // namespace
