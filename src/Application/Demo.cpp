@@ -5,6 +5,7 @@
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
 #include "Application/SearchDemo.h"
+#include "Application/RulesDemo.h"
 #include "Application/SpacesDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
@@ -178,6 +179,7 @@ int runDemo(const DemoOptions& options)
     runItemsDemo(simulatedExecutor, *desktop);
     runSearchDemo(*desktop, options.outputFolder);
     runFoundationDemo(options.outputFolder);
+    runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);

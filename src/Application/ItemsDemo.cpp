@@ -22,9 +22,11 @@ std::string describe(const plat::Rect& rect)
     return out.str();
 }
 
+} // namespace
+
 // What the observers of the model will do: one item per application, one window
 // item and tab group item per window.
-std::vector<WFSProcessItemRef> makeItems(plat::sim::Desktop& desktop)
+std::vector<WFSProcessItemRef> makeDemoItems(plat::sim::Desktop& desktop)
 {
     std::vector<WFSProcessItemRef> processes;
     auto service = plat::ui::RunningApplicationService::shared();
@@ -56,11 +58,9 @@ std::vector<WFSProcessItemRef> makeItems(plat::sim::Desktop& desktop)
     return processes;
 }
 
-} // namespace
-
 void runItemsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& desktop)
 {
-    std::vector<WFSProcessItemRef> processes = makeItems(desktop);
+    std::vector<WFSProcessItemRef> processes = makeDemoItems(desktop);
     WFSGroup group("All windows", {});
     // Added newest application first, windows before their application, so that the sort has work to do.
     for (auto process = processes.rbegin(); process != processes.rend(); ++process) {

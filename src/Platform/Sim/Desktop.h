@@ -154,6 +154,10 @@ public:
     void hide(ax::Pid pid);
     void unhide(ax::Pid pid);
     void activate(ax::Pid pid); // also unhides
+    // Each change is announced on the main queue's next turn: launch, termination,
+    // hide, unhide and activation on the workspace centre; termination and a policy
+    // change to the running application's observers.
+    void setActivationPolicy(ax::Pid pid, ActivationPolicy policy);
     std::vector<ApplicationInfo> applications() const; // launch order, terminated ones excluded
     std::optional<ApplicationInfo> application(ax::Pid pid) const;
     std::optional<ax::Pid> pidForBundleIdentifier(const std::string& bundleIdentifier) const;
@@ -284,6 +288,10 @@ private:
     // Everything below runs with mutex_ held.
     Application* applicationLocked(ax::Pid pid);
     void activateLocked(ax::Pid pid);
+    void makeActiveLocked(Application& application); // unhides it, announcing each change
+    void unhideLocked(Application& application);
+    void announceLocked(ax::Pid pid, std::string notification);
+    void announceValueChangeLocked(ax::Pid pid, std::string key);
     Window* windowLocked(WindowNumber number);
     Node* nodeLocked(ElementId id);
     ElementId addNodeLocked(ax::Pid pid, NodeKind kind, ElementId parent, WindowNumber window, ElementSpec spec);
