@@ -7,6 +7,7 @@
 #include "Application/SearchDemo.h"
 #include "Application/RulesDemo.h"
 #include "Application/SpacesDemo.h"
+#include "Application/WorkspaceDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -178,6 +179,7 @@ int runDemo(const DemoOptions& options)
     runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
     runSearchDemo(*desktop, options.outputFolder);
+    runWorkspaceDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
