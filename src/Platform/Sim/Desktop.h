@@ -120,8 +120,9 @@ struct Fault {
 // One write or action the program asked of the interface, and its answer.
 struct JournalEntry {
     // Write and Action are accessibility calls; WindowServer a private space function
-    // (`name`), with what it addressed in `target`.
-    enum class Kind { Write, Action, WindowServer };
+    // (`name`), with what it addressed in `target`; Process a process-manager or
+    // activation request; Event a posted input event, with where it landed.
+    enum class Kind { Write, Action, WindowServer, Process, Event };
     Kind kind = Kind::Action;
     ax::Pid pid = 0;
     ElementId element = 0;
@@ -153,7 +154,11 @@ public:
     void terminate(ax::Pid pid);
     void hide(ax::Pid pid);
     void unhide(ax::Pid pid);
-    void activate(ax::Pid pid); // also unhides
+    // Also unhides. Like the platform, shows the space of the application's front
+    // window when none of its windows is on a shown space.
+    void activate(ax::Pid pid);
+    // The process manager's set-front-process call (journaled), as `activate`.
+    void setFrontProcess(ax::Pid pid);
     std::vector<ApplicationInfo> applications() const; // launch order, terminated ones excluded
     std::optional<ApplicationInfo> application(ax::Pid pid) const;
     std::optional<ax::Pid> pidForBundleIdentifier(const std::string& bundleIdentifier) const;
@@ -170,6 +175,20 @@ public:
     void setTitle(WindowNumber number, const std::string& title);
     // Brings the window to the front of its application, makes it main and focused.
     void focusWindow(WindowNumber number);
+    // A left click at a point (top-left coordinates): the frontmost on-screen window
+    // there comes to the front and its application becomes active. Answers that window (0: none).
+    WindowNumber clickAt(plat::Point point);
+
+    // The program's own windows, as its application framework reports them
+    // (SimulatedDesktopConnection). They belong to the current process and open on
+    // the active space; ordering one out takes it off the desktop.
+    WindowNumber reserveWindowNumber();
+    void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame);
+    void orderProgramWindowOut(WindowNumber number);
+    // The program asks to become active (journaled).
+    void activateProgram();
+    // Records a posted input event in the journal.
+    void recordEvent(const std::string& name, const std::string& target);
     std::optional<WindowInfo> window(WindowNumber number) const;
     std::vector<WindowInfo> windows(ax::Pid pid) const; // front to back
 
@@ -284,6 +303,12 @@ private:
     // Everything below runs with mutex_ held.
     Application* applicationLocked(ax::Pid pid);
     void activateLocked(ax::Pid pid);
+    void switchToSpaceLocked(SpaceId space);
+    // Tells the program's application framework when the current process gains or loses activation.
+    void announceProgramActivationLocked(bool wasActive);
+    bool isProgramActiveLocked() const;
+    WindowNumber openWindowLocked(Application& application, WindowSpec spec, WindowNumber number);
+    void recordLocked(JournalEntry::Kind kind, ax::Pid pid, const std::string& name, std::string target);
     Window* windowLocked(WindowNumber number);
     Node* nodeLocked(ElementId id);
     ElementId addNodeLocked(ax::Pid pid, NodeKind kind, ElementId parent, WindowNumber window, ElementSpec spec);

@@ -97,6 +97,11 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
 void Desktop::switchToSpace(SpaceId space)
 {
     std::lock_guard lock(mutex_);
+    switchToSpaceLocked(space);
+}
+
+void Desktop::switchToSpaceLocked(SpaceId space)
+{
     DisplaySpec* display = mutableDisplay(displayOfSpaceLocked(space));
     if (!display)
         return;

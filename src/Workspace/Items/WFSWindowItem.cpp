@@ -1,8 +1,15 @@
 #include "Workspace/Items/WFSWindowItem.h"
 
 #include "Platform/Accessibility/Constants.h"
+#include "Workspace/Items/WFSActivateWindowOperation.h"
 #include "Workspace/Items/WFSFrameConstrainer.h"
 #include "Workspace/Items/WFSProcessItem.h"
+
+void WFSWindowItem::activate()
+{
+    if (auto operation = activateWindowOperation())
+        operation->run();
+}
 
 std::string WFSWindowItem::title() const
 {
