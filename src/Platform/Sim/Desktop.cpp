@@ -159,8 +159,18 @@ void Desktop::activateLocked(ax::Pid pid)
         if (!front)
             front = number;
     }
-    if (!shown && front && !windows_.at(front).info.spaces.empty())
-        switchToSpaceLocked(windows_.at(front).info.space);
+    if (front && !shown && !windows_.at(front).info.spaces.empty()) {
+        switchForActivationLocked(windows_.at(front).info.space);
+    } else if (front && isOnScreenLocked(windows_.at(front).info)) {
+        // The display that shows the front window becomes the active display.
+        for (SpaceId space : windows_.at(front).info.spaces) {
+            const DisplaySpec* display = displayOfSpaceLocked(space);
+            if (display && display->currentSpace == space && !hiddenSpaces_.count(space)) {
+                makeDisplayActiveLocked(display->identifier);
+                break;
+            }
+        }
+    }
     announceProgramActivationLocked(programWasActive);
 }
 

@@ -142,7 +142,7 @@ class SimulatedObserver;
 // Tests and scenarios change it directly; the program sees it only through the
 // platform interfaces (SimulatedAccessibility). One lock guards it, so the
 // per-application queues may use it from several threads at once.
-class Desktop {
+class Desktop : public std::enable_shared_from_this<Desktop> {
 public:
     Desktop();
     ~Desktop();
@@ -231,6 +231,9 @@ public:
     // posted on the workspace centre after this many seconds (0: the next main-queue
     // turn); nothing is posted when it is unset.
     void setActiveSpaceAnnouncementDelay(std::optional<double> seconds);
+    // How long the space switch that an activation causes takes to happen (0: at
+    // once, the default; nothing: it never happens).
+    void setActivationSpaceSwitchDelay(std::optional<double> seconds);
 
     // Z-order: every window front to back, higher layers first.
     std::vector<WindowNumber> windowOrder() const;
@@ -304,6 +307,9 @@ private:
     Application* applicationLocked(ax::Pid pid);
     void activateLocked(ax::Pid pid);
     void switchToSpaceLocked(SpaceId space);
+    // The space switch an activation causes, as late as the desktop says.
+    void switchForActivationLocked(SpaceId space);
+    void makeDisplayActiveLocked(DisplayId display);
     // Tells the program's application framework when the current process gains or loses activation.
     void announceProgramActivationLocked(bool wasActive);
     bool isProgramActiveLocked() const;
@@ -365,6 +371,7 @@ private:
     std::set<SpaceId> hiddenSpaces_;
     std::map<SpaceId, ax::Pid> frontProcesses_;
     std::optional<double> announcementDelay_ = 0.0;
+    std::optional<double> activationSwitchDelay_ = 0.0;
     std::vector<WindowNumber> zOrder_; // front to back, before layers are applied
     plat::Point cursor_{720, 450};
     bool spaceFrameworkAvailable_ = true;

@@ -112,6 +112,35 @@ void Desktop::switchToSpaceLocked(SpaceId space)
     announceIfActiveSpaceChangedLocked(before);
 }
 
+void Desktop::switchForActivationLocked(SpaceId space)
+{
+    auto* context = Context::currentOrNull();
+    if (!activationSwitchDelay_)
+        return;
+    if (*activationSwitchDelay_ <= 0 || !context) {
+        switchToSpaceLocked(space);
+        return;
+    }
+    std::weak_ptr<Desktop> weakSelf = weak_from_this();
+    context->mainRunLoop().after(*activationSwitchDelay_, [weakSelf, space] {
+        if (auto self = weakSelf.lock())
+            self->switchToSpace(space);
+    });
+}
+
+void Desktop::makeDisplayActiveLocked(DisplayId display)
+{
+    SpaceId before = activeSpaceLocked();
+    activeDisplay_ = display;
+    announceIfActiveSpaceChangedLocked(before);
+}
+
+void Desktop::setActivationSpaceSwitchDelay(std::optional<double> seconds)
+{
+    std::lock_guard lock(mutex_);
+    activationSwitchDelay_ = seconds;
+}
+
 SpaceId Desktop::activeSpace() const
 {
     std::lock_guard lock(mutex_);
