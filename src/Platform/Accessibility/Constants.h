@@ -30,6 +30,8 @@ inline constexpr const char* NSAccessibilityTabGroupRole = "AXTabGroup";
 inline constexpr const char* NSAccessibilityListRole = "AXList";
 inline constexpr const char* NSAccessibilityStandardWindowSubrole = "AXStandardWindow";
 inline constexpr const char* NSAccessibilityDialogSubrole = "AXDialog";
+inline constexpr const char* NSAccessibilitySystemDialogSubrole = "AXSystemDialog";
+inline constexpr const char* NSAccessibilityUnknownSubrole = "AXUnknown";
 inline constexpr const char* NSAccessibilityCloseButtonSubrole = "AXCloseButton";
 
 inline constexpr const char* NSAccessibilityRaiseAction = "AXRaise";

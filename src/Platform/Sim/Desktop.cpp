@@ -5,6 +5,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/RunningApplication.h"
 
 #include <algorithm>
 #include <sstream>
@@ -99,6 +100,7 @@ ax::Pid Desktop::launch(ApplicationSpec spec)
     application.element = addNodeLocked(pid, NodeKind::Application, 0, 0, std::move(element));
     applications_.emplace(pid, std::move(application));
     launchOrder_.push_back(pid);
+    announceLocked(pid, ui::WorkspaceDidLaunchApplicationNotification);
     return pid;
 }
 
@@ -113,22 +115,85 @@ void Desktop::terminate(ax::Pid pid)
     application->info.terminated = true;
     application->info.active = false;
     destroyNodeLocked(application->element);
+    // The property changes first, as the platform reports it; the workspace's notification follows.
+    announceValueChangeLocked(pid, ui::RunningApplicationIsTerminatedKey);
+    announceLocked(pid, ui::WorkspaceDidTerminateApplicationNotification);
 }
 
 void Desktop::hide(ax::Pid pid)
 {
     std::lock_guard lock(mutex_);
-    if (Application* application = applicationLocked(pid)) {
-        application->info.hidden = true;
-        application->info.active = false;
-    }
+    Application* application = applicationLocked(pid);
+    if (!application || application->info.terminated || application->info.hidden)
+        return;
+    application->info.hidden = true;
+    application->info.active = false;
+    announceLocked(pid, ui::WorkspaceDidHideApplicationNotification);
 }
 
 void Desktop::unhide(ax::Pid pid)
 {
     std::lock_guard lock(mutex_);
     if (Application* application = applicationLocked(pid))
-        application->info.hidden = false;
+        unhideLocked(*application);
+}
+
+void Desktop::unhideLocked(Application& application)
+{
+    if (application.info.terminated || !application.info.hidden)
+        return;
+    application.info.hidden = false;
+    announceLocked(application.info.pid, ui::WorkspaceDidUnhideApplicationNotification);
+}
+
+void Desktop::makeActiveLocked(Application& target)
+{
+    unhideLocked(target);
+    if (target.info.active)
+        return;
+    bool programWasActive = isProgramActiveLocked();
+    for (auto& [otherPid, application] : applications_)
+        application.info.active = otherPid == target.info.pid;
+    announceLocked(target.info.pid, ui::WorkspaceDidActivateApplicationNotification);
+    announceProgramActivationLocked(programWasActive);
+}
+
+void Desktop::setActivationPolicy(ax::Pid pid, ActivationPolicy policy)
+{
+    std::lock_guard lock(mutex_);
+    Application* application = applicationLocked(pid);
+    if (!application || application->info.terminated || application->info.activationPolicy == policy)
+        return;
+    application->info.activationPolicy = policy;
+    announceValueChangeLocked(pid, ui::RunningApplicationActivationPolicyKey);
+}
+
+void Desktop::announceLocked(ax::Pid pid, std::string notification)
+{
+    auto* context = Context::currentOrNull();
+    if (!context)
+        return;
+    // Delivered on the main queue's next turn, as the platform delivers them: never
+    // inside the change itself, and with the desktop's lock released.
+    context->mainRunLoop().post([context, pid, notification = std::move(notification)] {
+        auto service = context->service<ui::RunningApplicationService>();
+        auto application = service ? service->runningApplicationWithProcessIdentifier(pid) : nullptr;
+        if (!application)
+            return;
+        context->workspaceCenter().post(notification, nullptr, {{ui::WorkspaceApplicationKey, application}});
+    });
+}
+
+void Desktop::announceValueChangeLocked(ax::Pid pid, std::string key)
+{
+    auto* context = Context::currentOrNull();
+    if (!context)
+        return;
+    context->mainRunLoop().post([context, pid, key = std::move(key)] {
+        auto service = context->service<ui::RunningApplicationService>();
+        if (auto application = service ? service->runningApplicationWithProcessIdentifier(pid) : nullptr)
+            application->didChangeValueForKey(key);
+    });
 }
 
 void Desktop::activate(ax::Pid pid)
@@ -142,10 +207,7 @@ void Desktop::activateLocked(ax::Pid pid)
     Application* target = applicationLocked(pid);
     if (!target || target->info.terminated)
         return;
-    bool programWasActive = isProgramActiveLocked();
-    for (auto& [otherPid, application] : applications_)
-        application.info.active = otherPid == pid;
-    target->info.hidden = false;
+    makeActiveLocked(*target);
     ++target->info.activations;
     // The platform switches to a space with open windows of the application: the
     // space of its front window, unless one of its windows is already shown.
@@ -171,7 +233,6 @@ void Desktop::activateLocked(ax::Pid pid)
             }
         }
     }
-    announceProgramActivationLocked(programWasActive);
 }
 
 bool Desktop::isProgramActiveLocked() const
@@ -407,11 +468,7 @@ void Desktop::focusWindow(WindowNumber number)
     if (window->info.minimized)
         setMinimizedLocked(*window, false);
     raiseWindowLocked(*window);
-    bool programWasActive = isProgramActiveLocked();
-    for (auto& [pid, application] : applications_)
-        application.info.active = pid == window->info.pid;
-    applications_.at(window->info.pid).info.hidden = false;
-    announceProgramActivationLocked(programWasActive);
+    makeActiveLocked(applications_.at(window->info.pid));
 }
 
 std::optional<WindowInfo> Desktop::window(WindowNumber number) const

@@ -159,6 +159,10 @@ public:
     void activate(ax::Pid pid);
     // The process manager's set-front-process call (journaled), as `activate`.
     void setFrontProcess(ax::Pid pid);
+    // Each change is announced on the main queue's next turn: launch, termination,
+    // hide, unhide and activation on the workspace centre; termination and a policy
+    // change to the running application's observers.
+    void setActivationPolicy(ax::Pid pid, ActivationPolicy policy);
     std::vector<ApplicationInfo> applications() const; // launch order, terminated ones excluded
     std::optional<ApplicationInfo> application(ax::Pid pid) const;
     std::optional<ax::Pid> pidForBundleIdentifier(const std::string& bundleIdentifier) const;
@@ -315,6 +319,10 @@ private:
     bool isProgramActiveLocked() const;
     WindowNumber openWindowLocked(Application& application, WindowSpec spec, WindowNumber number);
     void recordLocked(JournalEntry::Kind kind, ax::Pid pid, const std::string& name, std::string target);
+    void makeActiveLocked(Application& application); // unhides it, announcing each change
+    void unhideLocked(Application& application);
+    void announceLocked(ax::Pid pid, std::string notification);
+    void announceValueChangeLocked(ax::Pid pid, std::string key);
     Window* windowLocked(WindowNumber number);
     Node* nodeLocked(ElementId id);
     ElementId addNodeLocked(ax::Pid pid, NodeKind kind, ElementId parent, WindowNumber window, ElementSpec spec);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/WindowServer/WindowServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,19 @@
 namespace plat::ui {
 
 enum class ApplicationActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
+
+// Posted on the workspace centre, on the main queue, with the application under
+// `WorkspaceApplicationKey` (a std::shared_ptr<RunningApplication>).
+inline constexpr char WorkspaceDidLaunchApplicationNotification[] = "NSWorkspaceDidLaunchApplicationNotification";
+inline constexpr char WorkspaceDidTerminateApplicationNotification[] = "NSWorkspaceDidTerminateApplicationNotification";
+inline constexpr char WorkspaceDidHideApplicationNotification[] = "NSWorkspaceDidHideApplicationNotification";
+inline constexpr char WorkspaceDidUnhideApplicationNotification[] = "NSWorkspaceDidUnhideApplicationNotification";
+inline constexpr char WorkspaceDidActivateApplicationNotification[] = "NSWorkspaceDidActivateApplicationNotification";
+inline constexpr char WorkspaceApplicationKey[] = "NSWorkspaceApplicationKey";
+
+// The observable properties of a running application.
+inline constexpr char RunningApplicationActivationPolicyKey[] = "activationPolicy";
+inline constexpr char RunningApplicationIsTerminatedKey[] = "isTerminated";
 
 // The process manager's handle of a process, as the space functions also name it.
 using ProcessSerialNumber = ws::ProcessSerialNumber;
@@ -39,6 +54,16 @@ public:
     virtual bool hide() = 0;
     virtual bool unhide() = 0;
     virtual bool activate() = 0;
+
+    // Observation of one property by key ("activationPolicy", "isTerminated"): the
+    // handler runs on the main queue after the value changed. Resetting the token ends it.
+    [[nodiscard]] ObserverToken addObserverForKey(const std::string& key, std::function<void()> handler);
+    // Tells the property's observers that its value changed; called by whatever backs
+    // the application, on the main queue.
+    void didChangeValueForKey(const std::string& key) const;
+
+private:
+    NotificationCenter observers_;
 };
 
 // The running applications of the desktop and the process manager's calls.

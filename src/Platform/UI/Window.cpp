@@ -55,10 +55,15 @@ void Window::setFrame(const Rect& frame, bool display)
 {
     animation_.reset();
     ++animationSerial_;
+    const Rect before = frame_;
     frame_ = frame;
     resizeContentView();
     if (display && contentView_)
         contentView_->setNeedsDisplay();
+    if (frame.origin != before.origin)
+        post(WindowDidMoveNotification);
+    if (frame.size != before.size)
+        post(WindowDidResizeNotification);
 }
 
 void Window::setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion)
@@ -135,14 +140,20 @@ ScreenRef Window::screen() const
 
 void Window::orderFront()
 {
+    const bool wasVisible = visible_;
     visible_ = true;
     Application::shared().windowOrderedFront(this);
+    if (!wasVisible)
+        post(WindowDidChangeOcclusionStateNotification);
 }
 
 void Window::orderOut()
 {
+    const bool wasVisible = visible_;
     visible_ = false;
     Application::shared().windowOrderedOut(this);
+    if (wasVisible)
+        post(WindowDidChangeOcclusionStateNotification);
 }
 
 std::string Window::subrole() const

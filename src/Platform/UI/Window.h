@@ -26,6 +26,9 @@ inline constexpr char WindowDidResignMainNotification[] = "NSWindowDidResignMain
 inline constexpr char WindowWillCloseNotification[] = "NSWindowWillCloseNotification";
 inline constexpr char WindowDidMiniaturizeNotification[] = "NSWindowDidMiniaturizeNotification";
 inline constexpr char WindowDidDeminiaturizeNotification[] = "NSWindowDidDeminiaturizeNotification";
+inline constexpr char WindowDidMoveNotification[] = "NSWindowDidMoveNotification";
+inline constexpr char WindowDidResizeNotification[] = "NSWindowDidResizeNotification";
+inline constexpr char WindowDidChangeOcclusionStateNotification[] = "NSWindowDidChangeOcclusionStateNotification";
 
 // Style mask bits.
 enum WindowStyle : unsigned {

@@ -11,12 +11,13 @@
 #include "Platform/WindowServer/WindowServer.h"
 #include "Workspace/Base/WAXButtonElement.h"
 #include "Workspace/Items/WFSActivateWindowOperationHelperWindow.h"
-#include "Workspace/Items/WFSActivationWorkspaceSeam.h"
 #include "Workspace/Items/WFSCurrentProcessWindowItem.h"
 #include "Workspace/Items/WFSOtherProcessWindowItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
+#include "Workspace/Items/WFSProcessStateManager.h"
 #include "Workspace/Items/WFSTabItem.h"
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
+#include "Workspace/Items/WFSWorkspace.h"
 
 #include <algorithm>
 
@@ -31,6 +32,28 @@ bool contains(const std::vector<WFCoreGraphics::SpaceId>& spaces, WFCoreGraphics
 constexpr unsigned kWindowsAboveOptions =
     plat::ws::kCGWindowListOptionOnScreenAboveWindow | plat::ws::kCGWindowListExcludeDesktopElements;
 static_assert(kWindowsAboveOptions == 18);
+
+// The workspace's switching settings, read on an application's queue: the
+// workspace is only looked up there, never made.
+struct SwitchingSettings {
+    bool fast = false;
+    bool alternative = false;
+};
+SwitchingSettings switchingSettings()
+{
+    auto workspace = plat::Context::current().existingSingleton<WFSWorkspace>();
+    if (!workspace)
+        return {};
+    return {workspace->enableFastSpaceSwitching(), workspace->enableAlternativeSwitchingMethod()};
+}
+
+// Main queue: the application's state manager drops the window from the model.
+void removeFromModel(const std::shared_ptr<WFSWindowItem>& item)
+{
+    auto owner = item ? item->process() : nullptr;
+    if (auto manager = owner ? owner->stateManager() : nullptr)
+        manager->removeWindowItem(item);
+}
 
 // A strip at most this wide leaves no room for the click's 5-point insets.
 constexpr double kMinimumStripWidth = 11;
@@ -112,8 +135,7 @@ void WFSActivateWindowOperation::activateCurrentProcessWindowItem()
         plat::ui::Application::shared().activateIgnoringOtherApps(true);
         return;
     }
-    if (auto seam = WFSActivationWorkspaceSeam::shared())
-        seam->removeWindowItem(item);
+    removeFromModel(item);
 }
 
 void WFSActivateWindowOperation::_run()
@@ -138,9 +160,9 @@ void WFSActivateWindowOperation::_run()
 
     auto tabGroup = item->tabGroupItem();
     const bool tabPending = tabGroup && tabGroup->tabItemToMakeActive();
-    auto seam = WFSActivationWorkspaceSeam::shared();
-    const bool fast = seam && seam->enableFastSpaceSwitching();
-    const bool click = !tabPending && seam && seam->enableAlternativeSwitchingMethod();
+    const SwitchingSettings settings = switchingSettings();
+    const bool fast = settings.fast;
+    const bool click = !tabPending && settings.alternative;
     const std::vector<SpaceId> visible = WFCoreGraphics::visibleSpaces().value_or(std::vector<SpaceId>{});
 
     if (contains(visible, space)) {
@@ -276,11 +298,7 @@ bool WFSActivateWindowOperation::raiseWindow()
     if (error && error->code() == static_cast<std::int32_t>(plat::ax::Error::InvalidUIElement)) {
         // The window is gone: it leaves the model once, however often it is raised.
         if (!removalRequested_.exchange(true)) {
-            onMainQueue([](WFSActivateWindowOperation& self) {
-                auto seam = WFSActivationWorkspaceSeam::shared();
-                if (auto gone = self.window(); gone && seam)
-                    seam->removeWindowItem(gone);
-            });
+            onMainQueue([](WFSActivateWindowOperation& self) { removeFromModel(self.window()); });
         }
         return false;
     }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+class WFSProcessObserver;
+class WFSProcessStateManager;
 class WFSWindowItem;
 class WFSWindowTabGroupItem;
 
@@ -51,6 +53,12 @@ public:
     // Made by the state manager; verbs that need it do nothing without one.
     std::shared_ptr<plat::SerialQueue> operationQueue() const { return operationQueue_.load(); }
     void setOperationQueue(std::shared_ptr<plat::SerialQueue> queue) { operationQueue_.store(std::move(queue)); }
+    // The only writer of its window state, and the observer that follows it; both
+    // are made when the workspace starts following the application.
+    std::shared_ptr<WFSProcessStateManager> stateManager() const { return stateManager_.load(); }
+    void setStateManager(std::shared_ptr<WFSProcessStateManager> manager) { stateManager_.store(std::move(manager)); }
+    std::shared_ptr<WFSProcessObserver> observer() const { return observer_.load(); }
+    void setObserver(std::shared_ptr<WFSProcessObserver> observer) { observer_.store(std::move(observer)); }
     // Written by the Dock reader on its own queue, read by `reopen` on this application's.
     std::shared_ptr<WAXDockItemElement> dockItemElement() const { return dockItemElement_.load(); }
     void setDockItemElement(std::shared_ptr<WAXDockItemElement> element) { dockItemElement_.store(std::move(element)); }
@@ -96,6 +104,8 @@ private:
     mutable std::string bundleVersion_;
     WFSLockedValue<std::shared_ptr<plat::SerialQueue>> operationQueue_;
     WFSLockedValue<std::shared_ptr<WAXDockItemElement>> dockItemElement_;
+    WFSLockedValue<std::shared_ptr<WFSProcessStateManager>> stateManager_;
+    WFSLockedValue<std::shared_ptr<WFSProcessObserver>> observer_;
     std::atomic<unsigned> statusUpdateDelay_{0};
     WFSAtomicArray<WFSWindowItem> windows_;
     WFSAtomicArray<WFSWindowItem> trackedWindows_;

@@ -8,7 +8,9 @@
 #include "Workspace/Base/WAXApplicationElement.h"
 #include "Workspace/Base/WAXObserver.h"
 #include "Workspace/Items/WFSActivateWindowOperation.h"
-#include "Workspace/Items/WFSActivationWorkspaceSeam.h"
+#include "Workspace/Items/WFSNotifications.h"
+#include "Workspace/Items/WFSProcessStateManager.h"
+#include "Workspace/Items/WFSWorkspace.h"
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
 
 #include <algorithm>
@@ -18,20 +20,8 @@
 
 namespace wftest {
 
-// The workspace settings and state-manager removals the activation operation asks for.
-class RecordingActivationSeam : public WFSActivationWorkspaceSeam {
-public:
-    bool fast = false;
-    bool alternative = false;
-    std::vector<std::shared_ptr<WFSWindowItem>> removed;
-
-    bool enableFastSpaceSwitching() const override { return fast; }
-    bool enableAlternativeSwitchingMethod() const override { return alternative; }
-    void removeWindowItem(const std::shared_ptr<WFSWindowItem>& item) override { removed.push_back(item); }
-};
-
-// Keeps an application item's main window in step with the desktop, as the
-// application's state manager does from the main-window notifications.
+// Hands the desktop's main-window changes of an application to its state
+// manager, as the application's observer will.
 class MainWindowFollower : public WAXObserverDelegate {
 public:
     explicit MainWindowFollower(std::weak_ptr<WFSProcessItem> process) : process_(std::move(process)) {}
@@ -44,7 +34,7 @@ public:
         for (const auto& window : process->windows()) {
             auto other = std::dynamic_pointer_cast<WFSOtherProcessWindowItem>(window);
             if (other && other->windowElement()->isEqual(*element))
-                process->setActiveWindowItem(window);
+                process->stateManager()->setWindowItemActive(window, true);
         }
     }
 
@@ -55,6 +45,8 @@ private:
 // Two displays side by side: the main one shows space 1 (space 2 behind it), the
 // right one shows space 3 (space 4 behind it). The program is the desktop's
 // current process; its windows, activation and synthetic clicks reach the desktop.
+// The workspace follows the applications; the tests add their windows to the
+// model the way the window observers will.
 class ActivationTest : public ItemsTest {
 protected:
     static constexpr plat::ws::SpaceId kMainSpace = 1, kMainOtherSpace = 2, kRightSpace = 3, kRightOtherSpace = 4;
@@ -67,46 +59,70 @@ protected:
         events = std::make_shared<plat::sim::SimulatedEvents>(shared);
         world.context().setService<plat::ev::Interface>(events);
         world.context().setService<plat::ev::ClickTargetReceiver>(events);
-        seam = std::make_shared<RecordingActivationSeam>();
-        world.context().setService<WFSActivationWorkspaceSeam>(seam);
         desktop().setDisplays({
             {.identifier = 1, .uuid = "MAIN-UUID", .frame = {0, 0, 1440, 900},
              .spaces = {{kMainSpace}, {kMainOtherSpace}}, .currentSpace = kMainSpace},
             {.identifier = 2, .uuid = "RIGHT-UUID", .frame = {1440, 0, 1440, 900},
              .spaces = {{kRightSpace}, {kRightOtherSpace}}, .currentSpace = kRightSpace},
         });
-        wayfold = launch("Wayfold");
-        desktop().setCurrentProcess(wayfold->processIdentifier());
+        plat::ax::Pid program = desktop().launch({.bundleIdentifier = "com.example.Wayfold", .localizedName = "Wayfold"});
+        desktop().setCurrentProcess(program);
+        workspace = WFSWorkspace::sharedWorkspace();
+        world.runUntilIdle();
+        wayfold = followed(program);
+        closings = WFSWorkspace::notificationCenter().addObserver(
+            WFSItemDidCloseNotification, nullptr, [this](const plat::Notification&) { ++closed; });
     }
 
-    // An application whose main window the model follows.
-    std::shared_ptr<WFSProcessItem> application(const std::string& name)
+    std::shared_ptr<WFSProcessItem> followed(plat::ax::Pid pid)
     {
-        auto process = launch(name);
-        auto follower = std::make_shared<MainWindowFollower>(process);
-        auto observer = WAXObserver::create(process->processIdentifier(), follower);
-        WAXApplicationElement element(process->processIdentifier());
-        observer->startObservingElement(element, plat::ax::NSAccessibilityMainWindowChangedNotification);
-        followers_.push_back(follower);
-        observers_.push_back(observer);
+        for (const auto& process : workspace->processes())
+            if (process->processIdentifier() == pid)
+                return process;
+        ADD_FAILURE() << "application " << pid << " is not followed";
+        return nullptr;
+    }
+
+    // A followed application; its main window changes reach the model unless `follow` is off.
+    std::shared_ptr<WFSProcessItem> application(const std::string& name, bool follow = true)
+    {
+        plat::ax::Pid pid = desktop().launch({.bundleIdentifier = "com.example." + name, .localizedName = name});
+        world.runUntilIdle();
+        auto process = followed(pid);
+        if (follow) {
+            auto follower = std::make_shared<MainWindowFollower>(process);
+            auto observer = WAXObserver::create(pid, follower);
+            WAXApplicationElement element(pid);
+            observer->startObservingElement(element, plat::ax::NSAccessibilityMainWindowChangedNotification);
+            followers_.push_back(follower);
+            observers_.push_back(observer);
+        }
         return process;
     }
 
-    // A window with its tab group item and activation operation, as the model makes them.
+    // A window with its activation operation, added to the model by its application's state manager.
     std::shared_ptr<WFSOtherProcessWindowItem> window(const std::shared_ptr<WFSProcessItem>& process,
                                                       plat::sim::WindowSpec spec)
     {
-        auto item = openWindow(process, spec);
-        auto tabGroup = WFSWindowTabGroupItem::create(process);
-        tabGroup->setWindowItems({item});
-        tabGroup->setActiveWindowItem(item);
-        item->setTabGroupItem(tabGroup);
-        auto groups = process->windowTabGroupItems();
-        groups.push_back(tabGroup);
-        process->setWindowTabGroupItems(groups);
+        plat::sim::WindowNumber number = desktop().openWindow(process->processIdentifier(), spec);
+        auto element = std::make_shared<WAXWindowElement>(desktop().elementRef(desktop().windowElement(number)));
+        auto item = WFSOtherProcessWindowItem::create(process, element);
         item->setActivateWindowOperation(WFSActivateWindowOperation::initWithWindowItem(item));
+        item->setWindowId(number);
+        item->setTitle(spec.title);
+        item->setFrame(spec.frame);
+        auto manager = process->stateManager();
+        manager->addWindowItem(item);
+        manager->setWindowItemSubrole(item, spec.subrole);
+        manager->setWindowItemActive(item, true);
         world.runUntilIdle();
         return item;
+    }
+
+    bool inModel(const std::shared_ptr<WFSWindowItem>& item)
+    {
+        auto windows = item->process()->windows();
+        return std::find(windows.begin(), windows.end(), item) != windows.end();
     }
 
     void activate(const std::shared_ptr<WFSWindowItem>& item)
@@ -174,8 +190,10 @@ protected:
 
     plat::ScopedLogCapture log;
     std::shared_ptr<plat::sim::SimulatedEvents> events;
-    std::shared_ptr<RecordingActivationSeam> seam;
+    std::shared_ptr<WFSWorkspace> workspace;
     std::shared_ptr<WFSProcessItem> wayfold;
+    plat::ObserverToken closings;
+    int closed = 0;
 
 private:
     std::vector<std::shared_ptr<MainWindowFollower>> followers_;

@@ -78,8 +78,7 @@ TEST_F(ActivateWindow, OnAnotherSpaceWithoutOtherWindowsTheActivationItselfSwitc
     auto archive = window(mail, {.title = "Archive", .space = kMainOtherSpace});
     desktop().closeWindow(inbox->windowId());
     world.runUntilIdle();
-    seam->fast = false;
-    activate(archive);
+        activate(archive);
     world.runUntilIdle();
     EXPECT_TRUE(isInFront(*archive));
     EXPECT_EQ(desktop().activeSpace(), kMainOtherSpace);
@@ -90,8 +89,8 @@ TEST_F(ActivateWindow, OnAnotherSpaceWithoutOtherWindowsTheActivationItselfSwitc
 TEST_F(ActivateWindow, WithoutThePrivateSpaceFunctionsAlwaysThePlainMethod)
 {
     auto archive = window(mail, {.title = "Archive", .space = kMainOtherSpace});
-    seam->fast = true;
-    seam->alternative = true;
+    workspace->setEnableFastSpaceSwitching(true);
+    workspace->setEnableAlternativeSwitchingMethod(true);
     for (bool frameworkMissing : {true, false}) {
         SCOPED_TRACE(frameworkMissing ? "framework missing" : "one function missing");
         // A fresh context binds the space functions again; here they are looked up
@@ -211,7 +210,7 @@ TEST_F(ActivateWindow, ActivatingTwiceQuicklyStopsTheFirstPollingRun)
 TEST_F(ActivateWindow, FastSwitchingShowsTheSpaceDirectlyWithoutTheHelperWindow)
 {
     auto archive = window(mail, {.title = "Archive", .space = kMainOtherSpace});
-    seam->fast = true;
+    workspace->setEnableFastSpaceSwitching(true);
     activate(archive);
     world.runUntilIdle();
     EXPECT_TRUE(isInFront(*archive));
@@ -225,7 +224,7 @@ TEST_F(ActivateWindow, FastSwitchingShowsTheSpaceDirectlyWithoutTheHelperWindow)
 TEST_F(ActivateWindow, AFailedFastSwitchFallsBackToTheHelperWindow)
 {
     auto archive = window(mail, {.title = "Archive", .space = kMainOtherSpace});
-    seam->fast = true;
+    workspace->setEnableFastSpaceSwitching(true);
     desktop().setCurrentSpaceUnreadable(1, true); // the display's current space reads 0: no fast switch
     activate(archive);
     world.advance(1);
@@ -243,7 +242,7 @@ protected:
     void SetUp() override
     {
         ActivateWindow::SetUp();
-        seam->alternative = true;
+        workspace->setEnableAlternativeSwitchingMethod(true);
         // On the right display's shown space, while Mail also has Inbox on the main display.
         report = window(mail, {.title = "Report", .frame = {1600, 100, 600, 400}, .space = kRightSpace});
         desktop().activate(notes->processIdentifier());
@@ -363,7 +362,7 @@ TEST_F(ClickWindow, WithATabPendingTheClickMethodIsNotUsed)
 
 TEST_F(ClickWindow, FastSwitchWithClickOnAnotherSpace)
 {
-    seam->fast = true;
+    workspace->setEnableFastSpaceSwitching(true);
     auto archive = window(mail, {.title = "Archive", .frame = {200, 120, 700, 500}, .space = kMainOtherSpace});
     desktop().activate(notes->processIdentifier());
     world.runUntilIdle();
@@ -387,8 +386,9 @@ TEST_F(ActivateWindow, AWindowWhoseRaiseAnswersInvalidElementLeavesTheModelOnce)
     world.runUntilIdle();
     inbox->activate();
     world.runUntilIdle();
-    ASSERT_EQ(seam->removed.size(), 1u);
-    EXPECT_EQ(seam->removed.front(), inbox);
+    EXPECT_FALSE(inModel(inbox));
+    EXPECT_FALSE(inbox->isOpen());
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(logged("Raising window failed."), 2u); // one raise per run: the second is skipped
     EXPECT_TRUE(desktop().application(mail->processIdentifier())->active);
 }
@@ -400,21 +400,27 @@ TEST_F(ActivateWindow, OtherRaiseErrorsAreOnlyLogged)
                         .error = plat::ax::Error::CannotComplete});
     activate(inbox);
     world.runUntilIdle();
-    EXPECT_TRUE(seam->removed.empty());
+    EXPECT_TRUE(inModel(inbox));
+    EXPECT_EQ(closed, 0);
     EXPECT_EQ(logged("Raising window failed."), 2u); // and raised again after the application came forward
 }
 
 TEST_F(ActivateWindow, ThePendingWindowIsClearedAfterASecondOnlyWhileItStillNamesThisWindow)
 {
-    auto draft = window(mail, {.title = "Draft", .space = kMainSpace});
-    activate(inbox);
+    // The model does not hear of this application's main window changes, which
+    // would consume the pending window themselves.
+    auto quiet = application("Quiet", /*follow=*/false);
+    auto first = window(quiet, {.title = "First", .space = kMainSpace});
+    auto second = window(quiet, {.title = "Second", .space = kMainSpace});
+    // Raised only: the application's activation would consume the pending window.
+    first->activateWindowOperation()->raiseWindow();
     world.advance(0.5);
-    EXPECT_EQ(mail->windowItemToMakeActiveWhenProcessBecomesActive(), inbox);
-    activate(draft);
-    world.advance(0.6); // the inbox's clearing came and left the draft alone
-    EXPECT_EQ(mail->windowItemToMakeActiveWhenProcessBecomesActive(), draft);
+    EXPECT_EQ(quiet->windowItemToMakeActiveWhenProcessBecomesActive(), first);
+    second->activateWindowOperation()->raiseWindow();
+    world.advance(0.6); // the first window's clearing came and left the second alone
+    EXPECT_EQ(quiet->windowItemToMakeActiveWhenProcessBecomesActive(), second);
     world.advance(0.5);
-    EXPECT_FALSE(mail->windowItemToMakeActiveWhenProcessBecomesActive());
+    EXPECT_FALSE(quiet->windowItemToMakeActiveWhenProcessBecomesActive());
 }
 
 TEST_F(ActivateWindow, AWindowOnNoSpaceUsesThePlainMethod)
@@ -429,9 +435,7 @@ TEST_F(ActivateWindow, AWindowOnNoSpaceUsesThePlainMethod)
 TEST_F(ActivateWindow, AnOperationWhoseWindowIsGoneDoesNothing)
 {
     auto operation = inbox->activateWindowOperation();
-    auto process = inbox->process();
-    process->setWindows({});
-    process->setWindowTabGroupItems({});
+    mail->stateManager()->removeWindowItem(inbox);
     inbox.reset();
     operation->run();
     world.runUntilIdle();
@@ -443,8 +447,16 @@ TEST_F(ActivateWindow, AnOperationWhoseWindowIsGoneDoesNothing)
 TEST_F(ActivateWindow, TheProgramsOwnWindowIsOrderedFrontAndTheProgramActivated)
 {
     auto nsWindow = std::make_shared<plat::ui::Window>(plat::Rect(100, 100, 400, 300), plat::ui::WindowStyleTitled);
-    auto item = WFSCurrentProcessWindowItem::create(wayfold, nsWindow);
-    item->setActivateWindowOperation(WFSActivateWindowOperation::initWithWindowItem(item));
+    nsWindow->makeKeyAndOrderFront(); // becoming main makes it an item
+    world.runUntilIdle();
+    desktop().activate(notes->processIdentifier());
+    world.runUntilIdle();
+    std::shared_ptr<WFSCurrentProcessWindowItem> item;
+    for (const auto& window : wayfold->windows())
+        if (auto own = std::dynamic_pointer_cast<WFSCurrentProcessWindowItem>(window); own && own->nsWindow() == nsWindow)
+            item = own;
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->activateWindowOperation());
     EXPECT_EQ(item->activateWindowOperation()->currentProcessWindowItem(), item);
     EXPECT_FALSE(item->activateWindowOperation()->window());
 
@@ -456,8 +468,8 @@ TEST_F(ActivateWindow, TheProgramsOwnWindowIsOrderedFrontAndTheProgramActivated)
 
     nsWindow.reset(); // its window is gone: the item leaves the model instead
     activate(item);
-    ASSERT_EQ(seam->removed.size(), 1u);
-    EXPECT_EQ(seam->removed.front(), item);
+    world.runUntilIdle();
+    EXPECT_FALSE(inModel(item));
 }
 
 TEST_F(ActivateWindow, TheHelperWindowHidesWhenTheProgramIsDeactivated)
@@ -471,6 +483,8 @@ TEST_F(ActivateWindow, TheHelperWindowHidesWhenTheProgramIsDeactivated)
     EXPECT_TRUE(helper->isVisible());
     EXPECT_TRUE(helper->ignoresMouseEvents());
     EXPECT_EQ(helper->styleMask(), plat::ui::WindowStyleBorderless);
+    for (const auto& item : wayfold->windows()) // never an item of the model
+        EXPECT_NE(std::dynamic_pointer_cast<WFSCurrentProcessWindowItem>(item)->nsWindow(), helper);
     desktop().activate(notes->processIdentifier());
     world.advance(0.001);
     EXPECT_FALSE(helper->isVisible());

@@ -1,0 +1,6 @@
+#include "Workspace/Items/WFSDockProcess.h"
+
+void WFSDockProcess::setNeedsUpdateDockItems(bool)
+{
+    needsUpdateDockItems_ = true;
+}
