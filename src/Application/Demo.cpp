@@ -1,5 +1,6 @@
 #include "Application/Demo.h"
 
+#include "Application/ActivationDemo.h"
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
@@ -175,6 +176,7 @@ int runDemo(const DemoOptions& options)
     showObserverAndActions(context, *desktop);
     runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
+    runActivationDemo(simulatedExecutor, desktop);
     runFoundationDemo(options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
