@@ -51,8 +51,12 @@ class ActivationTest : public ItemsTest {
 protected:
     static constexpr plat::ws::SpaceId kMainSpace = 1, kMainOtherSpace = 2, kRightSpace = 3, kRightOtherSpace = 4;
 
+    // Runs before anything else of the set-up: the space functions are bound on first use.
+    virtual void prepareDesktop() {}
+
     void SetUp() override
     {
+        prepareDesktop();
         auto shared = world.sharedDesktop();
         world.context().setService<plat::ui::DesktopConnection>(
             std::make_shared<plat::sim::SimulatedDesktopConnection>(shared));

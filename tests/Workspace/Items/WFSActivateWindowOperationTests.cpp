@@ -86,28 +86,47 @@ TEST_F(ActivateWindow, OnAnotherSpaceWithoutOtherWindowsTheActivationItselfSwitc
     EXPECT_FALSE(journaled("CGSAddWindowsToSpaces")); // no helper window
 }
 
-TEST_F(ActivateWindow, WithoutThePrivateSpaceFunctionsAlwaysThePlainMethod)
-{
-    auto archive = window(mail, {.title = "Archive", .space = kMainOtherSpace});
-    workspace->setEnableFastSpaceSwitching(true);
-    workspace->setEnableAlternativeSwitchingMethod(true);
-    for (bool frameworkMissing : {true, false}) {
-        SCOPED_TRACE(frameworkMissing ? "framework missing" : "one function missing");
-        // A fresh context binds the space functions again; here they are looked up
-        // on the first use, so each way of missing them gets its own operation run.
-        desktop().setSpaceFrameworkAvailable(!frameworkMissing);
-        desktop().setMissingSpaceFunctions(frameworkMissing ? std::set<std::string>{}
-                                                            : std::set<std::string>{"CGSCopySpacesForWindows"});
+// The space functions are bound on their first use in a context: each fixture
+// takes them away before anything asks for a space.
+class WithoutSpaceFunctions : public ActivateWindow {
+protected:
+    void expectThePlainMethod()
+    {
+        auto archive = window(mail, {.title = "Archive", .space = kMainOtherSpace});
+        workspace->setEnableFastSpaceSwitching(true);
+        workspace->setEnableAlternativeSwitchingMethod(true);
         activate(archive);
         world.runUntilIdle();
+        EXPECT_FALSE(WFCoreGraphics::privateApiAvailable());
         EXPECT_TRUE(journaledInOrder({"perform AXRaise on window 'Archive'", "SetFrontProcess", "perform AXRaise"}));
         EXPECT_FALSE(journaled("CGS"));
         EXPECT_EQ(programWindows(), 0u);
-        EXPECT_EQ(logged("Activate Case: Window not on visible space and other application windows on visible spaces."), 0u);
+        EXPECT_EQ(logged("Changing space complete."), 0u);
         // The application keeps a window on the shown space, so the platform stays there.
         EXPECT_EQ(desktop().activeSpace(), kMainSpace);
         EXPECT_TRUE(desktop().window(archive->windowId())->isMain);
+        EXPECT_TRUE(desktop().application(mail->processIdentifier())->active);
     }
+};
+
+class WithoutSpaceFramework : public WithoutSpaceFunctions {
+protected:
+    void prepareDesktop() override { desktop().setSpaceFrameworkAvailable(false); }
+};
+
+class WithoutOneSpaceFunction : public WithoutSpaceFunctions {
+protected:
+    void prepareDesktop() override { desktop().setMissingSpaceFunctions({"CGSCopySpacesForWindows"}); }
+};
+
+TEST_F(WithoutSpaceFramework, AlwaysThePlainMethod)
+{
+    expectThePlainMethod();
+}
+
+TEST_F(WithoutOneSpaceFunction, AlwaysThePlainMethod)
+{
+    expectThePlainMethod();
 }
 
 // Switch space and raise ----------------------------------------------------------------
