@@ -1,5 +1,6 @@
 #include "Application/Demo.h"
 
+#include "Application/ActivationDemo.h"
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
@@ -180,6 +181,7 @@ int runDemo(const DemoOptions& options)
     runItemsDemo(simulatedExecutor, *desktop);
     runSearchDemo(*desktop, options.outputFolder);
     runWorkspaceDemo(simulatedExecutor, *desktop);
+    runActivationDemo(simulatedExecutor, desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)

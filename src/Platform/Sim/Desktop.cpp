@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/RunningApplication.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ private:
 std::string JournalEntry::describe() const
 {
     std::ostringstream out;
-    if (kind == Kind::WindowServer) {
+    if (kind == Kind::WindowServer || kind == Kind::Process || kind == Kind::Event) {
         out << name << " " << target;
         return out.str();
     }
@@ -150,9 +151,11 @@ void Desktop::makeActiveLocked(Application& target)
     unhideLocked(target);
     if (target.info.active)
         return;
+    bool programWasActive = isProgramActiveLocked();
     for (auto& [otherPid, application] : applications_)
         application.info.active = otherPid == target.info.pid;
     announceLocked(target.info.pid, ui::WorkspaceDidActivateApplicationNotification);
+    announceProgramActivationLocked(programWasActive);
 }
 
 void Desktop::setActivationPolicy(ax::Pid pid, ActivationPolicy policy)
@@ -207,6 +210,125 @@ void Desktop::activateLocked(ax::Pid pid)
         return;
     makeActiveLocked(*target);
     ++target->info.activations;
+    // The platform switches to a space with open windows of the application: the
+    // space of its front window, unless one of its windows is already shown.
+    WindowNumber front = 0;
+    bool shown = false;
+    for (WindowNumber number : target->info.windows) {
+        const WindowInfo& info = windows_.at(number).info;
+        if (info.minimized)
+            continue;
+        shown = shown || isOnScreenLocked(info);
+        if (!front)
+            front = number;
+    }
+    if (front && !shown && !windows_.at(front).info.spaces.empty()) {
+        switchForActivationLocked(windows_.at(front).info.space);
+    } else if (front && isOnScreenLocked(windows_.at(front).info)) {
+        // The display that shows the front window becomes the active display.
+        for (SpaceId space : windows_.at(front).info.spaces) {
+            const DisplaySpec* display = displayOfSpaceLocked(space);
+            if (display && display->currentSpace == space && !hiddenSpaces_.count(space)) {
+                makeDisplayActiveLocked(display->identifier);
+                break;
+            }
+        }
+    }
+}
+
+bool Desktop::isProgramActiveLocked() const
+{
+    auto found = currentProcess_ ? applications_.find(*currentProcess_) : applications_.end();
+    return found != applications_.end() && found->second.info.active;
+}
+
+void Desktop::announceProgramActivationLocked(bool wasActive)
+{
+    auto* context = Context::currentOrNull();
+    bool active = isProgramActiveLocked();
+    if (!context || active == wasActive)
+        return;
+    context->mainRunLoop().post([active] {
+        plat::ui::Application& application = plat::ui::Application::shared();
+        active ? application.activate() : application.deactivate();
+    });
+}
+
+void Desktop::setFrontProcess(ax::Pid pid)
+{
+    std::lock_guard lock(mutex_);
+    recordLocked(JournalEntry::Kind::Process, pid, "SetFrontProcess", "process " + std::to_string(pid));
+    activateLocked(pid);
+}
+
+void Desktop::activateProgram()
+{
+    std::lock_guard lock(mutex_);
+    if (!currentProcess_)
+        return;
+    recordLocked(JournalEntry::Kind::Process, *currentProcess_, "activateIgnoringOtherApps",
+                 "process " + std::to_string(*currentProcess_));
+    activateLocked(*currentProcess_);
+}
+
+WindowNumber Desktop::reserveWindowNumber()
+{
+    std::lock_guard lock(mutex_);
+    return nextWindow_++;
+}
+
+void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& frame)
+{
+    std::lock_guard lock(mutex_);
+    if (!currentProcess_)
+        return;
+    Application* application = applicationLocked(*currentProcess_);
+    if (!application || application->info.terminated)
+        return;
+    if (Window* window = windowLocked(number)) {
+        window->info.frame = frame;
+        raiseWindowLocked(*window);
+        return;
+    }
+    openWindowLocked(*application, WindowSpec{.frame = frame, .subrole = "", .hasCloseButton = false}, number);
+}
+
+void Desktop::orderProgramWindowOut(WindowNumber number)
+{
+    std::lock_guard lock(mutex_);
+    Window* window = windowLocked(number);
+    if (window && currentProcess_ && window->info.pid == *currentProcess_)
+        closeWindowLocked(number);
+}
+
+WindowNumber Desktop::clickAt(plat::Point point)
+{
+    std::lock_guard lock(mutex_);
+    for (WindowNumber number : windowOrderLocked()) {
+        Window& window = windows_.at(number);
+        if (!isOnScreenLocked(window.info) || !window.info.frame.contains(point))
+            continue;
+        raiseWindowLocked(window);
+        activateLocked(window.info.pid);
+        return number;
+    }
+    return 0;
+}
+
+void Desktop::recordEvent(const std::string& name, const std::string& target)
+{
+    std::lock_guard lock(mutex_);
+    recordLocked(JournalEntry::Kind::Event, 0, name, target);
+}
+
+void Desktop::recordLocked(JournalEntry::Kind kind, ax::Pid pid, const std::string& name, std::string target)
+{
+    JournalEntry entry;
+    entry.kind = kind;
+    entry.pid = pid;
+    entry.name = name;
+    entry.target = std::move(target);
+    journal_.push_back(std::move(entry));
 }
 
 void Desktop::setCurrentProcess(ax::Pid pid)
@@ -261,7 +383,12 @@ WindowNumber Desktop::openWindow(ax::Pid pid, WindowSpec spec)
     Application* application = applicationLocked(pid);
     if (!application || application->info.terminated)
         return 0;
-    WindowNumber number = nextWindow_++;
+    return openWindowLocked(*application, std::move(spec), nextWindow_++);
+}
+
+WindowNumber Desktop::openWindowLocked(Application& application, WindowSpec spec, WindowNumber number)
+{
+    const ax::Pid pid = application.info.pid;
     Window window;
     window.info.number = number;
     window.info.pid = pid;
@@ -277,7 +404,7 @@ WindowNumber Desktop::openWindow(ax::Pid pid, WindowSpec spec)
     ElementSpec element;
     element.role = ax::NSAccessibilityWindowRole;
     element.subrole = spec.subrole;
-    window.info.element = addNodeLocked(pid, NodeKind::Window, application->element, number, std::move(element));
+    window.info.element = addNodeLocked(pid, NodeKind::Window, application.element, number, std::move(element));
     if (spec.hasCloseButton) {
         ElementSpec button;
         button.role = ax::NSAccessibilityButtonRole;
@@ -289,10 +416,10 @@ WindowNumber Desktop::openWindow(ax::Pid pid, WindowSpec spec)
     setSpacesLocked(window, std::move(spaces));
     windows_.emplace(number, std::move(window));
     zOrder_.insert(zOrder_.begin(), number);
-    auto& order = application->info.windows;
+    auto& order = application.info.windows;
     order.insert(order.begin(), number);
     emitLocked(windowElementId, ax::NSAccessibilityWindowCreatedNotification);
-    updateMainWindowLocked(*application, spec.minimized ? 0 : number);
+    updateMainWindowLocked(application, spec.minimized ? 0 : number);
     return number;
 }
 

@@ -128,8 +128,9 @@ struct Fault {
 // One write or action the program asked of the interface, and its answer.
 struct JournalEntry {
     // Write and Action are accessibility calls; WindowServer a private space function
-    // (`name`), with what it addressed in `target`.
-    enum class Kind { Write, Action, WindowServer };
+    // (`name`), with what it addressed in `target`; Process a process-manager or
+    // activation request; Event a posted input event, with where it landed.
+    enum class Kind { Write, Action, WindowServer, Process, Event };
     Kind kind = Kind::Action;
     ax::Pid pid = 0;
     ElementId element = 0;
@@ -149,7 +150,7 @@ class SimulatedObserver;
 // Tests and scenarios change it directly; the program sees it only through the
 // platform interfaces (SimulatedAccessibility). One lock guards it, so the
 // per-application queues may use it from several threads at once.
-class Desktop {
+class Desktop : public std::enable_shared_from_this<Desktop> {
 public:
     Desktop();
     ~Desktop();
@@ -161,7 +162,11 @@ public:
     void terminate(ax::Pid pid);
     void hide(ax::Pid pid);
     void unhide(ax::Pid pid);
-    void activate(ax::Pid pid); // also unhides
+    // Also unhides. Like the platform, shows the space of the application's front
+    // window when none of its windows is on a shown space.
+    void activate(ax::Pid pid);
+    // The process manager's set-front-process call (journaled), as `activate`.
+    void setFrontProcess(ax::Pid pid);
     // Each change is announced on the main queue's next turn: launch, termination,
     // hide, unhide and activation on the workspace centre; termination and a policy
     // change to the running application's observers.
@@ -182,6 +187,20 @@ public:
     void setTitle(WindowNumber number, const std::string& title);
     // Brings the window to the front of its application, makes it main and focused.
     void focusWindow(WindowNumber number);
+    // A left click at a point (top-left coordinates): the frontmost on-screen window
+    // there comes to the front and its application becomes active. Answers that window (0: none).
+    WindowNumber clickAt(plat::Point point);
+
+    // The program's own windows, as its application framework reports them
+    // (SimulatedDesktopConnection). They belong to the current process and open on
+    // the active space; ordering one out takes it off the desktop.
+    WindowNumber reserveWindowNumber();
+    void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame);
+    void orderProgramWindowOut(WindowNumber number);
+    // The program asks to become active (journaled).
+    void activateProgram();
+    // Records a posted input event in the journal.
+    void recordEvent(const std::string& name, const std::string& target);
     std::optional<WindowInfo> window(WindowNumber number) const;
     std::vector<WindowInfo> windows(ax::Pid pid) const; // front to back
 
@@ -224,6 +243,9 @@ public:
     // posted on the workspace centre after this many seconds (0: the next main-queue
     // turn); nothing is posted when it is unset.
     void setActiveSpaceAnnouncementDelay(std::optional<double> seconds);
+    // How long the space switch that an activation causes takes to happen (0: at
+    // once, the default; nothing: it never happens).
+    void setActivationSpaceSwitchDelay(std::optional<double> seconds);
 
     // Z-order: every window front to back, higher layers first.
     std::vector<WindowNumber> windowOrder() const;
@@ -296,6 +318,15 @@ private:
     // Everything below runs with mutex_ held.
     Application* applicationLocked(ax::Pid pid);
     void activateLocked(ax::Pid pid);
+    void switchToSpaceLocked(SpaceId space);
+    // The space switch an activation causes, as late as the desktop says.
+    void switchForActivationLocked(SpaceId space);
+    void makeDisplayActiveLocked(DisplayId display);
+    // Tells the program's application framework when the current process gains or loses activation.
+    void announceProgramActivationLocked(bool wasActive);
+    bool isProgramActiveLocked() const;
+    WindowNumber openWindowLocked(Application& application, WindowSpec spec, WindowNumber number);
+    void recordLocked(JournalEntry::Kind kind, ax::Pid pid, const std::string& name, std::string target);
     void makeActiveLocked(Application& application); // unhides it, announcing each change
     void unhideLocked(Application& application);
     void announceLocked(ax::Pid pid, std::string notification);
@@ -358,6 +389,7 @@ private:
     std::set<SpaceId> hiddenSpaces_;
     std::map<SpaceId, ax::Pid> frontProcesses_;
     std::optional<double> announcementDelay_ = 0.0;
+    std::optional<double> activationSwitchDelay_ = 0.0;
     std::vector<WindowNumber> zOrder_; // front to back, before layers are applied
     plat::Point cursor_{720, 450};
     bool spaceFrameworkAvailable_ = true;

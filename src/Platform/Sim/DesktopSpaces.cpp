@@ -97,6 +97,11 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
 void Desktop::switchToSpace(SpaceId space)
 {
     std::lock_guard lock(mutex_);
+    switchToSpaceLocked(space);
+}
+
+void Desktop::switchToSpaceLocked(SpaceId space)
+{
     DisplaySpec* display = mutableDisplay(displayOfSpaceLocked(space));
     if (!display)
         return;
@@ -105,6 +110,35 @@ void Desktop::switchToSpace(SpaceId space)
     display->currentSpace = space;
     hiddenSpaces_.erase(space);
     announceIfActiveSpaceChangedLocked(before);
+}
+
+void Desktop::switchForActivationLocked(SpaceId space)
+{
+    auto* context = Context::currentOrNull();
+    if (!activationSwitchDelay_)
+        return;
+    if (*activationSwitchDelay_ <= 0 || !context) {
+        switchToSpaceLocked(space);
+        return;
+    }
+    std::weak_ptr<Desktop> weakSelf = weak_from_this();
+    context->mainRunLoop().after(*activationSwitchDelay_, [weakSelf, space] {
+        if (auto self = weakSelf.lock())
+            self->switchToSpace(space);
+    });
+}
+
+void Desktop::makeDisplayActiveLocked(DisplayId display)
+{
+    SpaceId before = activeSpaceLocked();
+    activeDisplay_ = display;
+    announceIfActiveSpaceChangedLocked(before);
+}
+
+void Desktop::setActivationSpaceSwitchDelay(std::optional<double> seconds)
+{
+    std::lock_guard lock(mutex_);
+    activationSwitchDelay_ = seconds;
 }
 
 SpaceId Desktop::activeSpace() const

@@ -374,7 +374,11 @@ ax::Error SimulatedAccessibility::writeLocked(Desktop::Node& node, const std::st
 ax::Error SimulatedAccessibility::actLocked(Desktop::Node& node, const std::string& action)
 {
     if (node.kind == Desktop::NodeKind::Window && action == ax::NSAccessibilityRaiseAction) {
-        desktop_->raiseWindowLocked(desktop_->windows_.at(node.window));
+        // Raising brings a minimized window back first. It leaves the application's
+        // activation and the shown spaces alone.
+        Desktop::Window& window = desktop_->windows_.at(node.window);
+        desktop_->setMinimizedLocked(window, false);
+        desktop_->raiseWindowLocked(window);
         return ax::Error::Success;
     }
     if (!node.spec.actions.count(action))

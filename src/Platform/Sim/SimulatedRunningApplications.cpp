@@ -104,7 +104,7 @@ bool SimulatedRunningApplications::setFrontProcess(const ui::ProcessSerialNumber
     auto info = desktop_->application(pid);
     if (!info || info->terminated)
         return false;
-    desktop_->activate(pid);
+    desktop_->setFrontProcess(pid);
     return true;
 }
 

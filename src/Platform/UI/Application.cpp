@@ -1,6 +1,7 @@
 #include "Platform/UI/Application.h"
 
 #include "Platform/Foundation/Context.h"
+#include "Platform/UI/DesktopConnection.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
@@ -151,6 +152,14 @@ void Application::deactivate()
     Context::current().defaultCenter().post(ApplicationDidResignActiveNotification, shared_from_this());
 }
 
+void Application::activateIgnoringOtherApps(bool)
+{
+    // Ignoring other applications is the only way the program activates itself.
+    if (auto connection = DesktopConnection::shared())
+        connection->activateApplication();
+    activate();
+}
+
 std::shared_ptr<Window> Application::keyWindow() const
 {
     return sharedOf(keyWindow_);
@@ -194,11 +203,15 @@ std::shared_ptr<Window> Application::windowWithNumber(int number) const
 int Application::registerWindow(Window* window)
 {
     windows_.push_back(window);
+    if (auto connection = DesktopConnection::shared())
+        return connection->newWindowNumber();
     return nextWindowNumber_++;
 }
 
 void Application::unregisterWindow(Window* window)
 {
+    if (auto connection = DesktopConnection::shared(); connection && window->isVisible())
+        connection->windowOrderedOut(window->windowNumber());
     eraseWindow(windows_, window);
     eraseWindow(ordering_, window);
     if (keyWindow_ == window)
@@ -211,11 +224,16 @@ void Application::windowOrderedFront(Window* window)
 {
     eraseWindow(ordering_, window);
     ordering_.push_back(window);
+    if (auto connection = DesktopConnection::shared(); connection && !screens_.empty())
+        connection->windowOrderedFront(window->windowNumber(),
+                                       flipRect(window->frame(), screens_.front()->frame().height()));
 }
 
 void Application::windowOrderedOut(Window* window)
 {
     eraseWindow(ordering_, window);
+    if (auto connection = DesktopConnection::shared())
+        connection->windowOrderedOut(window->windowNumber());
     // A window that leaves the screen gives up key and main status.
     if (keyWindow_ == window) {
         keyWindow_ = nullptr;

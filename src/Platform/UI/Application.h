@@ -48,8 +48,12 @@ public:
     gfx::Appearance effectiveAppearance() const { return appearance_.value_or(systemAppearance_); }
 
     bool isActive() const { return active_; }
+    // Records the activation state the desktop reports.
     void activate();
     void deactivate();
+    // Asks the desktop to make the application the active one (ignoring that
+    // another application is in front), then becomes active.
+    void activateIgnoringOtherApps(bool flag);
 
     std::shared_ptr<Window> keyWindow() const;
     std::shared_ptr<Window> mainWindow() const;

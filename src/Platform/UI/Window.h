@@ -91,6 +91,8 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
     bool isMovable() const { return movable_; }
     void setMovable(bool movable) { movable_ = movable; }
+    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+    void setIgnoresMouseEvents(bool ignores) { ignoresMouseEvents_ = ignores; }
     bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
     void setHidesOnDeactivate(bool hides) { hidesOnDeactivate_ = hides; }
     WindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
@@ -184,6 +186,7 @@ private:
     bool opaque_ = true;
     bool movable_ = true;
     bool hidesOnDeactivate_ = false;
+    bool ignoresMouseEvents_ = false;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::Default;
     Rect frame_;
     std::optional<Animation> animation_;

@@ -2,6 +2,8 @@
 
 #include "Platform/Foundation/Context.h"
 #include "Platform/UI/Application.h"
+#include "Workspace/Items/WFSActivateWindowOperation.h"
+#include "Workspace/Items/WFSActivateWindowOperationHelperWindow.h"
 #include "Workspace/Items/WFSCurrentProcessWindowItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
 #include "Workspace/Items/WFSProcessStateManager.h"
@@ -75,7 +77,11 @@ void WFSCurrentProcessObserver::addWindowForNSWindowIfNeeded(const std::shared_p
     auto manager = stateManager();
     if (!item || !manager || !window || window->isClosed() || windowForNSWindow(window.get()))
         return;
+    // The activation operation's helper window is never an item.
+    if (dynamic_cast<WFSActivateWindowOperationHelperWindow*>(window.get()))
+        return;
     auto windowItem = WFSCurrentProcessWindowItem::create(item, window);
+    windowItem->setActivateWindowOperation(WFSActivateWindowOperation::initWithWindowItem(windowItem));
     windowItem->setWindowId(static_cast<std::uint32_t>(window->windowNumber()));
     windowItem->setTitle(window->title());
     windowItem->setFrame(window->frame());

@@ -2,8 +2,15 @@
 
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Text.h"
+#include "Workspace/Items/WFSActivateWindowOperation.h"
 #include "Workspace/Items/WFSFrameConstrainer.h"
 #include "Workspace/Items/WFSProcessItem.h"
+
+void WFSWindowItem::activate()
+{
+    if (auto operation = activateWindowOperation())
+        operation->run();
+}
 
 std::string WFSWindowItem::title() const
 {

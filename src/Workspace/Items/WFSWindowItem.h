@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class WFSActivateWindowOperation;
 class WFSWindowTabGroupItem;
 
 // One window of an application. Created with window number 0 and the null frame;
@@ -23,7 +24,8 @@ class WFSWindowTabGroupItem;
 // field that queue reads.
 class WFSWindowItem : public WFSItem, public WFSWindowItemInterface {
 public:
-    // Item behaviour.
+    // Item behaviour. Activating runs the window's activation operation.
+    void activate() override;
     std::string title() const override;
     std::optional<std::string> badge() const override;
     bool isActive() const override;
@@ -72,6 +74,13 @@ public:
         irrelevantElements_.store(std::move(elements));
     }
 
+    // Created together with the item by the observer that discovers the window.
+    std::shared_ptr<WFSActivateWindowOperation> activateWindowOperation() const { return activateWindowOperation_.load(); }
+    void setActivateWindowOperation(std::shared_ptr<WFSActivateWindowOperation> operation)
+    {
+        activateWindowOperation_.store(std::move(operation));
+    }
+
     // Frame constraining leaves the window alone until this absolute time; nothing: unset.
     std::optional<double> ignoreUntilDate() const;
     void setIgnoreUntilDate(std::optional<double> date);
@@ -99,6 +108,7 @@ private:
     WFSLockedValue<std::shared_ptr<WAXElement>> tabGroupElement_;
     WFSAtomicArray<WAXElement> irrelevantElements_;
     std::atomic<double> ignoreUntilDate_{kUnset};
+    WFSLockedValue<std::shared_ptr<WFSActivateWindowOperation>> activateWindowOperation_;
 };
 
 using WFSWindowItemRef = std::shared_ptr<WFSWindowItem>;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/Sim/Desktop.h"
+#include "Platform/UI/DesktopConnection.h"
+
+#include <memory>
+
+namespace plat::sim {
+
+// Puts the program's own windows on the simulated desktop as windows of its
+// current process, and passes the program's activation requests to it.
+class SimulatedDesktopConnection final : public ui::DesktopConnection {
+public:
+    explicit SimulatedDesktopConnection(std::shared_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {}
+
+    int newWindowNumber() override { return static_cast<int>(desktop_->reserveWindowNumber()); }
+    void windowOrderedFront(int number, const plat::Rect& topLeftFrame) override
+    {
+        desktop_->orderProgramWindowFront(static_cast<WindowNumber>(number), topLeftFrame);
+    }
+    void windowOrderedOut(int number) override { desktop_->orderProgramWindowOut(static_cast<WindowNumber>(number)); }
+    void activateApplication() override { desktop_->activateProgram(); }
+
+private:
+    std::shared_ptr<Desktop> desktop_;
+};
+
+} // namespace plat::sim
