@@ -104,6 +104,7 @@ void Desktop::switchToSpace(SpaceId space)
     activeDisplay_ = display->identifier;
     display->currentSpace = space;
     hiddenSpaces_.erase(space);
+    recordShownSpacesLocked();
     announceIfActiveSpaceChangedLocked(before);
 }
 
@@ -501,6 +502,7 @@ void Desktop::setCurrentSpaceLocked(DisplaySpec& display, SpaceId space)
 {
     SpaceId before = activeSpaceLocked();
     display.currentSpace = space;
+    recordShownSpacesLocked();
     announceIfActiveSpaceChangedLocked(before);
 }
 
