@@ -5,6 +5,7 @@
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
 #include "Application/SpacesDemo.h"
+#include "Application/WindowTrackingDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -175,6 +176,7 @@ int runDemo(const DemoOptions& options)
     showObserverAndActions(context, *desktop);
     runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
+    runWindowTrackingDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;

@@ -422,6 +422,15 @@ void WFSOtherProcessObserver::addWindowForWindowElement(const std::shared_ptr<WA
 
 // Notifications ------------------------------------------------------------------------
 
+std::shared_ptr<WFSOtherProcessWindowItem> WFSOtherProcessObserver::knownWindowOrAdd(
+    const std::shared_ptr<WAXWindowElement>& element)
+{
+    if (auto window = element ? windowForWindowElement(*element) : nullptr)
+        return window;
+    addWindowForWindowElement(element);
+    return nullptr;
+}
+
 void WFSOtherProcessObserver::didDestroyUIElement(const ax::ObserverRef&, const std::shared_ptr<WAXElement>& element)
 {
     auto window = element ? windowForElement(*element) : nullptr;
@@ -439,11 +448,9 @@ void WFSOtherProcessObserver::didChangeTitle(const ax::ObserverRef&, const std::
 void WFSOtherProcessObserver::didChangeFocusedWindow(const ax::ObserverRef&,
                                                      const std::shared_ptr<WAXWindowElement>& element)
 {
-    auto window = element ? windowForWindowElement(*element) : nullptr;
-    if (!window) {
-        addWindowForWindowElement(element);
+    auto window = knownWindowOrAdd(element);
+    if (!window)
         return;
-    }
     if (auto manager = stateManager())
         manager->setWindowItemFocused(window, true);
     updateWindowItem(window);
@@ -454,11 +461,9 @@ void WFSOtherProcessObserver::didChangeFocusedWindow(const ax::ObserverRef&,
 void WFSOtherProcessObserver::didChangeMainWindow(const ax::ObserverRef&,
                                                   const std::shared_ptr<WAXWindowElement>& element)
 {
-    auto window = element ? windowForWindowElement(*element) : nullptr;
-    if (!window) {
-        addWindowForWindowElement(element);
+    auto window = knownWindowOrAdd(element);
+    if (!window)
         return;
-    }
     if (auto manager = stateManager())
         manager->setWindowItemActive(window, true);
 }
@@ -476,11 +481,9 @@ void WFSOtherProcessObserver::didCreateWindow(const ax::ObserverRef&, const std:
 void WFSOtherProcessObserver::didMiniaturizeWindow(const ax::ObserverRef&,
                                                    const std::shared_ptr<WAXWindowElement>& element)
 {
-    auto window = element ? windowForWindowElement(*element) : nullptr;
-    if (!window) {
-        addWindowForWindowElement(element);
+    auto window = knownWindowOrAdd(element);
+    if (!window)
         return;
-    }
     if (auto manager = stateManager())
         manager->setWindowItemMinimized(window, true);
 }
@@ -488,11 +491,9 @@ void WFSOtherProcessObserver::didMiniaturizeWindow(const ax::ObserverRef&,
 void WFSOtherProcessObserver::didDeminiaturizeWindow(const ax::ObserverRef&,
                                                      const std::shared_ptr<WAXWindowElement>& element)
 {
-    auto window = element ? windowForWindowElement(*element) : nullptr;
-    if (!window) {
-        addWindowForWindowElement(element);
+    auto window = knownWindowOrAdd(element);
+    if (!window)
         return;
-    }
     if (auto manager = stateManager())
         manager->setWindowItemMinimized(window, false);
     updateWindowItem(window);
@@ -500,10 +501,8 @@ void WFSOtherProcessObserver::didDeminiaturizeWindow(const ax::ObserverRef&,
 
 void WFSOtherProcessObserver::didMoveWindow(const ax::ObserverRef&, const std::shared_ptr<WAXWindowElement>& element)
 {
-    if (auto window = element ? windowForWindowElement(*element) : nullptr)
+    if (auto window = knownWindowOrAdd(element))
         updateWindowItem(window);
-    else
-        addWindowForWindowElement(element);
 }
 
 void WFSOtherProcessObserver::didResizeWindow(const ax::ObserverRef& observerRef,

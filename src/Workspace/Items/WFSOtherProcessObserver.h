@@ -113,6 +113,9 @@ private:
     bool registerNotification(const std::shared_ptr<WAXApplicationElement>& element, const std::string& name,
                               std::atomic<bool>& flag);
     void updateWindowItemHasBeenOnscreen(const std::shared_ptr<WFSWindowItem>& window);
+    // The window item of a notified element; an unknown one is added (its state is
+    // read then) and answers nothing.
+    std::shared_ptr<WFSOtherProcessWindowItem> knownWindowOrAdd(const std::shared_ptr<WAXWindowElement>& element);
 
     std::atomic<bool> accessibilityApiEnabled_{false};
     int accessibilityErrorCannotCompleteCount_ = 0;
