@@ -9,6 +9,7 @@
 #include "Application/RulesDemo.h"
 #include "Application/SpacesDemo.h"
 #include "Application/WorkspaceDemo.h"
+#include "Application/WindowTrackingDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -182,6 +183,7 @@ int runDemo(const DemoOptions& options)
     runSearchDemo(*desktop, options.outputFolder);
     runWorkspaceDemo(simulatedExecutor, *desktop);
     runActivationDemo(simulatedExecutor, desktop);
+    runWindowTrackingDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)

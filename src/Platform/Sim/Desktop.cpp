@@ -95,11 +95,13 @@ ax::Pid Desktop::launch(ApplicationSpec spec)
         application.info.launchDate = context->clock().absoluteTime();
     }
     application.extraNotifications.insert(spec.extraNotifications.begin(), spec.extraNotifications.end());
+    application.listsOnlyShownWindows = spec.listsOnlyShownWindows;
     ElementSpec element;
     element.role = ax::NSAccessibilityApplicationRole;
     application.element = addNodeLocked(pid, NodeKind::Application, 0, 0, std::move(element));
     applications_.emplace(pid, std::move(application));
     launchOrder_.push_back(pid);
+    recordShownSpacesLocked();
     announceLocked(pid, ui::WorkspaceDidLaunchApplicationNotification);
     return pid;
 }
@@ -578,6 +580,15 @@ void Desktop::clearFaults()
     faults_.clear();
 }
 
+void Desktop::setHung(ax::Pid pid, bool hung)
+{
+    std::lock_guard lock(mutex_);
+    if (hung)
+        hung_.insert(pid);
+    else
+        hung_.erase(pid);
+}
+
 std::vector<JournalEntry> Desktop::journal() const
 {
     std::lock_guard lock(mutex_);
@@ -785,6 +796,8 @@ std::string Desktop::describeLocked(ElementId id)
 std::optional<ax::Error> Desktop::faultLocked(ax::Pid pid, ElementId element, Fault::Operation operation,
                                               const std::string& name)
 {
+    if (hung_.count(pid) && operation != Fault::Operation::CreateObserver)
+        return ax::Error::CannotComplete;
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         Fault& fault = *it;
         if (fault.times == 0)
@@ -798,11 +811,40 @@ std::optional<ax::Error> Desktop::faultLocked(ax::Pid pid, ElementId element, Fa
         if (!fault.name.empty() && fault.name != name)
             continue;
         ax::Error error = fault.error;
+        const bool closesWindow = fault.closesWindow;
         if (fault.times > 0 && --fault.times == 0)
             faults_.erase(it);
+        if (closesWindow) {
+            Node* node = nodeLocked(element);
+            if (node && node->kind == NodeKind::Window && !node->destroyed)
+                closeWindowLocked(node->window);
+            return ax::Error::InvalidUIElement;
+        }
         return error;
     }
     return std::nullopt;
+}
+
+void Desktop::recordShownSpacesLocked()
+{
+    for (const DisplaySpec& display : displays_) {
+        for (auto& [pid, application] : applications_)
+            application.shownSpaces.insert(display.currentSpace);
+    }
+}
+
+bool Desktop::isListedLocked(Application& application, Window& window)
+{
+    if (!application.listsOnlyShownWindows || window.shown)
+        return true;
+    recordShownSpacesLocked();
+    const auto& spaces = window.info.spaces;
+    bool onShownSpace = spaces.empty() || std::any_of(spaces.begin(), spaces.end(), [&](SpaceId space) {
+                            return application.shownSpaces.count(space) > 0;
+                        });
+    // Once listed, a window stays listed, minimized or not.
+    window.shown = onShownSpace && !window.info.minimized;
+    return window.shown;
 }
 
 } // namespace plat::sim

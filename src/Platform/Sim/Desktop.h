@@ -56,6 +56,10 @@ struct ApplicationSpec {
     std::optional<ax::Pid> pid{};       // the next free identifier when absent
     // Notifications its elements accept beyond the standard ones (the Dock's "AXExposeExit").
     std::vector<std::string> extraNotifications{};
+    // Its windows attribute leaves out windows it has not shown yet: those on spaces
+    // not shown since it launched, and those minimized since they opened, as an
+    // application restoring its windows at login does.
+    bool listsOnlyShownWindows = false;
 };
 
 struct WindowSpec {
@@ -123,6 +127,9 @@ struct Fault {
     std::string name{}; // attribute, action or notification; empty: any
     ax::Error error = ax::Error::Failure;
     int times = -1;
+    // The addressed window closes as the call reaches it (an element destroyed
+    // mid-read); the call then answers -25202 instead of `error`.
+    bool closesWindow = false;
 };
 
 // One write or action the program asked of the interface, and its answer.
@@ -221,6 +228,9 @@ public:
     bool isTrusted() const;
     void addFault(Fault fault);
     void clearFaults();
+    // A hung application: every call to it answers -25204 (cannot complete) until
+    // it recovers. Making an observer does not ask the application and still works.
+    void setHung(ax::Pid pid, bool hung);
 
     // Displays and spaces. The desktop starts with one 1440×900 display showing space 1.
     // `setDisplays` replaces them (the first carries the menu bar); the first
@@ -306,6 +316,7 @@ private:
     struct Window {
         WindowInfo info;
         ElementId closeButton = 0;
+        bool shown = false; // listed by an application that lists only shown windows
     };
     struct Application {
         ApplicationInfo info;
@@ -313,6 +324,8 @@ private:
         WindowNumber mainWindow = 0;
         WindowNumber focusedWindow = 0;
         std::set<std::string> extraNotifications;
+        bool listsOnlyShownWindows = false;
+        std::set<SpaceId> shownSpaces; // the spaces shown since it launched
     };
 
     // Everything below runs with mutex_ held.
@@ -345,6 +358,10 @@ private:
     // Picks the main and focused window again after a change, announcing changes.
     void updateMainWindowLocked(Application& application, WindowNumber preferred);
     void emitLocked(ElementId target, const std::string& notification);
+    // Adds the spaces the displays show now to every application's shown spaces.
+    void recordShownSpacesLocked();
+    // Whether the application's windows attribute lists the window.
+    bool isListedLocked(Application& application, Window& window);
     const DisplaySpec* displayLocked(DisplayId display) const;
     const DisplaySpec* displayOfSpaceLocked(SpaceId space) const;
     const DisplaySpec* managedDisplayLocked(const std::string& name) const;
@@ -377,6 +394,7 @@ private:
     std::map<WindowNumber, Window> windows_;
     std::vector<std::weak_ptr<SimulatedObserver>> observers_;
     std::vector<Fault> faults_;
+    std::set<ax::Pid> hung_;
     std::vector<JournalEntry> journal_;
     bool trusted_ = true;
     std::optional<ax::Pid> currentProcess_;

@@ -109,6 +109,7 @@ void Desktop::switchToSpaceLocked(SpaceId space)
     activeDisplay_ = display->identifier;
     display->currentSpace = space;
     hiddenSpaces_.erase(space);
+    recordShownSpacesLocked();
     announceIfActiveSpaceChangedLocked(before);
 }
 
@@ -535,6 +536,7 @@ void Desktop::setCurrentSpaceLocked(DisplaySpec& display, SpaceId space)
 {
     SpaceId before = activeSpaceLocked();
     display.currentSpace = space;
+    recordShownSpacesLocked();
     announceIfActiveSpaceChangedLocked(before);
 }
 

@@ -94,6 +94,8 @@ ax::Error SimulatedAccessibility::copyMultipleAttributeValues(const ax::ElementR
         ax::Error error = ax::Error::Success;
         if (auto fault = desktop_->faultLocked(node->pid, node->id, Fault::Operation::Read, attribute))
             error = *fault;
+        else if (node->destroyed) // a fault closed the window in the middle of this read
+            error = ax::Error::InvalidUIElement;
         else
             error = readLocked(*node, attribute, value);
         values.push_back(error == ax::Error::Success ? std::move(value) : ax::Value(error));
@@ -266,8 +268,11 @@ ax::Error SimulatedAccessibility::readLocked(const Desktop::Node& node, const st
         }
         if (attribute == ax::NSAccessibilityWindowsAttribute) {
             std::vector<ElementId> ids;
-            for (WindowNumber number : application.info.windows)
-                ids.push_back(desktop_->windows_.at(number).info.element);
+            for (WindowNumber number : application.info.windows) {
+                Desktop::Window& window = desktop_->windows_.at(number);
+                if (desktop_->isListedLocked(application, window))
+                    ids.push_back(window.info.element);
+            }
             value = elements(ids);
             return ax::Error::Success;
         }
