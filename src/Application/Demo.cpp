@@ -4,6 +4,7 @@
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
+#include "Application/RecentItemsDemo.h"
 #include "Application/SpacesDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
@@ -175,6 +176,7 @@ int runDemo(const DemoOptions& options)
     showObserverAndActions(context, *desktop);
     runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
+    runRecentItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;

@@ -100,6 +100,20 @@ void WFSProcessStateManager::setProcessItemActivationPolicy(int)
     trackOrUntrackProcessItemIfNeeded();
 }
 
+void WFSProcessStateManager::setProcessItemBadge(const std::string& badge)
+{
+    auto item = processItem();
+    if (!item || item->badge() == badge)
+        return;
+    item->setBadge(badge);
+    post(WFSWorkspaceDidChangeItemStatusNotification, item);
+    // Each tracked window's group shows the application's badge too.
+    for (const auto& window : item->trackedWindows()) {
+        if (auto group = window->tabGroupItem())
+            post(WFSWorkspaceDidChangeItemStatusNotification, group);
+    }
+}
+
 void WFSProcessStateManager::setNeedsUpdateTabs(bool needs)
 {
     if (needs)

@@ -37,6 +37,8 @@ public:
     void trackOrUntrackWindowItemsIfNeeded();
     // The policy itself is not kept: a change only re-asks the rules.
     void setProcessItemActivationPolicy(int policy);
+    // Stores the Dock badge when it differs and announces the status change.
+    void setProcessItemBadge(const std::string& badge);
 
     // Window membership.
     void addWindowItem(const std::shared_ptr<WFSWindowItem>& window);
