@@ -6,6 +6,7 @@
 #include "Application/ItemsDemo.h"
 #include "Application/RecentItemsDemo.h"
 #include "Application/SpacesDemo.h"
+#include "Application/WorkspaceDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -176,6 +177,7 @@ int runDemo(const DemoOptions& options)
     showObserverAndActions(context, *desktop);
     runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
+    runWorkspaceDemo(simulatedExecutor, *desktop);
     runRecentItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)

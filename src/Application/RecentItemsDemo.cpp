@@ -45,8 +45,8 @@ void runRecentItemsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& d
     auto workspace = WFSWorkspace::sharedWorkspace();
     executor.runUntilIdle();
     auto recent = workspace->recentItemsList();
-    std::printf("  followed, in launch order: %s\n", titles(recent->items()).c_str());
-    for (const char* name : {"Mail", "Finder", "Notes", "Mail"}) {
+    std::printf("  recent order as the section starts: %s\n", titles(recent->items()).c_str());
+    for (const char* name : {"Safari", "Finder", "Notes", "Safari"}) {
         auto process = processNamed(*workspace, name);
         if (!process)
             continue;
@@ -59,25 +59,22 @@ void runRecentItemsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& d
     for (const auto& group : groups)
         std::printf("  switcher group \"%s\": %s\n", group->title().c_str(), titles(group->items()).c_str());
 
-    auto mail = processNamed(*workspace, "Mail");
-    auto icon = icons.find("Mail");
-    if (!mail || icon == icons.end())
+    auto safari = processNamed(*workspace, "Safari");
+    auto icon = icons.find("Safari");
+    if (!safari || icon == icons.end())
         return;
-    executor.advance(1.0); // the Dock reader matches the icons
-    std::printf("  Mail has its Dock icon: %s\n", mail->dockItemElement() ? "yes" : "no");
+    executor.advance(WFSDockProcess::kUpdateDockItemsDelay); // the Dock reader matches the icons
+    std::printf("  Safari has its Dock icon: %s\n", safari->dockItemElement() ? "yes" : "no");
     desktop.setDockBadge(icon->second, "3");
-    std::printf("  Mail's Dock icon shows \"3\"; the reader polls every %g s, a new icon every fifth poll\n",
+    std::printf("  Safari's Dock icon shows \"3\"; the reader polls every %g s, a new icon every fifth poll\n",
                 WFSDockProcess::kUpdateInfoInterval);
-    double elapsed = 1.0;
-    for (int poll = 1; poll <= 5; ++poll) {
+    for (int seconds = 3; seconds <= 15; seconds += 3) {
         executor.advance(WFSDockProcess::kUpdateInfoInterval);
-        elapsed += WFSDockProcess::kUpdateInfoInterval;
-        auto badge = mail->badge();
-        std::printf("    %4.1f s after start  Mail's badge: %s\n", elapsed,
-                    badge ? ("\"" + *badge + "\"").c_str() : "none");
+        auto badge = safari->badge();
+        std::printf("    %2d s later  Safari's badge: %s\n", seconds, badge ? ("\"" + *badge + "\"").c_str() : "none");
     }
     desktop.setDockBadge(icon->second, std::nullopt);
-    executor.advance(3.0);
-    auto badge = mail->badge();
-    std::printf("  badge taken away, 3 s later: %s\n", badge && !badge->empty() ? badge->c_str() : "cleared");
+    executor.advance(WFSDockProcess::kUpdateInfoInterval);
+    auto badge = safari->badge();
+    std::printf("  badge taken away, one poll later: %s\n", badge && !badge->empty() ? badge->c_str() : "cleared");
 }

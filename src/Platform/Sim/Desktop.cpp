@@ -168,29 +168,30 @@ void Desktop::setActivationPolicy(ax::Pid pid, ActivationPolicy policy)
 
 void Desktop::announceLocked(ax::Pid pid, std::string notification)
 {
-    auto* context = Context::currentOrNull();
-    if (!context)
-        return;
-    // Delivered on the main queue's next turn, as the platform delivers them: never
-    // inside the change itself, and with the desktop's lock released.
-    context->mainRunLoop().post([context, pid, notification = std::move(notification)] {
-        auto service = context->service<ui::RunningApplicationService>();
-        auto application = service ? service->runningApplicationWithProcessIdentifier(pid) : nullptr;
-        if (!application)
-            return;
-        context->workspaceCenter().post(notification, nullptr, {{ui::WorkspaceApplicationKey, application}});
+    deliverLocked(pid, [notification = std::move(notification)](Context& context,
+                                                               const std::shared_ptr<ui::RunningApplication>& application) {
+        context.workspaceCenter().post(notification, nullptr, {{ui::WorkspaceApplicationKey, application}});
     });
 }
 
 void Desktop::announceValueChangeLocked(ax::Pid pid, std::string key)
 {
+    deliverLocked(pid, [key = std::move(key)](Context&, const std::shared_ptr<ui::RunningApplication>& application) {
+        application->didChangeValueForKey(key);
+    });
+}
+
+void Desktop::deliverLocked(ax::Pid pid, Delivery delivery)
+{
     auto* context = Context::currentOrNull();
     if (!context)
         return;
-    context->mainRunLoop().post([context, pid, key = std::move(key)] {
+    // Delivered on the main queue's next turn, as the platform delivers them: never
+    // inside the change itself, and with the desktop's lock released.
+    context->mainRunLoop().post([context, pid, delivery = std::move(delivery)] {
         auto service = context->service<ui::RunningApplicationService>();
         if (auto application = service ? service->runningApplicationWithProcessIdentifier(pid) : nullptr)
-            application->didChangeValueForKey(key);
+            delivery(*context, application);
     });
 }
 

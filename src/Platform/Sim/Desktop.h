@@ -5,6 +5,7 @@
 #include "Platform/WindowServer/WindowServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,13 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace plat {
+class Context;
+namespace ui {
+class RunningApplication;
+}
+} // namespace plat
 
 namespace plat::sim {
 
@@ -314,6 +322,8 @@ private:
     void unhideLocked(Application& application);
     void announceLocked(ax::Pid pid, std::string notification);
     void announceValueChangeLocked(ax::Pid pid, std::string key);
+    using Delivery = std::function<void(Context&, const std::shared_ptr<ui::RunningApplication>&)>;
+    void deliverLocked(ax::Pid pid, Delivery delivery);
     Window* windowLocked(WindowNumber number);
     Node* nodeLocked(ElementId id);
     ElementId addNodeLocked(ax::Pid pid, NodeKind kind, ElementId parent, WindowNumber window, ElementSpec spec);

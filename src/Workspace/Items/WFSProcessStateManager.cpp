@@ -25,6 +25,24 @@ bool contains(const std::vector<std::shared_ptr<WFSWindowItem>>& windows, const 
     return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
+// Results that arrive after a window closed (or before it was added) change nothing.
+bool isOpen(const std::shared_ptr<WFSWindowItem>& window)
+{
+    return window && window->isOpen();
+}
+
+// Tracked items are members of both groups lists, the custom one told first.
+void updateListMembership(const WFSWorkspace& workspace, const WFSItemRef& item, bool tracked)
+{
+    if (tracked) {
+        workspace.customGroupsList()->trackItem(item);
+        workspace.spaceGroupsList()->trackItem(item);
+    } else {
+        workspace.customGroupsList()->untrackItem(item);
+        workspace.spaceGroupsList()->untrackItem(item);
+    }
+}
+
 } // namespace
 
 WFSProcessStateManager::WFSProcessStateManager(std::weak_ptr<WFSWorkspace> workspace,
@@ -70,13 +88,7 @@ void WFSProcessStateManager::setProcessItemTracked(bool tracked)
     if (!item || !space || item->isTracked() == tracked)
         return;
     item->setTracked(tracked);
-    if (tracked) {
-        space->customGroupsList()->trackItem(item);
-        space->spaceGroupsList()->trackItem(item);
-    } else {
-        space->customGroupsList()->untrackItem(item);
-        space->spaceGroupsList()->untrackItem(item);
-    }
+    updateListMembership(*space, item, tracked);
 }
 
 void WFSProcessStateManager::trackOrUntrackProcessItemIfNeeded()
@@ -102,16 +114,13 @@ void WFSProcessStateManager::setProcessItemActivationPolicy(int)
 
 void WFSProcessStateManager::setProcessItemBadge(const std::string& badge)
 {
-    auto item = processItem();
+    auto item = process();
     if (!item || item->badge() == badge)
         return;
     item->setBadge(badge);
     post(WFSWorkspaceDidChangeItemStatusNotification, item);
-    // Each tracked window's group shows the application's badge too.
-    for (const auto& window : item->trackedWindows()) {
-        if (auto group = window->tabGroupItem())
-            post(WFSWorkspaceDidChangeItemStatusNotification, group);
-    }
+    for (const auto& window : item->trackedWindows())
+        post(WFSWorkspaceDidChangeItemStatusNotification, window->tabGroupItem());
 }
 
 void WFSProcessStateManager::setNeedsUpdateTabs(bool needs)
@@ -141,15 +150,29 @@ void WFSProcessStateManager::addWindowItem(const std::shared_ptr<WFSWindowItem>&
 void WFSProcessStateManager::removeWindowItem(const std::shared_ptr<WFSWindowItem>& window)
 {
     auto item = process();
-    if (!item || !window)
+    if (!item || !window || !contains(item->windows(), window))
         return;
+    auto group = window->tabGroupItem();
+    const bool hadTabBar = group && group->tabBar();
     setWindowItemTracked(window, false);
-    removeWindowTabGroupItemOfWindowItem(window);
+    if (group && group->windowItems().size() == 1)
+        removeWindowTabGroupItemOfWindowItem(window);
+    else
+        removeWindowItemFromItsWindowTabGroupItem(window);
     window->setOpen(false);
     item->setWindows(arrayByRemovingObject(item->windows(), window));
+    // Nothing may keep pointing at a closed window, or a late report could bring it back.
+    if (item->activeWindowItem() == window)
+        item->setActiveWindowItem(nullptr);
+    if (item->focusedWindowItem() == window)
+        item->setFocusedWindowItem(nullptr);
+    if (item->windowItemToMakeActiveWhenProcessBecomesActive() == window)
+        item->setWindowItemToMakeActiveWhenProcessBecomesActive(nullptr);
     if (auto space = workspace())
         space->recentItemsList()->processWindowDidClose(item, window);
     post(WFSItemDidCloseNotification, window);
+    if (hadTabBar)
+        setNeedsUpdateTabs(true);
 }
 
 void WFSProcessStateManager::addWindowTabGroupItemWithWindowItem(const std::shared_ptr<WFSWindowItem>& window)
@@ -168,10 +191,25 @@ void WFSProcessStateManager::addWindowTabGroupItemWithWindowItem(const std::shar
     trackOrUntrackWindowTabGroupItemIfNeeded(group);
 }
 
+void WFSProcessStateManager::addWindowItemToWindowTabGroupItem(const std::shared_ptr<WFSWindowItem>& window,
+                                                               const std::shared_ptr<WFSWindowTabGroupItem>& group)
+{
+    auto item = process();
+    if (!item || !window || !group)
+        return;
+    auto windows = group->windowItems();
+    windows.push_back(window);
+    group->setWindowItems(windows);
+    window->setTabGroupItem(group);
+    auto active = item->activeWindowItem();
+    if (active && contains(windows, active))
+        setWindowTabGroupItemActiveWindowItem(group, active);
+}
+
 void WFSProcessStateManager::removeWindowTabGroupItemOfWindowItem(const std::shared_ptr<WFSWindowItem>& window)
 {
     auto item = process();
-    auto group = window->tabGroupItem();
+    auto group = window ? window->tabGroupItem() : nullptr;
     if (!item || !group)
         return;
     group->setWindowItems({});
@@ -181,6 +219,34 @@ void WFSProcessStateManager::removeWindowTabGroupItemOfWindowItem(const std::sha
     item->setWindowTabGroupItems(arrayByRemovingObject(item->windowTabGroupItems(), group));
 }
 
+void WFSProcessStateManager::removeWindowItemFromItsWindowTabGroupItem(const std::shared_ptr<WFSWindowItem>& window)
+{
+    auto item = process();
+    auto group = window ? window->tabGroupItem() : nullptr;
+    if (!item || !group)
+        return;
+    auto windows = arrayByRemovingObject(group->windowItems(), window);
+    group->setWindowItems(windows);
+    window->setTabGroupItem(nullptr);
+    auto groupActive = group->activeWindowItem();
+    if (groupActive && contains(windows, groupActive))
+        return;
+    auto active = item->activeWindowItem();
+    if (!active || !contains(windows, active))
+        active = windows.empty() ? nullptr : windows.back();
+    setWindowTabGroupItemActiveWindowItem(group, active);
+}
+
+void WFSProcessStateManager::setWindowTabGroupItemActiveWindowItem(const std::shared_ptr<WFSWindowTabGroupItem>& group,
+                                                                   const std::shared_ptr<WFSWindowItem>& window)
+{
+    if (!group || group->activeWindowItem() == window)
+        return;
+    group->setActiveWindowItem(window);
+    post(WFSItemTitleDidChangeNotification, group); // the group's title is its active window's
+    trackOrUntrackWindowTabGroupItemIfNeeded(group);
+}
+
 void WFSProcessStateManager::setWindowTabGroupItemTracked(const std::shared_ptr<WFSWindowTabGroupItem>& group,
                                                           bool tracked)
 {
@@ -188,13 +254,7 @@ void WFSProcessStateManager::setWindowTabGroupItemTracked(const std::shared_ptr<
     if (!group || !space || group->isTracked() == tracked)
         return;
     group->setTracked(tracked);
-    if (tracked) {
-        space->customGroupsList()->trackItem(group);
-        space->spaceGroupsList()->trackItem(group);
-    } else {
-        space->customGroupsList()->untrackItem(group);
-        space->spaceGroupsList()->untrackItem(group);
-    }
+    updateListMembership(*space, group, tracked);
 }
 
 void WFSProcessStateManager::trackOrUntrackWindowTabGroupItemIfNeeded(const std::shared_ptr<WFSWindowTabGroupItem>& group)
@@ -213,7 +273,7 @@ void WFSProcessStateManager::trackOrUntrackWindowTabGroupItemIfNeeded(const std:
 
 void WFSProcessStateManager::setWindowItemWindowId(const std::shared_ptr<WFSWindowItem>& window, std::uint32_t windowId)
 {
-    if (window->windowId() == windowId)
+    if (!isOpen(window) || window->windowId() == windowId)
         return;
     window->setWindowId(windowId);
     updateWindowItemHasBeenOnscreen(window);
@@ -225,7 +285,7 @@ void WFSProcessStateManager::setWindowItemWindowId(const std::shared_ptr<WFSWind
 void WFSProcessStateManager::setWindowItemSubrole(const std::shared_ptr<WFSWindowItem>& window,
                                                   const std::string& subrole)
 {
-    if (window->subrole() == subrole)
+    if (!isOpen(window) || window->subrole() == subrole)
         return;
     window->setSubrole(subrole);
     if (subrole == plat::ax::NSAccessibilityStandardWindowSubrole && window->windowId() != 0)
@@ -236,7 +296,9 @@ void WFSProcessStateManager::setWindowItemSubrole(const std::shared_ptr<WFSWindo
 
 void WFSProcessStateManager::setWindowItemTitle(const std::shared_ptr<WFSWindowItem>& window, const std::string& title)
 {
-    if (window->title() == title)
+    // Compared with the stored title, not the displayed one: a window titled like its
+    // application keeps that title, and a composed title equal to the stored one is no change.
+    if (!isOpen(window) || window->storedTitleEquals(title))
         return;
     window->setTitle(title);
     trackOrUntrackWindowIfNeeded(window);
@@ -248,7 +310,7 @@ void WFSProcessStateManager::setWindowItemTitle(const std::shared_ptr<WFSWindowI
 
 void WFSProcessStateManager::setWindowItemFrame(const std::shared_ptr<WFSWindowItem>& window, const plat::Rect& frame)
 {
-    if (window->frame() == frame)
+    if (!isOpen(window) || window->frame() == frame)
         return;
     window->setFrame(frame);
     window->setNeedsConstrainFrame(true);
@@ -263,15 +325,12 @@ void WFSProcessStateManager::setWindowItemFrame(const std::shared_ptr<WFSWindowI
 void WFSProcessStateManager::setWindowItemActive(const std::shared_ptr<WFSWindowItem>& window, bool active)
 {
     auto item = process();
-    if (!item || !active || item->activeWindowItem() == window)
+    if (!item || !active || !isOpen(window) || item->activeWindowItem() == window)
         return;
     item->setWindowItemToMakeActiveWhenProcessBecomesActive(nullptr);
     item->setActiveWindowItem(window);
-    if (auto group = window->tabGroupItem(); group && group->activeWindowItem() != window) {
-        group->setActiveWindowItem(window);
-        post(WFSItemTitleDidChangeNotification, group);
-        trackOrUntrackWindowTabGroupItemIfNeeded(group);
-    }
+    if (auto group = window->tabGroupItem(); group && contains(group->windowItems(), window))
+        setWindowTabGroupItemActiveWindowItem(group, window);
     setNeedsUpdateTabs(true);
     updateWindowItemHasBeenOnscreen(window);
     if (auto space = workspace())
@@ -282,7 +341,7 @@ void WFSProcessStateManager::setWindowItemActive(const std::shared_ptr<WFSWindow
 void WFSProcessStateManager::setWindowItemFocused(const std::shared_ptr<WFSWindowItem>& window, bool focused)
 {
     auto item = process();
-    if (!item || !focused || item->focusedWindowItem() == window)
+    if (!item || !focused || !isOpen(window) || item->focusedWindowItem() == window)
         return;
     item->setFocusedWindowItem(window);
     updateWindowItemHasBeenOnscreen(window);
@@ -293,7 +352,7 @@ void WFSProcessStateManager::setWindowItemFocused(const std::shared_ptr<WFSWindo
 
 void WFSProcessStateManager::setWindowItemMinimized(const std::shared_ptr<WFSWindowItem>& window, bool minimized)
 {
-    if (window->isMinimized() == minimized)
+    if (!isOpen(window) || window->isMinimized() == minimized)
         return;
     window->setMinimized(minimized);
     updateWindowItemHasBeenOnscreen(window);
@@ -303,7 +362,7 @@ void WFSProcessStateManager::setWindowItemMinimized(const std::shared_ptr<WFSWin
 void WFSProcessStateManager::setWindowItemTracked(const std::shared_ptr<WFSWindowItem>& window, bool tracked)
 {
     auto item = process();
-    if (!item || window->isTracked() == tracked)
+    if (!item || !window || window->isTracked() == tracked || (tracked && !isOpen(window)))
         return;
     window->setTracked(tracked);
     std::vector<std::shared_ptr<WFSWindowItem>> trackedWindows;
@@ -317,6 +376,8 @@ void WFSProcessStateManager::setWindowItemTracked(const std::shared_ptr<WFSWindo
 
 void WFSProcessStateManager::trackOrUntrackWindowIfNeeded(const std::shared_ptr<WFSWindowItem>& window)
 {
+    if (!isOpen(window))
+        return;
     auto space = workspace();
     bool tracked = window->windowId() != 0 && window->hasBeenOnscreen() && space &&
                    space->rulesManager()->shouldTrackWindow(*window);
@@ -325,7 +386,7 @@ void WFSProcessStateManager::trackOrUntrackWindowIfNeeded(const std::shared_ptr<
 
 void WFSProcessStateManager::updateWindowItemHasBeenOnscreen(const std::shared_ptr<WFSWindowItem>& window)
 {
-    if (window->windowId() == 0 || window->hasBeenOnscreen())
+    if (!isOpen(window) || window->windowId() == 0 || window->hasBeenOnscreen())
         return;
     auto info = WFSWindowInfo::infoForWindowID(window->windowId());
     if (!info || !info->isOnscreen())

@@ -37,18 +37,30 @@ public:
     void trackOrUntrackWindowItemsIfNeeded();
     // The policy itself is not kept: a change only re-asks the rules.
     void setProcessItemActivationPolicy(int policy);
-    // Stores the Dock badge when it differs and announces the status change.
+    // The Dock's badge label; a change is announced for the application and the
+    // tab group of each tracked window.
     void setProcessItemBadge(const std::string& badge);
 
-    // Window membership.
+    // Window membership. Every window of the application is in exactly one of its
+    // tab groups; a closed window is in none.
     void addWindowItem(const std::shared_ptr<WFSWindowItem>& window);
+    // A window that is no longer one of the application's does nothing: removal is
+    // reported twice in normal use (a failed raise and the destroyed notification).
     void removeWindowItem(const std::shared_ptr<WFSWindowItem>& window);
     void addWindowTabGroupItemWithWindowItem(const std::shared_ptr<WFSWindowItem>& window);
+    void addWindowItemToWindowTabGroupItem(const std::shared_ptr<WFSWindowItem>& window,
+                                           const std::shared_ptr<WFSWindowTabGroupItem>& group);
+    // Dissolves the window's group.
     void removeWindowTabGroupItemOfWindowItem(const std::shared_ptr<WFSWindowItem>& window);
+    // Takes the window out of its group, keeping the group.
+    void removeWindowItemFromItsWindowTabGroupItem(const std::shared_ptr<WFSWindowItem>& window);
+    void setWindowTabGroupItemActiveWindowItem(const std::shared_ptr<WFSWindowTabGroupItem>& group,
+                                               const std::shared_ptr<WFSWindowItem>& window);
     void setWindowTabGroupItemTracked(const std::shared_ptr<WFSWindowTabGroupItem>& group, bool tracked);
     void trackOrUntrackWindowTabGroupItemIfNeeded(const std::shared_ptr<WFSWindowTabGroupItem>& group);
 
-    // Window attributes.
+    // Window attributes. Results that arrive after a window closed are ignored: a
+    // window that is not open is never changed again.
     void setWindowItemWindowId(const std::shared_ptr<WFSWindowItem>& window, std::uint32_t windowId);
     void setWindowItemSubrole(const std::shared_ptr<WFSWindowItem>& window, const std::string& subrole);
     void setWindowItemTitle(const std::shared_ptr<WFSWindowItem>& window, const std::string& title);
