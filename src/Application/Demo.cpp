@@ -7,6 +7,7 @@
 #include "Application/ItemsDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/RulesDemo.h"
+#include "Application/RecentItemsDemo.h"
 #include "Application/SpacesDemo.h"
 #include "Application/WorkspaceDemo.h"
 #include "Application/WindowTrackingDemo.h"
@@ -184,6 +185,7 @@ int runDemo(const DemoOptions& options)
     runWorkspaceDemo(simulatedExecutor, *desktop);
     runActivationDemo(simulatedExecutor, desktop);
     runWindowTrackingDemo(simulatedExecutor, *desktop);
+    runRecentItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)

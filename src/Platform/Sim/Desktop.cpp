@@ -117,6 +117,7 @@ void Desktop::terminate(ax::Pid pid)
     application->info.terminated = true;
     application->info.active = false;
     destroyNodeLocked(application->element);
+    dockApplicationDidTerminateLocked(pid);
     // The property changes first, as the platform reports it; the workspace's notification follows.
     announceValueChangeLocked(pid, ui::RunningApplicationIsTerminatedKey);
     announceLocked(pid, ui::WorkspaceDidTerminateApplicationNotification);

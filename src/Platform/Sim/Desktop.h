@@ -83,6 +83,15 @@ struct ElementSpec {
     std::set<std::string> actions{};
     // Pressing the element activates this application, as a Dock icon does (0: nothing).
     ax::Pid pressActivates = 0;
+    // Pressing it also asks that application to reopen, as a Dock icon does.
+    bool pressReopens = false;
+};
+
+// An application's icon in the Dock.
+struct DockIconSpec {
+    ax::Pid application = 0;            // the application it stands for
+    std::string url{};                  // empty: the application's bundle URL
+    std::optional<std::string> badge{}; // its "AXStatusLabel"; nothing: no badge
 };
 
 struct ApplicationInfo {
@@ -99,6 +108,7 @@ struct ApplicationInfo {
     std::map<std::string, std::string> bundleInfo;
     std::vector<WindowNumber> windows; // front to back
     int activations = 0; // how often it was brought to the front
+    int reopens = 0;     // how often it was asked to reopen (its Dock icon pressed)
 };
 
 struct WindowInfo {
@@ -222,6 +232,18 @@ public:
     void postNotification(ElementId element, const std::string& notification);
     ax::ElementRef elementRef(ElementId element) const;
     static ElementId elementId(const ax::ElementRef& element); // 0 for a foreign reference
+
+    // The Dock: an application ("com.apple.dock") whose first child is its list of
+    // icons. Answers the running Dock when there is one.
+    ax::Pid launchDock();
+    std::optional<ax::Pid> dockProcess() const;
+    // An icon at the end of the Dock's list, launching the Dock when needed: role
+    // "AXDockItem", subrole "AXApplicationDockItem", the URL, "AXIsApplicationRunning"
+    // (NO once the application quits) and the badge as "AXStatusLabel". Pressing it
+    // activates the application and asks it to reopen. 0 for an unknown application.
+    ElementId addDockIcon(DockIconSpec icon);
+    // Shows the badge on the icon, or removes its "AXStatusLabel" for nothing.
+    void setDockBadge(ElementId icon, std::optional<std::string> badge);
 
     // Trust and faults.
     void setTrusted(bool trusted);
@@ -351,6 +373,8 @@ private:
     ElementId addNodeLocked(ax::Pid pid, NodeKind kind, ElementId parent, WindowNumber window, ElementSpec spec);
     void destroyNodeLocked(ElementId id);
     void closeWindowLocked(WindowNumber number);
+    void dockApplicationDidTerminateLocked(ax::Pid pid);
+    void reopenLocked(ax::Pid pid);
     void raiseWindowLocked(Window& window);
     void setMinimizedLocked(Window& window, bool minimized);
     void setPositionLocked(Window& window, plat::Point position);
@@ -413,6 +437,8 @@ private:
     bool spaceFrameworkAvailable_ = true;
     std::set<std::string> missingSpaceFunctions_;
     std::set<DisplayId> unreadableCurrentSpaces_;
+    ax::Pid dockPid_ = 0;
+    ElementId dockList_ = 0;
 };
 
 } // namespace plat::sim

@@ -150,6 +150,10 @@ ScenarioApplication readApplication(Reader& reader, const Json& json, const std:
     reader.string(json, path, "icon", spec.icon);
     reader.boolean(json, path, "hidden", application.hidden);
     reader.boolean(json, path, "active", application.active);
+    std::string badge;
+    reader.string(json, path, "dockBadge", badge);
+    if (reader.field(json, "dockBadge"))
+        application.dockBadge = badge;
     double launchDate = 0;
     if (reader.number(json, path, "launchDate", launchDate))
         spec.launchDate = launchDate;
@@ -289,6 +293,7 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
             }
         }
         reader.boolean(json, "(top level)", "separateSpaces", result.separateSpaces);
+        reader.boolean(json, "(top level)", "dock", result.dock);
         if (const Json* active = reader.field(json, "activeSpace"))
             reader.spaceNumber(*active, "activeSpace", result.activeSpace);
         if (const Json* order = reader.field(json, "windowOrder")) {
@@ -331,8 +336,13 @@ void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
     desktop.setDisplaysHaveSeparateSpaces(scenario.separateSpaces);
     std::optional<ax::Pid> active;
     std::map<std::string, WindowNumber> byTitle;
+    if (scenario.dock)
+        desktop.launchDock();
     for (const ScenarioApplication& application : scenario.applications.value_or(std::vector<ScenarioApplication>{})) {
         ax::Pid pid = desktop.launch(application.spec);
+        if (scenario.dock && application.spec.activationPolicy == ActivationPolicy::Regular &&
+            !application.spec.bundleUrl.empty())
+            desktop.addDockIcon({pid, "", application.dockBadge});
         // Opened back to front, so the first listed window ends up in front.
         for (auto window = application.windows.rbegin(); window != application.windows.rend(); ++window)
             byTitle.emplace(window->title, desktop.openWindow(pid, *window));

@@ -13,6 +13,7 @@ struct ScenarioApplication {
     bool hidden = false;
     bool active = false;
     std::vector<WindowSpec> windows; // front to back
+    std::optional<std::string> dockBadge; // the badge on its Dock icon
 };
 
 // A scenario, or the reason it could not be read ("FILE: field PATH: problem").
@@ -22,6 +23,7 @@ struct ScenarioLoad {
     bool separateSpaces = true;
     SpaceId activeSpace = 0;              // 0: the first display's current space
     std::vector<std::string> windowOrder; // window titles, front to back
+    bool dock = false;                    // a Dock with an icon per regular application with a bundle
     std::string error;
     explicit operator bool() const { return applications.has_value(); }
 };
@@ -35,7 +37,9 @@ struct ScenarioLoad {
 //    "displays": [{"identifier", "uuid", "frame": [x, y, width, height] (bottom-left),
 //      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}],
 //      the first with the menu bar, "separateSpaces", "activeSpace",
-//    "windowOrder": [window titles, front to back; the others keep their order behind]}
+//    "windowOrder": [window titles, front to back; the others keep their order behind],
+//    "dock": true (a Dock with an icon for each regular application with a bundle URL,
+//      showing the application's "dockBadge")}
 // Keys it does not know are left for later readers of the same file.
 class Scenario {
 public:

@@ -392,6 +392,8 @@ ax::Error SimulatedAccessibility::actLocked(Desktop::Node& node, const std::stri
         desktop_->closeWindowLocked(node.window);
     if (node.spec.pressActivates != 0 && action == ax::NSAccessibilityPressAction)
         desktop_->activateLocked(node.spec.pressActivates);
+    if (node.spec.pressReopens && action == ax::NSAccessibilityPressAction)
+        desktop_->reopenLocked(node.spec.pressActivates);
     return ax::Error::Success;
 }
 

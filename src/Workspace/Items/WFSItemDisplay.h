@@ -9,3 +9,10 @@ inline constexpr const char* WFItemDisplayHidden = "WFItemDisplayHidden";
 inline constexpr const char* WFWorkspaceGroupingCustom = "WFWorkspaceGroupingCustom";
 inline constexpr const char* WFWorkspaceGroupingBySpace = "WFWorkspaceGroupingBySpace";
 inline constexpr const char* WFWorkspaceGroupingOne = "WFWorkspaceGroupingOne";
+
+// Which spaces a switcher shows windows of; the values equal their names.
+inline constexpr const char* WFSpacesOptionAll = "WFSpacesOptionAll";
+inline constexpr const char* WFSpacesOptionVisibleAndFullScreen = "WFSpacesOptionVisibleAndFullScreen";
+inline constexpr const char* WFSpacesOptionVisible = "WFSpacesOptionVisible";
+inline constexpr const char* WFSpacesOptionAllOnScreen = "WFSpacesOptionAllOnScreen";
+inline constexpr const char* WFSpacesOptionVisibleOnScreen = "WFSpacesOptionVisibleOnScreen";

@@ -1,40 +1,66 @@
 #pragma once
 
 #include "Workspace/Items/WFSItem.h"
+#include "Workspace/Items/WFSProcessDelegate.h"
+#include "Workspace/Items/WFSRecentItemsListInfo.h"
 #include "Workspace/Items/WFSWorkspaceNotifier.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class WFSGroup;
 class WFSProcessItem;
 class WFSWindowItem;
 
-// Application and window items in most-recently-used order (index 0 the most
-// recent) and the application activated last. Fed by the application observers
-// and state managers. The switcher's query and the placement of new windows by
-// stacking order come later. Main thread.
-class WFSRecentItemsList {
+// Every application item and window item of the model in most-recently-used
+// order (index 0 the most recent, no item twice) and the application activated
+// last. Only activation reports from the system reorder it; the observers and
+// state managers feed it through the process-delegate reports. It answers the
+// recent-items switcher's query and is the search's corpus. Main thread.
+class WFSRecentItemsList : public WFSProcessDelegate, public WFSRecentItemsListInfo {
 public:
+    // The notifier (the workspace root) posts the main- and focused-window changes.
     explicit WFSRecentItemsList(std::weak_ptr<WFSWorkspaceNotifier> notifier) : notifier_(std::move(notifier)) {}
 
     std::vector<WFSItemRef> items() const { return items_; }
-    std::shared_ptr<WFSProcessItem> activeProcess() const { return activeProcess_.lock(); }
+    std::shared_ptr<WFSProcessItem> activeProcess() const override { return activeProcess_.lock(); }
+    // Moves an item of the list to the front. An item the list does not hold stays
+    // out: a window closed meanwhile must not come back through a late report.
     void moveItemToStart(const WFSItemRef& item);
 
-    void processDidLaunch(const std::shared_ptr<WFSProcessItem>& process);
-    void processDidTerminate(const std::shared_ptr<WFSProcessItem>& process);
-    void processDidActivate(const std::shared_ptr<WFSProcessItem>& process);
-    void processWindowDidOpen(const std::shared_ptr<WFSProcessItem>& process, const std::shared_ptr<WFSWindowItem>& window);
-    void processWindowDidClose(const std::shared_ptr<WFSProcessItem>& process, const std::shared_ptr<WFSWindowItem>& window);
+    void processDidLaunch(const std::shared_ptr<WFSProcessItem>& process) override;
+    // Removes the application item and every item of that application.
+    void processDidTerminate(const std::shared_ptr<WFSProcessItem>& process) override;
+    // The application, then its main (or else focused) window, go to the front; the
+    // main- and focused-window notifications follow.
+    void processDidActivate(const std::shared_ptr<WFSProcessItem>& process) override;
+    void processWindowDidOpen(const std::shared_ptr<WFSProcessItem>& process,
+                              const std::shared_ptr<WFSWindowItem>& window) override;
+    void processWindowDidClose(const std::shared_ptr<WFSProcessItem>& process,
+                               const std::shared_ptr<WFSWindowItem>& window) override;
+    // Ranks a window that has just come on screen before the nearest known window
+    // below it on screen; one behind all known windows keeps its place at the end.
     void processWindowHasBeenOnScreen(const std::shared_ptr<WFSProcessItem>& process,
-                                      const std::shared_ptr<WFSWindowItem>& window);
+                                      const std::shared_ptr<WFSWindowItem>& window) override;
+    // Both act only while the application is active.
     void processActiveWindowDidChange(const std::shared_ptr<WFSProcessItem>& process,
-                                      const std::shared_ptr<WFSWindowItem>& window);
+                                      const std::shared_ptr<WFSWindowItem>& window) override;
     void processFocusedWindowDidChange(const std::shared_ptr<WFSProcessItem>& process,
-                                       const std::shared_ptr<WFSWindowItem>& window);
+                                       const std::shared_ptr<WFSWindowItem>& window) override;
+
+    // Window items stand as their tracked tab groups (a tab group where its most
+    // recent window stands), applications without tracked windows as themselves.
+    // Groups are made anew on every call and keep the recent order.
+    std::vector<std::shared_ptr<WFSGroup>> itemsOnSpaces(const std::string& spacesOption, bool activeProcessOnly,
+                                                         const std::string& windowlessProcessesDisplay,
+                                                         const std::string& hiddenWindowsDisplay,
+                                                         const std::string& minimizedWindowsDisplay) const override;
 
 private:
-    bool contains(const WFSItemRef& item) const;
+    std::ptrdiff_t indexOf(const WFSItemRef& item) const;
+    // The item list in the order the query considers them, one per shown unit.
+    std::vector<WFSItemRef> queryCandidates() const;
     void post(const char* name, const WFSItemRef& item) const;
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;

@@ -40,7 +40,7 @@ void WFSWorkspace::setUp()
     spaceGroupsList_ = std::make_shared<WFSSpaceGroupsList>(self);
     recentItemsList_ = std::make_shared<WFSRecentItemsList>(self);
     observer_ = WFSWorkspaceObserver::create(self);
-    dockProcess_ = std::make_shared<WFSDockProcess>();
+    dockProcess_ = WFSDockProcess::create(self);
     rulesManager_ = WFSWorkspaceRulesManager::create(self);
     frameConstrainer_ = WFSFrameConstrainer::shared();
     frameConstrainer_->setLastScreenParametersUpdateTime(0);

@@ -1,3 +1,4 @@
+#include "Platform/Accessibility/Constants.h"
 #include "Platform/Sim/Scenario.h"
 #include "Support/DesktopWorld.h"
 
@@ -127,4 +128,42 @@ TEST(ScenarioErrors, AMissingFileIsNamed)
     auto load = Scenario::load("/nonexistent/desk.json");
     EXPECT_FALSE(load);
     EXPECT_EQ(load.error, "/nonexistent/desk.json: cannot be read");
+}
+
+TEST_F(ScenarioTest, AScenarioDockHasAnIconPerRegularApplicationWithItsBadge)
+{
+    auto load = Scenario::parse(R"({
+      "dock": true,
+      "applications": [
+        {"name": "Mail", "bundleURL": "file:///Applications/Mail.app/", "dockBadge": "2"},
+        {"name": "Tool"},
+        {"name": "Helper", "bundleURL": "file:///Applications/Helper.app/", "activationPolicy": "accessory"},
+        {"name": "Notes", "bundleURL": "file:///Applications/Notes.app/"}
+      ]
+    })",
+                                "test.json");
+    ASSERT_TRUE(load) << load.error;
+    Scenario::apply(load, world.desktop());
+    auto dock = world.desktop().dockProcess();
+    ASSERT_TRUE(dock);
+
+    auto& accessibility = plat::ax::Interface::current();
+    plat::ax::Value children;
+    ASSERT_EQ(accessibility.copyAttributeValue(accessibility.createApplication(*dock),
+                                               plat::ax::NSAccessibilityChildrenAttribute, children),
+              plat::ax::Error::Success);
+    plat::ax::Value icons;
+    ASSERT_EQ(accessibility.copyAttributeValue(*children.asArray()->front().asElement(),
+                                               plat::ax::NSAccessibilityChildrenAttribute, icons),
+              plat::ax::Error::Success);
+    ASSERT_EQ(icons.asArray()->size(), 2u);
+    std::vector<std::string> labels;
+    for (const auto& icon : *icons.asArray()) {
+        plat::ax::Value url, label;
+        accessibility.copyAttributeValue(*icon.asElement(), plat::ax::NSAccessibilityURLAttribute, url);
+        const bool hasBadge =
+            accessibility.copyAttributeValue(*icon.asElement(), "AXStatusLabel", label) == plat::ax::Error::Success;
+        labels.push_back(url.asUrl()->string + (hasBadge ? " " + *label.asString() : ""));
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"file:///Applications/Mail.app/ 2", "file:///Applications/Notes.app/"}));
 }

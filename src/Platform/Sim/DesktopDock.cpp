@@ -1,0 +1,95 @@
+// The Dock of the simulated desktop: an application whose first child lists the
+// icons of applications, each with its URL, running state and badge.
+#include "Platform/Sim/Desktop.h"
+
+#include "Platform/Accessibility/Constants.h"
+
+namespace plat::sim {
+
+namespace {
+
+constexpr const char* kDockItemRole = "AXDockItem";
+constexpr const char* kApplicationDockItemSubrole = "AXApplicationDockItem";
+constexpr const char* kIsApplicationRunningAttribute = "AXIsApplicationRunning";
+constexpr const char* kStatusLabelAttribute = "AXStatusLabel";
+
+} // namespace
+
+ax::Pid Desktop::launchDock()
+{
+    if (auto running = dockProcess())
+        return *running;
+    ApplicationSpec spec;
+    spec.bundleIdentifier = "com.apple.dock";
+    spec.localizedName = "Dock";
+    spec.bundleUrl = "file:///System/Library/CoreServices/Dock.app/";
+    spec.activationPolicy = ActivationPolicy::Accessory;
+    ax::Pid pid = launch(std::move(spec));
+    std::lock_guard lock(mutex_);
+    dockPid_ = pid;
+    ElementSpec list;
+    list.role = ax::NSAccessibilityListRole;
+    dockList_ = addNodeLocked(pid, NodeKind::Other, applications_.at(pid).element, 0, std::move(list));
+    return pid;
+}
+
+std::optional<ax::Pid> Desktop::dockProcess() const
+{
+    std::lock_guard lock(mutex_);
+    return dockPid_ ? std::optional<ax::Pid>(dockPid_) : std::nullopt;
+}
+
+ElementId Desktop::addDockIcon(DockIconSpec icon)
+{
+    launchDock();
+    std::lock_guard lock(mutex_);
+    Application* application = applicationLocked(icon.application);
+    if (!application || !dockList_)
+        return 0;
+    ElementSpec spec;
+    spec.role = kDockItemRole;
+    spec.subrole = kApplicationDockItemSubrole;
+    spec.attributes[ax::NSAccessibilityTitleAttribute] = application->info.localizedName;
+    spec.attributes[ax::NSAccessibilityURLAttribute] =
+        ax::Url{icon.url.empty() ? application->info.bundleUrl : icon.url};
+    spec.attributes[kIsApplicationRunningAttribute] = !application->info.terminated;
+    if (icon.badge)
+        spec.attributes[kStatusLabelAttribute] = *icon.badge;
+    spec.actions.insert(ax::NSAccessibilityPressAction);
+    spec.pressActivates = icon.application;
+    spec.pressReopens = true;
+    return addNodeLocked(dockPid_, NodeKind::Other, dockList_, 0, std::move(spec));
+}
+
+void Desktop::setDockBadge(ElementId icon, std::optional<std::string> badge)
+{
+    std::lock_guard lock(mutex_);
+    Node* node = nodeLocked(icon);
+    if (!node || node->destroyed)
+        return;
+    if (badge)
+        node->spec.attributes[kStatusLabelAttribute] = std::move(*badge);
+    else
+        node->spec.attributes.erase(kStatusLabelAttribute);
+}
+
+void Desktop::dockApplicationDidTerminateLocked(ax::Pid pid)
+{
+    if (pid == dockPid_) {
+        dockPid_ = 0;
+        dockList_ = 0;
+        return;
+    }
+    for (auto& [id, node] : nodes_) {
+        if (node.spec.role == kDockItemRole && node.spec.pressActivates == pid)
+            node.spec.attributes[kIsApplicationRunningAttribute] = false;
+    }
+}
+
+void Desktop::reopenLocked(ax::Pid pid)
+{
+    if (Application* application = applicationLocked(pid); application && !application->info.terminated)
+        ++application->info.reopens;
+}
+
+} // namespace plat::sim
