@@ -1,5 +1,6 @@
 #include "Application/Demo.h"
 
+#include "Application/CustomGroupsDemo.h"
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
@@ -176,6 +177,7 @@ int runDemo(const DemoOptions& options)
     runSpacesDemo(*desktop);
     runItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
+    runCustomGroupsDemo(*desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
