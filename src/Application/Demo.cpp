@@ -1,6 +1,7 @@
 #include "Application/Demo.h"
 
 #include "Application/ActivationDemo.h"
+#include "Application/CustomGroupsDemo.h"
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
@@ -188,6 +189,7 @@ int runDemo(const DemoOptions& options)
     runRecentItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
+    runCustomGroupsDemo(*desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 
+#include "Platform/Foundation/IndexPath.h"
 #include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UUID.h"
@@ -30,6 +31,8 @@ Registry& registry()
         auto* made = new Registry;
         made->factories.emplace(UUID::kArchiveClassName,
                                 [](KeyedUnarchiver& unarchiver) { return UUID::decode(unarchiver); });
+        made->factories.emplace(IndexPath::kArchiveClassName,
+                                [](KeyedUnarchiver& unarchiver) { return IndexPath::decode(unarchiver); });
         return made;
     }();
     return *instance;

@@ -115,7 +115,7 @@ public:
     using Factory = std::function<std::shared_ptr<const Archivable>(KeyedUnarchiver&)>;
 
     // Registers the class that reads records named `className`. The system's
-    // classes register themselves; "NSUUID" is registered by the platform.
+    // classes register themselves; "NSUUID" and "NSIndexPath" are registered by the platform.
     static void registerClass(const std::string& className, Factory factory);
     template <class T> static void registerClass(const std::string& className)
     {

@@ -1,34 +1,647 @@
 #include "Workspace/Items/WFSCustomGroupsList.h"
 
-#include "Workspace/Items/WFArrayAdditions.h"
+#include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Workspace/Items/WFSNotifications.h"
+#include "Workspace/Items/WFSProcessItem.h"
+#include "Workspace/Items/WFSTabItem.h"
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
 #include <algorithm>
 
-void WFSCustomGroupsList::trackItem(const WFSItemRef& item)
+namespace {
+
+constexpr const char* kApplicationNameKey = "applicationName";
+constexpr const char* kBundleIdentifierKey = "bundleIdentifier";
+// The first group takes new items up to this many before the others fill up.
+constexpr std::size_t kFirstGroupFill = 5;
+constexpr std::size_t kLevelLimits[] = {5, 6, 7, 8, 9};
+
+bool isPlaceholder(const WFSItemRef& item)
 {
-    const bool isProcess = std::dynamic_pointer_cast<WFSProcessItem>(item) != nullptr;
-    const bool isTabGroup = std::dynamic_pointer_cast<WFSWindowTabGroupItem>(item) != nullptr;
-    if ((!isProcess && !isTabGroup) || (isProcess && !showProcessItems_))
-        return;
-    if (std::find(items_.begin(), items_.end(), item) == items_.end())
-        items_.push_back(item);
+    return std::dynamic_pointer_cast<WFSPlaceholderItem>(item) != nullptr;
 }
 
-void WFSCustomGroupsList::untrackItem(const WFSItemRef& item)
+bool isEmptyPlaceholder(const WFSItemRef& item)
 {
-    items_ = arrayByRemovingObject(items_, item);
+    auto placeholder = std::dynamic_pointer_cast<WFSPlaceholderItem>(item);
+    return placeholder && placeholder->isEmpty();
+}
+
+std::string nonEmptyBundleIdentifier(const WFSItemRef& item)
+{
+    return item ? item->bundleIdentifier().value_or("") : "";
+}
+
+bool sameApplication(const WFSItemRef& item, const std::shared_ptr<WFSProcessItem>& process)
+{
+    auto other = item ? item->process() : nullptr;
+    return other && process && other->processIdentifier() == process->processIdentifier();
+}
+
+} // namespace
+
+WFSCustomGroupsList::WFSCustomGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notifier)
+    : notifier_(std::move(notifier))
+{
+    setNumberOfGroups(1);
+    loadReservationPreferences();
+}
+
+// Groups --------------------------------------------------------------------------
+
+void WFSCustomGroupsList::setNumberOfGroups(std::int64_t numberOfGroups)
+{
+    if (numberOfGroups >= 1 && numberOfGroups <= kMaxNumberOfGroups) {
+        const auto wanted = static_cast<std::size_t>(numberOfGroups);
+        if (wanted < groups_.size()) {
+            std::vector<WFSGroupRef> surplus(groups_.begin() + static_cast<std::ptrdiff_t>(wanted), groups_.end());
+            for (const auto& group : surplus)
+                io_removeGroup(group);
+            for (const auto& group : surplus) {
+                for (const auto& item : group->items()) {
+                    if (!isPlaceholder(item))
+                        addItem(item);
+                }
+            }
+        }
+        while (groups_.size() < wanted)
+            io_addGroup();
+    }
+    retitleGroups();
+}
+
+void WFSCustomGroupsList::retitleGroups()
+{
+    for (std::size_t index = 0; index < groups_.size(); ++index)
+        groups_[index]->setTitle("Group " + std::to_string(index + 1));
+}
+
+std::vector<WFSItemRef> WFSCustomGroupsList::items() const
+{
+    std::vector<WFSItemRef> all;
+    for (const auto& group : groups_) {
+        auto items = group->items();
+        all.insert(all.end(), items.begin(), items.end());
+    }
+    return all;
 }
 
 void WFSCustomGroupsList::setShowProcessItems(bool show)
 {
     showProcessItems_ = show;
-    auto workspace = WFSWorkspace::sharedWorkspace();
-    for (const auto& process : workspace->processes()) {
-        if (show && process->isTracked())
+    for (const auto& process : WFSWorkspace::sharedWorkspace()->processes()) {
+        if (show)
             trackItem(process);
         else
             untrackItem(process);
     }
+}
+
+// Tracking ------------------------------------------------------------------------
+
+void WFSCustomGroupsList::trackItem(const WFSItemRef& item)
+{
+    if (!item || containsItem(item))
+        return;
+    if (auto process = std::dynamic_pointer_cast<WFSProcessItem>(item)) {
+        if (showProcessItems_ && process->isTracked() && windowTabGroupItemsForProcess(process).empty())
+            addItem(process);
+        return;
+    }
+    if (std::dynamic_pointer_cast<WFSWindowTabGroupItem>(item)) {
+        auto process = item->process();
+        if (process && containsItem(process))
+            replaceItem(process, item);
+        else
+            addItem(item);
+    }
+}
+
+void WFSCustomGroupsList::untrackItem(const WFSItemRef& item)
+{
+    if (!item || !containsItem(item))
+        return;
+    if (std::dynamic_pointer_cast<WFSProcessItem>(item)) {
+        removeItem(item);
+        return;
+    }
+    if (std::dynamic_pointer_cast<WFSWindowTabGroupItem>(item)) {
+        auto process = item->process();
+        if (showProcessItems_ && process && process->isTracked() &&
+            windowTabGroupItemsForProcess(process) == std::vector<WFSItemRef>{item})
+            replaceItem(item, process);
+        else
+            removeItem(item);
+    }
+}
+
+// Placement -----------------------------------------------------------------------
+
+void WFSCustomGroupsList::addItem(const WFSItemRef& item)
+{
+    if (!item || containsItem(item) || groups_.empty())
+        return;
+    if (auto reserved = availableReservedIndexPathForItem(item)) {
+        io_setItem(item, *reserved);
+        return;
+    }
+    if (placeAfterSibling(item))
+        return;
+    if (auto empty = availableEmptyIndexPath()) {
+        const auto& group = groups_[empty->indexAtPosition(0)];
+        io_replaceItem(itemAtIndexPath(*empty), group, item);
+        return;
+    }
+    placeByFillRules(item);
+}
+
+bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
+{
+    auto process = item->process();
+    if (!process)
+        return false;
+    for (std::size_t groupIndex = 0; groupIndex < groups_.size(); ++groupIndex) {
+        auto items = groups_[groupIndex]->items();
+        for (std::size_t itemIndex = items.size(); itemIndex-- > 0;) {
+            if (sameApplication(items[itemIndex], process)) {
+                moveItemToNextAvailableIndexPath(item, groupIndex, itemIndex, true);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool WFSCustomGroupsList::placeByFillRules(const WFSItemRef& item)
+{
+    auto count = [](const WFSGroupRef& group) { return group->items().size(); };
+    if (count(groups_.front()) < kFirstGroupFill) {
+        io_addItem(item, groups_.front());
+        return true;
+    }
+    // The staircase: group n - 1 comes in once the groups before it hold n items.
+    for (std::size_t n = 1; n <= groups_.size(); ++n) {
+        for (std::size_t index = 0; index < n; ++index) {
+            if (count(groups_[index]) < n) {
+                io_addItem(item, groups_[index]);
+                return true;
+            }
+        }
+    }
+    for (std::size_t limit : kLevelLimits) {
+        for (const auto& group : groups_) {
+            if (count(group) < limit) {
+                io_addItem(item, group);
+                return true;
+            }
+        }
+    }
+    io_addItem(item, groups_.front());
+    return true;
+}
+
+void WFSCustomGroupsList::removeItem(const WFSItemRef& item)
+{
+    if (auto group = groupForItem(item))
+        io_removeItem(item, group);
+}
+
+void WFSCustomGroupsList::replaceItem(const WFSItemRef& item, const WFSItemRef& withItem)
+{
+    if (!withItem)
+        return;
+    if (auto group = groupForItem(item))
+        io_replaceItem(item, group, withItem);
+}
+
+// Moves ---------------------------------------------------------------------------
+
+bool WFSCustomGroupsList::canMoveItem(const WFSItemRef& item, const WFSGroupRef& group, std::int64_t index) const
+{
+    if (!item || isPlaceholder(item) || std::dynamic_pointer_cast<WFSTabItem>(item))
+        return false;
+    auto groupIndex = indexOfGroup(group);
+    if (!groupIndex || index < 0)
+        return false;
+    const auto slot = static_cast<std::size_t>(index);
+    const std::size_t count = group->items().size();
+    if (slot > count)
+        return false;
+    if (slot == count || !reservationInfoForGroupIndex(*groupIndex, slot))
+        return true;
+    return indexPathReservedAndAvailableForItem(indexPathForGroupIndex(*groupIndex, slot), item);
+}
+
+void WFSCustomGroupsList::moveItem(const WFSItemRef& item, const WFSGroupRef& group, std::int64_t index)
+{
+    if (!item || !indexOfGroup(group) || index < 0)
+        return;
+    io_moveItem(item, group, static_cast<std::size_t>(index));
+}
+
+void WFSCustomGroupsList::moveItemDown(const WFSItemRef& item)
+{
+    if (auto path = indexPathForItem(item))
+        moveItemToNextAvailableIndexPath(item, path->indexAtPosition(0), path->indexAtPosition(1), true);
+}
+
+void WFSCustomGroupsList::moveItemUp(const WFSItemRef& item)
+{
+    if (auto path = indexPathForItem(item))
+        moveItemToNextAvailableIndexPath(item, path->indexAtPosition(0), path->indexAtPosition(1), false);
+}
+
+void WFSCustomGroupsList::moveItemToNextAvailableIndexPath(const WFSItemRef& item, std::size_t groupIndex,
+                                                           std::size_t itemIndex, bool forwards)
+{
+    if (groups_.empty())
+        return;
+    const auto currentGroup = groupForItem(item);
+    const auto start = indexPathForGroupIndex(groupIndex, itemIndex);
+
+    // Every slot of every group, and the end of every group but the item's own.
+    std::vector<plat::IndexPath> candidates;
+    for (std::size_t index = 0; index < groups_.size(); ++index) {
+        const std::size_t count = groups_[index]->items().size();
+        for (std::size_t slot = 0; slot < count; ++slot)
+            candidates.push_back(indexPathForGroupIndex(index, slot));
+        if (groups_[index] != currentGroup)
+            candidates.push_back(indexPathForGroupIndex(index, count));
+    }
+    // Those after the start slot, then those before it.
+    auto found = std::find(candidates.begin(), candidates.end(), start);
+    if (found != candidates.end()) {
+        std::vector<plat::IndexPath> rotated(found + 1, candidates.end());
+        rotated.insert(rotated.end(), candidates.begin(), found);
+        candidates = std::move(rotated);
+    }
+
+    auto qualifies = [&](const plat::IndexPath& path) {
+        const std::size_t index = path.indexAtPosition(0);
+        const std::size_t slot = path.indexAtPosition(1);
+        return !reservationInfoForGroupIndex(index, slot) || indexPathReservedAndAvailableForItem(path, item) ||
+               slot == groups_[index]->items().size();
+    };
+    std::optional<plat::IndexPath> target;
+    if (forwards) {
+        auto match = std::find_if(candidates.begin(), candidates.end(), qualifies);
+        if (match != candidates.end())
+            target = *match;
+    } else {
+        auto match = std::find_if(candidates.rbegin(), candidates.rend(), qualifies);
+        if (match != candidates.rend())
+            target = *match;
+    }
+    const auto path = target.value_or(indexPathForGroupIndex(0, 0));
+    io_moveItem(item, groups_[path.indexAtPosition(0)], path.indexAtPosition(1));
+}
+
+// Reservations --------------------------------------------------------------------
+
+bool WFSCustomGroupsList::itemOnReservedIndexPath(const WFSItemRef& item) const
+{
+    auto path = indexPathForItem(item);
+    const std::string bundleIdentifier = nonEmptyBundleIdentifier(item);
+    if (!path || bundleIdentifier.empty())
+        return false;
+    const auto* info = reservationInfoForGroupIndex(path->indexAtPosition(0), path->indexAtPosition(1));
+    if (!info)
+        return false;
+    auto reserved = info->find(kBundleIdentifierKey);
+    return reserved != info->end() && reserved->second == bundleIdentifier;
+}
+
+void WFSCustomGroupsList::addReservationAtCurrentIndexPathOfItem(const WFSItemRef& item)
+{
+    auto path = indexPathForItem(item);
+    const std::string bundleIdentifier = nonEmptyBundleIdentifier(item);
+    if (!path || bundleIdentifier.empty())
+        return;
+    if (path->indexAtPosition(1) > kMaxReservedItemIndex) {
+        plat::Log::warning("Not reserving slot ", path->indexAtPosition(1) + 1, " of group ",
+                           path->indexAtPosition(0) + 1, " for ", item->applicationName(),
+                           ": only the first ", kMaxReservedItemIndex + 1, " slots of a group can be reserved");
+        return;
+    }
+    reservationPreferences_[*path] = {{kApplicationNameKey, item->applicationName()},
+                                      {kBundleIdentifierKey, bundleIdentifier}};
+    saveReservationPreferences();
+}
+
+void WFSCustomGroupsList::removeReservationAtCurrentIndexPathOfItem(const WFSItemRef& item)
+{
+    auto path = indexPathForItem(item);
+    if (!path)
+        return;
+    reservationPreferences_.erase(*path);
+    saveReservationPreferences();
+    if (isPlaceholder(item))
+        removeItem(item);
+}
+
+void WFSCustomGroupsList::loadReservationPreferences()
+{
+    auto data = plat::UserDefaults::standard()->dataForKey(kReservationsDefaultsKey);
+    reservationPreferences_ = data ? reservationsFromArchivedData(*data) : Reservations{};
+}
+
+void WFSCustomGroupsList::saveReservationPreferences() const
+{
+    auto defaults = plat::UserDefaults::standard();
+    defaults->set(kReservationsDefaultsKey, archivedReservations(reservationPreferences_));
+    defaults->synchronize();
+}
+
+plat::Value::Data WFSCustomGroupsList::archivedReservations(const Reservations& reservations)
+{
+    plat::ArchiveObject::Dictionary root;
+    for (const auto& [path, info] : reservations) {
+        plat::ArchiveObject::Dictionary entry;
+        for (const auto& [key, value] : info)
+            entry.emplace_back(key, value);
+        root.emplace_back(std::make_shared<const plat::IndexPath>(path), std::move(entry));
+    }
+    return plat::KeyedArchiver::archivedData(std::move(root));
+}
+
+WFSCustomGroupsList::Reservations WFSCustomGroupsList::reservationsFromArchivedData(const plat::Value::Data& data)
+{
+    std::string error;
+    auto root = plat::KeyedUnarchiver::unarchivedObject(data, &error);
+    if (!root) {
+        plat::Log::error("The stored group reservations cannot be read, starting without them: ", error);
+        return {};
+    }
+    if (root->isNil())
+        return {};
+    const auto* entries = root->asDictionary();
+    if (!entries) {
+        plat::Log::error("The stored group reservations are not a dictionary, starting without them");
+        return {};
+    }
+    Reservations reservations;
+    for (const auto& [key, value] : *entries) {
+        auto path = key.as<plat::IndexPath>();
+        if (!path || path->length() != 2 || path->indexAtPosition(0) >= kMaxNumberOfGroups ||
+            path->indexAtPosition(1) > kMaxReservedItemIndex) {
+            plat::Log::warning("Skipping a stored group reservation: its key is not a slot of the groups");
+            continue;
+        }
+        const auto* name = value.objectForKey(kApplicationNameKey);
+        const auto* bundle = value.objectForKey(kBundleIdentifierKey);
+        if (!name || !name->asString() || !bundle || !bundle->asString() || bundle->asString()->empty()) {
+            plat::Log::warning("Skipping the stored reservation of slot ", path->indexAtPosition(1) + 1, " of group ",
+                               path->indexAtPosition(0) + 1, ": it names no application");
+            continue;
+        }
+        reservations[*path] = {{kApplicationNameKey, *name->asString()}, {kBundleIdentifierKey, *bundle->asString()}};
+    }
+    return reservations;
+}
+
+// Lookups -------------------------------------------------------------------------
+
+WFSGroupRef WFSCustomGroupsList::groupForItem(const WFSItemRef& item) const
+{
+    if (!item)
+        return nullptr;
+    for (const auto& group : groups_) {
+        if (group->containsItem(item))
+            return group;
+    }
+    return nullptr;
+}
+
+std::optional<plat::IndexPath> WFSCustomGroupsList::indexPathForItem(const WFSItemRef& item) const
+{
+    if (!item)
+        return std::nullopt;
+    for (std::size_t groupIndex = 0; groupIndex < groups_.size(); ++groupIndex) {
+        auto items = groups_[groupIndex]->items();
+        auto found = std::find(items.begin(), items.end(), item);
+        if (found != items.end())
+            return indexPathForGroupIndex(groupIndex, static_cast<std::size_t>(found - items.begin()));
+    }
+    return std::nullopt;
+}
+
+WFSItemRef WFSCustomGroupsList::itemAtIndexPath(const plat::IndexPath& indexPath) const
+{
+    if (indexPath.length() != 2 || indexPath.indexAtPosition(0) >= groups_.size())
+        return nullptr;
+    auto items = groups_[indexPath.indexAtPosition(0)]->items();
+    const std::size_t slot = indexPath.indexAtPosition(1);
+    return slot < items.size() ? items[slot] : nullptr;
+}
+
+std::optional<std::size_t> WFSCustomGroupsList::indexOfGroup(const WFSGroupRef& group) const
+{
+    auto found = std::find(groups_.begin(), groups_.end(), group);
+    if (!group || found == groups_.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - groups_.begin());
+}
+
+const WFSCustomGroupsList::ReservationInfo* WFSCustomGroupsList::reservationInfoForGroupIndex(std::size_t groupIndex,
+                                                                                             std::size_t itemIndex) const
+{
+    auto found = reservationPreferences_.find(indexPathForGroupIndex(groupIndex, itemIndex));
+    return found == reservationPreferences_.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<WFSPlaceholderItem> WFSCustomGroupsList::reservedPlaceholder(std::size_t groupIndex,
+                                                                            std::size_t itemIndex) const
+{
+    const auto* info = reservationInfoForGroupIndex(groupIndex, itemIndex);
+    return info ? WFSPlaceholderItem::itemWithReservationInfo(*info) : WFSPlaceholderItem::item();
+}
+
+bool WFSCustomGroupsList::indexPathReservedAndAvailableForItem(const plat::IndexPath& indexPath,
+                                                               const WFSItemRef& item) const
+{
+    const std::string bundleIdentifier = nonEmptyBundleIdentifier(item);
+    if (bundleIdentifier.empty() || indexPath.length() != 2 || indexPath.indexAtPosition(0) >= groups_.size())
+        return false;
+    const auto* info = reservationInfoForGroupIndex(indexPath.indexAtPosition(0), indexPath.indexAtPosition(1));
+    if (!info)
+        return false;
+    auto reserved = info->find(kBundleIdentifierKey);
+    if (reserved == info->end() || reserved->second != bundleIdentifier)
+        return false;
+    auto occupant = itemAtIndexPath(indexPath);
+    return !occupant || isPlaceholder(occupant);
+}
+
+std::optional<plat::IndexPath> WFSCustomGroupsList::availableReservedIndexPathForItem(const WFSItemRef& item) const
+{
+    // The map is ordered by index path: group index, then item index.
+    for (const auto& [path, info] : reservationPreferences_) {
+        if (indexPathReservedAndAvailableForItem(path, item))
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<plat::IndexPath> WFSCustomGroupsList::availableEmptyIndexPath() const
+{
+    for (std::size_t groupIndex = 0; groupIndex < groups_.size(); ++groupIndex) {
+        auto items = groups_[groupIndex]->items();
+        for (std::size_t slot = 0; slot < items.size(); ++slot) {
+            if (isEmptyPlaceholder(items[slot]) && !reservationInfoForGroupIndex(groupIndex, slot))
+                return indexPathForGroupIndex(groupIndex, slot);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<WFSItemRef> WFSCustomGroupsList::windowTabGroupItemsForProcess(const ProcessRef& process) const
+{
+    std::vector<WFSItemRef> found;
+    if (!process)
+        return found;
+    for (const auto& tabGroup : process->windowTabGroupItems()) {
+        if (containsItem(tabGroup))
+            found.push_back(tabGroup);
+    }
+    return found;
+}
+
+// Primitives ----------------------------------------------------------------------
+
+void WFSCustomGroupsList::io_addGroup()
+{
+    auto group = std::make_shared<WFSGroup>();
+    groups_.push_back(group);
+    post(WFSWorkspaceDidAddGroupNotification, group);
+}
+
+void WFSCustomGroupsList::io_removeGroup(const WFSGroupRef& group)
+{
+    auto found = std::find(groups_.begin(), groups_.end(), group);
+    if (found == groups_.end())
+        return;
+    groups_.erase(found);
+    post(WFSWorkspaceDidRemoveGroupNotification, group);
+}
+
+void WFSCustomGroupsList::io_addItem(const WFSItemRef& item, const WFSGroupRef& group)
+{
+    io_performAction(LayoutAction::Insert, item, group, group->items().size());
+    post(WFSWorkspaceDidAddItemInGroupsNotification, item);
+}
+
+void WFSCustomGroupsList::io_removeItem(const WFSItemRef& item, const WFSGroupRef& group)
+{
+    io_performAction(LayoutAction::Remove, item, group, 0);
+    post(WFSWorkspaceDidRemoveItemInGroupsNotification, item);
+}
+
+void WFSCustomGroupsList::io_replaceItem(const WFSItemRef& item, const WFSGroupRef& group, const WFSItemRef& withItem)
+{
+    group->replaceItem(item, withItem);
+    post(WFSWorkspaceDidReplaceItemInGroupsNotification, item);
+}
+
+void WFSCustomGroupsList::io_setItem(const WFSItemRef& item, const plat::IndexPath& reservedIndexPath)
+{
+    const std::size_t groupIndex = reservedIndexPath.indexAtPosition(0);
+    const std::size_t slot = reservedIndexPath.indexAtPosition(1);
+    const auto& group = groups_[groupIndex];
+    auto items = group->items();
+    if (slot < items.size()) {
+        io_replaceItem(items[slot], group, item);
+        return;
+    }
+    for (std::size_t index = items.size(); index < slot; ++index) {
+        auto placeholder = reservedPlaceholder(groupIndex, index);
+        group->addItem(placeholder);
+        post(WFSWorkspaceDidAddItemInGroupsNotification, placeholder);
+    }
+    group->addItem(item);
+    post(WFSWorkspaceDidAddItemInGroupsNotification, item);
+}
+
+void WFSCustomGroupsList::io_moveItem(const WFSItemRef& item, const WFSGroupRef& group, std::size_t index)
+{
+    auto groupIndex = indexOfGroup(group);
+    if (!groupIndex || isPlaceholder(item))
+        return;
+    const auto target = indexPathForGroupIndex(*groupIndex, index);
+    const auto occupant = itemAtIndexPath(target);
+    if (auto current = groupForItem(item))
+        io_performAction(LayoutAction::Remove, item, current, 0);
+
+    if (indexPathReservedAndAvailableForItem(target, item)) {
+        io_setItem(item, target);
+    } else if (!reservationInfoForGroupIndex(*groupIndex, index) && isPlaceholder(occupant) &&
+               group->containsItem(occupant)) {
+        io_replaceItem(occupant, group, item);
+    } else {
+        io_performAction(LayoutAction::Insert, item, group, index);
+        post(WFSWorkspaceDidChangeItemIndexPathInGroupsNotification, item);
+    }
+}
+
+void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef& item, const WFSGroupRef& group,
+                                           std::size_t index)
+{
+    auto groupIndex = indexOfGroup(group);
+    if (!groupIndex || !item)
+        return;
+    const std::size_t g = *groupIndex;
+    auto items = group->items();
+
+    // The template keeps reserved slots' items where they are; the holes (nullptr)
+    // take the free items in order.
+    std::vector<WFSItemRef> layout;
+    std::vector<WFSItemRef> free;
+    std::optional<std::size_t> insertAt;
+    for (std::size_t slot = 0; slot < items.size(); ++slot) {
+        if (action == LayoutAction::Insert && slot == index)
+            insertAt = free.size();
+        if (reservationInfoForGroupIndex(g, slot)) {
+            layout.push_back(items[slot]);
+        } else {
+            layout.push_back(nullptr);
+            free.push_back(items[slot]);
+        }
+    }
+
+    if (action == LayoutAction::Remove) {
+        auto reserved = std::find(layout.begin(), layout.end(), item);
+        if (reserved != layout.end())
+            *reserved = reservedPlaceholder(g, static_cast<std::size_t>(reserved - layout.begin()));
+        else
+            free.erase(std::remove(free.begin(), free.end(), item), free.end());
+    } else {
+        while (reservationInfoForGroupIndex(g, layout.size()))
+            layout.push_back(reservedPlaceholder(g, layout.size()));
+        layout.push_back(nullptr);
+        free.insert(insertAt ? free.begin() + static_cast<std::ptrdiff_t>(*insertAt) : free.end(), item);
+    }
+
+    auto next = free.begin();
+    for (auto& slot : layout) {
+        if (slot)
+            continue;
+        slot = next != free.end() ? *next++ : WFSPlaceholderItem::item();
+    }
+    while (!layout.empty() && isPlaceholder(layout.back()))
+        layout.pop_back();
+    group->setItems(std::move(layout));
+}
+
+void WFSCustomGroupsList::post(const char* name, const WFSItemRef& item) const
+{
+    if (auto notifier = notifier_.lock())
+        notifier->postNotificationName(name, item);
+}
+
+void WFSCustomGroupsList::post(const char* name, const WFSGroupRef& group) const
+{
+    if (auto notifier = notifier_.lock())
+        notifier->postNotificationName(name, group);
 }

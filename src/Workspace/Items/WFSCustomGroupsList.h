@@ -1,30 +1,138 @@
 #pragma once
 
+#include "Platform/Foundation/IndexPath.h"
+#include "Platform/Foundation/Value.h"
+#include "Workspace/Items/WFSGroup.h"
+#include "Workspace/Items/WFSGroupsList.h"
 #include "Workspace/Items/WFSItem.h"
+#include "Workspace/Items/WFSPlaceholderItem.h"
 #include "Workspace/Items/WFSWorkspaceNotifier.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
-// The manually arranged groups. For now it keeps only which items are tracked,
-// in the order they arrived; the groups, slots and reservations come later.
-// Main thread.
-class WFSCustomGroupsList {
-public:
-    explicit WFSCustomGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notifier) : notifier_(std::move(notifier)) {}
+class WFSProcessItem;
+class WFSWindowTabGroupItem;
 
-    // Application items and window tab group items; other kinds are ignored, as is an
-    // application item while applications without windows are not shown.
-    void trackItem(const WFSItemRef& item);
-    void untrackItem(const WFSItemRef& item);
-    std::vector<WFSItemRef> items() const { return items_; }
+// The user's own arrangement: 1 to 9 groups titled "Group 1", "Group 2", ...,
+// each an ordered column of slots holding window tab group items, applications
+// without windows and placeholders. A slot is an index path (group index, item
+// index). A slot can be reserved for an application: its windows go to its free
+// reserved slots first, reserved slots keep their place while other items flow
+// past them, and a free reserved slot in front of other items shows a placeholder
+// naming the application. Reservations are kept in the user defaults.
+// Main thread only.
+class WFSCustomGroupsList : public WFSGroupsList, public WFSGroupListInternal, public WFSGroupListReservations {
+public:
+    // "applicationName" (shown by the placeholder) and "bundleIdentifier" (the one compared).
+    using ReservationInfo = WFSPlaceholderItem::ReservationInfo;
+    using Reservations = std::map<plat::IndexPath, ReservationInfo>;
+
+    static constexpr const char* kReservationsDefaultsKey = "WFPreferenceWorkspaceGroupsListReservations";
+    static constexpr std::int64_t kMaxNumberOfGroups = 9;
+    // Reservations lie within the largest arrangement and the first 1024 slots of
+    // a group, so a reservation can never make a group grow without bound.
+    static constexpr std::size_t kMaxReservedItemIndex = 1023;
+
+    // One group, then the stored reservations.
+    explicit WFSCustomGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notifier);
+
+    std::vector<WFSGroupRef> groups() const { return groups_; }
+    std::size_t numberOfGroups() const { return groups_.size(); }
+    // 1 to 9; any other value keeps the groups. Dropped groups' items are placed
+    // again by the rules; their reservations stay stored.
+    void setNumberOfGroups(std::int64_t numberOfGroups);
+    // Every item of every group, in group and slot order.
+    std::vector<WFSItemRef> items() const;
 
     bool showProcessItems() const { return showProcessItems_; }
     // Stores the flag, then offers every followed application item to track or untrack.
     void setShowProcessItems(bool show);
 
+    // Tracking: application items and window tab group items; other kinds are ignored.
+    void trackItem(const WFSItemRef& item) override;
+    void untrackItem(const WFSItemRef& item) override;
+
+    // Places an item that is in no group: a free reserved slot, right after a
+    // sibling of the same application, a free empty placeholder, then the fill rules.
+    void addItem(const WFSItemRef& item);
+    void removeItem(const WFSItemRef& item);
+    // `withItem` takes `item`'s slot.
+    void replaceItem(const WFSItemRef& item, const WFSItemRef& withItem);
+
+    // Drop validation, with the index the outline proposes.
+    bool canMoveItem(const WFSItemRef& item, const WFSGroupRef& group, std::int64_t index) const;
+    // Performs a drop, with the index already adjusted for the item's own removal.
+    void moveItem(const WFSItemRef& item, const WFSGroupRef& group, std::int64_t index);
+    // To the next (previous) acceptable slot, across groups and around reservations.
+    void moveItemDown(const WFSItemRef& item);
+    void moveItemUp(const WFSItemRef& item);
+
+    // Reservations.
+    bool itemOnReservedIndexPath(const WFSItemRef& item) const override;
+    void addReservationAtCurrentIndexPathOfItem(const WFSItemRef& item) override;
+    void removeReservationAtCurrentIndexPathOfItem(const WFSItemRef& item) override;
+    const Reservations& reservationPreferences() const { return reservationPreferences_; }
+
+    // Lookups.
+    WFSGroupRef groupForItem(const WFSItemRef& item) const;
+    bool containsItem(const WFSItemRef& item) const { return groupForItem(item) != nullptr; }
+    std::optional<plat::IndexPath> indexPathForItem(const WFSItemRef& item) const;
+    // Nothing past the group's end or for a group that does not exist.
+    WFSItemRef itemAtIndexPath(const plat::IndexPath& indexPath) const;
+
+    // The stored form of reservations, and back. Unreadable data, and entries
+    // that are not a slot within the bounds above with its reservation info, are
+    // logged and left out.
+    static plat::Value::Data archivedReservations(const Reservations& reservations);
+    static Reservations reservationsFromArchivedData(const plat::Value::Data& data);
+
 private:
+    enum class LayoutAction { Insert = 0, Remove = 1 };
+    using ProcessRef = std::shared_ptr<WFSProcessItem>;
+
+    static plat::IndexPath indexPathForGroupIndex(std::size_t groupIndex, std::size_t itemIndex)
+    {
+        return plat::IndexPath{groupIndex, itemIndex};
+    }
+    std::optional<std::size_t> indexOfGroup(const WFSGroupRef& group) const;
+    const ReservationInfo* reservationInfoForGroupIndex(std::size_t groupIndex, std::size_t itemIndex) const;
+    std::shared_ptr<WFSPlaceholderItem> reservedPlaceholder(std::size_t groupIndex, std::size_t itemIndex) const;
+    bool indexPathReservedAndAvailableForItem(const plat::IndexPath& indexPath, const WFSItemRef& item) const;
+    std::optional<plat::IndexPath> availableReservedIndexPathForItem(const WFSItemRef& item) const;
+    std::optional<plat::IndexPath> availableEmptyIndexPath() const;
+    std::vector<WFSItemRef> windowTabGroupItemsForProcess(const ProcessRef& process) const;
+    bool placeAfterSibling(const WFSItemRef& item);
+    bool placeByFillRules(const WFSItemRef& item);
+    void moveItemToNextAvailableIndexPath(const WFSItemRef& item, std::size_t groupIndex, std::size_t itemIndex,
+                                          bool forwards);
+
+    void loadReservationPreferences();
+    void saveReservationPreferences() const;
+    void retitleGroups();
+
+    // Primitives, each posting one notification.
+    void io_addGroup();
+    void io_removeGroup(const WFSGroupRef& group);
+    void io_addItem(const WFSItemRef& item, const WFSGroupRef& group);
+    void io_removeItem(const WFSItemRef& item, const WFSGroupRef& group);
+    void io_replaceItem(const WFSItemRef& item, const WFSGroupRef& group, const WFSItemRef& withItem);
+    // Composites.
+    void io_setItem(const WFSItemRef& item, const plat::IndexPath& reservedIndexPath);
+    void io_moveItem(const WFSItemRef& item, const WFSGroupRef& group, std::size_t index);
+    // The layout step: reserved slots keep their items, every other item flows
+    // through the unreserved slots in order. Posts nothing.
+    void io_performAction(LayoutAction action, const WFSItemRef& item, const WFSGroupRef& group, std::size_t index);
+
+    void post(const char* name, const WFSItemRef& item) const;
+    void post(const char* name, const WFSGroupRef& group) const;
+
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
-    std::vector<WFSItemRef> items_;
+    std::vector<WFSGroupRef> groups_;
+    Reservations reservationPreferences_;
     bool showProcessItems_ = true;
 };
