@@ -140,8 +140,10 @@ void WFSActivateWindowOperation::activateCurrentProcessWindowItem()
 
 void WFSActivateWindowOperation::_run()
 {
+    // A window that has left the model may still be held by work queued for it;
+    // it is not brought back by raising it.
     auto item = window();
-    if (!item)
+    if (!item || !item->isOpen())
         return;
     if (!WFCoreGraphics::privateApiAvailable()) {
         activateMethodRaiseWindowActivateApplication();

@@ -91,6 +91,21 @@ protected:
     std::shared_ptr<WFSProcessItem> application(const std::string& name, bool follow = true)
     {
         plat::ax::Pid pid = desktop().launch({.bundleIdentifier = "com.example." + name, .localizedName = name});
+        if (!follow) {
+            // The model's own observer of the application learns nothing either:
+            // it can neither register, list the windows nor read which one is main.
+            desktop().addFault({.pid = pid,
+                                .operation = plat::sim::Fault::Operation::AddNotification,
+                                .error = plat::ax::Error::NotificationUnsupported});
+            desktop().addFault({.pid = pid,
+                                .operation = plat::sim::Fault::Operation::Read,
+                                .name = plat::ax::NSAccessibilityWindowsAttribute,
+                                .error = plat::ax::Error::Failure});
+            desktop().addFault({.pid = pid,
+                                .operation = plat::sim::Fault::Operation::Read,
+                                .name = plat::ax::NSAccessibilityMainAttribute,
+                                .error = plat::ax::Error::Failure});
+        }
         world.runUntilIdle();
         auto process = followed(pid);
         if (follow) {

@@ -408,7 +408,7 @@ TEST_F(ActivateWindow, AWindowWhoseRaiseAnswersInvalidElementLeavesTheModelOnce)
     EXPECT_FALSE(inModel(inbox));
     EXPECT_FALSE(inbox->isOpen());
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(logged("Raising window failed."), 2u); // one raise per run: the second is skipped
+    EXPECT_EQ(logged("Raising window failed."), 1u); // a window that left the model is not raised again
     EXPECT_TRUE(desktop().application(mail->processIdentifier())->active);
 }
 

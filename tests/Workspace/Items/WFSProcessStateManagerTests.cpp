@@ -90,7 +90,12 @@ protected:
             EXPECT_EQ(has(spaces, group), group->isTracked());
         }
         EXPECT_EQ(process->isTracked(), rules->shouldTrackProcess(*process));
-        EXPECT_EQ(has(custom, process), process->isTracked());
+        // The custom groups show an application's tab groups in place of the application
+        // once it has tracked windows.
+        bool showsWindows = false;
+        for (const auto& group : groups)
+            showsWindows = showsWindows || has(custom, group);
+        EXPECT_EQ(has(custom, process), process->isTracked() && !showsWindows);
         EXPECT_EQ(has(spaces, process), process->isTracked());
     }
 
@@ -111,7 +116,7 @@ protected:
 
 TEST_F(StateManager, OpenRetitleMinimizeFocusAndCloseAWindow)
 {
-    NotificationRecorder recorder;
+    NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
     auto window = open({.title = "Inbox", .frame = {100, 100, 800, 600}});
     auto group = window->tabGroupItem();
     EXPECT_EQ(recorder.names(), (Names{WFSItemDidOpenNotification}));
@@ -179,7 +184,7 @@ TEST_F(StateManager, ASecondRemovalOfTheSameWindowDoesNothing)
     auto third = open({.title = "Three"});
     manager->removeWindowTabGroupItemOfWindowItem(third);
     manager->addWindowItemToWindowTabGroupItem(third, second->tabGroupItem());
-    NotificationRecorder recorder;
+    NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
     manager->removeWindowItem(first); // the raise answered -25202
     manager->removeWindowItem(first); // then the destroyed notification
     EXPECT_EQ(recorder.names(), (Names{WFSItemDidCloseNotification}));
@@ -200,7 +205,7 @@ TEST_F(StateManager, ResultsArrivingAfterAWindowClosedDoNotBringItBack)
     EXPECT_FALSE(process->focusedWindowItem());
     EXPECT_FALSE(process->windowItemToMakeActiveWhenProcessBecomesActive());
 
-    NotificationRecorder recorder;
+    NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
     manager->setWindowItemTitle(window, "Inbox (1)");
     manager->setWindowItemFrame(window, {10, 10, 300, 300});
     manager->setWindowItemMinimized(window, true);
@@ -235,7 +240,7 @@ TEST_F(StateManager, TitlesAreComparedWithTheStoredDecomposedTitle)
                           Case{"another title", composed, "Tea", true}}) {
         SCOPED_TRACE(c.what);
         auto window = open({.title = c.stored});
-        NotificationRecorder recorder;
+        NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
         manager->setWindowItemTitle(window, c.reported);
         EXPECT_EQ(recorder.posted.size(), c.changes ? 1u : 0u);
         EXPECT_TRUE(window->storedTitleEquals(c.changes ? c.reported : c.stored));
@@ -326,7 +331,7 @@ TEST_F(StateManager, RulesAndExcludedTitlesUntrackTheWindowAndItsGroup)
 
 TEST_F(StateManager, BadgeChangesAreAnnouncedOncePerTrackedWindow)
 {
-    NotificationRecorder recorder;
+    NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
     manager->setProcessItemBadge("3");
     manager->setProcessItemBadge("3");
     ASSERT_EQ(recorder.posted.size(), 1u); // no tracked windows: the application only

@@ -22,12 +22,17 @@ struct PostedNotification {
     bool onMainQueue = false;
 };
 
-// Records every model notification ("WFS…") posted on the workspace centre.
+// Records every model notification ("WFS…") posted on the workspace centre; with
+// `withoutGroupLists`, leaves out the groups lists' own "…InGroups…" notifications.
 class NotificationRecorder {
 public:
-    NotificationRecorder()
-        : token_(WFSWorkspace::notificationCenter().addObserver("", nullptr, [this](const plat::Notification& note) {
+    enum class Filter { All, WithoutGroupLists };
+
+    explicit NotificationRecorder(Filter filter = Filter::All)
+        : token_(WFSWorkspace::notificationCenter().addObserver("", nullptr, [this, filter](const plat::Notification& note) {
               if (note.name.rfind("WFS", 0) != 0)
+                  return;
+              if (filter == Filter::WithoutGroupLists && note.name.find("InGroups") != std::string::npos)
                   return;
               auto* item = note.info<std::shared_ptr<WFSItem>>(WFSItemKey);
               posted.push_back({note.name, note.sender, item ? *item : nullptr, !note.userInfo.empty(),
