@@ -1,5 +1,7 @@
 #include "Workspace/Items/WFSOtherProcessObserver.h"
 
+#include "Workspace/Items/WFSActivateWindowOperation.h"
+
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/SerialQueue.h"
@@ -416,6 +418,7 @@ void WFSOtherProcessObserver::addWindowForWindowElement(const std::shared_ptr<WA
     if (!item || !manager)
         return;
     auto window = WFSOtherProcessWindowItem::create(item, element);
+    window->setActivateWindowOperation(WFSActivateWindowOperation::initWithWindowItem(window));
     updateWindowItem(window);
     manager->addWindowItem(window);
 }
