@@ -13,14 +13,12 @@ using plat::gfx::TextAttributes;
 
 plat::EdgeInsets WFLabelCell::contentInsets() const
 {
-    std::lock_guard lock(insetsMutex_);
-    return contentInsets_;
+    return contentInsets_.load();
 }
 
 void WFLabelCell::setContentInsets(const plat::EdgeInsets& insets)
 {
-    std::lock_guard lock(insetsMutex_);
-    contentInsets_ = insets;
+    contentInsets_.store(insets);
 }
 
 std::optional<plat::Rect> WFLabelCell::textRectForFrame(const plat::Rect& frame) const

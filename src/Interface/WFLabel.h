@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Foundation/LockedValue.h"
+
 #include "Interface/WFViewProtocol.h"
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Foundation/Text.h"
@@ -27,8 +29,7 @@ public:
     void drawInteriorWithFrame(const plat::Rect& frame, plat::ui::View& view, plat::gfx::GraphicsContext& context) override;
 
 private:
-    mutable std::mutex insetsMutex_;
-    plat::EdgeInsets contentInsets_;
+    plat::LockedValue<plat::EdgeInsets> contentInsets_;
     bool centerText_ = false;
 };
 

@@ -27,14 +27,12 @@ void WFWindowContentView::didInit()
 
 plat::EdgeInsets WFWindowContentView::borderInsets() const
 {
-    std::lock_guard lock(insetsMutex_);
-    return borderInsets_;
+    return borderInsets_.load();
 }
 
 void WFWindowContentView::setBorderInsets(const plat::EdgeInsets& insets)
 {
-    std::lock_guard lock(insetsMutex_);
-    borderInsets_ = insets;
+    borderInsets_.store(insets);
 }
 
 void WFWindowContentView::setContentWidth(double width)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Foundation/LockedValue.h"
+
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/Image.h"
@@ -46,8 +48,7 @@ public:
 private:
     std::shared_ptr<plat::ui::View> contentView_;
     std::atomic<double> cornerRadius_{9};
-    mutable std::mutex insetsMutex_;
-    plat::EdgeInsets borderInsets_{4, 0, 4, 0};
+    plat::LockedValue<plat::EdgeInsets> borderInsets_{plat::EdgeInsets{4, 0, 4, 0}};
     double contentWidth_ = 0;
     plat::ObserverToken frameObservation_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Foundation/LockedValue.h"
+
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -8,28 +10,6 @@
 // Item fields that a per-application queue reads while the main thread writes
 // them. Values sit behind a small lock rather than in std::atomic<std::shared_ptr>,
 // whose internal lock the thread checker cannot see.
-
-// A value (string, rectangle, shared or weak pointer, function) behind a lock.
-template <class T> class WFSLockedValue {
-public:
-    WFSLockedValue() = default;
-    explicit WFSLockedValue(T value) : value_(std::move(value)) {}
-
-    T load() const
-    {
-        std::lock_guard lock(mutex_);
-        return value_;
-    }
-    void store(T value)
-    {
-        std::lock_guard lock(mutex_);
-        std::swap(value_, value); // the old value is released outside the lock
-    }
-
-private:
-    mutable std::mutex mutex_;
-    T value_{};
-};
 
 // An immutable array replaced as a whole: a reader keeps the snapshot it loaded.
 template <class T> class WFSAtomicArray {
@@ -44,5 +24,5 @@ public:
     void store(Array array) { array_.store(std::make_shared<const Array>(std::move(array))); }
 
 private:
-    WFSLockedValue<std::shared_ptr<const Array>> array_;
+    plat::LockedValue<std::shared_ptr<const Array>> array_;
 };

@@ -63,6 +63,6 @@ private:
     std::shared_ptr<plat::Timer> updateInfoTimer_;
     std::atomic<bool> needsUpdateDockItems_{false};
     std::atomic<std::uint64_t> tick_{0};
-    WFSLockedValue<std::shared_ptr<plat::ui::RunningApplication>> runningApplication_;
-    WFSLockedValue<std::shared_ptr<WAXDockApplicationElement>> dockApplicationElement_;
+    plat::LockedValue<std::shared_ptr<plat::ui::RunningApplication>> runningApplication_;
+    plat::LockedValue<std::shared_ptr<WAXDockApplicationElement>> dockApplicationElement_;
 };

@@ -61,7 +61,7 @@ private:
     double now() const;
 
     std::atomic<bool> enabled_{false};
-    WFSLockedValue<AvailableRectFunction> availableRectForScreen_;
+    plat::LockedValue<AvailableRectFunction> availableRectForScreen_;
     std::atomic<double> lastScreenParametersUpdateTime_{0};
     std::set<const void*> pending_; // windows with a scheduled check; main thread only
 };

@@ -51,9 +51,9 @@ public:
 private:
     std::string title_;
     WFSAtomicArray<WFSItem> items_;
-    WFSLockedValue<Comparator> sortComparator_;
+    plat::LockedValue<Comparator> sortComparator_;
     std::atomic<std::int64_t> spaceNumber_{0};
-    WFSLockedValue<std::string> screenUUID_;
+    plat::LockedValue<std::string> screenUUID_;
 };
 
 using WFSGroupRef = std::shared_ptr<WFSGroup>;

@@ -47,10 +47,10 @@ protected:
     std::string storedTitle() const { return title_.load(); }
 
 private:
-    WFSLockedValue<std::string> title_;
-    WFSLockedValue<std::optional<std::string>> bundleIdentifier_;
-    WFSLockedValue<std::optional<std::string>> badge_;
-    WFSLockedValue<std::weak_ptr<WFSProcessItem>> process_;
+    plat::LockedValue<std::string> title_;
+    plat::LockedValue<std::optional<std::string>> bundleIdentifier_;
+    plat::LockedValue<std::optional<std::string>> badge_;
+    plat::LockedValue<std::weak_ptr<WFSProcessItem>> process_;
     std::atomic<bool> open_{false};
     std::atomic<bool> tracked_{false};
     std::vector<std::shared_ptr<WFQShortcut>> shortcuts_;

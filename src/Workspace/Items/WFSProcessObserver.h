@@ -56,10 +56,10 @@ protected:
 private:
     void postForEachTabGroup(const char* name);
 
-    WFSLockedValue<std::weak_ptr<WFSProcessItem>> process_;
-    WFSLockedValue<std::weak_ptr<WFSProcessStateManager>> stateManager_;
-    WFSLockedValue<std::shared_ptr<WAXApplicationElement>> applicationElement_;
-    WFSLockedValue<std::shared_ptr<WAXObserver>> observer_;
+    plat::LockedValue<std::weak_ptr<WFSProcessItem>> process_;
+    plat::LockedValue<std::weak_ptr<WFSProcessStateManager>> stateManager_;
+    plat::LockedValue<std::shared_ptr<WAXApplicationElement>> applicationElement_;
+    plat::LockedValue<std::shared_ptr<WAXObserver>> observer_;
     plat::ObserverToken activationPolicyObservation_;
     plat::ObserverToken terminationObservation_;
 };

@@ -34,7 +34,7 @@ private:
     const std::weak_ptr<WFSWindowTabGroupItem> windowTabGroupItem_; // set once, so plain
     const std::shared_ptr<WAXElement> tabGroupElement_;
     WFSAtomicArray<WFSTabItem> tabItems_;
-    WFSLockedValue<std::weak_ptr<WFSTabItem>> activeTabItem_;
+    plat::LockedValue<std::weak_ptr<WFSTabItem>> activeTabItem_;
 };
 
 using WFSTabBarRef = std::shared_ptr<WFSTabBar>;

@@ -96,19 +96,19 @@ private:
     static constexpr double kUnset = -std::numeric_limits<double>::infinity();
 
     std::atomic<std::uint32_t> windowId_{0};
-    WFSLockedValue<std::string> subrole_;
+    plat::LockedValue<std::string> subrole_;
     std::atomic<bool> standardWindow_{false};
     std::atomic<bool> dialogWindow_{false};
     std::atomic<bool> hasBeenOnscreen_{false};
-    WFSLockedValue<std::shared_ptr<WFSWindowInfo>> info_;
-    WFSLockedValue<std::string> screenUUID_;
-    WFSLockedValue<plat::Rect> frame_{plat::Rect::null()};
+    plat::LockedValue<std::shared_ptr<WFSWindowInfo>> info_;
+    plat::LockedValue<std::string> screenUUID_;
+    plat::LockedValue<plat::Rect> frame_{plat::Rect::null()};
     std::atomic<bool> minimized_{false};
-    WFSLockedValue<std::weak_ptr<WFSWindowTabGroupItem>> tabGroupItem_;
-    WFSLockedValue<std::shared_ptr<WAXElement>> tabGroupElement_;
+    plat::LockedValue<std::weak_ptr<WFSWindowTabGroupItem>> tabGroupItem_;
+    plat::LockedValue<std::shared_ptr<WAXElement>> tabGroupElement_;
     WFSAtomicArray<WAXElement> irrelevantElements_;
     std::atomic<double> ignoreUntilDate_{kUnset};
-    WFSLockedValue<std::shared_ptr<WFSActivateWindowOperation>> activateWindowOperation_;
+    plat::LockedValue<std::shared_ptr<WFSActivateWindowOperation>> activateWindowOperation_;
 };
 
 using WFSWindowItemRef = std::shared_ptr<WFSWindowItem>;

@@ -49,9 +49,9 @@ private:
     WFSWindowTabGroupItem() = default;
 
     WFSAtomicArray<WFSWindowItem> windowItems_;
-    WFSLockedValue<std::weak_ptr<WFSWindowItem>> activeWindowItem_;
-    WFSLockedValue<std::shared_ptr<WFSTabBar>> tabBar_;
-    WFSLockedValue<std::weak_ptr<WFSTabItem>> tabItemToMakeActive_;
+    plat::LockedValue<std::weak_ptr<WFSWindowItem>> activeWindowItem_;
+    plat::LockedValue<std::shared_ptr<WFSTabBar>> tabBar_;
+    plat::LockedValue<std::weak_ptr<WFSTabItem>> tabItemToMakeActive_;
 };
 
 using WFSWindowTabGroupItemRef = std::shared_ptr<WFSWindowTabGroupItem>;

@@ -95,7 +95,7 @@ private:
     std::shared_ptr<WFSWorkspaceRulesManager> rulesManager_;
     std::shared_ptr<WFSFrameConstrainer> frameConstrainer_;
 
-    WFSLockedValue<std::optional<std::string>> grouping_;
+    plat::LockedValue<std::optional<std::string>> grouping_;
     std::atomic<bool> showApplicationsWithNoWindows_{true};
     std::atomic<bool> pressDockIcon_{false};
     std::atomic<bool> fastSpaceSwitching_{false};
