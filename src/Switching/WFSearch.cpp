@@ -167,7 +167,8 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             int missing = 0;
             for (auto bit : queryBits)
                 missing += (folded.keyMask & bit) == 0;
-            if (missing > mismatchLimit)
+            if (missing > mismatchLimit ||
+                !WFSearchMatcher::mayAccept(queryCharacters, folded.elements, mismatchesAllowed_))
                 continue;
         }
 

@@ -1,11 +1,12 @@
 #include "Switching/WFSearchMatcher.h"
 
 #include <algorithm>
+#include <array>
 
 WFSearchMatcher::WFSearchMatcher()
 {
     for (int row = 1; row <= kMaxQueryCharacters; ++row)
-        scores_[row][0] = -row;
+        scores_[0][row] = -row;
 }
 
 WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>& query,
@@ -19,33 +20,54 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
     auto q = [&](int j) { return query[static_cast<std::size_t>(j - 1)]; };
     auto e = [&](int i) -> const Element& { return elements[static_cast<std::size_t>(i - 1)]; };
 
+    // One bit per query key (modulo 64): an element whose bit is clear equals no
+    // query character.
+    std::uint64_t queryBits = 0;
+    for (int j = 1; j <= m; ++j)
+        queryBits |= std::uint64_t(1) << (q(j) % 64);
+
     for (int i = 1; i <= n; ++i) {
+        const std::uint32_t key = e(i).key;
+        const auto& previous = scores_[static_cast<std::size_t>(i - 1)];
+        auto& column = scores_[static_cast<std::size_t>(i)];
+        auto& candidates = candidates_[static_cast<std::size_t>(i)];
+        if (!(queryBits & (std::uint64_t(1) << (key % 64)))) {
+            // A column of mismatches only copies the column before: the cell to the
+            // left never falls more than one below the cell above it, so it always
+            // beats both the diagonal (less two) and the cell above (less one).
+            for (int j = 0; j <= m; ++j) {
+                column[static_cast<std::size_t>(j)] = previous[static_cast<std::size_t>(j)];
+                candidates[static_cast<std::size_t>(j)] = j ? previous[static_cast<std::size_t>(j - 1)] - 2 : 0;
+            }
+            continue;
+        }
+        // What a match in this column earns before the chain and look-ahead.
+        std::int32_t columnBonus = 1;
+        if (i >= 3 && i <= N && e(i - 1).kind == Kind::Space)
+            columnBonus = 3; // a word start inside the name
+        else if (i == N + 2)
+            columnBonus = 4; // the title's first character
+        else if (i > N + 2 && e(i - 1).kind != Kind::Other)
+            columnBonus = 3; // a word start inside the title
+        std::int32_t up = column[0];
         for (int j = 1; j <= m; ++j) {
-            const std::int64_t up = scores_[j - 1][i];
-            const std::int64_t left = scores_[j][i - 1];
-            const std::int64_t diagonal = scores_[j - 1][i - 1];
-            std::int64_t candidate;
-            if (q(j) != e(i).key) {
+            const std::int32_t left = previous[static_cast<std::size_t>(j)];
+            const std::int32_t diagonal = previous[static_cast<std::size_t>(j - 1)];
+            std::int32_t candidate;
+            if (q(j) != key) {
                 candidate = diagonal - 2;
             } else {
-                std::int64_t bonus;
-                if (i == 1 && j == 1)
-                    bonus = 5; // the first query character on the name's first character
-                else if (i >= 3 && i <= N && e(i - 1).kind == Kind::Space)
-                    bonus = 3; // a word start inside the name
-                else if (i == N + 2)
-                    bonus = 4; // the title's first character
-                else if (i > N + 2 && e(i - 1).kind != Kind::Other)
-                    bonus = 3; // a word start inside the title
-                else
-                    bonus = 1;
-                if (!(i == 1 && j == 1) && j >= 2 && i >= 2) {
+                // The first query character on the name's first character earns most.
+                std::int32_t bonus = i == 1 && j == 1 ? 5 : columnBonus;
+                if (j >= 2 && i >= 2) {
                     // The unbroken diagonal chain that ends just before this cell.
-                    for (int row = j - 1, column = i - 1; row >= 1 && column >= 1; --row, --column) {
-                        if (!(arrows_[row][column] & kDiagonal))
+                    for (int row = j - 1, col = i - 1; row >= 1 && col >= 1; --row, --col) {
+                        const auto c = static_cast<std::size_t>(col);
+                        const auto r = static_cast<std::size_t>(row);
+                        if (candidates_[c][r] != scores_[c][r])
                             break;
                         ++bonus;
-                        if (row == 1 || column == 1)
+                        if (row == 1 || col == 1)
                             break;
                     }
                 }
@@ -54,26 +76,26 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
                     ++bonus;
                 candidate = diagonal + bonus;
             }
-            const std::int64_t score = std::max({candidate, left, up - 1});
-            scores_[j][i] = score;
-            arrows_[j][i] = (candidate == score ? kDiagonal : 0) | (up - 1 == score ? kUp : 0) |
-                            (left == score ? kLeft : 0);
+            const std::int32_t score = std::max(candidate, std::max(left, up - 1));
+            column[static_cast<std::size_t>(j)] = score;
+            candidates[static_cast<std::size_t>(j)] = candidate;
+            up = score;
         }
     }
 
     Outcome outcome;
-    outcome.score = scores_[m][n];
+    outcome.score = scores_[n][m];
     int j = m;
     int i = n;
     while (j > 0 && i > 0) {
-        const std::int64_t bits = arrows_[j][i];
-        if (bits & kUp) {
+        const std::int32_t score = scores_[i][j];
+        if (scores_[i][j - 1] - 1 == score) {
             --j;
             ++outcome.mismatches;
-        } else if (bits & kLeft) {
+        } else if (scores_[i - 1][j] == score) {
             --i;
         } else {
-            if (scores_[j][i] <= scores_[j - 1][i - 1])
+            if (scores_[i][j] <= scores_[i - 1][j - 1])
                 ++outcome.mismatches;
             else if (i <= N)
                 outcome.nameMatches.push_back(i - 1);
@@ -89,4 +111,42 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
     if ((!mismatchesAllowed && outcome.mismatches >= 1) || (mismatchesAllowed && outcome.mismatches >= 2))
         outcome.score = kRejectedScore;
     return outcome;
+}
+
+bool WFSearchMatcher::mayAccept(const std::vector<std::uint32_t>& query, const std::vector<Element>& elements,
+                                bool mismatchesAllowed)
+{
+    const int m = std::min<int>(static_cast<int>(query.size()), kMaxQueryCharacters);
+    const int n = std::min<int>(static_cast<int>(elements.size()), kMaxElements);
+    auto key = [&](int i) { return elements[static_cast<std::size_t>(i)].key; };
+    auto q = [&](int j) { return query[static_cast<std::size_t>(j)]; };
+
+    // after[k]: elements used by matching the first k query characters as early
+    // as possible (n + 1 once they no longer fit).
+    std::array<int, kMaxQueryCharacters + 1> after{};
+    for (int j = 0, i = 0; j < m; ++j) {
+        while (i < n && key(i) != q(j))
+            ++i;
+        after[static_cast<std::size_t>(j + 1)] = i < n ? ++i : n + 1;
+    }
+    if (after[static_cast<std::size_t>(m)] <= n)
+        return true;
+    if (!mismatchesAllowed)
+        return false;
+
+    // Walking back from the end: `start` is where the query's characters after
+    // the one left out can begin when matched as late as possible.
+    int start = n;
+    for (int skipped = m - 1; skipped >= 0; --skipped) {
+        if (after[static_cast<std::size_t>(skipped)] <= start)
+            return true;
+        if (skipped == 0)
+            break;
+        do
+            --start;
+        while (start >= 0 && key(start) != q(skipped));
+        if (start < 0)
+            return false;
+    }
+    return false;
 }

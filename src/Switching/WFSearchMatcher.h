@@ -23,12 +23,26 @@ public:
         Kind kind;
     };
 
+    // At most one position per query character, kept inline: a match allocates nothing.
+    class Positions {
+    public:
+        void push_back(int position) { values_[static_cast<std::size_t>(count_++)] = position; }
+        const int* begin() const { return values_.data(); }
+        const int* end() const { return values_.data() + count_; }
+        std::size_t size() const { return static_cast<std::size_t>(count_); }
+        std::vector<int> toVector() const { return {begin(), end()}; }
+
+    private:
+        std::array<int, kMaxQueryCharacters> values_{};
+        int count_ = 0;
+    };
+
     struct Outcome {
         std::int64_t score = 0;
         int mismatches = 0;
         // Positions (from 0) of the matched name and title characters, last first.
-        std::vector<int> nameMatches;
-        std::vector<int> titleMatches;
+        Positions nameMatches;
+        Positions titleMatches;
     };
 
     WFSearchMatcher();
@@ -39,12 +53,22 @@ public:
     Outcome match(const std::vector<std::uint32_t>& query, const std::vector<Element>& elements, int nameCount,
                   bool mismatchesAllowed);
 
-private:
-    static constexpr std::int64_t kUp = 2;
-    static constexpr std::int64_t kDiagonal = 4;
-    static constexpr std::int64_t kLeft = 8;
+    // Whether `match` could accept the elements at all. Every query character of
+    // an accepted alignment but the one mismatch it may allow is matched, in order,
+    // to an equal element, so an item in which no such subsequence exists is
+    // rejected here in one pass instead of a full alignment.
+    static bool mayAccept(const std::vector<std::uint32_t>& query, const std::vector<Element>& elements,
+                          bool mismatchesAllowed);
 
-    // Row 0 and column 0 are set once; a match writes rows 1..m of columns 1..n.
-    std::array<std::array<std::int64_t, kMaxElements + 1>, kMaxQueryCharacters + 1> scores_{};
-    std::array<std::array<std::int64_t, kMaxElements + 1>, kMaxQueryCharacters + 1> arrows_{};
+private:
+    // The 21 x 101 tables, stored column by column (element, then query
+    // character) so the walk down each column reads memory in order. Row 0 and
+    // column 0 are set once; a match writes rows 1..m of columns 1..n. A score
+    // stays within ±(m + 2n + bonuses), far inside 32 bits.
+    std::array<std::array<std::int32_t, kMaxQueryCharacters + 1>, kMaxElements + 1> scores_{};
+    // What the diagonal step offered in each cell. The arrows of a cell follow
+    // from the two tables: diagonal when this equals the score, up when the cell
+    // above less one does, left when the cell to the left does. Keeping the
+    // candidate is one store per cell where the arrows took several compares.
+    std::array<std::array<std::int32_t, kMaxQueryCharacters + 1>, kMaxElements + 1> candidates_{};
 };

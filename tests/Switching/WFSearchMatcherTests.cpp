@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -40,6 +41,80 @@ std::vector<std::uint32_t> keys(const std::string& query)
     return {query.begin(), query.end()};
 }
 
+
+// The alignment written the plain way, as a full table of scores and arrows:
+// the engine's matcher takes shortcuts and must give the same answers.
+WFSearchMatcher::Outcome plainAlignment(const std::vector<std::uint32_t>& query, const Item& item,
+                                        bool mismatchesAllowed)
+{
+    using Kind = WFSearchMatcher::Kind;
+    enum : int { Up = 1, Diagonal = 2, Left = 4 };
+    const int m = static_cast<int>(query.size());
+    const int n = static_cast<int>(item.elements.size());
+    const int N = item.nameCount;
+    std::vector<std::vector<int>> score(m + 1, std::vector<int>(n + 1, 0));
+    std::vector<std::vector<int>> arrow(m + 1, std::vector<int>(n + 1, 0));
+    for (int j = 1; j <= m; ++j)
+        score[j][0] = -j;
+    auto key = [&](int i) { return item.elements[i - 1].key; };
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            int candidate = score[j - 1][i - 1] - 2;
+            if (query[j - 1] == key(i)) {
+                int bonus = 1;
+                if (i == 1 && j == 1)
+                    bonus = 5;
+                else if (i >= 3 && i <= N && item.elements[i - 2].kind == Kind::Space)
+                    bonus = 3;
+                else if (i == N + 2)
+                    bonus = 4;
+                else if (i > N + 2 && item.elements[i - 2].kind != Kind::Other)
+                    bonus = 3;
+                for (int row = j - 1, column = i - 1; row >= 1 && column >= 1 && (arrow[row][column] & Diagonal);
+                     --row, --column) {
+                    ++bonus;
+                    if (row == 1 || column == 1)
+                        break;
+                }
+                for (int k = 1; j + k <= m && i + k <= n && query[j + k - 1] == key(i + k); ++k)
+                    ++bonus;
+                candidate = score[j - 1][i - 1] + bonus;
+            }
+            const int up = score[j - 1][i] - 1;
+            const int left = score[j][i - 1];
+            const int best = std::max({candidate, up, left});
+            score[j][i] = best;
+            arrow[j][i] = (candidate == best ? Diagonal : 0) | (up == best ? Up : 0) | (left == best ? Left : 0);
+        }
+    }
+    WFSearchMatcher::Outcome outcome;
+    outcome.score = score[m][n];
+    int j = m;
+    int i = n;
+    while (j > 0 && i > 0) {
+        if (arrow[j][i] & Up) {
+            --j;
+            ++outcome.mismatches;
+        } else if (arrow[j][i] & Left) {
+            --i;
+        } else {
+            if (score[j][i] <= score[j - 1][i - 1])
+                ++outcome.mismatches;
+            else if (i <= N)
+                outcome.nameMatches.push_back(i - 1);
+            else if (i >= N + 2)
+                outcome.titleMatches.push_back(i - N - 2);
+            --j;
+            --i;
+        }
+    }
+    if (i == 0)
+        outcome.mismatches += j;
+    if (outcome.mismatches >= (mismatchesAllowed ? 2 : 1))
+        outcome.score = WFSearchMatcher::kRejectedScore;
+    return outcome;
+}
+
 } // namespace
 
 TEST(WFSearchMatcher, WorkedExamplesAgainstEditorDraft)
@@ -69,8 +144,8 @@ TEST(WFSearchMatcher, WorkedExamplesAgainstEditorDraft)
         auto outcome = matcher.match(keys(c.query), editor.elements, editor.nameCount, c.mismatchesAllowed);
         EXPECT_EQ(outcome.score, c.score) << c.query;
         EXPECT_EQ(outcome.mismatches, c.mismatches) << c.query;
-        EXPECT_EQ(outcome.nameMatches, c.name) << c.query;
-        EXPECT_EQ(outcome.titleMatches, c.title) << c.query;
+        EXPECT_EQ(outcome.nameMatches.toVector(), c.name) << c.query;
+        EXPECT_EQ(outcome.titleMatches.toVector(), c.title) << c.query;
     }
 }
 
@@ -83,6 +158,41 @@ TEST(WFSearchMatcher, ReusedTablesGiveTheSameAnswerAfterLongerMatches)
     matcher.match(keys(std::string(20, 'b')), longer.elements, longer.nameCount, true);
     auto again = matcher.match(keys("ed"), editor.elements, editor.nameCount, true);
     EXPECT_EQ(first.score, again.score);
-    EXPECT_EQ(first.nameMatches, again.nameMatches);
+    EXPECT_EQ(first.nameMatches.toVector(), again.nameMatches.toVector());
     EXPECT_EQ(longer.elements.size(), static_cast<size_t>(WFSearchMatcher::kMaxElements));
+}
+
+// Random queries and items over a small alphabet, spaces and word breaks
+// included: the matcher agrees with the plain alignment, and its quick test turns
+// away only items the alignment rejects (and a good share of them).
+TEST(WFSearchMatcher, AgreesWithThePlainAlignmentAndTheQuickTest)
+{
+    std::uint32_t seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    auto text = [&](std::size_t length) {
+        static const char alphabet[] = "abcde .";
+        std::string s;
+        for (std::size_t index = 0; index < length; ++index)
+            s += alphabet[next() % 7];
+        return s;
+    };
+    WFSearchMatcher matcher;
+    int turnedAway = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const auto candidate = item(text(1 + next() % 6), text(next() % 12));
+        const auto query = keys(text(1 + next() % 6));
+        for (bool allowed : {false, true}) {
+            const auto expected = plainAlignment(query, candidate, allowed);
+            const auto outcome = matcher.match(query, candidate.elements, candidate.nameCount, allowed);
+            ASSERT_EQ(outcome.score, expected.score) << round;
+            ASSERT_EQ(outcome.mismatches, expected.mismatches) << round;
+            ASSERT_EQ(outcome.nameMatches.toVector(), expected.nameMatches.toVector()) << round;
+            ASSERT_EQ(outcome.titleMatches.toVector(), expected.titleMatches.toVector()) << round;
+            if (!WFSearchMatcher::mayAccept(query, candidate.elements, allowed)) {
+                ++turnedAway;
+                EXPECT_EQ(outcome.score, WFSearchMatcher::kRejectedScore) << round;
+            }
+        }
+    }
+    EXPECT_GT(turnedAway, 500);
 }
