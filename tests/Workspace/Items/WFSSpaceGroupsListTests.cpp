@@ -1,4 +1,5 @@
 #include "ItemsWorld.h"
+#include "WorkspaceWorld.h"
 
 #include "Platform/UI/Application.h"
 #include "Workspace/Items/WFSItemDisplay.h"
@@ -320,6 +321,37 @@ TEST_F(SpaceGroupsListTest, windowsMoveOnlyAmongTheirApplicationsEntries)
     // The reorder capability is found the way the outline looks for it.
     WFSGroupsList* groupsList = list.get();
     EXPECT_TRUE(dynamic_cast<WFSGroupsListReorder*>(groupsList));
+}
+
+using SpaceGroupsInWorkspace = WorkspaceTest;
+
+TEST_F(SpaceGroupsInWorkspace, theModelsWindowsLandOnTheirDesktopsAndFollowSpaceChanges)
+{
+    using Space = plat::sim::SpaceSpec;
+    desktop().setDisplaysHaveSeparateSpaces(true);
+    desktop().setDisplays({
+        {.identifier = 1, .uuid = "LEFT", .frame = {0, 0, 1440, 900}, .spaces = {Space{1}, Space{2}}},
+        {.identifier = 2, .uuid = "RIGHT", .frame = {1440, 0, 1280, 800}, .spaces = {Space{3}}},
+    });
+    auto safari = launch("Safari");
+    desktop().openWindow(safari, {.title = "Start", .space = 1});
+    desktop().openWindow(safari, {.title = "Notes", .space = 3});
+    launch("Finder");
+    auto workspace = start();
+    world.advance(10);
+    auto list = workspace->spaceGroupsList();
+    auto groups = [&] {
+        return describe(*list->itemsForGrouping(WFWorkspaceGroupingBySpace, WFSpacesOptionAll, nullptr,
+                                                WFItemDisplayInSeparateGroup));
+    };
+    EXPECT_THAT(groups(), ElementsAre("Apps: Finder", "Full Screen:", "Desktop 1: Start", "Desktop 2:", "Desktop 3: Notes"));
+
+    // A new desktop on the left display shifts the right display's numbers once the space change is seen.
+    desktop().addSpace(1, {4});
+    desktop().switchToSpace(4);
+    world.advance(1);
+    EXPECT_THAT(groups(), ElementsAre("Apps: Finder", "Full Screen:", "Desktop 1: Start", "Desktop 2:", "Desktop 3:",
+                                      "Desktop 4: Notes"));
 }
 
 } // namespace
