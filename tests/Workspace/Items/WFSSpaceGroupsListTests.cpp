@@ -83,12 +83,7 @@ protected:
                                                   const std::string& title, plat::sim::SpaceId space,
                                                   std::vector<plat::sim::SpaceId> otherSpaces = {})
     {
-        auto windowItem = openWindow(process, {.title = title, .space = space, .otherSpaces = std::move(otherSpaces)});
-        auto group = WFSWindowTabGroupItem::create(process);
-        group->setWindowItems({windowItem});
-        group->setActiveWindowItem(windowItem);
-        windowItem->setTabGroupItem(group);
-        group->setTracked(true);
+        auto group = openWindowInOwnTabGroup(process, {.title = title, .space = space, .otherSpaces = std::move(otherSpaces)});
         list->trackItem(group);
         return group;
     }
