@@ -7,6 +7,7 @@
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
 #include "Application/SearchDemo.h"
+#include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
 #include "Application/RecentItemsDemo.h"
 #include "Application/SpacesDemo.h"
@@ -187,6 +188,7 @@ int runDemo(const DemoOptions& options)
     runActivationDemo(simulatedExecutor, desktop);
     runWindowTrackingDemo(simulatedExecutor, *desktop);
     runRecentItemsDemo(simulatedExecutor, *desktop);
+    runSpaceGroupsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);

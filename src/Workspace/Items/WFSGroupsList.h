@@ -27,3 +27,13 @@ public:
     virtual void addReservationAtCurrentIndexPathOfItem(const WFSItemRef& item) = 0;
     virtual void removeReservationAtCurrentIndexPathOfItem(const WFSItemRef& item) = 0;
 };
+
+// Reordering of one application's entries within a list whose groups sort by
+// application: an item moves right above or right below another item of the same
+// application, and the new order shows within every group that holds both.
+class WFSGroupsListReorder {
+public:
+    virtual ~WFSGroupsListReorder() = default;
+    virtual void moveItemAbove(const WFSItemRef& item, const WFSItemRef& otherItem) = 0;
+    virtual void moveItemBelow(const WFSItemRef& item, const WFSItemRef& otherItem) = 0;
+};

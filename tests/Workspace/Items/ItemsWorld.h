@@ -6,6 +6,7 @@
 #include "Workspace/Base/WAXWindowElement.h"
 #include "Workspace/Items/WFSOtherProcessWindowItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
+#include "Workspace/Items/WFSWindowTabGroupItem.h"
 
 #include <memory>
 #include <string>
@@ -46,6 +47,20 @@ protected:
         windows.push_back(window);
         process->setWindows(windows);
         return window;
+    }
+
+    // A window in a tab group of its own; both tracked or not, as the state manager would leave them.
+    std::shared_ptr<WFSWindowTabGroupItem> openWindowInOwnTabGroup(const std::shared_ptr<WFSProcessItem>& process,
+                                                                   plat::sim::WindowSpec spec, bool tracked = true)
+    {
+        auto window = openWindow(process, std::move(spec));
+        auto group = WFSWindowTabGroupItem::create(process);
+        group->setWindowItems({window});
+        group->setActiveWindowItem(window);
+        group->setTracked(tracked);
+        window->setTabGroupItem(group);
+        window->setTracked(tracked);
+        return group;
     }
 
     plat::Rect desktopFrame(const WFSWindowItem& window) { return desktop().window(window.windowId())->frame; }

@@ -306,10 +306,14 @@ TEST_F(OtherProcessObserverTest, dockExposeExitRegroupsAndOthersNeverRegisterIt)
     EXPECT_TRUE(observer(dock)->exposeExitNotificationEnabled());
     EXPECT_FALSE(observer(other)->exposeExitNotificationEnabled());
 
-    int before = workspace->spaceGroupsList()->regroupCount();
+    // A space the user added in Mission Control; nothing else announces it.
+    desktop().addSpace(1, {7});
+    world.advance(1);
+    auto groupsOfNewSpace = [&] { return workspace->spaceGroupsList()->groupsForSpaceNumbers({7}).size(); };
+    EXPECT_EQ(groupsOfNewSpace(), 0u);
     desktop().postNotification(desktop().applicationElement(dock), WFSOtherProcessObserver::ExposeExitNotification);
     world.advance(1);
-    EXPECT_GT(workspace->spaceGroupsList()->regroupCount(), before);
+    EXPECT_EQ(groupsOfNewSpace(), 1u);
 }
 
 TEST_F(OtherProcessObserverTest, terminationCancelsQueuedWorkAndSilencesNotifications)

@@ -90,13 +90,13 @@ protected:
             EXPECT_EQ(has(spaces, group), group->isTracked());
         }
         EXPECT_EQ(process->isTracked(), rules->shouldTrackProcess(*process));
-        // The custom groups show an application's tab groups in place of the application
+        // Both lists show an application's tab groups in place of the application
         // once it has tracked windows.
         bool showsWindows = false;
         for (const auto& group : groups)
             showsWindows = showsWindows || has(custom, group);
         EXPECT_EQ(has(custom, process), process->isTracked() && !showsWindows);
-        EXPECT_EQ(has(spaces, process), process->isTracked());
+        EXPECT_EQ(has(spaces, process), process->isTracked() && !showsWindows);
     }
 
     void expectClosed(const WindowRef& window)

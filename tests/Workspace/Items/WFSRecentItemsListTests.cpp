@@ -63,14 +63,9 @@ protected:
     std::shared_ptr<WFSWindowItem> open(const std::shared_ptr<WFSProcessItem>& process, plat::sim::WindowSpec spec,
                                         bool tracked = true)
     {
-        auto window = openWindow(process, spec);
+        auto group = openWindowInOwnTabGroup(process, spec, tracked);
+        auto window = group->activeWindowItem();
         window->setMinimized(spec.minimized);
-        auto group = WFSWindowTabGroupItem::create(process);
-        group->setWindowItems({window});
-        group->setActiveWindowItem(window);
-        group->setTracked(tracked);
-        window->setTabGroupItem(group);
-        window->setTracked(tracked);
         groups_.push_back(group);
         list.processWindowDidOpen(process, window);
         return window;

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/ThreadedExecutor.h"
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
+#include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Items/WFSNotifications.h"
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
 #include "Workspace/Items/WFSWorkspace.h"
@@ -21,6 +22,8 @@ TEST(WFSWorkspaceStress, QueuesPostItemNotificationsToTheMainQueue)
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::ui::RunningApplicationService>(
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
+    // The space groups list reads the displays and spaces as the workspace is made.
+    context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
     auto& runLoop = context.mainRunLoop();
     auto workspace = WFSWorkspace::sharedWorkspace();
 

@@ -174,16 +174,17 @@ TEST_F(Workspace, DisplayAndSpaceChangesReachTheWorkspace)
     desktop().setDisplays(displays);
     world.runUntilIdle();
     EXPECT_DOUBLE_EQ(workspace->lastScreenParametersUpdateTime(), plat::Context::current().clock().absoluteTime());
+    auto desktops = [&] { return workspace->spaceGroupsList()->spaceGroups().size(); };
     world.advance(0.4);
-    EXPECT_EQ(workspace->spaceGroupsList()->regroupCount(), 0);
+    EXPECT_EQ(desktops(), 1u);
     world.advance(0.2);
-    EXPECT_EQ(workspace->spaceGroupsList()->regroupCount(), 1); // one regroup 0.5 s after the request
+    EXPECT_EQ(desktops(), 2u); // regrouped 0.5 s after the request
 
     desktop().addSpace(1, {5});
     desktop().switchToSpace(5);
     world.runUntilIdle();
     world.advance(1);
-    EXPECT_EQ(workspace->spaceGroupsList()->regroupCount(), 2);
+    EXPECT_EQ(desktops(), 3u);
 }
 
 TEST_F(Workspace, ItemNotificationsArriveOnTheMainQueueWithTheWorkspaceAsObject)
