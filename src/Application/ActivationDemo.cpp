@@ -4,38 +4,14 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/Sim/SimulatedEvents.h"
-#include "Workspace/Base/WAXWindowElement.h"
-#include "Workspace/Items/WFSActivateWindowOperation.h"
-#include "Workspace/Items/WFSOtherProcessWindowItem.h"
-#include "Workspace/Items/WFSProcessStateManager.h"
+#include "Workspace/Items/WFSProcessItem.h"
+#include "Workspace/Items/WFSWindowItem.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-// The window items of an application, made as the window observers will make them.
-std::vector<std::shared_ptr<WFSOtherProcessWindowItem>> addWindowItems(plat::sim::Desktop& desktop,
-                                                                       const WFSProcessItemRef& process)
-{
-    std::vector<std::shared_ptr<WFSOtherProcessWindowItem>> items;
-    auto manager = process->stateManager();
-    for (const auto& info : desktop.windows(process->processIdentifier())) {
-        auto element = std::make_shared<WAXWindowElement>(desktop.elementRef(info.element));
-        auto item = WFSOtherProcessWindowItem::create(process, element);
-        item->setActivateWindowOperation(WFSActivateWindowOperation::initWithWindowItem(item));
-        item->setWindowId(info.number);
-        item->setTitle(info.title);
-        item->setFrame(info.frame);
-        manager->addWindowItem(item);
-        manager->setWindowItemSubrole(item, info.subrole);
-        if (info.isMain)
-            manager->setWindowItemActive(item, true);
-        items.push_back(item);
-    }
-    return items;
-}
 
 void printState(const plat::sim::Desktop& desktop, const std::string& when)
 {
@@ -65,12 +41,12 @@ void runActivationDemo(plat::SimulatedExecutor& executor, const std::shared_ptr<
         desktop->setCurrentProcess(desktop->launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"}));
 
     auto workspace = WFSWorkspace::sharedWorkspace();
-    executor.runUntilIdle();
-    std::shared_ptr<WFSOtherProcessWindowItem> target;
+    executor.advance(1.0); // the window observers list every application's windows
+    std::shared_ptr<WFSWindowItem> target;
     for (const auto& process : workspace->processes()) {
         if (process->title() != "Safari")
             continue;
-        for (const auto& item : addWindowItems(*desktop, process))
+        for (const auto& item : process->windows())
             if (item->title() == "Release Notes")
                 target = item;
     }

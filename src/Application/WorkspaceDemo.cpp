@@ -30,7 +30,10 @@ public:
               if (note.name.rfind("WFS", 0) != 0)
                   return;
               auto* item = note.info<std::shared_ptr<WFSItem>>(WFSItemKey);
-              std::printf("    %s  %s\n", note.name.c_str(), item && *item ? ("'" + (*item)->title() + "'").c_str() : "(no item)");
+              if (item && *item)
+                  std::printf("    %s  '%s'\n", note.name.c_str(), (*item)->title().c_str());
+              else
+                  std::printf("    %s  (no item)\n", note.name.c_str());
           }))
     {
     }
