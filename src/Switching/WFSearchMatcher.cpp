@@ -28,19 +28,20 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
 
     for (int i = 1; i <= n; ++i) {
         const std::uint32_t key = e(i).key;
-        const auto& previous = scores_[static_cast<std::size_t>(i - 1)];
-        auto& column = scores_[static_cast<std::size_t>(i)];
-        auto& candidates = candidates_[static_cast<std::size_t>(i)];
+        const std::size_t previousColumn = stored_[static_cast<std::size_t>(i - 1)];
         if (!(queryBits & (std::uint64_t(1) << (key % 64)))) {
-            // A column of mismatches only copies the column before: the cell to the
-            // left never falls more than one below the cell above it, so it always
-            // beats both the diagonal (less two) and the cell above (less one).
-            for (int j = 0; j <= m; ++j) {
-                column[static_cast<std::size_t>(j)] = previous[static_cast<std::size_t>(j)];
-                candidates[static_cast<std::size_t>(j)] = j ? previous[static_cast<std::size_t>(j - 1)] - 2 : 0;
-            }
+            // A column of mismatches equals the column before: the cell to the left
+            // never falls more than one below the cell above it, so it beats both
+            // the diagonal (less two) and the cell above (less one). It is not
+            // written; it reads the column it equals, and no cell of it is a
+            // diagonal step.
+            stored_[static_cast<std::size_t>(i)] = previousColumn;
             continue;
         }
+        stored_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+        const auto& previous = scores_[previousColumn];
+        auto& column = scores_[static_cast<std::size_t>(i)];
+        auto& candidates = candidates_[static_cast<std::size_t>(i)];
         // What a match in this column earns before the chain and look-ahead.
         std::int32_t columnBonus = 1;
         if (i >= 3 && i <= N && e(i - 1).kind == Kind::Space)
@@ -64,7 +65,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
                     for (int row = j - 1, col = i - 1; row >= 1 && col >= 1; --row, --col) {
                         const auto c = static_cast<std::size_t>(col);
                         const auto r = static_cast<std::size_t>(row);
-                        if (candidates_[c][r] != scores_[c][r])
+                        if (stored_[c] != c || candidates_[c][r] != scores_[c][r])
                             break;
                         ++bonus;
                         if (row == 1 || col == 1)
@@ -83,19 +84,21 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
         }
     }
 
+    // A cell as the tables hold it, through the column it was stored in.
+    auto cell = [&](int i, int j) { return scores_[stored_[static_cast<std::size_t>(i)]][static_cast<std::size_t>(j)]; };
     Outcome outcome;
-    outcome.score = scores_[n][m];
+    outcome.score = cell(n, m);
     int j = m;
     int i = n;
     while (j > 0 && i > 0) {
-        const std::int32_t score = scores_[i][j];
-        if (scores_[i][j - 1] - 1 == score) {
+        const std::int32_t score = cell(i, j);
+        if (cell(i, j - 1) - 1 == score) {
             --j;
             ++outcome.mismatches;
-        } else if (scores_[i - 1][j] == score) {
+        } else if (cell(i - 1, j) == score) {
             --i;
         } else {
-            if (scores_[i][j] <= scores_[i - 1][j - 1])
+            if (score <= cell(i - 1, j - 1))
                 ++outcome.mismatches;
             else if (i <= N)
                 outcome.nameMatches.push_back(i - 1);

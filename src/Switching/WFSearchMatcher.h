@@ -63,7 +63,8 @@ public:
 private:
     // The 21 x 101 tables, stored column by column (element, then query
     // character) so the walk down each column reads memory in order. Row 0 and
-    // column 0 are set once; a match writes rows 1..m of columns 1..n. A score
+    // column 0 are set once; a match writes rows 1..m of the columns 1..n it
+    // computes (see stored_). A score
     // stays within ±(m + 2n + bonuses), far inside 32 bits.
     std::array<std::array<std::int32_t, kMaxQueryCharacters + 1>, kMaxElements + 1> scores_{};
     // What the diagonal step offered in each cell. The arrows of a cell follow
@@ -71,4 +72,7 @@ private:
     // above less one does, left when the cell to the left does. Keeping the
     // candidate is one store per cell where the arrows took several compares.
     std::array<std::array<std::int32_t, kMaxQueryCharacters + 1>, kMaxElements + 1> candidates_{};
+    // Per column, the column whose cells it holds: itself, or for a column of
+    // mismatches only (equal to the one before it) that column's own entry.
+    std::array<std::uint8_t, kMaxElements + 1> stored_{};
 };
