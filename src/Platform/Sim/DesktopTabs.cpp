@@ -66,6 +66,7 @@ void Desktop::moveTab(WindowNumber tab, std::size_t index)
     std::erase(set.tabs, tab);
     set.tabs.insert(set.tabs.begin() + static_cast<long>(std::min(index, set.tabs.size())), tab);
     refreshTabSetLocked(set);
+    raiseWindowLocked(*window);
 }
 
 void Desktop::setTabBarInFullScreenToolbar(WindowNumber tab, bool inToolbar)
