@@ -6,6 +6,7 @@
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
+#include "Application/NativeTabsDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/RulesDemo.h"
 #include "Application/RecentItemsDemo.h"
@@ -187,6 +188,7 @@ int runDemo(const DemoOptions& options)
     runActivationDemo(simulatedExecutor, desktop);
     runWindowTrackingDemo(simulatedExecutor, *desktop);
     runRecentItemsDemo(simulatedExecutor, *desktop);
+    runNativeTabsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);
