@@ -504,7 +504,7 @@ void WFSProcessStateManager::update()
     });
 }
 
-void WFSProcessStateManager::onApplicationQueue(std::function<void(WFSProcessStateManager&)> stage)
+void WFSProcessStateManager::onApplicationQueue(TabsStage stage)
 {
     auto item = process();
     auto queue = item ? item->operationQueue() : nullptr;
@@ -512,26 +512,26 @@ void WFSProcessStateManager::onApplicationQueue(std::function<void(WFSProcessSta
         finishUpdatingTabs();
         return;
     }
-    queue->add([weak = weak_from_this(), stage = std::move(stage)] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (self->isProcessOpen())
-            stage(*self);
-        else
-            self->onMainQueue([](WFSProcessStateManager&) {}); // finds the application gone and ends the update
-    });
+    queue->add([weak = weak_from_this(), stage = std::move(stage)] { runTabsStage(weak, stage); });
 }
 
-void WFSProcessStateManager::onMainQueue(std::function<void(WFSProcessStateManager&)> stage)
+void WFSProcessStateManager::onMainQueue(TabsStage stage)
 {
-    plat::RunLoop::main().after(0, [weak = weak_from_this(), stage = std::move(stage)] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (self->isProcessOpen())
-            stage(*self);
-        else
+    plat::RunLoop::main().after(0, [weak = weak_from_this(), stage = std::move(stage)] { runTabsStage(weak, stage); });
+}
+
+void WFSProcessStateManager::runTabsStage(const std::weak_ptr<WFSProcessStateManager>& weak, const TabsStage& stage)
+{
+    auto self = weak.lock();
+    if (!self)
+        return;
+    if (self->isProcessOpen()) {
+        stage(*self);
+        return;
+    }
+    // The application quit: the remaining stages do nothing and the update ends.
+    plat::RunLoop::main().post([weak] {
+        if (auto self = weak.lock())
             self->finishUpdatingTabs();
     });
 }

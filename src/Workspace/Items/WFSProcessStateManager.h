@@ -107,8 +107,10 @@ private:
     void post(const char* name, const WFSItemRef& item) const;
     // Runs a tabs stage while the manager lives; when the application has quit
     // the stage ends the update instead.
-    void onApplicationQueue(std::function<void(WFSProcessStateManager&)> stage);
-    void onMainQueue(std::function<void(WFSProcessStateManager&)> stage);
+    using TabsStage = std::function<void(WFSProcessStateManager&)>;
+    void onApplicationQueue(TabsStage stage);
+    void onMainQueue(TabsStage stage);
+    static void runTabsStage(const std::weak_ptr<WFSProcessStateManager>& weak, const TabsStage& stage);
     bool isProcessOpen() const;
     void refreshWindowInfos();
     void applyTabBarStates(const TabBarStates& states);
