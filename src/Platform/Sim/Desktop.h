@@ -237,6 +237,8 @@ public:
     WindowNumber addTab(WindowNumber window, const std::string& title);
     // The user clicks the tab: its window comes to the front of its application.
     void selectTab(WindowNumber tab);
+    // The tab leaves the tab bar and shows as a window of its own, in front.
+    void moveTabToNewWindow(WindowNumber tab);
     // Drags the tab to `index` in bar order (clamped to the last place); like a click, the drag selects it.
     void moveTab(WindowNumber tab, std::size_t index);
     // In full screen the tab bar sits in the toolbar hung above the window: a group

@@ -56,6 +56,16 @@ void Desktop::selectTab(WindowNumber tab)
         raiseWindowLocked(*window);
 }
 
+void Desktop::moveTabToNewWindow(WindowNumber tab)
+{
+    std::lock_guard lock(mutex_);
+    Window* window = windowLocked(tab);
+    if (!window || !window->tabSet)
+        return;
+    removeTabLocked(*window);
+    raiseWindowLocked(*window);
+}
+
 void Desktop::moveTab(WindowNumber tab, std::size_t index)
 {
     std::lock_guard lock(mutex_);

@@ -185,6 +185,33 @@ TEST_F(NativeTabs, DesktopTabChangesReachTheModelAfterTheCoalescingDelay)
     EXPECT_EQ(groups(), "[One |]");
 }
 
+TEST_F(NativeTabs, ATabMovedToAWindowOfItsOwnLeavesTheTabGroup)
+{
+    auto tabs = openThreeTabs();
+    desktop().moveTabToNewWindow(tabs[1]);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Three | One Three*] [Two]");
+    EXPECT_FALSE(groupOf(tabs[1])->tabBar());
+    EXPECT_TRUE(groupOf(tabs[1])->isTracked());
+}
+
+// Only a window hidden at the same frame on the same space is taken for a hidden
+// tab: a window on another space with an equal frame is not.
+TEST_F(NativeTabs, AHiddenTabJoinsItsVisibleTabButAWindowOnAnotherSpaceDoesNot)
+{
+    auto display = desktop().displays().front().identifier;
+    desktop().addSpace(display, {2});
+    const plat::Rect frame{40, 60, 900, 700};
+    auto elsewhere = desktop().openWindow(pid, {.title = "Elsewhere", .frame = frame, .space = 2});
+    auto tabs = desktop().openTabbedWindow(pid, {.frame = frame, .space = 1}, {"One", "Two"}, 0);
+    world.advance(2);
+    ASSERT_EQ(process()->windowTabGroupItems().front(), groupOf(elsewhere)) << "looked at first";
+    EXPECT_EQ(groupOf(tabs[1]), groupOf(tabs[0]));
+    EXPECT_NE(groupOf(elsewhere), groupOf(tabs[0]));
+    EXPECT_FALSE(groupOf(elsewhere)->tabBar());
+    EXPECT_EQ(groupOf(tabs[0])->tabBar()->tabItems().size(), 2u);
+}
+
 TEST_F(NativeTabs, BurstsOfRequestsMakeOneUpdate)
 {
     auto tabs = openThreeTabs();
