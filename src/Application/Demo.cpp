@@ -187,8 +187,8 @@ int runDemo(const DemoOptions& options)
     runWorkspaceDemo(simulatedExecutor, *desktop);
     runActivationDemo(simulatedExecutor, desktop);
     runWindowTrackingDemo(simulatedExecutor, *desktop);
-    runRecentItemsDemo(simulatedExecutor, *desktop);
     runNativeTabsDemo(simulatedExecutor, *desktop);
+    runRecentItemsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);
