@@ -6,6 +6,7 @@
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
+#include "Application/NativeTabsDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -187,6 +188,7 @@ int runDemo(const DemoOptions& options)
     runWorkspaceDemo(simulatedExecutor, *desktop);
     runActivationDemo(simulatedExecutor, desktop);
     runWindowTrackingDemo(simulatedExecutor, *desktop);
+    runNativeTabsDemo(simulatedExecutor, *desktop);
     runRecentItemsDemo(simulatedExecutor, *desktop);
     runSpaceGroupsDemo(simulatedExecutor, *desktop);
     runFoundationDemo(options.outputFolder);

@@ -460,6 +460,8 @@ void Desktop::setTitle(WindowNumber number, const std::string& title)
     if (!window || window->info.title == title)
         return;
     window->info.title = title;
+    if (auto set = tabSets_.find(window->tabSet); set != tabSets_.end())
+        refreshTabSetLocked(set->second);
     emitLocked(window->info.element, ax::NSAccessibilityTitleChangedNotification);
 }
 
@@ -653,6 +655,8 @@ void Desktop::closeWindowLocked(WindowNumber number)
     auto found = windows_.find(number);
     if (found == windows_.end())
         return;
+    if (found->second.tabSet)
+        removeTabLocked(found->second);
     ElementId element = found->second.info.element;
     Application& application = applications_.at(found->second.info.pid);
     emitLocked(element, ax::NSAccessibilityUIElementDestroyedNotification);
@@ -666,6 +670,9 @@ void Desktop::closeWindowLocked(WindowNumber number)
 
 void Desktop::raiseWindowLocked(Window& window)
 {
+    // Raising a tab's window selects that tab.
+    if (auto set = tabSets_.find(window.tabSet); set != tabSets_.end() && set->second.selected != window.info.number)
+        selectTabLocked(set->second, window.info.number);
     Application& application = applications_.at(window.info.pid);
     auto& order = application.info.windows;
     order.erase(std::remove(order.begin(), order.end(), window.info.number), order.end());
@@ -691,6 +698,7 @@ void Desktop::setPositionLocked(Window& window, plat::Point position)
     if (window.info.frame.origin == position)
         return;
     window.info.frame.origin = position;
+    syncTabFramesLocked(window);
     emitLocked(window.info.element, ax::NSAccessibilityWindowMovedNotification);
 }
 
@@ -699,6 +707,7 @@ void Desktop::setSizeLocked(Window& window, plat::Size size)
     if (window.info.frame.size == size)
         return;
     window.info.frame.size = size;
+    syncTabFramesLocked(window);
     emitLocked(window.info.element, ax::NSAccessibilityWindowResizedNotification);
 }
 
@@ -711,7 +720,8 @@ void Desktop::updateMainWindowLocked(Application& application, WindowNumber pref
         if (!keep) {
             main = 0;
             for (WindowNumber number : application.info.windows) {
-                if (!windows_.at(number).info.minimized) {
+                const WindowInfo& info = windows_.at(number).info;
+                if (!info.minimized && !info.hiddenTab) {
                     main = number;
                     break;
                 }

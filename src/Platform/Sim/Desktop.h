@@ -125,6 +125,7 @@ struct WindowInfo {
     bool onScreen = false; // on a shown space, not minimized, its application not hidden
     bool isMain = false;
     bool isFocused = false;
+    bool hiddenTab = false; // a native tab that is not selected: off screen, at its tab window's frame
 };
 
 // An answer the interface gives instead of the normal one. Unset selectors match
@@ -220,6 +221,33 @@ public:
     void recordEvent(const std::string& name, const std::string& target);
     std::optional<WindowInfo> window(WindowNumber number) const;
     std::vector<WindowInfo> windows(ax::Pid pid) const; // front to back
+
+    // Native window tabs (DesktopTabs.cpp). Each tab is a window of its own; only the
+    // selected one is on screen, the others are off screen at the same frame and
+    // spaces. The selected window holds the tab group ("AXTabGroup"): its "AXTabs" and
+    // "AXChildrenInNavigationOrder" list the tab buttons in bar order, its "AXWindow"
+    // names the selected window. A tab button ("AXRadioButton", subrole "AXTabButton")
+    // has its window's title as "AXDescription" and "AXValue" 1 when selected, else 0;
+    // pressing it, or raising a tab's window, selects that tab. Closing a tab selects
+    // its neighbour; when one tab is left the tab group goes.
+    // Opens one window per title as the tabs of one window, `selected` in front.
+    std::vector<WindowNumber> openTabbedWindow(ax::Pid pid, WindowSpec spec, const std::vector<std::string>& titles,
+                                               std::size_t selected = 0);
+    // A new, selected tab after the last; a window that had no tabs becomes tabbed. 0: no such window.
+    WindowNumber addTab(WindowNumber window, const std::string& title);
+    // The user clicks the tab: its window comes to the front of its application.
+    void selectTab(WindowNumber tab);
+    // The tab leaves the tab bar and shows as a window of its own, in front.
+    void moveTabToNewWindow(WindowNumber tab);
+    // Drags the tab to `index` in bar order (clamped to the last place); like a click, the drag selects it.
+    void moveTab(WindowNumber tab, std::size_t index);
+    // In full screen the tab bar sits in the toolbar hung above the window: a group
+    // ("AXGroup") that is none of the window's children, reached as the parent of
+    // the window's "AXFullScreenButton".
+    void setTabBarInFullScreenToolbar(WindowNumber tab, bool inToolbar);
+    std::vector<WindowNumber> tabs(WindowNumber window) const; // bar order; empty when not tabbed
+    ElementId tabGroupElement(WindowNumber window) const;      // 0 when not tabbed
+    ElementId tabButtonElement(WindowNumber window) const;     // 0 when not tabbed
 
     // Elements.
     ElementId applicationElement(ax::Pid pid) const;
@@ -339,6 +367,17 @@ private:
         WindowInfo info;
         ElementId closeButton = 0;
         bool shown = false; // listed by an application that lists only shown windows
+        ElementId tabSet = 0;    // the tab group element of its tab set; 0: not a tab
+        ElementId tabButton = 0; // its button in the tab bar
+    };
+    // The windows that are tabs of one window, keyed by their tab group element.
+    struct TabSet {
+        ax::Pid pid = 0;
+        ElementId group = 0;
+        ElementId toolbar = 0;          // full screen: the group hung above the window that holds the tab group
+        ElementId fullScreenButton = 0; // full screen: the button whose parent is `toolbar`
+        std::vector<WindowNumber> tabs; // bar order
+        WindowNumber selected = 0;
     };
     struct Application {
         ApplicationInfo info;
@@ -376,6 +415,20 @@ private:
     void dockApplicationDidTerminateLocked(ax::Pid pid);
     void reopenLocked(ax::Pid pid);
     void raiseWindowLocked(Window& window);
+    // Tabs (DesktopTabs.cpp).
+    TabSet& makeTabSetLocked(const std::vector<WindowNumber>& tabs, WindowNumber selected);
+    void addTabLocked(TabSet& set, WindowNumber number);
+    // Shows the tab and hides the others; moves the tab group into the tab's window.
+    void selectTabLocked(TabSet& set, WindowNumber number);
+    // Takes a closing window out of its tab set, before its elements are destroyed.
+    void removeTabLocked(Window& window);
+    void dissolveTabSetLocked(TabSet& set);
+    void refreshTabSetLocked(TabSet& set);
+    // Copies the frame of a tab to the other tabs of its window.
+    void syncTabFramesLocked(const Window& window);
+    void pressTabButtonLocked(ElementId button);
+    void moveNodeLocked(ElementId id, ElementId newParent);
+    void setNodeWindowLocked(ElementId id, WindowNumber window);
     void setMinimizedLocked(Window& window, bool minimized);
     void setPositionLocked(Window& window, plat::Point position);
     void setSizeLocked(Window& window, plat::Size size);
@@ -439,6 +492,7 @@ private:
     std::set<DisplayId> unreadableCurrentSpaces_;
     ax::Pid dockPid_ = 0;
     ElementId dockList_ = 0;
+    std::map<ElementId, TabSet> tabSets_;
 };
 
 } // namespace plat::sim

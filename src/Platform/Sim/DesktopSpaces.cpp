@@ -552,7 +552,7 @@ void Desktop::announceIfActiveSpaceChangedLocked(SpaceId before)
 
 bool Desktop::isOnScreenLocked(const WindowInfo& info) const
 {
-    if (info.minimized)
+    if (info.minimized || info.hiddenTab)
         return false;
     auto application = applications_.find(info.pid);
     if (application == applications_.end() || application->second.info.hidden || application->second.info.terminated)

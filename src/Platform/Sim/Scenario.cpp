@@ -81,6 +81,21 @@ public:
         return true;
     }
 
+    void stringList(const Json& object, const std::string& path, const char* key, std::vector<std::string>& out)
+    {
+        const Json* list = field(object, key);
+        if (!list)
+            return;
+        if (!list->is_array())
+            return fail(path + "." + key, "expected an array of strings");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (!(*list)[i].is_string())
+                fail(path + "." + key + "[" + std::to_string(i) + "]", "expected a string");
+            else
+                out.push_back((*list)[i].get<std::string>());
+        }
+    }
+
     void spaceList(const Json& object, const std::string& path, const char* key, std::vector<SpaceId>& out)
     {
         const Json* list = field(object, key);
@@ -181,25 +196,18 @@ ScenarioApplication readApplication(Reader& reader, const Json& json, const std:
             }
         }
     }
-    if (const Json* notifications = reader.field(json, "notifications")) {
-        if (!notifications->is_array()) {
-            reader.fail(path + ".notifications", "expected an array of names");
-        } else {
-            for (std::size_t i = 0; i < notifications->size(); ++i) {
-                if (!(*notifications)[i].is_string())
-                    reader.fail(path + ".notifications[" + std::to_string(i) + "]", "expected a string");
-                else
-                    spec.extraNotifications.push_back((*notifications)[i].get<std::string>());
-            }
-        }
-    }
+    reader.stringList(json, path, "notifications", spec.extraNotifications);
     if (const Json* windows = reader.field(json, "windows")) {
         if (!windows->is_array()) {
             reader.fail(path + ".windows", "expected an array");
         } else {
-            for (std::size_t i = 0; i < windows->size(); ++i)
-                application.windows.push_back(
-                    readWindow(reader, (*windows)[i], path + ".windows[" + std::to_string(i) + "]"));
+            for (std::size_t i = 0; i < windows->size(); ++i) {
+                const std::string windowPath = path + ".windows[" + std::to_string(i) + "]";
+                application.windows.push_back(readWindow(reader, (*windows)[i], windowPath));
+                application.windowTabs.emplace_back();
+                if ((*windows)[i].is_object())
+                    reader.stringList((*windows)[i], windowPath, "tabs", application.windowTabs.back());
+            }
         }
     }
     return application;
@@ -343,9 +351,22 @@ void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
         if (scenario.dock && application.spec.activationPolicy == ActivationPolicy::Regular &&
             !application.spec.bundleUrl.empty())
             desktop.addDockIcon({pid, "", application.dockBadge});
-        // Opened back to front, so the first listed window ends up in front.
-        for (auto window = application.windows.rbegin(); window != application.windows.rend(); ++window)
-            byTitle.emplace(window->title, desktop.openWindow(pid, *window));
+        // Opened back to front, so the first listed window ends up in front; a window
+        // with tabs keeps its own tab selected.
+        std::vector<WindowNumber> numbers(application.windows.size());
+        for (std::size_t i = application.windows.size(); i-- > 0;) {
+            numbers[i] = desktop.openWindow(pid, application.windows[i]);
+            byTitle.emplace(application.windows[i].title, numbers[i]);
+        }
+        for (std::size_t i = application.windows.size(); i-- > 0;) {
+            if (i >= application.windowTabs.size())
+                continue;
+            const auto& tabs = application.windowTabs[i];
+            for (const std::string& title : tabs)
+                byTitle.emplace(title, desktop.addTab(numbers[i], title));
+            if (!tabs.empty())
+                desktop.selectTab(numbers[i]);
+        }
         if (application.hidden)
             desktop.hide(pid);
         if (application.active)

@@ -13,6 +13,7 @@ struct ScenarioApplication {
     bool hidden = false;
     bool active = false;
     std::vector<WindowSpec> windows; // front to back
+    std::vector<std::vector<std::string>> windowTabs; // per window: the titles of its further native tabs
     std::optional<std::string> dockBadge; // the badge on its Dock icon
 };
 
@@ -33,7 +34,8 @@ struct ScenarioLoad {
 //     ("regular" | "accessory" | "prohibited"), "icon", "bundleInfo": {...}, "launchDate",
 //     (seconds since 2001-01-01), "hidden", "active", "notifications" (extra names its
 //     elements accept), "windows": [{"title", "frame": [x, y, width, height] (top-left),
-//     "space", "spaces" (further spaces), "layer", "minimized", "subrole"}]}],
+//     "space", "spaces" (further spaces), "layer", "minimized", "subrole", "tabs" (titles of
+//     further native tabs of the window, which stays the selected one)}]}],
 //    "displays": [{"identifier", "uuid", "frame": [x, y, width, height] (bottom-left),
 //      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}],
 //      the first with the menu bar, "separateSpaces", "activeSpace",

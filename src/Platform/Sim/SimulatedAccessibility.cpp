@@ -259,6 +259,14 @@ ax::Error SimulatedAccessibility::readLocked(const Desktop::Node& node, const st
         value = desktop_->elementRef(node.parent);
         return ax::Error::Success;
     }
+    if (attribute == ax::NSAccessibilityWindowAttribute && node.kind != Desktop::NodeKind::Application &&
+        node.kind != Desktop::NodeKind::Window) {
+        Desktop::Window* window = desktop_->windowLocked(node.window);
+        if (!window)
+            return ax::Error::NoValue;
+        value = desktop_->elementRef(window->info.element);
+        return ax::Error::Success;
+    }
 
     if (node.kind == Desktop::NodeKind::Application) {
         Desktop::Application& application = desktop_->applications_.at(node.pid);
@@ -394,6 +402,8 @@ ax::Error SimulatedAccessibility::actLocked(Desktop::Node& node, const std::stri
         desktop_->activateLocked(node.spec.pressActivates);
     if (node.spec.pressReopens && action == ax::NSAccessibilityPressAction)
         desktop_->reopenLocked(node.spec.pressActivates);
+    if (action == ax::NSAccessibilityPressAction)
+        desktop_->pressTabButtonLocked(node.id);
     return ax::Error::Success;
 }
 

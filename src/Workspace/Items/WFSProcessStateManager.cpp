@@ -1,6 +1,8 @@
 #include "Workspace/Items/WFSProcessStateManager.h"
 
 #include "Platform/Accessibility/Constants.h"
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/SerialQueue.h"
 #include "Workspace/Base/WFSWindowInfo.h"
 #include "Workspace/Items/WFArrayAdditions.h"
@@ -8,9 +10,11 @@
 #include "Workspace/Items/WFSCustomGroupsList.h"
 #include "Workspace/Items/WFSNotifications.h"
 #include "Workspace/Items/WFSOtherProcessObserver.h"
+#include "Workspace/Items/WFSOtherProcessWindowItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
 #include "Workspace/Items/WFSRecentItemsList.h"
 #include "Workspace/Items/WFSSpaceGroupsList.h"
+#include "Workspace/Items/WFSTabBar.h"
 #include "Workspace/Items/WFSWindowItem.h"
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
 #include "Workspace/Items/WFSWorkspace.h"
@@ -19,6 +23,69 @@
 #include <algorithm>
 
 namespace {
+
+constexpr const char* kUpdateTabsKey = "update";
+constexpr double kUpdateTabsDelay = 0.5;
+constexpr double kUpdateTabsMinimumInterval = 0.75;
+
+// The tab group element's reads, in one call.
+const std::vector<std::string>& tabGroupElementAttributes()
+{
+    static const std::vector<std::string> attributes{plat::ax::NSAccessibilityChildrenInNavigationOrderAttribute,
+                                                     plat::ax::NSAccessibilityTabsAttribute,
+                                                     plat::ax::NSAccessibilityWindowAttribute};
+    return attributes;
+}
+
+double now()
+{
+    return plat::Context::current().clock().now();
+}
+
+bool sameElement(const std::shared_ptr<WAXElement>& a, const std::shared_ptr<WAXElement>& b)
+{
+    return a && b && a->isEqual(*b);
+}
+
+bool isOnscreen(const std::shared_ptr<WFSWindowItem>& window)
+{
+    auto info = window ? window->info() : nullptr;
+    return info && info->isOnscreen();
+}
+
+bool hasTabBarWithElement(const std::shared_ptr<WFSWindowTabGroupItem>& group, const std::shared_ptr<WAXElement>& element)
+{
+    auto bar = group ? group->tabBar() : nullptr;
+    return bar && sameElement(bar->tabGroupElement(), element);
+}
+
+bool isInvalidElementError(const std::shared_ptr<WAXError>& error)
+{
+    return error && error->code() == plat::ax::code(plat::ax::Error::InvalidUIElement);
+}
+
+// W is the visible tab of the hidden group whose active window is A: both standard
+// and not minimized, W on screen and A not, at exactly the same frame and on the
+// same first space; and either W is in full screen or A has no usable element.
+bool isVisibleTabOf(const std::shared_ptr<WFSWindowItem>& window, const std::shared_ptr<WFSWindowItem>& active)
+{
+    if (!window || !active || !window->isStandardWindow() || !active->isStandardWindow())
+        return false;
+    if (window->isMinimized() || active->isMinimized())
+        return false;
+    auto windowInfo = window->info();
+    auto activeInfo = active->info();
+    if (!windowInfo || !activeInfo || !windowInfo->isOnscreen() || activeInfo->isOnscreen())
+        return false;
+    if (windowInfo->frame() != activeInfo->frame())
+        return false;
+    auto windowSpaces = window->allSpaces();
+    auto activeSpaces = active->allSpaces();
+    if (windowSpaces.size() != activeSpaces.size() || windowSpaces.empty() || windowSpaces.front() != activeSpaces.front())
+        return false;
+    auto activeElement = active->tabGroupElement();
+    return window->fullscreenSpace() || !activeElement || !activeElement->isValid();
+}
 
 bool contains(const std::vector<std::shared_ptr<WFSWindowItem>>& windows, const std::shared_ptr<WFSWindowItem>& window)
 {
@@ -121,12 +188,6 @@ void WFSProcessStateManager::setProcessItemBadge(const std::string& badge)
     post(WFSWorkspaceDidChangeItemStatusNotification, item);
     for (const auto& window : item->trackedWindows())
         post(WFSWorkspaceDidChangeItemStatusNotification, window->tabGroupItem());
-}
-
-void WFSProcessStateManager::setNeedsUpdateTabs(bool needs)
-{
-    if (needs)
-        needsUpdateTabs_.store(true);
 }
 
 // Window membership --------------------------------------------------------------
@@ -397,4 +458,278 @@ void WFSProcessStateManager::updateWindowItemHasBeenOnscreen(const std::shared_p
     auto space = workspace();
     if (item && space)
         space->recentItemsList()->processWindowHasBeenOnScreen(item, window);
+}
+
+// Native tabs ---------------------------------------------------------------------
+
+void WFSProcessStateManager::setNeedsUpdateTabs(bool needs)
+{
+    auto item = process();
+    if (!needs || !item || item->isCurrentProcess() || item->isChromeProcess() || item->isSafariProcess())
+        return;
+    auto& runLoop = plat::RunLoop::main();
+    runLoop.cancelPrevious(this, kUpdateTabsKey);
+    double delay = std::max(beforeUpdatingTabsWaitTillTime_.load() - now(), kUpdateTabsDelay);
+    runLoop.perform(this, kUpdateTabsKey, delay, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->update();
+    });
+}
+
+bool WFSProcessStateManager::needsUpdateTabs() const
+{
+    return plat::RunLoop::main().hasPendingPerform(this, kUpdateTabsKey);
+}
+
+void WFSProcessStateManager::update()
+{
+    // A run whose application queue hangs must not be overtaken: a second run would
+    // interleave its stages with the first and undo what the first one applies.
+    if (updatingTabs_) {
+        updateAgainAfterRunning_ = true;
+        return;
+    }
+    auto item = process();
+    if (!item || !item->operationQueue())
+        return;
+    updatingTabs_ = true;
+    beforeUpdatingTabsWaitTillTime_.store(now() + kUpdateTabsMinimumInterval);
+    onApplicationQueue([](WFSProcessStateManager& self) {
+        self.refreshWindowInfos();
+        self.updateTabGroupElements();
+        self.onMainQueue([](WFSProcessStateManager& self) {
+            self.updateWindowTabGroupItems();
+            self.onApplicationQueue([](WFSProcessStateManager& self) { self.updateTabBars(); });
+        });
+    });
+}
+
+void WFSProcessStateManager::onApplicationQueue(TabsStage stage)
+{
+    auto item = process();
+    auto queue = item ? item->operationQueue() : nullptr;
+    if (!queue) {
+        finishUpdatingTabs();
+        return;
+    }
+    queue->add([weak = weak_from_this(), stage = std::move(stage)] { runTabsStage(weak, stage); });
+}
+
+void WFSProcessStateManager::onMainQueue(TabsStage stage)
+{
+    plat::RunLoop::main().after(0, [weak = weak_from_this(), stage = std::move(stage)] { runTabsStage(weak, stage); });
+}
+
+void WFSProcessStateManager::runTabsStage(const std::weak_ptr<WFSProcessStateManager>& weak, const TabsStage& stage)
+{
+    auto self = weak.lock();
+    if (!self)
+        return;
+    if (self->isProcessOpen()) {
+        stage(*self);
+        return;
+    }
+    // The application quit: the remaining stages do nothing and the update ends.
+    plat::RunLoop::main().post([weak] {
+        if (auto self = weak.lock())
+            self->finishUpdatingTabs();
+    });
+}
+
+bool WFSProcessStateManager::isProcessOpen() const
+{
+    auto item = process();
+    return item && item->isOpen();
+}
+
+void WFSProcessStateManager::finishUpdatingTabs()
+{
+    beforeUpdatingTabsWaitTillTime_.store(0);
+    updatingTabs_ = false;
+    if (std::exchange(updateAgainAfterRunning_, false))
+        setNeedsUpdateTabs(true);
+}
+
+void WFSProcessStateManager::refreshWindowInfos()
+{
+    auto item = process();
+    if (!item)
+        return;
+    for (const auto& window : item->windows()) {
+        if (window->isStandardWindow() && window->windowId() != 0)
+            window->setInfo(WFSWindowInfo::infoForWindowID(window->windowId()));
+    }
+}
+
+void WFSProcessStateManager::updateTabGroupElements()
+{
+    auto item = process();
+    if (!item)
+        return;
+    const auto windows = item->windows();
+    const auto groups = item->windowTabGroupItems();
+    for (const auto& window : windows) {
+        auto windowItem = std::dynamic_pointer_cast<WFSOtherProcessWindowItem>(window);
+        if (!windowItem || !window->isStandardWindow() || !isOnscreen(window))
+            continue;
+
+        // Does the element the window knows still belong to it?
+        auto known = window->tabGroupElement();
+        bool movedAway = false;
+        if (known && known->isValid()) {
+            std::shared_ptr<WAXError> error;
+            auto value = known->copyValueForAttribute(plat::ax::NSAccessibilityWindowAttribute, &error);
+            if (!value) {
+                if (isInvalidElementError(error))
+                    known->setValid(false);
+            } else if (const plat::ax::ElementRef* owner = value->asElement(); owner && *owner) {
+                if (windowItem->windowElement() && WAXElement(*owner).isEqual(*windowItem->windowElement()))
+                    continue; // current
+                movedAway = true;
+            } else {
+                known->setValid(false);
+            }
+        }
+        if (known && known->isValid() && !movedAway)
+            continue;
+
+        std::shared_ptr<WAXError> error;
+        auto found = tabBarUpdater_.tabGroupElementOfWindowItem(window, nullptr, &error);
+        if (error)
+            continue;
+        if (!found) {
+            if (movedAway)
+                window->setTabGroupElement(nullptr);
+            continue;
+        }
+        window->setTabGroupElement(found);
+
+        auto ownGroup = window->tabGroupItem();
+        bool ofAnotherGroup = std::any_of(groups.begin(), groups.end(), [&](const auto& group) {
+            return group != ownGroup && hasTabBarWithElement(group, found);
+        });
+        if (ofAnotherGroup)
+            continue; // the groups stage moves the window there
+
+        if (movedAway || !known) {
+            // The window may be the visible tab of a group whose tabs are all hidden.
+            for (const auto& group : groups) {
+                auto members = group->windowItems();
+                if (std::find(members.begin(), members.end(), window) != members.end())
+                    continue;
+                if (std::any_of(members.begin(), members.end(), isOnscreen))
+                    continue;
+                if (!isVisibleTabOf(window, group->activeWindowItem()))
+                    continue;
+                for (const auto& member : members)
+                    member->setTabGroupElement(found);
+                break;
+            }
+        } else if (ownGroup) {
+            // The whole group follows its visible tab to the new element.
+            auto members = ownGroup->windowItems();
+            bool otherVisible = std::any_of(members.begin(), members.end(), [&](const auto& member) {
+                return member != window && isOnscreen(member);
+            });
+            if (otherVisible)
+                continue;
+            for (const auto& member : members) {
+                if (member != window)
+                    member->setTabGroupElement(found);
+            }
+        }
+    }
+}
+
+void WFSProcessStateManager::updateWindowTabGroupItems()
+{
+    auto item = process();
+    if (!item)
+        return;
+    for (const auto& window : item->windows()) {
+        auto group = window->tabGroupItem();
+        if (!group)
+            continue;
+        auto element = window->tabGroupElement();
+        if (element) {
+            if (hasTabBarWithElement(group, element))
+                continue;
+            const auto groups = item->windowTabGroupItems();
+            auto owner = std::find_if(groups.begin(), groups.end(), [&](const auto& other) {
+                return other != group && hasTabBarWithElement(other, element);
+            });
+            if (owner != groups.end()) {
+                if (group->windowItems().size() == 1)
+                    removeWindowTabGroupItemOfWindowItem(window);
+                else
+                    removeWindowItemFromItsWindowTabGroupItem(window);
+                addWindowItemToWindowTabGroupItem(window, *owner);
+                continue;
+            }
+            const auto members = group->windowItems();
+            bool mixed = std::any_of(members.begin(), members.end(), [&](const auto& member) {
+                auto other = member->tabGroupElement();
+                return other && !sameElement(other, element);
+            });
+            if (mixed) {
+                removeWindowItemFromItsWindowTabGroupItem(window);
+                addWindowTabGroupItemWithWindowItem(window);
+                group = window->tabGroupItem();
+            }
+            if (group)
+                group->setTabBar(WFSTabBar::create(group, element));
+        } else if (group->tabBar()) {
+            if (group->windowItems().size() == 1) {
+                group->setTabBar(nullptr);
+                post(WFSWindowItemTabsDidChangeNotification, group);
+            } else {
+                removeWindowItemFromItsWindowTabGroupItem(window);
+                addWindowTabGroupItemWithWindowItem(window);
+            }
+        }
+    }
+}
+
+void WFSProcessStateManager::updateTabBars()
+{
+    auto item = process();
+    if (!item)
+        return;
+    TabBarStates states;
+    for (const auto& group : item->windowTabGroupItems()) {
+        auto bar = group->tabBar();
+        auto element = bar ? bar->tabGroupElement() : nullptr;
+        if (!element)
+            continue;
+        std::shared_ptr<WAXError> error;
+        auto values = element->dictionaryWithValuesForAttributes(tabGroupElementAttributes(), &error);
+        auto isArray = [&](const char* attribute) {
+            auto found = values->find(attribute);
+            return found != values->end() && found->second.asArray();
+        };
+        std::shared_ptr<WFSTabBar> state;
+        if (values && isArray(plat::ax::NSAccessibilityTabsAttribute) &&
+            isArray(plat::ax::NSAccessibilityChildrenInNavigationOrderAttribute)) {
+            state = tabBarUpdater_.stateForTabBar(bar, *values);
+        } else {
+            if (isInvalidElementError(error)) {
+                // The next update searches the windows again.
+                element->setValid(false);
+                for (const auto& window : group->windowItems()) {
+                    if (auto windowElement = window->tabGroupElement())
+                        windowElement->setValid(false);
+                }
+            }
+            state = WFSTabBar::create(group, element); // empties the bar
+        }
+        states.emplace_back(bar, std::move(state));
+    }
+    onMainQueue([states = std::move(states)](WFSProcessStateManager& self) { self.applyTabBarStates(states); });
+}
+
+void WFSProcessStateManager::applyTabBarStates(const TabBarStates& states)
+{
+    for (const auto& [bar, state] : states)
+        tabBarUpdater_.updateTabBar(bar, state);
+    finishUpdatingTabs();
 }

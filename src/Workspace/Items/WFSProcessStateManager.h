@@ -2,13 +2,18 @@
 
 #include "Platform/Foundation/Geometry.h"
 #include "Workspace/Items/WFSItem.h"
+#include "Workspace/Items/WFSTabBarUpdater.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class WFSProcessItem;
+class WFSTabBar;
 class WFSWindowItem;
 class WFSWindowTabGroupItem;
 class WFSWorkspace;
@@ -74,17 +79,47 @@ public:
     // Records the first time the window server reports the window on screen.
     void updateWindowItemHasBeenOnscreen(const std::shared_ptr<WFSWindowItem>& window);
 
-    // Asks for the application's native tabs to be read again.
+    // Native tabs. A request (only YES acts) schedules `update` at least 0.5 s after
+    // the last request and 0.75 s after the running update started; nothing for the
+    // program itself, Chrome or Safari. Stores nothing but the pending call.
     void setNeedsUpdateTabs(bool needs);
-    bool needsUpdateTabs() const { return needsUpdateTabs_.load(); }
+    // A tabs update is scheduled and has not started.
+    bool needsUpdateTabs() const;
+    // Reads which windows are tabs of one tab group and each group's tab bar, in
+    // four stages: the tab group elements (application queue), the groups (main
+    // thread), the tab bars (application queue), applying them (main thread). An
+    // update that comes due while the previous one still runs (a hung application)
+    // waits for it to finish and then follows it, so two never overlap.
+    void update();
+    void updateTabGroupElements();
+    void updateWindowTabGroupItems();
+    void updateTabBars();
+    // Before this absolute time no new update starts; 0 while none runs.
+    double beforeUpdatingTabsWaitTillTime() const { return beforeUpdatingTabsWaitTillTime_.load(); }
+    bool isUpdatingTabs() const { return updatingTabs_; }
 
     WFSProcessStateManager(std::weak_ptr<WFSWorkspace> workspace, std::weak_ptr<WFSProcessItem> process);
 
 private:
+    using TabBarStates = std::vector<std::pair<std::shared_ptr<WFSTabBar>, std::shared_ptr<WFSTabBar>>>;
+
     // Posts through the workspace; nothing once it is gone.
     void post(const char* name, const WFSItemRef& item) const;
+    // Runs a tabs stage while the manager lives; when the application has quit
+    // the stage ends the update instead.
+    using TabsStage = std::function<void(WFSProcessStateManager&)>;
+    void onApplicationQueue(TabsStage stage);
+    void onMainQueue(TabsStage stage);
+    static void runTabsStage(const std::weak_ptr<WFSProcessStateManager>& weak, const TabsStage& stage);
+    bool isProcessOpen() const;
+    void refreshWindowInfos();
+    void applyTabBarStates(const TabBarStates& states);
+    void finishUpdatingTabs();
 
     const std::weak_ptr<WFSWorkspace> workspace_;
     const std::weak_ptr<WFSProcessItem> processItem_;
-    std::atomic<bool> needsUpdateTabs_{false};
+    WFSTabBarUpdater tabBarUpdater_; // stateless
+    std::atomic<double> beforeUpdatingTabsWaitTillTime_{0};
+    bool updatingTabs_ = false;          // main thread
+    bool updateAgainAfterRunning_ = false; // main thread
 };

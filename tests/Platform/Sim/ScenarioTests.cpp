@@ -85,6 +85,54 @@ TEST_F(ScenarioTest, AScenarioBuildsDisplaysSpacesWindowSpacesAndOrder)
     EXPECT_EQ(desktop.window(order[2])->title, "Groceries");
 }
 
+// Tabs are windows of their own; only the selected one is on screen, and the
+// selected window holds the tab group with one button per tab.
+TEST_F(ScenarioTest, AScenarioWindowWithTabsKeepsItsOwnTabSelected)
+{
+    auto load = Scenario::parse(R"({"applications": [{"name": "Finder", "windows": [
+        {"title": "Documents", "frame": [10, 20, 800, 600], "tabs": ["Projects", "Pictures"]},
+        {"title": "Downloads"}]}]})",
+                                "tabs.json");
+    ASSERT_TRUE(load) << load.error;
+    Scenario::apply(load, world.desktop());
+    auto& desktop = world.desktop();
+    auto windows = desktop.windows(desktop.applications().front().pid);
+    ASSERT_EQ(windows.size(), 4u);
+    EXPECT_EQ(windows[0].title, "Documents");
+    auto tabs = desktop.tabs(windows[0].number);
+    ASSERT_EQ(tabs.size(), 3u);
+    for (auto tab : tabs) {
+        auto info = desktop.window(tab);
+        EXPECT_EQ(info->frame, plat::Rect(10, 20, 800, 600));
+        EXPECT_EQ(info->onScreen, tab == windows[0].number) << info->title;
+        EXPECT_EQ(info->hiddenTab, tab != windows[0].number) << info->title;
+    }
+
+    auto& ax = plat::ax::Interface::current();
+    auto group = desktop.elementRef(desktop.tabGroupElement(tabs[0]));
+    plat::ax::Value value;
+    ASSERT_EQ(ax.copyAttributeValue(group, plat::ax::NSAccessibilityWindowAttribute, value), plat::ax::Error::Success);
+    EXPECT_EQ(value, plat::ax::Value(desktop.elementRef(desktop.windowElement(tabs[0]))));
+    ASSERT_EQ(ax.copyAttributeValue(group, plat::ax::NSAccessibilityTabsAttribute, value), plat::ax::Error::Success);
+    ASSERT_TRUE(value.asArray());
+    ASSERT_EQ(value.asArray()->size(), 3u);
+    plat::ax::Value description, selected;
+    ax.copyAttributeValue((*value.asArray())[2].asElement() ? *(*value.asArray())[2].asElement() : nullptr,
+                          plat::ax::NSAccessibilityDescriptionAttribute, description);
+    EXPECT_EQ(description, plat::ax::Value("Pictures"));
+
+    // Pressing a tab's button selects it: the tab group moves into its window.
+    ASSERT_EQ(ax.performAction(desktop.elementRef(desktop.tabButtonElement(tabs[2])), plat::ax::NSAccessibilityPressAction),
+              plat::ax::Error::Success);
+    EXPECT_TRUE(desktop.window(tabs[2])->onScreen);
+    EXPECT_FALSE(desktop.window(tabs[0])->onScreen);
+    ax.copyAttributeValue(desktop.elementRef(desktop.tabButtonElement(tabs[2])), plat::ax::NSAccessibilityValueAttribute,
+                          selected);
+    EXPECT_EQ(selected, plat::ax::Value(1));
+    ax.copyAttributeValue(group, plat::ax::NSAccessibilityWindowAttribute, value);
+    EXPECT_EQ(value, plat::ax::Value(desktop.elementRef(desktop.windowElement(tabs[2]))));
+}
+
 TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -115,6 +163,8 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
          "bad.json: field applications[0].windows[0].minimized: expected true or false"},
         {R"({"applications": [{"name": "A", "bundleInfo": {"CFBundleVersion": 3}}]})",
          "bad.json: field applications[0].bundleInfo.CFBundleVersion: expected a string"},
+        {R"({"applications": [{"name": "A", "windows": [{"tabs": ["B", 2]}]}]})",
+         "bad.json: field applications[0].windows[0].tabs[1]: expected a string"},
     };
     for (const auto& [text, error] : cases) {
         auto load = Scenario::parse(text, "bad.json");

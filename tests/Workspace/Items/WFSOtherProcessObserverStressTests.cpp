@@ -1,11 +1,4 @@
-#include "Platform/Foundation/Context.h"
-#include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/ThreadedExecutor.h"
-#include "Platform/Sim/Desktop.h"
-#include "Platform/Sim/SimulatedAccessibility.h"
-#include "Platform/Sim/SimulatedRunningApplications.h"
-#include "Platform/Sim/SimulatedWindowServer.h"
-#include "Support/TemporaryHome.h"
+#include "Support/ThreadedDesktopWorld.h"
 #include "Workspace/Items/WFSProcessItem.h"
 #include "Workspace/Items/WFSWindowItem.h"
 #include "Workspace/Items/WFSWorkspace.h"
@@ -22,15 +15,9 @@
 // the main thread applies the results and answers the notifications.
 TEST(WFSOtherProcessObserverStress, SeveralApplicationsTrackedWhileTheDesktopChanges)
 {
-    wftest::TemporaryHome home;
-    plat::Context context(std::make_unique<plat::ThreadedExecutor>());
-    auto desktop = std::make_shared<plat::sim::Desktop>();
-    context.setService<plat::sim::Desktop>(desktop);
-    context.setService<plat::ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
-    context.setService<plat::ui::RunningApplicationService>(
-        std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
-    context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
-    auto& runLoop = context.mainRunLoop();
+    wftest::ThreadedDesktopWorld world;
+    const auto& desktop = world.desktop();
+    auto& runLoop = world.runLoop();
 
     constexpr int kApplications = 4;
     constexpr int kWindows = 3;

@@ -1,0 +1,322 @@
+#include "WorkspaceWorld.h"
+
+#include "Platform/Accessibility/Constants.h"
+#include "Platform/Foundation/SerialQueue.h"
+#include "Workspace/Items/WFSCustomGroupsList.h"
+#include "Workspace/Items/WFSProcessStateManager.h"
+#include "Workspace/Items/WFSTabBar.h"
+#include "Workspace/Items/WFSTabItem.h"
+#include "Workspace/Items/WFSWindowItem.h"
+#include "Workspace/Items/WFSWindowTabGroupItem.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace wftest {
+namespace {
+
+namespace ax = plat::ax;
+namespace sim = plat::sim;
+using ::testing::ElementsAre;
+using Names = std::vector<std::string>;
+
+// An application followed by the workspace whose windows the user turns into
+// native tabs on the desktop.
+class NativeTabs : public WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        pid = launch("Editor");
+        start();
+        desktop().activate(pid);
+        world.runUntilIdle();
+    }
+
+    WFSProcessItemRef process() { return item(pid); }
+    std::shared_ptr<WFSProcessStateManager> manager() { return process()->stateManager(); }
+
+    // The model's window groups: "[One Two]" per group, the group's windows in order;
+    // a group with a tab bar adds its tabs, the selected one starred: "[One Two | One Two*]".
+    std::string groups()
+    {
+        std::string text;
+        for (const auto& group : process()->windowTabGroupItems()) {
+            text += text.empty() ? "[" : " [";
+            std::string windows;
+            for (const auto& window : group->windowItems())
+                windows += (windows.empty() ? "" : " ") + window->title();
+            text += windows;
+            if (auto bar = group->tabBar()) {
+                text += " |";
+                for (const auto& tab : bar->tabItems())
+                    text += " " + tab->title() + (tab == bar->activeTabItem() ? "*" : "");
+            }
+            text += "]";
+        }
+        return text;
+    }
+
+    std::shared_ptr<WFSWindowTabGroupItem> groupOf(sim::WindowNumber number)
+    {
+        for (const auto& window : process()->windows()) {
+            if (window->windowId() == number)
+                return window->tabGroupItem();
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<WFSTabItem> tab(const std::string& title)
+    {
+        for (const auto& group : process()->windowTabGroupItems()) {
+            for (const auto& candidate : group->tabBar() ? group->tabBar()->tabItems() : std::vector<WFSTabItemRef>{}) {
+                if (candidate->title() == title)
+                    return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    // The model notifications posted for tab items and groups, as "Name:Title".
+    Names tabNotes(const NotificationRecorder& recorder)
+    {
+        Names names;
+        for (const auto& note : recorder.posted) {
+            if (note.name == WFSItemTitleDidChangeNotification && std::dynamic_pointer_cast<WFSTabItem>(note.item))
+                names.push_back("title:" + note.item->title());
+            if (note.name == WFSWindowItemTabsDidChangeNotification)
+                names.push_back("tabs:" + note.item->title());
+        }
+        return names;
+    }
+
+    // One window and then two more tabs, each added the way the user does it.
+    std::vector<sim::WindowNumber> openThreeTabs()
+    {
+        auto one = desktop().openWindow(pid, {.title = "One", .frame = {40, 60, 900, 700}});
+        world.advance(2);
+        auto two = desktop().addTab(one, "Two");
+        world.advance(2);
+        auto three = desktop().addTab(one, "Three");
+        world.advance(2);
+        return {one, two, three};
+    }
+
+    ax::Pid pid = 0;
+};
+
+TEST_F(NativeTabs, AWindowWithThreeTabsBecomesOneTabGroupWithItsTabBar)
+{
+    auto tabs = openThreeTabs();
+    EXPECT_EQ(groups(), "[One Two Three | One Two Three*]");
+    auto group = groupOf(tabs[0]);
+    ASSERT_TRUE(group && group->tabBar());
+    EXPECT_EQ(group->title(), "Three");
+    EXPECT_EQ(group->tabBar()->windowTabGroupItem(), group);
+    EXPECT_EQ(sim::Desktop::elementId(group->tabBar()->tabGroupElement()->elementRef()),
+              desktop().tabGroupElement(tabs[0]));
+    for (const auto& tab : group->tabBar()->tabItems()) {
+        EXPECT_EQ(tab->tabBar(), group->tabBar());
+        EXPECT_EQ(tab->process(), process());
+    }
+    // One row for the three tabs.
+    auto items = WFSWorkspace::sharedWorkspace()->customGroupsList()->items();
+    EXPECT_EQ(std::count(items.begin(), items.end(), group), 1);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const auto& row) { return row->process() == process(); }),
+              1) << "the tab group is the application's only row";
+    EXPECT_EQ(manager()->beforeUpdatingTabsWaitTillTime(), 0);
+}
+
+TEST_F(NativeTabs, DesktopTabChangesReachTheModelAfterTheCoalescingDelay)
+{
+    auto tabs = openThreeTabs();
+    NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
+    auto two = tab("Two");
+    auto three = tab("Three");
+
+    // Selecting: the update comes 0.5 s after the request the new main window makes.
+    desktop().selectTab(tabs[0]);
+    world.advance(0.4);
+    EXPECT_EQ(groups(), "[One Two Three | One Two Three*]");
+    world.advance(0.2);
+    EXPECT_EQ(groups(), "[One Two Three | One* Two Three]");
+    EXPECT_EQ(groupOf(tabs[0])->title(), "One");
+    EXPECT_THAT(tabNotes(recorder), ElementsAre("title:One", "title:Two", "title:Three", "title:Three", "title:One"));
+
+    // Adding a tab: the new window joins the group, the bar grows.
+    recorder.clear();
+    auto four = desktop().addTab(tabs[0], "Four");
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Two Three Four | One Two Three Four*]");
+    EXPECT_THAT(tabNotes(recorder), ::testing::Contains("tabs:Four"));
+
+    // Moving a tab keeps the tab items and announces the new order once.
+    recorder.clear();
+    desktop().moveTab(tabs[1], 0);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Two Three Four | Two* One Three Four]");
+    EXPECT_EQ(tab("Two"), two);
+    EXPECT_EQ(tab("Three"), three);
+    Names notes = tabNotes(recorder);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "tabs:Two"), 1);
+
+    // Closing a tab removes it.
+    recorder.clear();
+    desktop().closeWindow(tabs[2]);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Two Four | Two* One Four]");
+    EXPECT_THAT(tabNotes(recorder), ::testing::Contains("tabs:Two"));
+
+    // Closing the selected tab selects its neighbour.
+    desktop().closeWindow(tabs[1]);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Four | One* Four]");
+
+    // Down to one window the tab group goes: the bar is read empty and stays so
+    // while no new tab group is found.
+    recorder.clear();
+    desktop().closeWindow(four);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One |]");
+    EXPECT_THAT(tabNotes(recorder), ::testing::Contains("tabs:One"));
+    EXPECT_FALSE(groupOf(tabs[0])->tabBar()->tabGroupElement()->isValid());
+    desktop().activate(pid);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One |]");
+}
+
+TEST_F(NativeTabs, ATabMovedToAWindowOfItsOwnLeavesTheTabGroup)
+{
+    auto tabs = openThreeTabs();
+    desktop().moveTabToNewWindow(tabs[1]);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Three | One Three*] [Two]");
+    EXPECT_FALSE(groupOf(tabs[1])->tabBar());
+    EXPECT_TRUE(groupOf(tabs[1])->isTracked());
+}
+
+// Only a window hidden at the same frame on the same space is taken for a hidden
+// tab: a window on another space with an equal frame is not.
+TEST_F(NativeTabs, AHiddenTabJoinsItsVisibleTabButAWindowOnAnotherSpaceDoesNot)
+{
+    auto display = desktop().displays().front().identifier;
+    desktop().addSpace(display, {2});
+    const plat::Rect frame{40, 60, 900, 700};
+    auto elsewhere = desktop().openWindow(pid, {.title = "Elsewhere", .frame = frame, .space = 2});
+    auto tabs = desktop().openTabbedWindow(pid, {.frame = frame, .space = 1}, {"One", "Two"}, 0);
+    world.advance(2);
+    ASSERT_EQ(process()->windowTabGroupItems().front(), groupOf(elsewhere)) << "looked at first";
+    EXPECT_EQ(groupOf(tabs[1]), groupOf(tabs[0]));
+    EXPECT_NE(groupOf(elsewhere), groupOf(tabs[0]));
+    EXPECT_FALSE(groupOf(elsewhere)->tabBar());
+    EXPECT_EQ(groupOf(tabs[0])->tabBar()->tabItems().size(), 2u);
+}
+
+TEST_F(NativeTabs, BurstsOfRequestsMakeOneUpdate)
+{
+    auto tabs = openThreeTabs();
+    NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
+    for (int i = 0; i < 5; ++i) {
+        manager()->setNeedsUpdateTabs(true);
+        world.advance(0.3);
+    }
+    EXPECT_TRUE(tabNotes(recorder).empty()) << "each request put the update off";
+    world.advance(0.5);
+    // Re-reading an unchanged bar announces each tab's title, nothing more.
+    EXPECT_THAT(tabNotes(recorder), ElementsAre("title:One", "title:Two", "title:Three"));
+}
+
+TEST_F(NativeTabs, RequestsForBrowsersNeverStartAnUpdate)
+{
+    for (const char* bundle : {"com.google.Chrome", "org.chromium.Chromium", "com.apple.Safari",
+                               "com.apple.SafariTechnologyPreview"}) {
+        ax::Pid browser = launch(bundle, {.bundleIdentifier = bundle});
+        world.runUntilIdle();
+        auto browserManager = item(browser)->stateManager();
+        browserManager->setNeedsUpdateTabs(true);
+        EXPECT_FALSE(browserManager->needsUpdateTabs()) << bundle;
+    }
+    world.advance(1);
+    manager()->setNeedsUpdateTabs(false);
+    EXPECT_FALSE(manager()->needsUpdateTabs()) << "only YES asks";
+    manager()->setNeedsUpdateTabs(true);
+    EXPECT_TRUE(manager()->needsUpdateTabs());
+}
+
+// In full screen the tab bar hangs above the window in the toolbar, reached
+// through the full-screen button; on a desktop space the same tree has no tab bar.
+TEST_F(NativeTabs, AFullScreenTabbedWindowFindsItsTabBarInTheToolbar)
+{
+    struct Case {
+        int spaceType;
+        std::string expected;
+    };
+    for (const Case& c : {Case{plat::ws::kRawSpaceTypeFullScreen, "[One Two | One Two*]"},
+                          Case{plat::ws::kRawSpaceTypeDesktop, "[One] [Two]"}}) {
+        SCOPED_TRACE(c.spaceType);
+        auto display = desktop().displays().front().identifier;
+        sim::SpaceId space = desktop().addSpace(display, {0, c.spaceType});
+        desktop().switchToSpace(space);
+        auto tabs = desktop().openTabbedWindow(pid, {.frame = {0, 0, 1440, 900}, .space = space}, {"One", "Two"}, 1);
+        desktop().setTabBarInFullScreenToolbar(tabs[0], true);
+        world.advance(2);
+        EXPECT_EQ(groups(), c.expected);
+        desktop().closeWindow(tabs[0]);
+        desktop().closeWindow(tabs[1]);
+        world.advance(1);
+    }
+}
+
+// A hung application: its queue does not answer while a run waits on it. Later
+// requests must not start a second run beside it; one follows when it is done.
+TEST_F(NativeTabs, AHungApplicationDuringARunDoesNotLetTwoRunsOverlap)
+{
+    auto tabs = openThreeTabs();
+    auto lane = process()->operationQueue()->lane();
+    desktop().setHung(pid, true);
+    world.executor().hold(lane);
+
+    desktop().selectTab(tabs[0]);
+    world.advance(0.6); // the run starts and waits on the queue
+    ASSERT_TRUE(manager()->isUpdatingTabs());
+    const double waitTill = manager()->beforeUpdatingTabsWaitTillTime();
+    EXPECT_GT(waitTill, 0);
+    for (int i = 0; i < 4; ++i) {
+        manager()->setNeedsUpdateTabs(true);
+        world.advance(1);
+    }
+    EXPECT_EQ(manager()->beforeUpdatingTabsWaitTillTime(), waitTill) << "no second run started";
+    EXPECT_EQ(groups(), "[One Two Three | One Two Three*]");
+
+    // The application answers again: the waiting run reads the tab bar, then the
+    // deferred one follows it.
+    desktop().setHung(pid, false);
+    world.executor().release(lane);
+    world.advance(0.1);
+    EXPECT_FALSE(manager()->isUpdatingTabs());
+    EXPECT_EQ(groups(), "[One Two Three | One* Two Three]");
+    EXPECT_TRUE(manager()->needsUpdateTabs());
+    world.advance(1);
+    EXPECT_FALSE(manager()->needsUpdateTabs());
+    EXPECT_EQ(manager()->beforeUpdatingTabsWaitTillTime(), 0);
+}
+
+// While it stays hung its reads fail: the tab bar is emptied but its element kept,
+// and the bar fills again once the application answers.
+TEST_F(NativeTabs, AHungApplicationEmptiesItsTabBarUntilItAnswersAgain)
+{
+    auto tabs = openThreeTabs();
+    desktop().setHung(pid, true);
+    manager()->setNeedsUpdateTabs(true);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Two Three |]");
+    EXPECT_TRUE(groupOf(tabs[0])->tabBar()->tabGroupElement()->isValid());
+
+    desktop().setHung(pid, false);
+    manager()->setNeedsUpdateTabs(true);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Two Three | One Two Three*]");
+}
+
+} // namespace
+} // namespace wftest
