@@ -188,6 +188,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         }
     }
 
+    folding_.rankForSorting();
     auto holds = [](std::vector<Scored>& list, const WFSearchResultRef& result) {
         auto found = std::find_if(list.begin(), list.end(), [&](const Scored& s) { return s.result == result; });
         if (found == list.end())
@@ -228,12 +229,14 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
 
 void WFSearch::sortByResultsSortDescriptors(std::vector<Scored>& results)
 {
+    for (auto& scored : results) {
+        scored.score = scored.result->score();
+        scored.sortRank = scored.folded->sortRank;
+    }
     std::stable_sort(results.begin(), results.end(), [](const Scored& a, const Scored& b) {
-        if (a.result->score() != b.result->score())
-            return a.result->score() > b.result->score();
-        if (a.folded->nameSortKey != b.folded->nameSortKey)
-            return a.folded->nameSortKey < b.folded->nameSortKey;
-        return a.folded->titleSortKey < b.folded->titleSortKey;
+        if (a.score != b.score)
+            return a.score > b.score;
+        return a.sortRank < b.sortRank;
     });
 }
 

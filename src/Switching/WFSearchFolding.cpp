@@ -1,6 +1,7 @@
 #include "Switching/WFSearchFolding.h"
 
 #include <algorithm>
+#include <tuple>
 
 void WFSearchFolding::prepare(std::size_t itemCount)
 {
@@ -9,6 +10,7 @@ void WFSearchFolding::prepare(std::size_t itemCount)
         locale_ = std::move(locale);
         keys_.clear();
         items_.clear();
+        ranksStale_ = true;
     }
     if (items_.size() > 2 * itemCount + 64)
         std::erase_if(items_, [](const auto& entry) { return entry.second.item.expired(); });
@@ -35,8 +37,28 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item)
     if (!sameItem || entry.folded.name != name || entry.folded.title != title) {
         entry.item = item;
         entry.folded = make(std::move(name), std::move(title));
+        ranksStale_ = true;
     }
     return entry.folded;
+}
+
+void WFSearchFolding::rankForSorting()
+{
+    if (!ranksStale_)
+        return;
+    std::vector<FoldedItem*> folded;
+    folded.reserve(items_.size());
+    for (auto& [item, entry] : items_)
+        folded.push_back(&entry.folded);
+    auto keys = [](const FoldedItem* f) { return std::tie(f->nameSortKey, f->titleSortKey); };
+    std::sort(folded.begin(), folded.end(), [&](const FoldedItem* a, const FoldedItem* b) { return keys(a) < keys(b); });
+    std::uint32_t rank = 0;
+    for (std::size_t index = 0; index < folded.size(); ++index) {
+        if (index > 0 && keys(folded[index - 1]) != keys(folded[index]))
+            ++rank;
+        folded[index]->sortRank = rank;
+    }
+    ranksStale_ = false;
 }
 
 std::uint32_t WFSearchFolding::keyOf(std::string_view lowercasedCharacter)

@@ -30,6 +30,9 @@ public:
         // For ordering results by name and title.
         std::string nameSortKey;
         std::string titleSortKey;
+        // This item's place among all folded items by name, then title; equal
+        // pairs share a place. Current after `rankForSorting`.
+        std::uint32_t sortRank = 0;
     };
 
     static std::uint64_t maskBit(std::uint32_t key) { return std::uint64_t(1) << (key % 64); }
@@ -41,6 +44,10 @@ public:
     // lowercased in the current locale.
     std::vector<std::uint32_t> queryKeys(std::string_view query);
     const FoldedItem& fold(const WFSItemRef& item);
+    // Brings every folded item's sortRank up to date. Ranking compares the sort
+    // keys once per change of names and titles, so ordering a keystroke's results
+    // compares two integers per pair instead of strings spread over the heap.
+    void rankForSorting();
 
 private:
     struct Entry {
@@ -54,4 +61,5 @@ private:
     std::string locale_;
     std::unordered_map<std::string, std::uint32_t> keys_;
     std::unordered_map<const WFSItem*, Entry> items_;
+    bool ranksStale_ = true;
 };

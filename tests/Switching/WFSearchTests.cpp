@@ -111,6 +111,27 @@ TEST_F(SearchTest, WorkedExamplesAgainstEditorDraft)
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {}}}));
 }
 
+// Equal scores order by application name, then title, ignoring case; a rename
+// between keystrokes moves the window to its new place.
+TEST_F(SearchTest, OrdersEqualScoresByNameThenTitleAcrossRenames)
+{
+    auto beta = launch("beta");
+    auto alpha = launch("Alpha");
+    auto betaA = window(beta, "x a");
+    auto alphaB = window(alpha, "x b");
+    auto alphaA = window(alpha, "X A");
+    const std::vector<WFSItemRef> items{betaA, alphaB, alphaA};
+
+    WFSearch search;
+    search.setQuery("x", items);
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {alphaA, alphaB, betaA}}}));
+    ASSERT_EQ(scoreOf(search, alphaA), scoreOf(search, betaA));
+
+    alphaA->setTitle("x c");
+    search.setQuery("x", items);
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {alphaB, alphaA, betaA}}}));
+}
+
 TEST_F(SearchTest, RemembersChoicesAndRecommendsThemAfterARestart)
 {
     auto defaults = plat::UserDefaults::standard();
