@@ -121,6 +121,32 @@ std::optional<plat::Value> WFCoreGraphics::displaysInfo()
     return f->copyManagedDisplaySpaces(f->mainConnectionID());
 }
 
+std::vector<std::pair<WFCoreGraphics::SpaceId, std::string>> WFCoreGraphics::spacesByDisplay()
+{
+    std::vector<std::pair<SpaceId, std::string>> result;
+    auto displays = displaysInfo();
+    const plat::Value::Array* list = displays ? displays->asArray() : nullptr;
+    if (!list)
+        return result;
+    for (const plat::Value& display : *list) {
+        const std::string* identifier = display["Display Identifier"].asString();
+        const plat::Value::Array* spaces = display["Spaces"].asArray();
+        if (!spaces)
+            continue;
+        for (const plat::Value& space : *spaces) {
+            // Integers are taken as they are: a space id may not survive a double.
+            const plat::Value& id = space["id64"];
+            double number = 0;
+            const std::int64_t* integer = id.asInteger();
+            if (!integer && !id.numberValue(number))
+                continue;
+            const SpaceId spaceId = integer ? static_cast<SpaceId>(*integer) : static_cast<SpaceId>(number);
+            result.emplace_back(spaceId, identifier ? *identifier : std::string());
+        }
+    }
+    return result;
+}
+
 std::optional<std::vector<WFCoreGraphics::SpaceId>> WFCoreGraphics::allSpaces()
 {
     const SpaceFunctions* f = spaceFunctions();
@@ -173,28 +199,15 @@ bool WFCoreGraphics::showSpaceWindowIsOn(WindowNumber window)
         return false;
     const SpaceId target = spaces.front();
     const ws::ConnectionId connection = f->mainConnectionID();
-    plat::Value displays = f->copyManagedDisplaySpaces(connection);
-    const plat::Value::Array* list = displays.asArray();
-    if (!list)
-        return false;
-    for (const plat::Value& display : *list) {
-        const std::string* identifier = display["Display Identifier"].asString();
-        const plat::Value::Array* displaySpaces = display["Spaces"].asArray();
-        if (!identifier || !displaySpaces)
+    for (const auto& [space, display] : spacesByDisplay()) {
+        if (space != target || display.empty())
             continue;
-        bool holds = false;
-        for (const plat::Value& space : *displaySpaces) {
-            double id = 0;
-            holds = holds || (space["id64"].numberValue(id) && static_cast<SpaceId>(id) == target);
-        }
-        if (!holds)
-            continue;
-        SpaceId current = f->managedDisplayGetCurrentSpace(connection, *identifier);
+        SpaceId current = f->managedDisplayGetCurrentSpace(connection, display);
         if (current == 0)
             continue;
         f->hideSpaces(connection, {current});
         f->showSpaces(connection, {target});
-        f->managedDisplaySetCurrentSpace(connection, *identifier, target);
+        f->managedDisplaySetCurrentSpace(connection, display, target);
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Desktop spaces and displays through the window server's private space
@@ -26,6 +27,9 @@ public:
     static bool privateApiAvailable();
     // One dictionary per display: "Display Identifier", "Spaces" [{"id64"}].
     static std::optional<plat::Value> displaysInfo();
+    // Every space of displaysInfo with the identifier of the display that holds it
+    // (empty when the display names none), displays and spaces in the listed order.
+    static std::vector<std::pair<SpaceId, std::string>> spacesByDisplay();
     static std::optional<std::vector<SpaceId>> allSpaces();
     static std::optional<std::vector<SpaceId>> visibleSpaces();
     static std::optional<SpaceId> activeSpace();

@@ -19,39 +19,6 @@ constexpr char kAppsTitle[] = "Apps";
 
 using SpaceId = WFCoreGraphics::SpaceId;
 
-std::optional<SpaceId> spaceIdOf(const plat::Value& space)
-{
-    const plat::Value& id = space["id64"];
-    if (const std::int64_t* integer = id.asInteger())
-        return static_cast<SpaceId>(*integer);
-    double number = 0;
-    if (id.numberValue(number))
-        return static_cast<SpaceId>(number);
-    return std::nullopt;
-}
-
-// Every space of the window server's displays with the identifier of the display
-// that holds it, displays and their spaces in the order the window server lists them.
-std::vector<std::pair<SpaceId, std::string>> spacesByDisplay()
-{
-    std::vector<std::pair<SpaceId, std::string>> result;
-    auto displays = WFCoreGraphics::displaysInfo();
-    const plat::Value::Array* list = displays ? displays->asArray() : nullptr;
-    if (!list)
-        return result;
-    for (const plat::Value& display : *list) {
-        const std::string* identifier = display["Display Identifier"].asString();
-        const plat::Value::Array* spaces = display["Spaces"].asArray();
-        if (!spaces)
-            continue;
-        for (const plat::Value& space : *spaces) {
-            if (auto id = spaceIdOf(space))
-                result.emplace_back(*id, identifier ? *identifier : std::string());
-        }
-    }
-    return result;
-}
-
 std::shared_ptr<WFSWindowItem> activeWindowOf(const WFSItemRef& item)
 {
     auto tabGroup = std::dynamic_pointer_cast<WFSWindowTabGroupItem>(item);
@@ -215,7 +182,7 @@ void WFSSpaceGroupsList::updateGroups()
 
 void WFSSpaceGroupsList::_updateGroups()
 {
-    const auto spaces = spacesByDisplay();
+    const auto spaces = WFCoreGraphics::spacesByDisplay();
     std::map<SpaceId, std::string> displayOfSpace;
     std::vector<WFSGroupRef> desktops;
     for (const auto& [space, display] : spaces) {
