@@ -21,6 +21,7 @@ public:
 
     std::string domain() const { return WAXErrorDomain; }
     std::int32_t code() const { return code_; }
+    bool hasCode(plat::ax::Error error) const { return code_ == plat::ax::code(error); }
     std::string description() const;
 
 private:

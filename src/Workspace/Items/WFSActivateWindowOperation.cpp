@@ -297,7 +297,7 @@ bool WFSActivateWindowOperation::raiseWindow()
         return true;
     }
     logInfo("Raising window failed.");
-    if (error && error->code() == static_cast<std::int32_t>(plat::ax::Error::InvalidUIElement)) {
+    if (error && error->hasCode(plat::ax::Error::InvalidUIElement)) {
         // The window is gone: it leaves the model once, however often it is raised.
         if (!removalRequested_.exchange(true)) {
             onMainQueue([](WFSActivateWindowOperation& self) { removeFromModel(self.window()); });

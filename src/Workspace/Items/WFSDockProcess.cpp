@@ -20,8 +20,7 @@ bool isMissingValue(const std::shared_ptr<WAXError>& error)
 {
     if (!error)
         return true;
-    return error->code() == static_cast<std::int32_t>(plat::ax::Error::NoValue) ||
-           error->code() == static_cast<std::int32_t>(plat::ax::Error::AttributeUnsupported);
+    return error->hasCode(plat::ax::Error::NoValue) || error->hasCode(plat::ax::Error::AttributeUnsupported);
 }
 
 } // namespace

@@ -59,11 +59,6 @@ bool hasTabBarWithElement(const std::shared_ptr<WFSWindowTabGroupItem>& group, c
     return bar && sameElement(bar->tabGroupElement(), element);
 }
 
-bool isInvalidElementError(const std::shared_ptr<WAXError>& error)
-{
-    return error && error->code() == plat::ax::code(plat::ax::Error::InvalidUIElement);
-}
-
 // W is the visible tab of the hidden group whose active window is A: both standard
 // and not minimized, W on screen and A not, at exactly the same frame and on the
 // same first space; and either W is in full screen or A has no usable element.
@@ -580,7 +575,7 @@ void WFSProcessStateManager::updateTabGroupElements()
             std::shared_ptr<WAXError> error;
             auto value = known->copyValueForAttribute(plat::ax::NSAccessibilityWindowAttribute, &error);
             if (!value) {
-                if (isInvalidElementError(error))
+                if (error && error->hasCode(plat::ax::Error::InvalidUIElement))
                     known->setValid(false);
             } else if (const plat::ax::ElementRef* owner = value->asElement(); owner && *owner) {
                 if (windowItem->windowElement() && WAXElement(*owner).isEqual(*windowItem->windowElement()))
@@ -712,7 +707,7 @@ void WFSProcessStateManager::updateTabBars()
             isArray(plat::ax::NSAccessibilityChildrenInNavigationOrderAttribute)) {
             state = tabBarUpdater_.stateForTabBar(bar, *values);
         } else {
-            if (isInvalidElementError(error)) {
+            if (error && error->hasCode(plat::ax::Error::InvalidUIElement)) {
                 // The next update searches the windows again.
                 element->setValid(false);
                 for (const auto& window : group->windowItems()) {
