@@ -30,7 +30,6 @@ public:
         const int* begin() const { return values_.data(); }
         const int* end() const { return values_.data() + count_; }
         std::size_t size() const { return static_cast<std::size_t>(count_); }
-        std::vector<int> toVector() const { return {begin(), end()}; }
 
     private:
         std::array<int, kMaxQueryCharacters> values_{};

@@ -36,6 +36,11 @@ Item item(const std::string& name, const std::string& title)
     return result;
 }
 
+std::vector<int> positions(const WFSearchMatcher::Positions& matched)
+{
+    return {matched.begin(), matched.end()};
+}
+
 std::vector<std::uint32_t> keys(const std::string& query)
 {
     return {query.begin(), query.end()};
@@ -144,8 +149,8 @@ TEST(WFSearchMatcher, WorkedExamplesAgainstEditorDraft)
         auto outcome = matcher.match(keys(c.query), editor.elements, editor.nameCount, c.mismatchesAllowed);
         EXPECT_EQ(outcome.score, c.score) << c.query;
         EXPECT_EQ(outcome.mismatches, c.mismatches) << c.query;
-        EXPECT_EQ(outcome.nameMatches.toVector(), c.name) << c.query;
-        EXPECT_EQ(outcome.titleMatches.toVector(), c.title) << c.query;
+        EXPECT_EQ(positions(outcome.nameMatches), c.name) << c.query;
+        EXPECT_EQ(positions(outcome.titleMatches), c.title) << c.query;
     }
 }
 
@@ -158,7 +163,7 @@ TEST(WFSearchMatcher, ReusedTablesGiveTheSameAnswerAfterLongerMatches)
     matcher.match(keys(std::string(20, 'b')), longer.elements, longer.nameCount, true);
     auto again = matcher.match(keys("ed"), editor.elements, editor.nameCount, true);
     EXPECT_EQ(first.score, again.score);
-    EXPECT_EQ(first.nameMatches.toVector(), again.nameMatches.toVector());
+    EXPECT_EQ(positions(first.nameMatches), positions(again.nameMatches));
     EXPECT_EQ(longer.elements.size(), static_cast<size_t>(WFSearchMatcher::kMaxElements));
 }
 
@@ -186,8 +191,8 @@ TEST(WFSearchMatcher, AgreesWithThePlainAlignmentAndTheQuickTest)
             const auto outcome = matcher.match(query, candidate.elements, candidate.nameCount, allowed);
             ASSERT_EQ(outcome.score, expected.score) << round;
             ASSERT_EQ(outcome.mismatches, expected.mismatches) << round;
-            ASSERT_EQ(outcome.nameMatches.toVector(), expected.nameMatches.toVector()) << round;
-            ASSERT_EQ(outcome.titleMatches.toVector(), expected.titleMatches.toVector()) << round;
+            ASSERT_EQ(positions(outcome.nameMatches), positions(expected.nameMatches)) << round;
+            ASSERT_EQ(positions(outcome.titleMatches), positions(expected.titleMatches)) << round;
             if (!WFSearchMatcher::mayAccept(query, candidate.elements, allowed)) {
                 ++turnedAway;
                 EXPECT_EQ(outcome.score, WFSearchMatcher::kRejectedScore) << round;
