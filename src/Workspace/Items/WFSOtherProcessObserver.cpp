@@ -236,8 +236,7 @@ void WFSOtherProcessObserver::addOpenWindows()
                 observer.addedOpenWindows_ = true;
                 return;
             }
-            // A listing that answered no error and no list had a value of the wrong
-            // type: retry it rather than taking it for an application without windows.
+            // No list and no error: retry rather than take it for an application without windows.
             if (!windows && !error)
                 return;
             if (!observer.accessibilityApiRequestCompleted(error))

@@ -276,15 +276,17 @@ TEST_F(OtherProcessObserverTest, unsupportedNotificationKeepsRetryingAndSwitched
     EXPECT_THAT(titles(pid), ElementsAre("Doc")) << "what the model knew stays";
 }
 
-TEST_F(OtherProcessObserverTest, listingOfTheWrongTypeIsRetriedNotTakenAsNoWindows)
+TEST_F(OtherProcessObserverTest, aListingValueThatIsNotAWindowIsLeftOutAndTheOthersAreAdded)
 {
     ax::Pid pid = launch("Odd");
+    auto doc = open(pid, "Doc");
     desktop().setElementAttribute(desktop().applicationElement(pid), ax::NSAccessibilityWindowsAttribute,
-                                  ax::Value::Array{ax::Value("not a window")});
+                                  ax::Value::Array{ax::Value("not a window"), desktop().elementRef(desktop().windowElement(doc))});
     startModel();
     world.advance(4);
-    EXPECT_FALSE(observer(pid)->addedOpenWindows());
-    EXPECT_TRUE(observer(pid)->isRetrying());
+    EXPECT_TRUE(observer(pid)->addedOpenWindows());
+    EXPECT_FALSE(observer(pid)->isRetrying());
+    EXPECT_THAT(titles(pid), ElementsAre("Doc"));
 }
 
 TEST_F(OtherProcessObserverTest, windowDestroyedMidReadChangesNothingAndLeavesTheModel)
