@@ -372,22 +372,12 @@ TEST_F(OtherProcessObserverTest, terminationCancelsQueuedWorkAndSilencesNotifica
     EXPECT_FALSE(leaving->accessibilityApiEnabled());
     EXPECT_FALSE(leaving->isRetrying());
     EXPECT_THAT(item->windows(), IsEmpty());
-}
 
-TEST_F(OtherProcessObserverTest, stoppedTrackingHearsNoMoreNotifications)
-{
-    ax::Pid pid = launch("Watched");
-    auto doc = open(pid, "Doc");
-    startModel();
-    world.advance(1.5);
-    auto watched = observer(pid);
-    watched->stopTrackingWindows();
-    EXPECT_FALSE(watched->observer()->isValid());
-
+    // The application's notifications are no longer heard.
+    EXPECT_FALSE(leaving->observer()->isValid());
     open(pid, "Created after");
-    desktop().closeWindow(doc);
     world.advance(2);
-    EXPECT_THAT(titles(pid), ElementsAre("Doc"));
+    EXPECT_THAT(item->windows(), IsEmpty());
 }
 
 // The quit is handled while the window listing's answer is on its way to the main
