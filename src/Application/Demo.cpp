@@ -21,6 +21,7 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Base/WAXApplicationElement.h"
@@ -177,6 +178,7 @@ int runDemo(const DemoOptions& options)
     context.setService<plat::ui::RunningApplicationService>(
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
     context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
+    context.setService<plat::ui::MenuPresenter>(desktop->menus());
     plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");

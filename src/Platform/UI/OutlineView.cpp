@@ -1,5 +1,9 @@
 #include "Platform/UI/OutlineView.h"
 
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/UI/Window.h"
+
 #include <algorithm>
 
 namespace plat::ui {
@@ -289,6 +293,109 @@ void OutlineView::setDropItem(const OutlineItem& item, int childIndex)
 {
     dropItem_ = item;
     dropChildIndex_ = childIndex;
+}
+
+std::shared_ptr<DraggingSession> OutlineView::beginDraggingSession(const Event& mouseDown)
+{
+    auto dataSource = dataSource_.lock();
+    auto owner = window();
+    const int row = rowOfEvent(mouseDown);
+    if (!dataSource || !owner || row < 0)
+        return nullptr;
+    const Point point = convertPointFromView(mouseDown.locationInWindow, nullptr);
+    if (!dataSource->canDragRowsWithIndexes(*this, {row}, point))
+        return nullptr;
+    auto session = std::make_shared<DraggingSession>(sharedAs<View>(), owner->convertPointToScreen(mouseDown.locationInWindow));
+    if (!dataSource->writeItems(*this, {itemAtRow(row)}, session->draggingPasteboard()))
+        return nullptr;
+    Point offset;
+    auto image = dataSource->dragImageForRowsWithIndexes(*this, {row}, mouseDown, offset);
+    session->setDraggedImage(std::move(image), offset);
+    session->setSourceOperationMask(localMask_, DraggingContext::WithinApplication);
+    session->setSourceOperationMask(outsideMask_, DraggingContext::OutsideApplication);
+    return session;
+}
+
+void OutlineView::draggingSessionEnded(DraggingSession& session, Point screenPoint, DragOperation operation)
+{
+    if (auto dataSource = dataSource_.lock())
+        dataSource->draggingSessionEnded(*this, session, screenPoint, operation);
+}
+
+DragOperation OutlineView::draggingUpdated(DraggingInfo& info)
+{
+    auto dataSource = dataSource_.lock();
+    auto owner = window();
+    if (!dataSource || !owner)
+        return DragOperationNone;
+    const Point point = convertPointFromView(owner->convertPointFromScreen(info.draggingLocation()), nullptr);
+    const int row = rowAtPoint(point);
+    if (row < 0) {
+        setDropItem({}, point.y < rectOfRow(0).minY() ? 0 : numberOfChildrenOfItem({}));
+    } else {
+        const Rect rect = rectOfRow(row);
+        const OutlineItem item = itemAtRow(row);
+        const double fraction = (point.y - rect.minY()) / rect.height();
+        if (fraction < 0.25)
+            setDropItem(parentForItem(item), childIndexForItem(item));
+        else if (fraction <= 0.75)
+            setDropItem(item, -1);
+        else if (isItemExpanded(item) && numberOfChildrenOfItem(item) > 0)
+            setDropItem(item, 0);
+        else
+            setDropItem(parentForItem(item), childIndexForItem(item) + 1);
+    }
+    const OutlineItem proposedItem = dropItem_;
+    dropOperation_ = dataSource->validateDrop(*this, info, proposedItem, dropChildIndex_);
+    setNeedsDisplay();
+    return dropOperation_;
+}
+
+void OutlineView::draggingExited(DraggingInfo&)
+{
+    dropOperation_ = DragOperationNone;
+    setDropItem({}, -1);
+    setNeedsDisplay();
+}
+
+bool OutlineView::performDragOperation(DraggingInfo& info)
+{
+    auto dataSource = dataSource_.lock();
+    const OutlineItem item = dropItem_;
+    const int index = dropChildIndex_;
+    const bool accepted = dropOperation_ != DragOperationNone && dataSource &&
+                          dataSource->acceptDrop(*this, info, item, index);
+    draggingExited(info);
+    return accepted;
+}
+
+void OutlineView::viewDidDraw(gfx::GraphicsContext& context)
+{
+    TableView::viewDidDraw(context);
+    if (dropOperation_ == DragOperationNone || feedbackStyle_ == DraggingDestinationFeedbackStyle::None)
+        return;
+    const auto accent = gfx::Color::system(gfx::SystemColor::Blue);
+    if (dropChildIndex_ < 0) {
+        const Rect row = rectOfRow(rowForItem(dropItem_));
+        if (!row.isEmpty())
+            context.stroke(gfx::BezierPath::roundedRect(row.insetBy(2, 1), 4), accent, 2);
+        return;
+    }
+    // The gap before the child at the index, or after the parent's last shown descendant.
+    const int parentRow = dropItem_ ? rowForItem(dropItem_) : -1;
+    const OutlineItem before = child(dropChildIndex_, dropItem_);
+    int gapRow = before ? rowForItem(before) : -1;
+    double y = 0;
+    if (gapRow >= 0) {
+        y = rectOfRow(gapRow).minY();
+    } else {
+        int last = parentRow;
+        for (int row = parentRow + 1; row < numberOfRows() && levelForRow(row) > levelForRow(parentRow); ++row)
+            last = row;
+        y = last >= 0 ? rectOfRow(last).maxY() : 0;
+    }
+    const double x = (levelForRow(parentRow) + 1) * indentationPerLevel_;
+    context.fill(Rect(x, std::max(0.0, y - 1), bounds().width() - x, 2), accent);
 }
 
 } // namespace plat::ui

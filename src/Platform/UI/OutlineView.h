@@ -108,19 +108,27 @@ public:
     double indentationPerLevel() const { return indentationPerLevel_; }
     void setIndentationPerLevel(double points);
 
-    // Dragging: the types a drop must carry to be proposed here, and what drags
-    // from here offer inside and outside the application.
-    void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
-    const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+    // Dragging rows: what drags from here offer inside and outside the application.
     void setDraggingSourceOperationMask(unsigned mask, DraggingContext context);
     unsigned draggingSourceOperationMask(DraggingContext context) const;
-    // Retargets the drop being validated.
+    // Dropping: a drag over the outline proposes (parent, child index): between
+    // rows the gap's place (the top or bottom quarter of a row), onto a row's
+    // middle half the row's item with -1, below the last row the root's end.
+    // The data source validates each proposal and may retarget it here.
     void setDropItem(const OutlineItem& item, int childIndex);
     const OutlineItem& dropItem() const { return dropItem_; }
     int dropChildIndex() const { return dropChildIndex_; }
     enum class DraggingDestinationFeedbackStyle { None, Regular, SourceList, Gap };
     DraggingDestinationFeedbackStyle draggingDestinationFeedbackStyle() const { return feedbackStyle_; }
     void setDraggingDestinationFeedbackStyle(DraggingDestinationFeedbackStyle style) { feedbackStyle_ = style; }
+
+    std::shared_ptr<DraggingSession> beginDraggingSession(const Event& mouseDown) override;
+    void draggingSessionEnded(DraggingSession& session, Point screenPoint, DragOperation operation) override;
+    DragOperation draggingUpdated(DraggingInfo& info) override;
+    void draggingExited(DraggingInfo& info) override;
+    bool performDragOperation(DraggingInfo& info) override;
+    // Draws the drop target: a line at the gap, a frame around the row.
+    void viewDidDraw(gfx::GraphicsContext& context) override;
 
 protected:
     double indentationOfRow(int row) const override { return levelForRow(row) * indentationPerLevel_; }
@@ -151,11 +159,11 @@ private:
     std::unordered_map<const void*, std::vector<OutlineItem>> children_; // kept, by parent (nullptr: root)
     std::unordered_map<const void*, OutlineItem> expanded_;
     double indentationPerLevel_ = 16;
-    std::vector<std::string> draggedTypes_;
     unsigned localMask_ = DragOperationEvery;
     unsigned outsideMask_ = DragOperationEvery;
     OutlineItem dropItem_;
     int dropChildIndex_ = -1;
+    DragOperation dropOperation_ = DragOperationNone;
     DraggingDestinationFeedbackStyle feedbackStyle_ = DraggingDestinationFeedbackStyle::Regular;
 };
 
