@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/TextMeasurer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
@@ -32,6 +33,21 @@ void TableRowView::draw(const Rect&, gfx::GraphicsContext& context)
         context.fill(gfx::BezierPath::roundedRect(bounds().insetBy(4, 0), 5), color);
     else
         context.fill(bounds(), color);
+}
+
+void TableHeaderView::draw(const Rect&, gfx::GraphicsContext& context)
+{
+    const auto separator = gfx::Color::system(gfx::SystemColor::Separator);
+    const auto font = gfx::Font::systemFont(11, gfx::FontWeight::Medium);
+    const double textHeight = gfx::TextMeasurer::current().sizeOf("M", font).height;
+    double x = 0;
+    for (const auto& column : table_.tableColumns()) {
+        context.drawText(column->title(), font, gfx::Color::system(gfx::SystemColor::SecondaryLabel),
+                         {x + 6, (bounds().height() - textHeight) / 2});
+        x += column->width() + table_.intercellSpacing().width;
+        context.fill(Rect(x - 1, 4, 1, bounds().height() - 8), separator);
+    }
+    context.fill(Rect(0, bounds().height() - 1, bounds().width(), 1), separator);
 }
 
 double TableViewDelegate::heightOfRow(TableView& table, int) { return table.rowHeight(); }
@@ -110,6 +126,72 @@ void TableView::reloadData()
     if (selectedRow_ >= numberOfRows() || !selectedRows_.count(selectedRow_))
         selectedRow_ = selectedRows_.empty() ? -1 : *selectedRows_.rbegin();
     rebuildRows();
+}
+
+void TableView::setShowsHeader(bool shows)
+{
+    if (shows && !headerView_)
+        headerView_ = View::create<TableHeaderView>(*this);
+    else if (!shows)
+        headerView_.reset();
+    if (auto clip = superview(); clip && clip->superview())
+        clip->superview()->setNeedsLayout();
+}
+
+void TableView::moveSelection(const std::function<int(int)>& newIndex)
+{
+    std::set<int> moved;
+    for (int row : selectedRows_) {
+        if (int index = newIndex(row); index >= 0)
+            moved.insert(index);
+    }
+    const int selected = selectedRow_ >= 0 ? newIndex(selectedRow_) : -1;
+    const bool changed = moved.size() != selectedRows_.size();
+    selectedRows_ = std::move(moved);
+    selectedRow_ = selected >= 0 ? selected : (selectedRows_.empty() ? -1 : *selectedRows_.rbegin());
+    if (changed) {
+        if (auto delegate = delegate_.lock())
+            delegate->selectionDidChange(*this);
+    }
+}
+
+void TableView::insertRowsAtIndexes(const std::set<int>& rows, TableViewAnimation animation)
+{
+    moveSelection([&](int row) {
+        for (int inserted : rows) {
+            if (inserted <= row)
+                ++row;
+        }
+        return row;
+    });
+    computeHeights();
+    rebuildRows();
+    if (animation != TableViewAnimation::Fade)
+        return;
+    for (int row : rows) {
+        if (auto rowView = rowViewAtRow(row)) {
+            rowView->setWantsLayer(true);
+            rowView->layer().opacityAnimation = PropertyAnimation{0, 1, animationTime(), 0.2};
+        }
+    }
+}
+
+void TableView::removeRowsAtIndexes(const std::set<int>& rows, TableViewAnimation)
+{
+    // Removed rows leave at once, animated or not: there is nothing left to draw them from.
+    moveSelection([&](int row) {
+        if (rows.count(row))
+            return -1;
+        return row - static_cast<int>(std::distance(rows.begin(), rows.lower_bound(row)));
+    });
+    computeHeights();
+    rebuildRows();
+}
+
+void TableView::reloadDataForRowIndexes(const std::set<int>& rows)
+{
+    for (int row : rows)
+        rebuildRow(row);
 }
 
 void TableView::noteHeightOfRowsChanged()

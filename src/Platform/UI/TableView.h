@@ -63,6 +63,22 @@ private:
     bool groupRowStyle_ = false;
 };
 
+// The titles of a table's columns, in a strip above the rows (the scroll view
+// that shows the table puts it above its clip view).
+class TableHeaderView : public View {
+public:
+    static constexpr double kHeight = 24;
+    explicit TableHeaderView(TableView& table) : table_(table) {}
+    bool isFlipped() const override { return true; }
+    void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
+
+private:
+    TableView& table_;
+};
+
+// How inserted rows appear: at once, or fading in on the run loop's clock.
+enum class TableViewAnimation { None, Fade };
+
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
@@ -125,6 +141,15 @@ public:
     void reloadData();
     // Asks the delegate for the heights again and tiles.
     void noteHeightOfRowsChanged();
+    // The data source gained or lost these rows (indexes after and before the
+    // change): the rows after them and the selection move along.
+    void insertRowsAtIndexes(const std::set<int>& rows, TableViewAnimation animation = TableViewAnimation::None);
+    void removeRowsAtIndexes(const std::set<int>& rows, TableViewAnimation animation = TableViewAnimation::None);
+    // Makes the views of these rows again (the columns' cells all come anew).
+    void reloadDataForRowIndexes(const std::set<int>& rows);
+    // The column titles (nullptr: no header).
+    std::shared_ptr<TableHeaderView> headerView() const { return headerView_; }
+    void setShowsHeader(bool shows);
     int numberOfRows() const { return static_cast<int>(rowTops_.empty() ? 0 : rowTops_.size() - 1); }
     Rect rectOfRow(int row) const;
     int rowAtPoint(Point point) const; // -1 outside every row
@@ -183,6 +208,7 @@ private:
         bool reusable = false; // made by the table, not the delegate
     };
     void recycle(int row, VisibleRow& visible);
+    void moveSelection(const std::function<int(int)>& newIndex);
     void applySelection(std::set<int> rows);
     VisibleRow makeRow(int row);
     void layoutRow(int row, VisibleRow& visible);
@@ -196,6 +222,7 @@ private:
     std::map<int, VisibleRow> visibleRows_;
     std::map<std::string, std::vector<std::shared_ptr<View>>> reusableCells_;
     std::vector<std::shared_ptr<TableRowView>> reusableRowViews_;
+    std::shared_ptr<TableHeaderView> headerView_;
     TableSelectionHighlightStyle highlightStyle_ = TableSelectionHighlightStyle::Regular;
     TableViewStyle style_ = TableViewStyle::Automatic;
     Size intercellSpacing_{3, 2};
