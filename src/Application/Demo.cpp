@@ -5,6 +5,7 @@
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
+#include "Application/ToolkitGalleryDemo.h"
 #include "Application/ItemsDemo.h"
 #include "Application/NativeTabsDemo.h"
 #include "Application/SearchDemo.h"
@@ -197,6 +198,8 @@ int runDemo(const DemoOptions& options)
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
+        return status;
+    if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
         return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
 }
