@@ -5,6 +5,7 @@
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
+#include "Application/ToolkitGalleryDemo.h"
 #include "Application/ItemsDemo.h"
 #include "Application/NativeTabsDemo.h"
 #include "Application/SearchDemo.h"
@@ -21,6 +22,7 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Base/WAXApplicationElement.h"
@@ -177,6 +179,7 @@ int runDemo(const DemoOptions& options)
     context.setService<plat::ui::RunningApplicationService>(
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
     context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
+    context.setService<plat::ui::MenuPresenter>(desktop->menus());
     plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");
@@ -195,6 +198,8 @@ int runDemo(const DemoOptions& options)
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
+        return status;
+    if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
         return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
 }

@@ -33,15 +33,20 @@ void WFWindow::setCornerMask(std::shared_ptr<const plat::gfx::Image> mask)
 void WFWindow::setHorizontalAlignment(const std::string& alignment)
 {
     horizontalAlignment_ = alignment;
-    plat::Context::current().defaultCenter().post(WFWindowHorizontalAlignmentDidChangeNotification,
-                                                  std::static_pointer_cast<WFWindow>(shared_from_this()));
+    postAlignmentChange(WFWindowHorizontalAlignmentDidChangeNotification);
 }
 
 void WFWindow::setVerticalAlignment(const std::string& alignment)
 {
     verticalAlignment_ = alignment;
-    plat::Context::current().defaultCenter().post(WFWindowVerticalAlignmentDidChangeNotification,
-                                                  std::static_pointer_cast<WFWindow>(shared_from_this()));
+    postAlignmentChange(WFWindowVerticalAlignmentDidChangeNotification);
+}
+
+void WFWindow::postAlignmentChange(const char* name)
+{
+    // A window not owned by a shared pointer has nobody to announce itself as.
+    if (auto self = std::static_pointer_cast<WFWindow>(weak_from_this().lock()))
+        plat::Context::current().defaultCenter().post(name, self);
 }
 
 bool WFWindow::updateFrameRect()

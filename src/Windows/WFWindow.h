@@ -67,6 +67,8 @@ public:
     void layoutAnimated(bool animated);
 
 private:
+    void postAlignmentChange(const char* name);
+
     std::weak_ptr<WFWindowLayoutDelegate> layoutDelegate_;
     plat::ui::ScreenRef displayScreen_;
     mutable std::mutex cornerMaskMutex_;

@@ -2,6 +2,8 @@
 #include "Interface/WFTableCellView.h"
 #include "Interface/WFTableView.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Window.h"
 
 #include "Support/SimulatedWorld.h"
 
@@ -198,4 +200,28 @@ TEST_F(WFLabelTests, SourceListCellsLayOutByStyle)
     auto other = plat::ui::View::create<WFTableCellView>(7);
     EXPECT_EQ(other->style(), 7);
     EXPECT_TRUE(other->subviews().empty());
+}
+
+TEST_F(WFLabelTests, EditingEndsWhenTheFocusMovesElsewhere)
+{
+    using plat::ui::Event;
+    auto window = std::make_shared<plat::ui::Window>(Rect(0, 0, 200, 100), plat::ui::WindowStyleBorderless);
+    auto content = plat::ui::View::create<plat::ui::View>();
+    window->setContentView(content);
+    auto label = WFLabel::editableLabelWithString("Rule");
+    label->setFrame(Rect(0, 50, 200, 50));
+    auto button = plat::ui::View::create<plat::ui::Button>();
+    button->setFrame(Rect(0, 0, 200, 50));
+    content->addSubview(label);
+    content->addSubview(button);
+
+    window->sendEvent(Event::mouseDown({10, 75}, 2));
+    ASSERT_TRUE(label->isEditing());
+    EXPECT_EQ(window->firstResponder(), label);
+    window->sendEvent(Event::keyDown(plat::ui::KeyCode::None, "X"));
+    window->sendEvent(Event::mouseDown({10, 25}));
+    EXPECT_EQ(window->firstResponder(), button);
+    EXPECT_FALSE(label->isEditing());
+    EXPECT_FALSE(label->isEditable()) << "the label is a plain label again";
+    EXPECT_EQ(label->stringValue(), "X") << "what was typed stays";
 }

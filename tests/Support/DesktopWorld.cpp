@@ -1,5 +1,6 @@
 #include "Support/DesktopWorld.h"
 
+#include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 
 namespace wftest {
@@ -11,6 +12,7 @@ DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
     context().setService<plat::ui::RunningApplicationService>(
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop_));
     context().setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop_));
+    context().setService<plat::ui::MenuPresenter>(desktop_->menus());
 }
 
 } // namespace wftest

@@ -300,4 +300,9 @@ TEST_F(WFWindowFrameTests, AlignmentSettersAnnounceButDoNotLayOut)
     EXPECT_EQ(names, (std::vector<std::string>{WFWindowHorizontalAlignmentDidChangeNotification,
                                                WFWindowVerticalAlignmentDidChangeNotification}));
     EXPECT_EQ(window->frame(), before);
+
+    // A window owned otherwise takes the alignment without announcing it.
+    auto owned = std::make_unique<WFWindow>(Rect(0, 0, 10, 10), 0u);
+    owned->setHorizontalAlignment(WFWindowHorizontalAlignmentLeft);
+    EXPECT_EQ(owned->horizontalAlignment(), WFWindowHorizontalAlignmentLeft);
 }

@@ -4,6 +4,9 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/RunningApplication.h"
 
@@ -47,6 +50,8 @@ std::string JournalEntry::describe() const
 }
 
 Desktop::Desktop()
+    : pointer_(std::make_unique<SimulatedPointer>(*this)), menus_(std::make_shared<SimulatedMenus>()),
+      dragAndDrop_(std::make_unique<SimulatedDragAndDrop>())
 {
     DisplaySpec display;
     display.identifier = 1;

@@ -161,7 +161,10 @@ struct JournalEntry {
 };
 
 class SimulatedAccessibility;
+class SimulatedDragAndDrop;
+class SimulatedMenus;
 class SimulatedObserver;
+class SimulatedPointer;
 
 // The simulated desktop: running applications with their element trees, windows,
 // the program's trust, injected faults and a journal of what the program did.
@@ -344,11 +347,21 @@ public:
     plat::Value::Array windowList(unsigned options, WindowNumber relativeToWindow) const;
     plat::Value::Array windowDescriptions(const std::vector<WindowNumber>& windows) const;
 
+    // The devices of the program's own interface: the mouse, the menu tracking
+    // (to register as the context's menu presenter) and drag and drop.
+    SimulatedPointer& pointer() { return *pointer_; }
+    const std::shared_ptr<SimulatedMenus>& menus() const { return menus_; }
+    SimulatedDragAndDrop& dragAndDrop() { return *dragAndDrop_; }
+
     // What the program wrote and performed, oldest first.
     std::vector<JournalEntry> journal() const;
     void clearJournal();
 
 private:
+    std::unique_ptr<SimulatedPointer> pointer_;
+    std::shared_ptr<SimulatedMenus> menus_;
+    std::unique_ptr<SimulatedDragAndDrop> dragAndDrop_;
+
     friend class SimulatedAccessibility;
     friend class SimulatedObserver;
 

@@ -61,6 +61,41 @@ void Application::setMouseLocation(Point location)
     updateTrackingAreas();
 }
 
+bool Application::sendMouseEvent(Event event, Point screenLocation)
+{
+    const bool up = event.type == Event::Type::MouseUp || event.type == Event::Type::RightMouseUp;
+    std::shared_ptr<Window> target;
+    if (up) {
+        target = mouseDownWindow_.lock();
+        mouseDownWindow_.reset();
+    } else {
+        for (auto& window : orderedWindows()) {
+            if (!window->ignoresMouseEvents() && window->frame().contains(screenLocation)) {
+                target = window;
+                break;
+            }
+        }
+        if (event.type == Event::Type::MouseDown || event.type == Event::Type::RightMouseDown)
+            mouseDownWindow_ = target;
+    }
+    if (!target)
+        return false;
+    if (event.type == Event::Type::MouseDown && target->canBecomeKeyWindow())
+        target->makeKeyWindow();
+    event.locationInWindow = target->convertPointFromScreen(screenLocation);
+    target->sendEvent(event);
+    return true;
+}
+
+bool Application::sendKeyEvent(const Event& event)
+{
+    auto window = keyWindow();
+    if (!window)
+        return false;
+    window->sendEvent(event);
+    return true;
+}
+
 void Application::updateTrackingAreas()
 {
     std::shared_ptr<Window> under;

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Graphics/Color.h"
+#include "Platform/UI/Responder.h"
 #include "Platform/UI/Screen.h"
 
 #include <memory>
@@ -39,6 +40,14 @@ public:
     // The pointer in screen coordinates. Moving it updates tracking areas.
     Point mouseLocation() const { return mouseLocation_; }
     void setMouseLocation(Point location);
+
+    // Routes a mouse event at a screen point (its type, click count and
+    // modifier flags are kept): a down goes to the front visible window under
+    // the point that takes mouse events, an up to the window that had the down.
+    // Answers whether a window took it.
+    bool sendMouseEvent(Event event, Point screenLocation);
+    // A key event goes to the key window; false without one.
+    bool sendKeyEvent(const Event& event);
 
     // Appearance: the application's own (nullopt follows the system's).
     std::optional<gfx::Appearance> appearance() const { return appearance_; }
@@ -78,6 +87,7 @@ private:
     std::vector<ScreenRef> screens_;
     bool hasMainMenu_ = true;
     Point mouseLocation_;
+    std::weak_ptr<Window> mouseDownWindow_;
     std::optional<gfx::Appearance> appearance_;
     gfx::Appearance systemAppearance_ = gfx::Appearance::Light;
     bool active_ = false;

@@ -96,6 +96,18 @@ void Button::setState(ControlState state)
     setNeedsDisplay();
 }
 
+bool Button::performKeyEquivalent(const Event& event)
+{
+    constexpr std::uint32_t kModifiers = ModifierShift | ModifierControl | ModifierOption | ModifierCommand;
+    const bool named = (keyEquivalent_ == "\r" && event.keyCode == KeyCode::Return) ||
+                       (keyEquivalent_ == "\x1b" && event.keyCode == KeyCode::Escape);
+    if (keyEquivalent_.empty() || !isEnabled() || isHiddenOrHasHiddenAncestor() ||
+        (!named && event.characters != keyEquivalent_) || (event.modifierFlags & kModifiers) != keyEquivalentModifiers_)
+        return false;
+    performClick();
+    return true;
+}
+
 void Button::performClick()
 {
     if (!isEnabled())

@@ -11,7 +11,7 @@ namespace plat::ui {
 
 enum class ButtonType { MomentaryLight, PushOnPushOff, Toggle, Switch, Radio };
 enum class BezelStyle { Rounded, RegularSquare, Inline, Recessed };
-enum class ControlState { Off, On };
+enum class ControlState { Off, On, Mixed };
 
 // How a button looks: title, type, bezel, state, and its drawing.
 class ButtonCell {
@@ -69,7 +69,15 @@ public:
     // What a click does: the state change and the action, when enabled.
     void performClick();
 
+    // The key that clicks the button (keyEquivalent: "\r" for Return, "\x1b" for
+    // Escape, else the characters typed with the modifier mask).
+    const std::string& keyEquivalent() const { return keyEquivalent_; }
+    void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
+    std::uint32_t keyEquivalentModifierMask() const { return keyEquivalentModifiers_; }
+    void setKeyEquivalentModifierMask(std::uint32_t mask) { keyEquivalentModifiers_ = mask; }
+
     bool acceptsFirstResponder() const override { return true; }
+    bool performKeyEquivalent(const Event& event) override;
     Size intrinsicContentSize() const override { return cell_->cellSize(); }
     void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
     void mouseDown(const Event& event) override;
@@ -77,6 +85,8 @@ public:
 
 private:
     std::unique_ptr<ButtonCell> cell_;
+    std::string keyEquivalent_;
+    std::uint32_t keyEquivalentModifiers_ = 0;
 };
 
 // The button of a status item in the menu bar: it acts on mouse-up like any button.

@@ -111,7 +111,7 @@ void Renderer::drawView(View& view, double windowHeight, gfx::GraphicsContext& c
     const Rect inWindow = view.convertRectToView(view.bounds(), nullptr);
     const Rect box(inWindow.minX(), windowHeight - inWindow.maxY(), inWindow.width(), inWindow.height());
     const Layer& layer = view.layer();
-    const bool grouped = layer.opacity < 1 || layer.mask;
+    const bool grouped = layer.presentedOpacity() < 1 || layer.mask;
     const gfx::Appearance outer = context.appearance();
     context.setAppearance(view.effectiveAppearance());
 
@@ -142,7 +142,7 @@ void Renderer::drawView(View& view, double windowHeight, gfx::GraphicsContext& c
         drawView(*child, windowHeight, context);
     context.restoreGState();
     if (grouped)
-        context.endTransparencyLayer(layer.opacity, layer.mask.get(), box);
+        context.endTransparencyLayer(layer.presentedOpacity(), layer.mask.get(), box);
     context.setAppearance(outer);
 }
 

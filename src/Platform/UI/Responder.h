@@ -37,7 +37,7 @@ inline constexpr int None = -1; // a key known only by its characters
 } // namespace KeyCode
 
 struct Event {
-    enum class Type { MouseEntered, MouseExited, MouseMoved, ScrollWheel, MouseDown, MouseUp, KeyDown };
+    enum class Type { MouseEntered, MouseExited, MouseMoved, ScrollWheel, MouseDown, MouseUp, KeyDown, RightMouseDown, RightMouseUp };
     Type type;
     Point locationInWindow{};
     std::shared_ptr<TrackingArea> trackingArea{}; // for entered and exited
@@ -85,6 +85,8 @@ public:
     virtual void scrollWheel(const Event& event) { forward(&Responder::scrollWheel, event); }
     virtual void mouseDown(const Event& event) { forward(&Responder::mouseDown, event); }
     virtual void mouseUp(const Event& event) { forward(&Responder::mouseUp, event); }
+    virtual void rightMouseDown(const Event& event) { forward(&Responder::rightMouseDown, event); }
+    virtual void rightMouseUp(const Event& event) { forward(&Responder::rightMouseUp, event); }
     virtual void keyDown(const Event& event) { forward(&Responder::keyDown, event); }
     // The Escape command: passed along the chain until someone cancels something.
     virtual void cancelOperation()
@@ -94,6 +96,14 @@ public:
     }
 
     virtual bool acceptsFirstResponder() const { return false; }
+    // Asked by the window when focus moves: false keeps the focus where it is
+    // (resign) or leaves it with the window (become). A view being edited ends
+    // its editing when it resigns.
+    virtual bool becomeFirstResponder() { return true; }
+    virtual bool resignFirstResponder() { return true; }
+    // Offered every key down with Command before the first responder sees it;
+    // true when the key was used. Views pass it down their subtrees.
+    virtual bool performKeyEquivalent(const Event&) { return false; }
 
 private:
     void forward(void (Responder::*handler)(const Event&), const Event& event)

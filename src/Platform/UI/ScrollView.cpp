@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/UI/TableView.h"
 
 #include <algorithm>
 
@@ -76,7 +77,22 @@ void ScrollView::scrollWheel(const Event& event)
 
 void ScrollView::layout()
 {
-    contentView_->setFrame(Rect(Point{}, frame().size));
+    // A table's column titles stay above the scrolling rows.
+    auto table = std::dynamic_pointer_cast<TableView>(documentView());
+    auto header = table ? table->headerView() : nullptr;
+    if (header && header->superview().get() != this) {
+        addSubview(header);
+    } else if (!header) {
+        for (auto& view : std::vector<std::shared_ptr<View>>(subviews())) {
+            if (std::dynamic_pointer_cast<TableHeaderView>(view))
+                view->removeFromSuperview();
+        }
+    }
+    const double headerHeight = header ? TableHeaderView::kHeight : 0;
+    // The clip view fills what the header leaves below it (the scroll view is not flipped).
+    contentView_->setFrame(Rect(0, 0, frame().width(), frame().height() - headerHeight));
+    if (header)
+        header->setFrame(Rect(0, frame().height() - headerHeight, frame().width(), headerHeight));
 }
 
 void ScrollView::draw(const Rect&, gfx::GraphicsContext& context)

@@ -2,8 +2,10 @@
 
 #include "Platform/UI/View.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ private:
 
 enum class TableSelectionHighlightStyle { None, Regular, SourceList };
 
+// The look of the whole table. Automatic becomes source list for a table with
+// the source-list highlight, else full width. Inset leaves 5 points above the
+// first row and 10 below the last (15 in all); the others leave none.
+enum class TableViewStyle { Automatic, FullWidth, Inset, SourceList, Plain };
+
 // The view behind one row: it holds the row's cell views and draws the selection.
 class TableRowView : public View {
 public:
@@ -56,6 +63,22 @@ private:
     bool groupRowStyle_ = false;
 };
 
+// The titles of a table's columns, in a strip above the rows (the scroll view
+// that shows the table puts it above its clip view).
+class TableHeaderView : public View {
+public:
+    static constexpr double kHeight = 24;
+    explicit TableHeaderView(TableView& table) : table_(table) {}
+    bool isFlipped() const override { return true; }
+    void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
+
+private:
+    TableView& table_;
+};
+
+// How inserted rows appear: at once, or fading in on the run loop's clock.
+enum class TableViewAnimation { None, Fade };
+
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
@@ -72,15 +95,28 @@ public:
     virtual std::shared_ptr<TableRowView> rowViewForRow(TableView&, int) { return nullptr; }
     virtual double heightOfRow(TableView& table, int row);
     virtual bool isGroupRow(TableView&, int) { return false; }
+    // Asked for clicks only: selection set by code is never refused.
     virtual bool shouldSelectRow(TableView&, int) { return true; }
     virtual void selectionDidChange(TableView&) {}
+    // A row view entered the table (its row came into sight, or was asked for
+    // with `makeIfNecessary`) or left it (out of sight, or its row reloaded).
+    virtual void didAddRowView(TableView&, TableRowView&, int) {}
+    virtual void didRemoveRowView(TableView&, TableRowView&, int) {}
 };
 
 // A view-based table: one row view per row in sight, made (or reused) on
 // demand when the table tiles, with one cell view per column. Rows that leave
-// the sight give their views back for reuse.
+// the sight give their views back for reuse; row views that the delegate made
+// are left to the delegate (it hears `didRemoveRowView`).
+//
+// Clicks: a mouse down over a row selects it when the delegate agrees (outside
+// every row it clears the selection, unless empty selection is refused); it
+// sets `clickedRow` (-1 outside every row). The matching mouse up sends the
+// action, and the double action too for a second click; `clickedRow` keeps its
+// value until the next click.
 class TableView : public View {
 public:
+    using Action = std::function<void(TableView& sender)>;
     using View::View;
 
     bool isFlipped() const override { return true; }
@@ -97,11 +133,23 @@ public:
     void setIntercellSpacing(Size spacing) { intercellSpacing_ = spacing; }
     TableSelectionHighlightStyle selectionHighlightStyle() const { return highlightStyle_; }
     void setSelectionHighlightStyle(TableSelectionHighlightStyle style) { highlightStyle_ = style; }
+    TableViewStyle style() const { return style_; }
+    void setStyle(TableViewStyle style);
+    TableViewStyle effectiveStyle() const;
 
     // Asks the data source again and rebuilds the rows in sight.
     void reloadData();
     // Asks the delegate for the heights again and tiles.
     void noteHeightOfRowsChanged();
+    // The data source gained or lost these rows (indexes after and before the
+    // change): the rows after them and the selection move along.
+    void insertRowsAtIndexes(const std::set<int>& rows, TableViewAnimation animation = TableViewAnimation::None);
+    void removeRowsAtIndexes(const std::set<int>& rows, TableViewAnimation animation = TableViewAnimation::None);
+    // Makes the views of these rows again (the columns' cells all come anew).
+    void reloadDataForRowIndexes(const std::set<int>& rows);
+    // The column titles (nullptr: no header).
+    std::shared_ptr<TableHeaderView> headerView() const { return headerView_; }
+    void setShowsHeader(bool shows);
     int numberOfRows() const { return static_cast<int>(rowTops_.empty() ? 0 : rowTops_.size() - 1); }
     Rect rectOfRow(int row) const;
     int rowAtPoint(Point point) const; // -1 outside every row
@@ -110,12 +158,28 @@ public:
 
     // A cell that left the sight, of the given identifier, or nullptr.
     std::shared_ptr<View> makeViewWithIdentifier(const std::string& identifier);
+    // The row view of a row in sight; with `makeIfNecessary` also of another
+    // existing row (it stays until the next tile finds it out of sight).
+    std::shared_ptr<TableRowView> rowViewAtRow(int row, bool makeIfNecessary = false);
     std::shared_ptr<TableRowView> rowViewAtRow(int row) const;
     std::shared_ptr<View> viewAtColumn(int column, int row) const;
 
+    // The selected rows; `selectedRow` is the last one selected (-1: none).
+    const std::set<int>& selectedRowIndexes() const { return selectedRows_; }
     int selectedRow() const { return selectedRow_; }
-    void selectRow(int row); // -1 clears the selection
-    void deselectAll() { selectRow(-1); }
+    void selectRowIndexes(const std::set<int>& rows, bool byExtendingSelection);
+    void selectRow(int row); // -1 clears the selection (unless empty selection is refused)
+    void deselectAll();
+    bool allowsEmptySelection() const { return allowsEmptySelection_; }
+    void setAllowsEmptySelection(bool allows) { allowsEmptySelection_ = allows; }
+
+    // Clicks (see above).
+    int clickedRow() const { return clickedRow_; }
+    void setAction(Action action) { action_ = std::move(action); }
+    void setDoubleAction(Action action) { doubleAction_ = std::move(action); }
+
+    // Scrolls the enclosing clip view the least that shows the whole row.
+    void scrollRowToVisible(int row);
 
     // Whether a click may make `responder` (a view inside a row) first responder.
     virtual bool validateProposedFirstResponder(const Responder& responder, const Event& event) const;
@@ -124,13 +188,28 @@ public:
     void tile();
     void layout() override { tile(); }
     void mouseDown(const Event& event) override;
+    void mouseUp(const Event& event) override;
+    void rightMouseDown(const Event& event) override;
+
+protected:
+    // How far the first cell of a row is moved right (outline levels).
+    virtual double indentationOfRow(int) const { return 0; }
+    // Takes every row view out and tiles again: rows may have moved.
+    void rebuildRows();
+    // Takes one row's views out and makes them again when it is in sight.
+    void rebuildRow(int row);
+    // The row under a mouse event, -1 outside every row.
+    int rowOfEvent(const Event& event) const;
 
 private:
     struct VisibleRow {
         std::shared_ptr<TableRowView> rowView;
         std::vector<std::shared_ptr<View>> cells;
+        bool reusable = false; // made by the table, not the delegate
     };
-    void recycle(VisibleRow& row);
+    void recycle(int row, VisibleRow& visible);
+    void moveSelection(const std::function<int(int)>& newIndex);
+    void applySelection(std::set<int> rows);
     VisibleRow makeRow(int row);
     void layoutRow(int row, VisibleRow& visible);
     void computeHeights();
@@ -143,10 +222,18 @@ private:
     std::map<int, VisibleRow> visibleRows_;
     std::map<std::string, std::vector<std::shared_ptr<View>>> reusableCells_;
     std::vector<std::shared_ptr<TableRowView>> reusableRowViews_;
+    std::shared_ptr<TableHeaderView> headerView_;
     TableSelectionHighlightStyle highlightStyle_ = TableSelectionHighlightStyle::Regular;
+    TableViewStyle style_ = TableViewStyle::Automatic;
     Size intercellSpacing_{3, 2};
     double rowHeight_ = 17;
+    std::set<int> selectedRows_;
     int selectedRow_ = -1;
+    bool allowsEmptySelection_ = true;
+    int clickedRow_ = -1;
+    bool clickPending_ = false;
+    Action action_;
+    Action doubleAction_;
 };
 
 } // namespace plat::ui

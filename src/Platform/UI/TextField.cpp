@@ -183,6 +183,12 @@ void TextField::keyDown(const Event& event)
     setNeedsDisplay();
 }
 
+bool TextField::resignFirstResponder()
+{
+    abortEditing();
+    return true;
+}
+
 void TextField::abortEditing()
 {
     if (!editing_)

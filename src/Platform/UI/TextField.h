@@ -126,6 +126,8 @@ public:
     bool isEditing() const { return editing_; }
 
     bool acceptsFirstResponder() const override { return isSelectable(); }
+    // Losing the focus ends editing, keeping what was typed.
+    bool resignFirstResponder() override;
     Size intrinsicContentSize() const override;
     void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
     void keyDown(const Event& event) override;

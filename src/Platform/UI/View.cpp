@@ -195,6 +195,16 @@ Rect View::convertRectToView(const Rect& rect, const View* view) const
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
+bool View::performKeyEquivalent(const Event& event)
+{
+    const auto children = subviews_; // handlers may change the tree
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (!(*it)->isHidden() && (*it)->performKeyEquivalent(event))
+            return true;
+    }
+    return false;
+}
+
 std::shared_ptr<View> View::hitTest(Point point)
 {
     if (hidden_)

@@ -3,6 +3,8 @@
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/UI/Animation.h"
+#include "Platform/UI/Dragging.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/TrackingArea.h"
 
@@ -29,8 +31,22 @@ struct Layer {
     std::optional<gfx::Color> backgroundColor;
     double cornerRadius = 0;
     double opacity = 1;
+    // Runs over the model opacity (the row tap flash); see `presentedOpacity`.
+    std::optional<PropertyAnimation> opacityAnimation;
     double zPosition = 0; // higher draws above its siblings
     std::shared_ptr<const gfx::Image> mask; // alpha of the image, stretched over the bounds
+
+    // What the screen shows now: the animation's value while it runs.
+    double presentedOpacity() const
+    {
+        auto animated = opacityAnimation ? opacityAnimation->valueAt(animationTime()) : std::nullopt;
+        return animated.value_or(opacity);
+    }
+    // Animates the opacity from its model value to `to` (and back when it autoreverses).
+    void animateOpacity(double to, double duration, bool autoreverses)
+    {
+        opacityAnimation = PropertyAnimation{opacity, to, animationTime(), duration, autoreverses};
+    }
 };
 
 // A rectangle of a window's view tree. Layout is explicit: a view sets its
@@ -110,6 +126,20 @@ public:
     void removeTrackingArea(const std::shared_ptr<TrackingArea>& area);
     const std::vector<std::shared_ptr<TrackingArea>>& trackingAreas() const { return trackingAreas_; }
 
+    // Dragging out: a view whose content can be dragged answers a session for
+    // the mouse down the drag starts from (nullptr: nothing to drag here), and
+    // hears how the drag ended.
+    virtual std::shared_ptr<DraggingSession> beginDraggingSession(const Event&) { return nullptr; }
+    virtual void draggingSessionEnded(DraggingSession&, Point, DragOperation) {}
+    // Dropping in: drags carrying one of these pasteboard types are offered here.
+    void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
+    const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+    // The operation a drop here would perform (none: refused) as the drag
+    // moves over the view; it leaves, or drops.
+    virtual DragOperation draggingUpdated(DraggingInfo&) { return DragOperationNone; }
+    virtual void draggingExited(DraggingInfo&) {}
+    virtual bool performDragOperation(DraggingInfo&) { return false; }
+
     // Conversion between this view and another of the same window; nullptr
     // stands for the window's coordinates (bottom-left origin).
     Point convertPointFromView(Point point, const View* view) const;
@@ -132,6 +162,8 @@ public:
     virtual void viewDidMoveToWindow() {}
 
     std::shared_ptr<Responder> nextResponder() const override;
+    // Offers the key to the subviews, front first.
+    bool performKeyEquivalent(const Event& event) override;
 
     // Set by the window whose content view this is.
     void setWindow(const std::shared_ptr<Window>& window);
@@ -154,6 +186,7 @@ private:
     std::optional<gfx::Appearance> appearance_;
     std::optional<gfx::Appearance> lastEffectiveAppearance_;
     std::string identifier_;
+    std::vector<std::string> draggedTypes_;
     bool hidden_ = false;
     bool wantsLayer_ = false;
     bool needsLayout_ = true;

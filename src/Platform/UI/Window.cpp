@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/WindowController.h"
 
@@ -12,11 +13,7 @@ namespace plat::ui {
 
 namespace {
 
-double now()
-{
-    Context* context = Context::currentOrNull();
-    return context ? context->clock().now() : 0;
-}
+double now() { return animationTime(); }
 
 } // namespace
 
@@ -34,7 +31,29 @@ Window::~Window()
 
 void Window::setAlphaValue(double alpha)
 {
+    alphaAnimation_.reset();
     alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
+
+double Window::alphaValue() const
+{
+    if (alphaAnimation_) {
+        if (auto presented = alphaAnimation_->valueAt(now()))
+            return *presented;
+    }
+    return alpha_;
+}
+
+void Window::setAlphaValueAnimated(double alpha, double duration, std::function<void()> completion)
+{
+    const double from = alphaValue();
+    setAlphaValue(alpha);
+    if (duration > 0)
+        alphaAnimation_ = PropertyAnimation{from, alpha_, now(), duration};
+    RunLoop::main().after(std::max(duration, 0.0), [completion = std::move(completion)] {
+        if (completion)
+            completion();
+    });
 }
 
 Rect Window::frame() const
@@ -116,10 +135,83 @@ std::shared_ptr<Responder> Window::firstResponder() const
 
 bool Window::makeFirstResponder(const std::shared_ptr<Responder>& responder)
 {
-    if (responder && responder.get() != this && !responder->acceptsFirstResponder())
+    const bool toWindow = !responder || responder.get() == this;
+    auto current = firstResponder_.lock();
+    if (current == responder || (toWindow && !current))
+        return true;
+    if (!toWindow && !responder->acceptsFirstResponder())
         return false;
-    firstResponder_ = responder.get() == this ? nullptr : responder;
+    if (current && !current->resignFirstResponder())
+        return false;
+    firstResponder_.reset();
+    if (toWindow || !responder->becomeFirstResponder())
+        return toWindow;
+    firstResponder_ = responder;
     return true;
+}
+
+void Window::setDefaultButton(const std::shared_ptr<Button>& button)
+{
+    if (auto previous = defaultButton_.lock(); previous && previous->keyEquivalent() == "\r")
+        previous->setKeyEquivalent("");
+    defaultButton_ = button;
+    if (button)
+        button->setKeyEquivalent("\r");
+}
+
+void Window::sendEvent(const Event& event)
+{
+    using Type = Event::Type;
+    auto self = std::static_pointer_cast<Window>(shared_from_this());
+    auto hitAt = [&](Point point) -> std::shared_ptr<Responder> {
+        std::shared_ptr<View> hit = contentView_ ? contentView_->hitTest(point) : nullptr;
+        if (hit)
+            return hit;
+        return self;
+    };
+    switch (event.type) {
+    case Type::MouseDown:
+    case Type::RightMouseDown: {
+        auto target = hitAt(event.locationInWindow);
+        if (event.type == Type::MouseDown && target != self && target->acceptsFirstResponder())
+            makeFirstResponder(target);
+        mouseDownTarget_ = target;
+        event.type == Type::MouseDown ? target->mouseDown(event) : target->rightMouseDown(event);
+        break;
+    }
+    case Type::MouseUp:
+    case Type::RightMouseUp: {
+        // The view that had the mouse down hears the mouse up, wherever it is.
+        auto target = mouseDownTarget_.lock();
+        mouseDownTarget_.reset();
+        if (!target)
+            target = hitAt(event.locationInWindow);
+        event.type == Type::MouseUp ? target->mouseUp(event) : target->rightMouseUp(event);
+        break;
+    }
+    case Type::ScrollWheel:
+        hitAt(event.locationInWindow)->scrollWheel(event);
+        break;
+    case Type::KeyDown:
+        if ((event.modifierFlags & ModifierCommand) && contentView_ && contentView_->performKeyEquivalent(event))
+            break;
+        firstResponder()->keyDown(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::keyDown(const Event& event)
+{
+    // Keys nobody took: the default button (Return), a cancel button (Escape).
+    if (contentView_ && contentView_->performKeyEquivalent(event))
+        return;
+    if (event.keyCode == KeyCode::Escape) {
+        cancelOperation();
+        return;
+    }
+    Responder::keyDown(event);
 }
 
 ScreenRef Window::screen() const

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/WindowDelegate.h"
@@ -16,6 +17,7 @@
 namespace plat::ui {
 
 class Application;
+class Button;
 class View;
 class WindowController;
 
@@ -83,8 +85,12 @@ public:
     void setCollectionBehavior(unsigned behavior) { collectionBehavior_ = behavior; }
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
-    double alphaValue() const { return alpha_; }
+    // The presented alpha: mid-animation, what the screen shows now.
+    double alphaValue() const;
     void setAlphaValue(double alpha);
+    // Fades to `alpha` over `duration` seconds on the run loop's clock;
+    // `completion` runs when the duration is over.
+    void setAlphaValueAnimated(double alpha, double duration, std::function<void()> completion = nullptr);
     const gfx::Color& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const gfx::Color& color) { backgroundColor_ = color; }
     bool isOpaque() const { return opaque_; }
@@ -109,8 +115,23 @@ public:
     std::shared_ptr<View> contentView() const { return contentView_; }
     void setContentView(const std::shared_ptr<View>& view);
     std::shared_ptr<Responder> firstResponder() const;
-    // Answers false when the responder refuses (the window stays first responder).
+    // Moves the focus: the current first responder must resign and the new one
+    // accept and become; nullptr (or the window) takes the focus to the window.
+    // Answers false when the focus could not move where it was asked.
     bool makeFirstResponder(const std::shared_ptr<Responder>& responder);
+    // The button that Return clicks (its key equivalent becomes Return).
+    std::shared_ptr<Button> defaultButton() const { return defaultButton_.lock(); }
+    void setDefaultButton(const std::shared_ptr<Button>& button);
+
+    // Delivers an event (location in window coordinates): mouse downs to the
+    // view the content view's hit test finds (making it first responder when it
+    // accepts), mouse ups to the view that had the down, key downs with Command
+    // first as key equivalents down the view tree, then to the first responder.
+    void sendEvent(const Event& event);
+    // The end of the responder chain for keys: key equivalents without Command
+    // (Return for the default button, Escape for a cancel button), then Escape
+    // as `cancelOperation`.
+    void keyDown(const Event& event) override;
 
     int windowNumber() const { return windowNumber_; }
     // The accessibility subrole: the standard-window subrole for titled windows
@@ -182,6 +203,7 @@ private:
     unsigned collectionBehavior_ = CollectionBehaviorDefault;
     std::string title_;
     double alpha_ = 1;
+    std::optional<PropertyAnimation> alphaAnimation_;
     gfx::Color backgroundColor_ = gfx::Color::system(gfx::SystemColor::WindowBackground);
     bool opaque_ = true;
     bool movable_ = true;
@@ -193,6 +215,8 @@ private:
     std::uint64_t animationSerial_ = 0;
     std::shared_ptr<View> contentView_;
     std::weak_ptr<Responder> firstResponder_;
+    std::weak_ptr<Responder> mouseDownTarget_;
+    std::weak_ptr<Button> defaultButton_;
     int windowNumber_;
     bool visible_ = false;
     bool closed_ = false;

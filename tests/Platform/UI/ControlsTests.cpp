@@ -6,6 +6,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
+#include "Platform/UI/Window.h"
 
 #include "Support/SimulatedWorld.h"
 
@@ -259,4 +260,82 @@ TEST_F(ControlsTests, TableMakesRowsInSightAndReusesTheirCells)
     source->rows = 1;
     table->reloadData();
     EXPECT_EQ(table->selectedRow(), -1) << "a selection past the end is dropped";
+}
+
+TEST_F(ControlsTests, TableRowsInsertedAndRemovedCarryTheSelectionAlong)
+{
+    auto source = std::make_shared<RowSource>();
+    source->rows = 6;
+    auto scroll = View::create<ScrollView>(Rect(0, 0, 200, 100));
+    scroll->setContentView(View::create<FlippedClipView>());
+    auto table = View::create<TableView>();
+    auto column = std::make_shared<TableColumn>("title");
+    column->setTitle("Title");
+    table->addTableColumn(column);
+    table->setDataSource(source);
+    table->setDelegate(source);
+    scroll->setDocumentView(table);
+    table->setShowsHeader(true);
+    scroll->layoutSubtreeIfNeeded();
+    table->reloadData();
+    ASSERT_NE(table->headerView(), nullptr);
+    EXPECT_EQ(table->headerView()->superview(), scroll);
+    EXPECT_EQ(scroll->contentView()->frame().height(), 100 - TableHeaderView::kHeight);
+
+    table->selectRowIndexes({1, 3}, false);
+    source->rows = 8;
+    table->insertRowsAtIndexes({0, 2}, TableViewAnimation::Fade);
+    EXPECT_EQ(table->selectedRowIndexes(), (std::set<int>{3, 5}));
+    EXPECT_EQ(table->numberOfRows(), 8);
+    auto faded = table->rowViewAtRow(0);
+    ASSERT_TRUE(faded);
+    EXPECT_EQ(faded->layer().presentedOpacity(), 0) << "inserted rows fade in";
+    world.advance(0.1);
+    EXPECT_NEAR(faded->layer().presentedOpacity(), 0.5, 1e-9);
+    world.advance(0.1);
+    EXPECT_EQ(faded->layer().presentedOpacity(), 1);
+
+    source->rows = 6;
+    table->removeRowsAtIndexes({3, 4});
+    EXPECT_EQ(table->selectedRowIndexes(), (std::set<int>{3})) << "row 5 moved up two, row 3 left";
+    EXPECT_EQ(table->selectedRow(), 3);
+
+    // One row made again; the table refusing an empty selection keeps one.
+    source->made = 0;
+    table->reloadDataForRowIndexes({1});
+    EXPECT_EQ(source->made, 0) << "its cell was reused";
+    EXPECT_EQ(std::dynamic_pointer_cast<TextField>(table->viewAtColumn(0, 1))->stringValue(), "Row 1");
+    EXPECT_NE(table->rowViewAtRow(0), nullptr);
+    table->setAllowsEmptySelection(false);
+    table->deselectAll();
+    EXPECT_EQ(table->selectedRow(), 3);
+    source->rows = 0;
+    table->reloadData();
+    source->rows = 2;
+    table->reloadData();
+    EXPECT_EQ(table->selectedRow(), 0) << "a table that needs a selection takes the first row";
+}
+
+TEST_F(ControlsTests, EditedTableCellEndsEditingWhenTheFocusMoves)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 200, 100), WindowStyleBorderless);
+    auto content = View::create<View>();
+    window->setContentView(content);
+    auto cell = View::create<TextField>();
+    cell->setStringValue("Old");
+    cell->setFrame(Rect(0, 50, 200, 50));
+    auto other = View::create<TextField>();
+    other->setFrame(Rect(0, 0, 200, 50));
+    content->addSubview(cell);
+    content->addSubview(other);
+
+    window->sendEvent(Event::mouseDown({10, 75}));
+    EXPECT_EQ(window->firstResponder(), cell);
+    cell->selectText();
+    window->sendEvent(Event::keyDown(KeyCode::None, "New"));
+    EXPECT_TRUE(cell->isEditing());
+    window->sendEvent(Event::mouseDown({10, 25}));
+    EXPECT_FALSE(cell->isEditing());
+    EXPECT_EQ(cell->stringValue(), "New");
+    EXPECT_EQ(window->firstResponder(), other);
 }

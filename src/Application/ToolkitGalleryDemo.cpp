@@ -1,0 +1,263 @@
+#include "Application/ToolkitGalleryDemo.h"
+
+#include "Interface/WFLabel.h"
+#include "Interface/WFScrollView.h"
+#include "Interface/WFTableCellView.h"
+#include "Interface/WFTableView.h"
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/SimulatedExecutor.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/Sim/SimulatedPointer.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/OutlineView.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Window.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace wfdemo {
+
+namespace {
+
+using plat::Point;
+using plat::Rect;
+using plat::gfx::Color;
+using plat::ui::OutlineItem;
+using plat::ui::OutlineView;
+using plat::ui::View;
+
+constexpr char kRowType[] = "org.wayfold.gallery-row";
+
+struct Group {
+    std::string name;
+    std::vector<std::shared_ptr<std::string>> windows;
+};
+
+std::shared_ptr<plat::gfx::Image> swatch(plat::Size size, const Color& color, double radius)
+{
+    return plat::gfx::Image::withSize(size, true, [color, radius](const Rect& rect, plat::gfx::GraphicsContext& context) {
+        context.fill(plat::gfx::BezierPath::roundedRect(rect.insetBy(1, 1), radius), color);
+        return true;
+    });
+}
+
+// Two groups of windows; rows can be dragged to any place in a group. A drop
+// past a group's end lands at its end; drops onto a row are refused.
+class GalleryOutline : public plat::ui::OutlineViewDataSource, public plat::ui::OutlineViewDelegate {
+public:
+    std::vector<std::shared_ptr<Group>> groups;
+    std::vector<std::string> log;
+
+    int numberOfChildrenOfItem(OutlineView&, const OutlineItem& item) override
+    {
+        if (!item)
+            return static_cast<int>(groups.size());
+        auto group = item.as<Group>();
+        return group ? static_cast<int>(group->windows.size()) : 0;
+    }
+    OutlineItem child(OutlineView&, int index, const OutlineItem& item) override
+    {
+        if (!item)
+            return groups[static_cast<std::size_t>(index)];
+        return item.as<Group>()->windows[static_cast<std::size_t>(index)];
+    }
+    bool isItemExpandable(OutlineView&, const OutlineItem& item) override { return item.as<Group>() != nullptr; }
+    bool isGroupItem(OutlineView&, const OutlineItem& item) override { return item.as<Group>() != nullptr; }
+    double heightOfRowByItem(OutlineView&, const OutlineItem&) override { return 24; }
+    bool shouldSelectItem(OutlineView&, const OutlineItem&) override { return false; }
+    bool shouldCollapseItem(OutlineView&, const OutlineItem&) override { return false; }
+    std::shared_ptr<plat::ui::TableRowView> rowViewForItem(OutlineView&, const OutlineItem&) override
+    {
+        return View::create<WFTableRowView>();
+    }
+    std::shared_ptr<View> viewForTableColumn(OutlineView& outline, plat::ui::TableColumn*, const OutlineItem& item) override
+    {
+        const auto group = item.as<Group>();
+        const std::string identifier = group ? "header" : "item";
+        auto cell = std::dynamic_pointer_cast<WFTableCellView>(outline.makeViewWithIdentifier(identifier));
+        if (!cell) {
+            cell = View::create<WFTableCellView>(group ? WFTableCellView::GroupHeader : WFTableCellView::ItemRow);
+            cell->setIdentifier(identifier);
+        }
+        cell->label()->setStringValue(group ? group->name : *item.as<std::string>());
+        if (!group)
+            cell->imageView()->setImage(swatch({16, 16}, Color::calibratedHSB(0.1 + 0.13 * outline.rowForItem(item), 0.6, 0.9), 4));
+        return cell;
+    }
+
+    bool writeItems(OutlineView&, const std::vector<OutlineItem>& items, plat::ui::Pasteboard& pasteboard) override
+    {
+        auto title = items.front().as<std::string>();
+        if (!title)
+            return false;
+        pasteboard.clearContents();
+        pasteboard.setData(plat::Value::Data(title->begin(), title->end()), kRowType);
+        return true;
+    }
+    std::shared_ptr<const plat::gfx::Image> dragImageForRowsWithIndexes(OutlineView& outline, const std::set<int>& rows,
+                                                                        const plat::ui::Event&, Point& offset) override
+    {
+        const std::string title = *outline.itemAtRow(*rows.begin()).as<std::string>();
+        offset = {60, 0};
+        return plat::gfx::Image::withSize({150, 24}, true, [title](const Rect& rect, plat::gfx::GraphicsContext& context) {
+            context.fill(plat::gfx::BezierPath::roundedRect(rect, 5), Color::calibratedRGB(0.2, 0.45, 0.95, 0.9));
+            context.drawText(title, plat::gfx::Font::systemFont(13), Color::calibratedRGB(1, 1, 1), {10, 4});
+            return true;
+        });
+    }
+    plat::ui::DragOperation validateDrop(OutlineView& outline, plat::ui::DraggingInfo& info, const OutlineItem& item,
+                                         int index) override
+    {
+        auto group = item.as<Group>();
+        if (info.draggingSource().get() != &outline || !group || index < 0)
+            return plat::ui::DragOperationNone;
+        if (index > static_cast<int>(group->windows.size()))
+            outline.setDropItem(item, static_cast<int>(group->windows.size()));
+        return plat::ui::DragOperationMove;
+    }
+    bool acceptDrop(OutlineView& outline, plat::ui::DraggingInfo& info, const OutlineItem& item, int index) override
+    {
+        const auto data = info.draggingPasteboard().dataForType(kRowType);
+        if (!data)
+            return false;
+        const std::string title(data->begin(), data->end());
+        for (auto& group : groups)
+            std::erase_if(group->windows, [&](const auto& candidate) { return *candidate == title; });
+        auto& windows = item.as<Group>()->windows;
+        windows.insert(windows.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(windows.size())),
+                       std::make_shared<std::string>(title));
+        log.push_back("moved \"" + title + "\" to " + item.as<Group>()->name + " at " + std::to_string(index));
+        outline.reloadData();
+        return true;
+    }
+};
+
+// Right clicks open the row's context menu.
+class GalleryOutlineView : public OutlineView {
+public:
+    std::function<void(const plat::ui::Event&)> onRightClick;
+    void rightMouseDown(const plat::ui::Event& event) override
+    {
+        TableView::rightMouseDown(event);
+        if (onRightClick)
+            onRightClick(event);
+    }
+};
+
+std::shared_ptr<plat::ui::Menu> contextMenu(const std::string& title, std::vector<std::string>& log)
+{
+    auto menu = std::make_shared<plat::ui::Menu>();
+    auto entry = [&](const std::string& text) {
+        auto item = std::make_shared<plat::ui::MenuItem>(text, [&log](plat::ui::MenuItem& sender) {
+            log.push_back("chose \"" + sender.title() + "\"");
+        });
+        menu->addItem(item);
+        return item;
+    };
+    entry("Close Window");
+    entry("Minimize Window")->setKeyEquivalent("m");
+    entry("Quit " + title);
+    menu->addItem(plat::ui::MenuItem::separatorItem());
+    entry("Reserve Spot for " + title)->setState(plat::ui::ControlState::On);
+    menu->addItem(plat::ui::MenuItem::separatorItem());
+    menu->addItem(std::make_shared<plat::ui::MenuItem>("When " + title + " is Active"));
+    entry("Pause Wayfold Keyboard Shortcuts")->setImage(swatch({16, 16}, Color::calibratedRGB(0.95, 0.6, 0.1), 8));
+    return menu;
+}
+
+bool write(const plat::ui::Screen& screen, const std::filesystem::path& path)
+{
+    if (plat::ui::Renderer(2).writeScreen(screen, path.string()))
+        return true;
+    std::fprintf(stderr, "wayfold: cannot write %s\n", path.c_str());
+    return false;
+}
+
+} // namespace
+
+int writeToolkitGallery(const std::filesystem::path& folder)
+{
+    plat::Context context(std::make_unique<plat::SimulatedExecutor>());
+    auto desktop = std::make_shared<plat::sim::Desktop>();
+    context.setService<plat::ui::MenuPresenter>(desktop->menus());
+    auto& application = plat::ui::Application::shared();
+    const auto screen = plat::ui::Screen::create(Rect(0, 0, 640, 400), 24, 1);
+    application.setScreens({screen});
+
+    auto source = std::make_shared<GalleryOutline>();
+    auto named = [](const char* title) { return std::make_shared<std::string>(title); };
+    source->groups = {std::make_shared<Group>(Group{"Desktop 1", {named("Inbox \xE2\x80\x94 Mail"), named("Release Notes"),
+                                                                  named("Terminal")}}),
+                      std::make_shared<Group>(Group{"Desktop 2", {named("Start Page"), named("Calendar")}})};
+    auto outline = View::create<GalleryOutlineView>();
+    outline->addTableColumn(std::make_shared<plat::ui::TableColumn>("title"));
+    outline->setIntercellSpacing({0, 0});
+    outline->setSelectionHighlightStyle(plat::ui::TableSelectionHighlightStyle::SourceList);
+    outline->setDataSource(source);
+    outline->setDelegate(source);
+    outline->registerForDraggedTypes({kRowType});
+    outline->setDraggingSourceOperationMask(plat::ui::DragOperationMove, plat::ui::DraggingContext::WithinApplication);
+
+    auto scroll = View::create<WFScrollView>(Rect(0, 0, 260, 200));
+    scroll->layoutSubtreeIfNeeded();
+    scroll->setDocumentView(outline);
+    auto window = std::make_shared<plat::ui::Window>(Rect(60, 120, 260, 200), plat::ui::WindowStyleTitled);
+    window->setTitle("Outline");
+    window->setContentView(scroll);
+    outline->reloadData();
+    outline->expandItem(nullptr, true);
+    outline->selectRowIndexes({outline->rowForItem(source->groups[0]->windows[1])}, false);
+    scroll->layoutSubtreeIfNeeded();
+    window->orderFront();
+
+    // Rows are 24 points high from the window's top: a point `y` points down the outline.
+    const auto below = [&](double y) { return Point{120, window->frame().maxY() - y}; };
+    const auto rowPoint = [&](int row) { return below(24 * row + 12); };
+    if (!write(*screen, folder / "toolkit-outline.png"))
+        return 1;
+
+    // A right click on "Terminal" opens its menu; the script dismisses it after the picture.
+    bool menuWritten = false;
+    outline->onRightClick = [&](const plat::ui::Event& event) {
+        const auto item = outline->itemAtRow(outline->clickedRow());
+        if (auto title = item.as<std::string>())
+            plat::ui::Menu::popUpContextMenu(contextMenu("Terminal", source->log), event, *outline);
+    };
+    desktop->menus()->setWhileOpen([&](plat::ui::Menu&, plat::ui::Window&) {
+        menuWritten = write(*screen, folder / "toolkit-context-menu.png");
+    });
+    desktop->menus()->chooseNext({"Minimize Window"});
+    desktop->pointer().rightClick(rowPoint(3));
+    if (!menuWritten)
+        return 1;
+
+    // "Release Notes" dragged to the bottom quarter of "Calendar", the end of the
+    // second group: the picture is taken on the way.
+    bool dragWritten = false;
+    int step = 0;
+    desktop->dragAndDrop().setWhileDragging([&](const plat::ui::DraggingSession&) {
+        if (++step == 3)
+            dragWritten = write(*screen, folder / "toolkit-drag.png");
+    });
+    const auto result = desktop->dragAndDrop().drag(rowPoint(2), below(24 * 6 + 21), 4);
+    if (!dragWritten)
+        return 1;
+
+    std::printf("toolkit gallery: %d outline rows in two groups; menus opened %zu; drag %s with %zu proposals\n",
+                outline->numberOfRows(), desktop->menus()->openedMenus().size(),
+                result.operation == plat::ui::DragOperationMove ? "moved" : "refused", result.steps.size());
+    for (const auto& line : source->log)
+        std::printf("  %s\n", line.c_str());
+    std::printf("  wrote toolkit-outline.png, toolkit-context-menu.png, toolkit-drag.png\n");
+    return 0;
+}
+
+} // namespace wfdemo

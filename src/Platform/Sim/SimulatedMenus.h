@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/UI/Menu.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::sim {
+
+// The desktop's menu tracking: a menu that pops up is put on screen (a pop-up
+// menu window drawn like the platform's, so screen pictures show it) and the
+// user's answer comes from the script. Registered as the context's menu presenter.
+class SimulatedMenus : public ui::MenuPresenter {
+public:
+    // The answers to the next menus that open, in order: the titles of the item
+    // to choose (a submenu's title first, then its item's), or none to dismiss.
+    // A menu that opens with no answer waiting is dismissed.
+    void chooseNext(std::vector<std::string> titles) { answers_.push_back(std::move(titles)); }
+    void dismissNext() { answers_.push_back({}); }
+    // Runs while a menu is on screen, before the answer is taken (to picture it).
+    void setWhileOpen(std::function<void(ui::Menu&, ui::Window&)> handler) { whileOpen_ = std::move(handler); }
+    // The item titles of every menu that opened, in order (separators as "-").
+    const std::vector<std::vector<std::string>>& openedMenus() const { return opened_; }
+
+    std::shared_ptr<ui::MenuItem> trackMenu(ui::Menu& menu, Point location) override;
+
+private:
+    std::deque<std::vector<std::string>> answers_;
+    std::function<void(ui::Menu&, ui::Window&)> whileOpen_;
+    std::vector<std::vector<std::string>> opened_;
+};
+
+} // namespace plat::sim
