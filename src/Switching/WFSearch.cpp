@@ -4,7 +4,6 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Workspace/Items/WFSNotifications.h"
-#include "Workspace/Items/WFSPlaceholderItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
 
 #include <algorithm>
@@ -123,7 +122,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         return;
     }
 
-    folding_.prepare(items.size());
+    folding_.prepare(items);
     const std::vector<std::uint32_t> queryCharacters = folding_.queryKeys(decomposedQuery);
 
     // What was chosen before for this query and the queries it begins.
@@ -155,14 +154,17 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     std::vector<Scored> recommended;
     std::vector<Scored> lastSelected;
     std::vector<Scored> matched;
-    for (const auto& item : items) {
-        if (!item || dynamic_cast<WFSPlaceholderItem*>(item.get()))
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const WFSItemRef& item = items[index];
+        if (!item)
+            continue;
+        const WFSearchFolding::FoldedItem& folded = folding_.fold(item, index);
+        if (folded.isPlaceholder)
             continue;
         const bool isRecommended = recommendedBundle && item->bundleIdentifier() == recommendedBundle;
         auto claim = std::find_if(prefixQueries.begin(), prefixQueries.end(),
                                   [&](const auto& entry) { return entry.second == item; });
         const bool isClaimed = claim != prefixQueries.end();
-        const WFSearchFolding::FoldedItem& folded = folding_.fold(item);
         if (!isRecommended && !isClaimed) {
             int missing = 0;
             for (auto bit : queryBits)
@@ -243,7 +245,8 @@ void WFSearch::sortByResultsSortDescriptors(std::vector<Scored>& results)
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
                                                     const std::vector<std::uint32_t>& queryCharacters)
 {
-    const WFSearchFolding::FoldedItem& folded = folding_.fold(item);
+    folding_.prepare({item});
+    const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
     return makeResult(item, folded,
                       matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_));
 }
@@ -256,12 +259,12 @@ WFSearchResultRef WFSearch::makeResult(const WFSItemRef& item, const WFSearchFol
     std::vector<plat::text::Utf16Range> ranges;
     ranges.reserve(outcome.nameMatches.size());
     for (int position : outcome.nameMatches)
-        ranges.push_back(folded.ranges[static_cast<std::size_t>(position)]);
+        ranges.push_back(folded.rangeOf(position));
     result->setItemApplicationNameMatchRanges(std::move(ranges));
     ranges.clear();
     ranges.reserve(outcome.titleMatches.size());
     for (int position : outcome.titleMatches)
-        ranges.push_back(folded.ranges[static_cast<std::size_t>(folded.nameCount + 1 + position)]);
+        ranges.push_back(folded.rangeOf(folded.nameCount + 1 + position));
     result->setItemTitleMatchRanges(std::move(ranges));
     return result;
 }
