@@ -151,9 +151,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         queryBits.push_back(WFSearchFolding::maskBit(key));
     const int mismatchLimit = mismatchesAllowed_ ? 1 : 0;
 
-    std::vector<Scored> recommended;
-    std::vector<Scored> lastSelected;
-    std::vector<Scored> matched;
+    // First the items that stay, with their ranges; then all their results in
+    // one block.
+    pending_.clear();
+    pendingRanges_.clear();
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
         if (!item)
@@ -177,11 +178,24 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
-        Scored scored{makeResult(item, folded, outcome), &folded};
-        if (isRecommended)
+        pending_.push_back({&item, &folded, outcome.score, isRecommended,
+                            isClaimed ? static_cast<int>(claim - prefixQueries.begin()) : -1,
+                            addRanges(folded, outcome)});
+    }
+    auto block = makeResults();
+
+    std::vector<Scored> recommended;
+    std::vector<Scored> lastSelected;
+    std::vector<Scored> matched;
+    matched.reserve(pending_.size());
+    results_.reserve(pending_.size());
+    for (std::size_t index = 0; index < pending_.size(); ++index) {
+        const Pending& entry = pending_[index];
+        Scored scored{WFSearchResultRef(block, &block->results[index]), entry.folded};
+        if (entry.isRecommended)
             recommended.push_back(scored);
-        if (isClaimed) {
-            scored.result->setScore(1000 - 10 * static_cast<std::int64_t>(claim - prefixQueries.begin()));
+        if (entry.claim >= 0) {
+            scored.result->setScore(1000 - 10 * static_cast<std::int64_t>(entry.claim));
             lastSelected.push_back(scored);
             results_.push_back(scored.result);
         } else if (scored.result->score() > WFSearchMatcher::kRejectedScore) {
@@ -247,26 +261,37 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
 {
     folding_.prepare({item});
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
-    return makeResult(item, folded,
-                      matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_));
+    auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
+    pending_.clear();
+    pendingRanges_.clear();
+    pending_.push_back({&item, &folded, outcome.score, false, -1, addRanges(folded, outcome)});
+    auto block = makeResults();
+    return WFSearchResultRef(block, &block->results.front());
 }
 
-WFSearchResultRef WFSearch::makeResult(const WFSItemRef& item, const WFSearchFolding::FoldedItem& folded,
-                                       const WFSearchMatcher::Outcome& outcome)
+WFSearch::PendingRanges WFSearch::addRanges(const WFSearchFolding::FoldedItem& folded,
+                                            const WFSearchMatcher::Outcome& outcome)
 {
-    auto result = std::make_shared<WFSearchResult>(item);
-    result->setScore(outcome.score);
-    std::vector<plat::text::Utf16Range> ranges;
-    ranges.reserve(outcome.nameMatches.size());
+    PendingRanges ranges{pendingRanges_.size(), outcome.nameMatches.size(), outcome.titleMatches.size()};
     for (int position : outcome.nameMatches)
-        ranges.push_back(folded.rangeOf(position));
-    result->setItemApplicationNameMatchRanges(std::move(ranges));
-    ranges.clear();
-    ranges.reserve(outcome.titleMatches.size());
+        pendingRanges_.push_back(folded.rangeOf(position));
     for (int position : outcome.titleMatches)
-        ranges.push_back(folded.rangeOf(folded.nameCount + 1 + position));
-    result->setItemTitleMatchRanges(std::move(ranges));
-    return result;
+        pendingRanges_.push_back(folded.rangeOf(folded.nameCount + 1 + position));
+    return ranges;
+}
+
+std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults() const
+{
+    auto block = std::make_shared<ResultBlock>();
+    block->ranges = pendingRanges_;
+    block->results.reserve(pending_.size());
+    for (const Pending& entry : pending_) {
+        WFSearchResult& result = block->results.emplace_back(*entry.item);
+        result.setScore(entry.score);
+        result.setMatchRanges(block->ranges.data() + entry.ranges.start, entry.ranges.nameCount,
+                              entry.ranges.titleCount);
+    }
+    return block;
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

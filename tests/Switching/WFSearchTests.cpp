@@ -21,6 +21,11 @@ struct GroupView {
     bool operator==(const GroupView&) const = default;
 };
 
+std::vector<Utf16Range> listed(std::span<const Utf16Range> ranges)
+{
+    return {ranges.begin(), ranges.end()};
+}
+
 std::vector<GroupView> groupsOf(const WFSearch& search)
 {
     std::vector<GroupView> groups;
@@ -91,8 +96,8 @@ TEST_F(SearchTest, WorkedExamplesAgainstEditorDraft)
         auto result = search.resultForItem(draft);
         EXPECT_EQ(result ? result->score() : -1, c.score) << c.query;
         if (result) {
-            EXPECT_EQ(result->itemApplicationNameMatchRanges(), c.nameRanges) << c.query;
-            EXPECT_EQ(result->itemTitleMatchRanges(), c.titleRanges) << c.query;
+            EXPECT_EQ(listed(result->itemApplicationNameMatchRanges()), c.nameRanges) << c.query;
+            EXPECT_EQ(listed(result->itemTitleMatchRanges()), c.titleRanges) << c.query;
         }
     }
 
@@ -100,7 +105,7 @@ TEST_F(SearchTest, WorkedExamplesAgainstEditorDraft)
     search.setQuery("RESUME", {resume});
     auto resumeResult = search.resultForItem(resume);
     ASSERT_TRUE(resumeResult);
-    EXPECT_EQ(resumeResult->itemTitleMatchRanges(),
+    EXPECT_EQ(listed(resumeResult->itemTitleMatchRanges()),
               (std::vector<Utf16Range>{{6, 2}, {5, 1}, {4, 1}, {3, 1}, {1, 2}, {0, 1}}));
 
     // A name longer than the table is cut so the separator still fits: "qq"
