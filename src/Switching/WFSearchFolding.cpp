@@ -3,7 +3,7 @@
 #include "Workspace/Items/WFSPlaceholderItem.h"
 
 #include <algorithm>
-#include <tuple>
+#include <map>
 
 namespace {
 
@@ -31,6 +31,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
         freeSlots_.clear();
         slotOfItem_.clear();
         slotAtIndex_.clear();
+        nameSortKeys_.clear();
         ranksStale_ = true;
     }
     if (slotOfItem_.size() > 2 * items.size() + 64)
@@ -48,6 +49,7 @@ void WFSearchFolding::dropGoneItems()
         freeSlots_.push_back(entry.second);
         return true;
     });
+    nameSortKeys_.clear();
     ranksStale_ = true;
 }
 
@@ -104,23 +106,59 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
     return folded;
 }
 
+namespace {
+
+// The first eight bytes of a sort key as a number in the same order, so most
+// comparisons of two keys are one integer comparison.
+std::uint64_t leadingBytes(const std::string& key)
+{
+    std::uint64_t value = 0;
+    for (std::size_t index = 0; index < 8; ++index)
+        value = (value << 8) | (index < key.size() ? static_cast<unsigned char>(key[index]) : 0);
+    return value;
+}
+
+} // namespace
+
 void WFSearchFolding::rankForSorting()
 {
     if (!ranksStale_)
         return;
-    std::vector<FoldedItem*> folded;
-    folded.reserve(slotOfItem_.size());
-    for (auto& [item, slot] : slotOfItem_) {
-        if (slots_[slot].folded.nameCount >= 0)
-            folded.push_back(&slots_[slot].folded);
+    // Names repeat across an application's windows: they are ordered once each.
+    std::map<std::string_view, std::uint32_t> nameRanks;
+    struct Entry {
+        std::uint32_t nameRank;
+        std::uint64_t titleLead;
+        FoldedItem* folded;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(slotOfItem_.size());
+    for (auto& [item, index] : slotOfItem_) {
+        Slot& slot = slots_[index];
+        if (slot.folded.nameCount < 0 || slot.item.expired())
+            continue;
+        nameRanks.emplace(slot.folded.nameSortKey, 0);
+        entries.push_back({0, leadingBytes(slot.folded.titleSortKey), &slot.folded});
     }
-    auto keys = [](const FoldedItem* f) { return std::tie(f->nameSortKey, f->titleSortKey); };
-    std::sort(folded.begin(), folded.end(), [&](const FoldedItem* a, const FoldedItem* b) { return keys(a) < keys(b); });
+    std::uint32_t nameRank = 0;
+    for (auto& [key, rank] : nameRanks)
+        rank = nameRank++;
+    for (auto& entry : entries)
+        entry.nameRank = nameRanks.find(entry.folded->nameSortKey)->second;
+
+    auto before = [](const Entry& a, const Entry& b) {
+        if (a.nameRank != b.nameRank)
+            return a.nameRank < b.nameRank;
+        if (a.titleLead != b.titleLead)
+            return a.titleLead < b.titleLead;
+        return a.folded->titleSortKey < b.folded->titleSortKey;
+    };
+    std::sort(entries.begin(), entries.end(), before);
     std::uint32_t rank = 0;
-    for (std::size_t index = 0; index < folded.size(); ++index) {
-        if (index > 0 && keys(folded[index - 1]) != keys(folded[index]))
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (index > 0 && before(entries[index - 1], entries[index]))
             ++rank;
-        folded[index]->sortRank = rank;
+        entries[index].folded->sortRank = rank;
     }
     ranksStale_ = false;
 }
@@ -158,7 +196,10 @@ WFSearchFolding::FoldedItem WFSearchFolding::make(const WFSItemRef& item, std::s
             folded.utf16Ends.push_back(static_cast<std::uint32_t>(character.range.end()));
     }
 
-    folded.nameSortKey = plat::text::localizedCaseInsensitiveSortKey(name);
+    auto [nameKey, added] = nameSortKeys_.try_emplace(name);
+    if (added)
+        nameKey->second = plat::text::localizedCaseInsensitiveSortKey(name);
+    folded.nameSortKey = nameKey->second;
     folded.titleSortKey = plat::text::localizedCaseInsensitiveSortKey(title);
     folded.name = std::move(name);
     folded.title = std::move(title);

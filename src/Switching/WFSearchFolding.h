@@ -78,5 +78,7 @@ private:
     // The slot of each position of the last list of items.
     std::vector<std::uint32_t> slotAtIndex_;
     std::vector<plat::text::CharacterKeys::Character> characters_;
+    // Application names repeat across their windows.
+    std::unordered_map<std::string, std::string> nameSortKeys_;
     bool ranksStale_ = true;
 };
