@@ -187,6 +187,7 @@ TEST_F(SearchTest, OrdersEqualScoresByNameThenTitleAcrossRenames)
 
     // The same items in another order, one renamed so it no longer matches.
     betaA->setTitle("y");
+    search.setMismatchesAllowed(false);
     search.setQuery("x", {alphaA, betaA, alphaB});
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {alphaB, alphaA}}}));
 }
