@@ -7,6 +7,7 @@
 #include "Workspace/Items/WFSProcessItem.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -245,15 +246,22 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
 
 void WFSearch::sortByResultsSortDescriptors(std::vector<Scored>& results)
 {
-    for (auto& scored : results) {
-        scored.score = scored.result->score();
-        scored.sortRank = scored.folded->sortRank;
+    // One integer per result holds both keys, higher scores first, and the
+    // result's place breaks ties: a plain sort of small pairs is the stable sort
+    // the descriptors ask for.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    keys.reserve(results.size());
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        const std::int64_t score = std::clamp<std::int64_t>(results[index].result->score(), INT32_MIN, INT32_MAX);
+        const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
+        keys.emplace_back(descending << 32 | results[index].folded->sortRank, static_cast<std::uint32_t>(index));
     }
-    std::stable_sort(results.begin(), results.end(), [](const Scored& a, const Scored& b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return a.sortRank < b.sortRank;
-    });
+    std::sort(keys.begin(), keys.end());
+    std::vector<Scored> sorted;
+    sorted.reserve(results.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(results[key.second]));
+    results = std::move(sorted);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,

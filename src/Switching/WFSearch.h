@@ -89,13 +89,10 @@ private:
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
                                                                        const std::string& value) const;
     WFSItemRef mappedItem(const std::string& query) const;
-    // A result with the folded name and title it is ordered by, and the two
-    // values that order it, copied in before sorting.
+    // A result with the folded name and title it is ordered by.
     struct Scored {
         WFSearchResultRef result;
         const WFSearchFolding::FoldedItem* folded;
-        std::int64_t score = 0;
-        std::uint32_t sortRank = 0;
     };
     // Score descending, then application name and title, each localized and
     // case-insensitive; stable. The folded items' ranks must be current.
