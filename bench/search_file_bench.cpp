@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     std::string candidatesPath;
     std::string writePath;
     std::size_t count = 10'000;
-    std::vector<std::string> queries{"report"};
+    std::vector<std::string> queries{"rep"};
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
