@@ -1,11 +1,13 @@
 #include "Application/SearchDemo.h"
 
+#include "Platform/Foundation/Text.h"
 #include "Platform/UI/RunningApplication.h"
 #include "Switching/WFSearch.h"
 #include "Workspace/Base/WAXWindowElement.h"
 #include "Workspace/Items/WFSOtherProcessWindowItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -51,6 +53,19 @@ void printResults(const WFSearch& search, const std::string& query)
     }
 }
 
+// The title with the characters the query matched in brackets.
+std::string highlightedTitle(const WFSearchResult& result)
+{
+    const std::string title = result.item()->title();
+    const auto ranges = result.itemTitleMatchRanges();
+    std::string shown;
+    for (const auto& character : plat::text::composedCharacters(title)) {
+        const bool matched = std::find(ranges.begin(), ranges.end(), character.range) != ranges.end();
+        shown += matched ? "[" + character.text + "]" : character.text;
+    }
+    return shown;
+}
+
 } // namespace
 
 void runSearchDemo(plat::sim::Desktop& desktop, const std::string& outputFolder)
@@ -68,6 +83,16 @@ void runSearchDemo(plat::sim::Desktop& desktop, const std::string& outputFolder)
     for (const std::string query : {"re", "mail", "sfr", "xyzzy"}) {
         search->setQuery(query, corpus.items);
         printResults(*search, query);
+    }
+
+    // Case and accents fold away; full-width letters are other characters.
+    std::printf("\nEqual ignoring case and diacritics, and nothing else:\n");
+    for (const std::string query : {"R\u00c9L\u00c9ASE", "\uff52\uff45\uff4c\uff45\uff41\uff53\uff45"}) {
+        search->setQuery(query, corpus.items);
+        std::printf("  \"%s\": %zu result(s)", query.c_str(), search->results().size());
+        for (const auto& result : search->results())
+            std::printf("  %s", highlightedTitle(*result).c_str());
+        std::printf("\n");
     }
     search->setQuery("", corpus.items);
     std::printf("  \"\": one group \"%s\" of %zu items\n", search->resultGroups().front()->title().c_str(),

@@ -4,10 +4,10 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Workspace/Items/WFSNotifications.h"
-#include "Workspace/Items/WFSPlaceholderItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -123,7 +123,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         return;
     }
 
-    folding_.prepare(items.size());
+    folding_.prepare(items);
     const std::vector<std::uint32_t> queryCharacters = folding_.queryKeys(decomposedQuery);
 
     // What was chosen before for this query and the queries it begins.
@@ -152,17 +152,21 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         queryBits.push_back(WFSearchFolding::maskBit(key));
     const int mismatchLimit = mismatchesAllowed_ ? 1 : 0;
 
-    std::vector<Scored> recommended;
-    std::vector<Scored> lastSelected;
-    std::vector<Scored> matched;
-    for (const auto& item : items) {
-        if (!item || dynamic_cast<WFSPlaceholderItem*>(item.get()))
+    // First the items that stay, with their ranges; then all their results in
+    // one block.
+    pending_.clear();
+    pendingRanges_.clear();
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const WFSItemRef& item = items[index];
+        if (!item)
+            continue;
+        const WFSearchFolding::FoldedItem& folded = folding_.fold(item, index);
+        if (folded.isPlaceholder)
             continue;
         const bool isRecommended = recommendedBundle && item->bundleIdentifier() == recommendedBundle;
         auto claim = std::find_if(prefixQueries.begin(), prefixQueries.end(),
                                   [&](const auto& entry) { return entry.second == item; });
         const bool isClaimed = claim != prefixQueries.end();
-        const WFSearchFolding::FoldedItem& folded = folding_.fold(item);
         if (!isRecommended && !isClaimed) {
             int missing = 0;
             for (auto bit : queryBits)
@@ -175,11 +179,24 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
-        Scored scored{makeResult(item, folded, outcome), &folded};
-        if (isRecommended)
+        pending_.push_back({&item, &folded, outcome.score, isRecommended,
+                            isClaimed ? static_cast<int>(claim - prefixQueries.begin()) : -1,
+                            addRanges(folded, outcome)});
+    }
+    auto block = makeResults();
+
+    std::vector<Scored> recommended;
+    std::vector<Scored> lastSelected;
+    std::vector<Scored> matched;
+    matched.reserve(pending_.size());
+    results_.reserve(pending_.size());
+    for (std::size_t index = 0; index < pending_.size(); ++index) {
+        const Pending& entry = pending_[index];
+        Scored scored{WFSearchResultRef(block, &block->results[index]), entry.folded};
+        if (entry.isRecommended)
             recommended.push_back(scored);
-        if (isClaimed) {
-            scored.result->setScore(1000 - 10 * static_cast<std::int64_t>(claim - prefixQueries.begin()));
+        if (entry.claim >= 0) {
+            scored.result->setScore(1000 - 10 * static_cast<std::int64_t>(entry.claim));
             lastSelected.push_back(scored);
             results_.push_back(scored.result);
         } else if (scored.result->score() > WFSearchMatcher::kRejectedScore) {
@@ -229,41 +246,60 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
 
 void WFSearch::sortByResultsSortDescriptors(std::vector<Scored>& results)
 {
-    for (auto& scored : results) {
-        scored.score = scored.result->score();
-        scored.sortRank = scored.folded->sortRank;
+    // One integer per result holds both keys, higher scores first, and the
+    // result's place breaks ties: a plain sort of small pairs is the stable sort
+    // the descriptors ask for.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+    keys.reserve(results.size());
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        const std::int64_t score = std::clamp<std::int64_t>(results[index].result->score(), INT32_MIN, INT32_MAX);
+        const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
+        keys.emplace_back(descending << 32 | results[index].folded->sortRank, static_cast<std::uint32_t>(index));
     }
-    std::stable_sort(results.begin(), results.end(), [](const Scored& a, const Scored& b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return a.sortRank < b.sortRank;
-    });
+    std::sort(keys.begin(), keys.end());
+    std::vector<Scored> sorted;
+    sorted.reserve(results.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(results[key.second]));
+    results = std::move(sorted);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
                                                     const std::vector<std::uint32_t>& queryCharacters)
 {
-    const WFSearchFolding::FoldedItem& folded = folding_.fold(item);
-    return makeResult(item, folded,
-                      matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_));
+    folding_.prepare({item});
+    const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
+    auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
+    pending_.clear();
+    pendingRanges_.clear();
+    pending_.push_back({&item, &folded, outcome.score, false, -1, addRanges(folded, outcome)});
+    auto block = makeResults();
+    return WFSearchResultRef(block, &block->results.front());
 }
 
-WFSearchResultRef WFSearch::makeResult(const WFSItemRef& item, const WFSearchFolding::FoldedItem& folded,
-                                       const WFSearchMatcher::Outcome& outcome)
+WFSearch::PendingRanges WFSearch::addRanges(const WFSearchFolding::FoldedItem& folded,
+                                            const WFSearchMatcher::Outcome& outcome)
 {
-    auto result = std::make_shared<WFSearchResult>(item);
-    result->setScore(outcome.score);
-    std::vector<plat::text::Utf16Range> ranges;
-    ranges.reserve(outcome.nameMatches.size());
+    PendingRanges ranges{pendingRanges_.size(), outcome.nameMatches.size(), outcome.titleMatches.size()};
     for (int position : outcome.nameMatches)
-        ranges.push_back(folded.ranges[static_cast<std::size_t>(position)]);
-    result->setItemApplicationNameMatchRanges(std::move(ranges));
-    ranges.clear();
-    ranges.reserve(outcome.titleMatches.size());
+        pendingRanges_.push_back(folded.rangeOf(position));
     for (int position : outcome.titleMatches)
-        ranges.push_back(folded.ranges[static_cast<std::size_t>(folded.nameCount + 1 + position)]);
-    result->setItemTitleMatchRanges(std::move(ranges));
-    return result;
+        pendingRanges_.push_back(folded.rangeOf(folded.nameCount + 1 + position));
+    return ranges;
+}
+
+std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults() const
+{
+    auto block = std::make_shared<ResultBlock>();
+    block->ranges = pendingRanges_;
+    block->results.reserve(pending_.size());
+    for (const Pending& entry : pending_) {
+        WFSearchResult& result = block->results.emplace_back(*entry.item);
+        result.setScore(entry.score);
+        result.setMatchRanges(block->ranges.data() + entry.ranges.start, entry.ranges.nameCount,
+                              entry.ranges.titleCount);
+    }
+    return block;
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

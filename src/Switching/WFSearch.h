@@ -62,20 +62,37 @@ public:
     WFSearchResultRef fuzzyMatchResultForItem(const WFSItemRef& item, const std::vector<std::uint32_t>& queryCharacters);
 
 private:
-    static WFSearchResultRef makeResult(const WFSItemRef& item, const WFSearchFolding::FoldedItem& folded,
-                                        const WFSearchMatcher::Outcome& outcome);
+    // A keystroke's results and their match ranges, allocated together; each
+    // result handed out shares the block.
+    struct ResultBlock {
+        std::vector<WFSearchResult> results;
+        std::vector<plat::text::Utf16Range> ranges;
+    };
+    struct PendingRanges {
+        std::size_t start = 0;
+        std::size_t nameCount = 0;
+        std::size_t titleCount = 0;
+    };
+    // An item that stays in the results, before its result is made.
+    struct Pending {
+        const WFSItemRef* item;
+        const WFSearchFolding::FoldedItem* folded;
+        std::int64_t score;
+        bool isRecommended;
+        int claim; // index of the prefix query that claims it, or -1
+        PendingRanges ranges;
+    };
+    PendingRanges addRanges(const WFSearchFolding::FoldedItem& folded, const WFSearchMatcher::Outcome& outcome);
+    std::shared_ptr<ResultBlock> makeResults() const;
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
                                                                        const std::string& value) const;
     WFSItemRef mappedItem(const std::string& query) const;
-    // A result with the folded name and title it is ordered by, and the two
-    // values that order it, copied in before sorting.
+    // A result with the folded name and title it is ordered by.
     struct Scored {
         WFSearchResultRef result;
         const WFSearchFolding::FoldedItem* folded;
-        std::int64_t score = 0;
-        std::uint32_t sortRank = 0;
     };
     // Score descending, then application name and title, each localized and
     // case-insensitive; stable. The folded items' ranks must be current.
@@ -91,6 +108,9 @@ private:
     std::vector<WFSGroupRef> resultGroups_;
     WFSearchMatcher matcher_;
     WFSearchFolding folding_;
+    // Scratch space of setQuery, kept so a keystroke does not grow it again.
+    std::vector<Pending> pending_;
+    std::vector<plat::text::Utf16Range> pendingRanges_;
     plat::ObserverToken titleObservation_;
 };
 

@@ -1,109 +1,205 @@
 #include "Switching/WFSearchFolding.h"
 
-#include <algorithm>
-#include <tuple>
+#include "Workspace/Items/WFSPlaceholderItem.h"
 
-void WFSearchFolding::prepare(std::size_t itemCount)
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
+} // namespace
+
+plat::text::Utf16Range WFSearchFolding::FoldedItem::rangeOf(int index) const
+{
+    const int position = index <= nameCount ? index : index - nameCount - 1;
+    if (index == nameCount)
+        return {};
+    if (utf16Ends.empty())
+        return {std::size_t(position), 1};
+    const std::size_t start = index == 0 ? 0 : utf16Ends[std::size_t(index - 1)];
+    return {start, utf16Ends[std::size_t(index)] - start};
+}
+
+void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
 {
     std::string locale = plat::text::currentLocale();
-    if (locale != locale_) {
-        locale_ = std::move(locale);
-        keys_.clear();
-        items_.clear();
+    if (!keys_ || keys_->locale() != locale) {
+        keys_.emplace(std::move(locale));
+        slots_.clear();
+        freeSlots_.clear();
+        slotOfItem_.clear();
+        slotAtIndex_.clear();
+        nameSortKeys_.clear();
         ranksStale_ = true;
     }
-    if (items_.size() > 2 * itemCount + 64)
-        std::erase_if(items_, [](const auto& entry) { return entry.second.item.expired(); });
+    if (slotOfItem_.size() > 2 * items.size() + 64)
+        dropGoneItems();
+    slotAtIndex_.resize(items.size(), kNoSlot);
+}
+
+void WFSearchFolding::dropGoneItems()
+{
+    std::erase_if(slotOfItem_, [&](const auto& entry) {
+        Slot& slot = slots_[entry.second];
+        if (!slot.item.expired())
+            return false;
+        slot = Slot{};
+        freeSlots_.push_back(entry.second);
+        return true;
+    });
+    nameSortKeys_.clear();
+    ranksStale_ = true;
 }
 
 std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 {
+    characters_.clear();
+    keys_->split(query, WFSearchMatcher::kMaxQueryCharacters, characters_);
     std::vector<std::uint32_t> keys;
-    for (const auto& character : plat::text::composedCharacters(plat::text::localizedLowercased(query))) {
-        if (keys.size() == WFSearchMatcher::kMaxQueryCharacters)
-            break;
-        keys.push_back(keyOf(character.text));
-    }
+    keys.reserve(characters_.size());
+    for (const auto& character : characters_)
+        keys.push_back(character.key);
     return keys;
 }
 
-const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item)
+WFSearchFolding::Slot& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
 {
+    // An item whose slot still holds it live is that item: while it lives, no
+    // other object can take its address.
+    auto holds = [&](const Slot& slot) { return slot.address == item.get() && !slot.item.expired(); };
+    std::uint32_t& atIndex = slotAtIndex_[index];
+    if (atIndex != kNoSlot && holds(slots_[atIndex]))
+        return slots_[atIndex];
+
+    auto [found, added] = slotOfItem_.try_emplace(item.get(), kNoSlot);
+    if (added) {
+        if (freeSlots_.empty()) {
+            found->second = static_cast<std::uint32_t>(slots_.size());
+            slots_.emplace_back();
+        } else {
+            found->second = freeSlots_.back();
+            freeSlots_.pop_back();
+        }
+    }
+    Slot& slot = slots_[found->second];
+    if (!holds(slot)) {
+        // A new item, perhaps at the address of one that is gone.
+        slot = Slot{item.get(), item, {}};
+        slot.folded.nameCount = -1; // folded on first use
+    }
+    atIndex = found->second;
+    return slot;
+}
+
+const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item, std::size_t index)
+{
+    Slot& slot = slotFor(item, index);
     std::string name = item->applicationName();
     std::string title = item->title();
-    Entry& entry = items_[item.get()];
-    // The owner test tells a new item at a gone item's address apart.
-    const bool sameItem = !entry.item.owner_before(item) && !item.owner_before(entry.item) && !entry.item.expired();
-    if (!sameItem || entry.folded.name != name || entry.folded.title != title) {
-        entry.item = item;
-        entry.folded = make(std::move(name), std::move(title));
+    FoldedItem& folded = slot.folded;
+    if (folded.nameCount < 0 || folded.name != name || folded.title != title) {
+        folded = make(item, std::move(name), std::move(title));
         ranksStale_ = true;
     }
-    return entry.folded;
+    return folded;
 }
+
+namespace {
+
+// The first eight bytes of a sort key as a number in the same order, so most
+// comparisons of two keys are one integer comparison.
+std::uint64_t leadingBytes(const std::string& key)
+{
+    std::uint64_t value = 0;
+    for (std::size_t index = 0; index < 8; ++index)
+        value = (value << 8) | (index < key.size() ? static_cast<unsigned char>(key[index]) : 0);
+    return value;
+}
+
+} // namespace
 
 void WFSearchFolding::rankForSorting()
 {
     if (!ranksStale_)
         return;
-    std::vector<FoldedItem*> folded;
-    folded.reserve(items_.size());
-    for (auto& [item, entry] : items_)
-        folded.push_back(&entry.folded);
-    auto keys = [](const FoldedItem* f) { return std::tie(f->nameSortKey, f->titleSortKey); };
-    std::sort(folded.begin(), folded.end(), [&](const FoldedItem* a, const FoldedItem* b) { return keys(a) < keys(b); });
+    // Names repeat across an application's windows: they are ordered once each.
+    std::map<std::string_view, std::uint32_t> nameRanks;
+    struct Entry {
+        std::uint32_t nameRank;
+        std::uint64_t titleLead;
+        FoldedItem* folded;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(slotOfItem_.size());
+    for (auto& [item, index] : slotOfItem_) {
+        Slot& slot = slots_[index];
+        if (slot.folded.nameCount < 0 || slot.item.expired())
+            continue;
+        nameRanks.emplace(slot.folded.nameSortKey, 0);
+        entries.push_back({0, leadingBytes(slot.folded.titleSortKey), &slot.folded});
+    }
+    std::uint32_t nameRank = 0;
+    for (auto& [key, rank] : nameRanks)
+        rank = nameRank++;
+    for (auto& entry : entries)
+        entry.nameRank = nameRanks.find(entry.folded->nameSortKey)->second;
+
+    auto before = [](const Entry& a, const Entry& b) {
+        if (a.nameRank != b.nameRank)
+            return a.nameRank < b.nameRank;
+        if (a.titleLead != b.titleLead)
+            return a.titleLead < b.titleLead;
+        return a.folded->titleSortKey < b.folded->titleSortKey;
+    };
+    std::sort(entries.begin(), entries.end(), before);
     std::uint32_t rank = 0;
-    for (std::size_t index = 0; index < folded.size(); ++index) {
-        if (index > 0 && keys(folded[index - 1]) != keys(folded[index]))
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (index > 0 && before(entries[index - 1], entries[index]))
             ++rank;
-        folded[index]->sortRank = rank;
+        entries[index].folded->sortRank = rank;
     }
     ranksStale_ = false;
 }
 
-std::uint32_t WFSearchFolding::keyOf(std::string_view lowercasedCharacter)
-{
-    auto [found, added] = keys_.try_emplace(plat::text::sortKeyIgnoringCaseAndDiacritics(lowercasedCharacter),
-                                            static_cast<std::uint32_t>(keys_.size()));
-    return found->second;
-}
-
-WFSearchFolding::FoldedItem WFSearchFolding::make(std::string name, std::string title)
+WFSearchFolding::FoldedItem WFSearchFolding::make(const WFSItemRef& item, std::string name, std::string title)
 {
     using Kind = WFSearchMatcher::Kind;
     FoldedItem folded;
-    // Each composed character is lowercased on its own, so every element keeps its
-    // place in the name or title as the item answers it.
-    auto append = [&](const plat::text::ComposedCharacter& character) {
-        std::string lowered = plat::text::localizedLowercased(character.text);
-        Kind kind = Kind::Other;
-        if (lowered == " ")
-            kind = Kind::Space;
-        else if (lowered == "." || lowered == "-" || lowered == "_" || lowered == "/")
-            kind = Kind::TitleWordBreak;
-        std::uint32_t key = keyOf(lowered);
-        folded.elements.push_back({key, kind});
-        folded.ranges.push_back(character.range);
-        folded.keyMask |= maskBit(key);
-    };
+    folded.isPlaceholder = dynamic_cast<const WFSPlaceholderItem*>(item.get()) != nullptr;
 
     // A name as long as the whole table is cut so the separator still fits.
-    const auto nameCharacters = plat::text::composedCharacters(name);
-    const std::size_t nameCount = std::min<std::size_t>(nameCharacters.size(), WFSearchMatcher::kMaxElements - 1);
-    for (std::size_t index = 0; index < nameCount; ++index)
-        append(nameCharacters[index]);
-    folded.nameCount = static_cast<int>(nameCount);
-    const std::uint32_t separator = keyOf(" ");
-    folded.elements.push_back({separator, Kind::Space});
-    folded.ranges.push_back({});
-    folded.keyMask |= maskBit(separator);
-    for (const auto& character : plat::text::composedCharacters(title)) {
-        if (folded.elements.size() >= WFSearchMatcher::kMaxElements)
-            break;
-        append(character);
+    characters_.clear();
+    keys_->split(name, WFSearchMatcher::kMaxElements - 1, characters_);
+    folded.nameCount = static_cast<int>(characters_.size());
+    const std::size_t separator = characters_.size();
+    characters_.push_back({keys_->keyOf(" "), {}, " "});
+    keys_->split(title, WFSearchMatcher::kMaxElements - characters_.size(), characters_);
+
+    folded.elements.reserve(characters_.size());
+    bool unitLong = true;
+    for (std::size_t index = 0; index < characters_.size(); ++index) {
+        const auto& character = characters_[index];
+        Kind kind = Kind::Other;
+        if (character.text == " ")
+            kind = Kind::Space;
+        else if (character.text == "." || character.text == "-" || character.text == "_" || character.text == "/")
+            kind = Kind::TitleWordBreak;
+        folded.elements.push_back({character.key, kind});
+        folded.keyMask |= maskBit(character.key);
+        unitLong = unitLong && (index == separator || character.range.length == 1);
+    }
+    if (!unitLong) {
+        folded.utf16Ends.reserve(characters_.size());
+        for (const auto& character : characters_)
+            folded.utf16Ends.push_back(static_cast<std::uint32_t>(character.range.end()));
     }
 
-    folded.nameSortKey = plat::text::localizedCaseInsensitiveSortKey(name);
+    auto [nameKey, added] = nameSortKeys_.try_emplace(name);
+    if (added)
+        nameKey->second = plat::text::localizedCaseInsensitiveSortKey(name);
+    folded.nameSortKey = nameKey->second;
     folded.titleSortKey = plat::text::localizedCaseInsensitiveSortKey(title);
     folded.name = std::move(name);
     folded.title = std::move(title);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Platform/Foundation/CharacterKeys.h"
 #include "Platform/Foundation/Text.h"
 #include "Switching/WFSearchMatcher.h"
 #include "Workspace/Items/WFSItem.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,44 +25,60 @@ public:
         std::string title;
         std::vector<WFSearchMatcher::Element> elements;
         int nameCount = 0;
-        // Per element: its characters in the name (the first nameCount elements) or
-        // in the title (after the separator, whose range is empty).
-        std::vector<plat::text::Utf16Range> ranges;
+        // Per element, where it ends in the name (the first nameCount elements) or
+        // in the title (after the separator), in UTF-16 units; empty when every
+        // element is one unit long.
+        std::vector<std::uint32_t> utf16Ends;
         // One bit per key (modulo 64) present among the elements.
         std::uint64_t keyMask = 0;
+        bool isPlaceholder = false;
         // For ordering results by name and title.
         std::string nameSortKey;
         std::string titleSortKey;
         // This item's place among all folded items by name, then title; equal
         // pairs share a place. Current after `rankForSorting`.
         std::uint32_t sortRank = 0;
+
+        // The characters of element `index` in the name or title.
+        plat::text::Utf16Range rangeOf(int index) const;
     };
 
     static std::uint64_t maskBit(std::uint32_t key) { return std::uint64_t(1) << (key % 64); }
 
-    // Starts a search over `itemCount` items: forgets everything when the locale
-    // changed, and drops the items that are gone once they pile up.
-    void prepare(std::size_t itemCount);
-    // The query's first composed characters (as many as the matcher takes),
-    // lowercased in the current locale.
+    // Starts a search over `items`: forgets everything when the locale changed,
+    // and drops the items that are gone once they pile up.
+    void prepare(const std::vector<WFSItemRef>& items);
+    // The query's first composed characters (as many as the matcher takes).
     std::vector<std::uint32_t> queryKeys(std::string_view query);
-    const FoldedItem& fold(const WFSItemRef& item);
+    // The folded form of `item`, the one at `index` of the list handed to
+    // `prepare` (which makes finding it cheap when the list keeps its order).
+    // Stays valid until the next `prepare`.
+    const FoldedItem& fold(const WFSItemRef& item, std::size_t index);
     // Brings every folded item's sortRank up to date. Ranking compares the sort
     // keys once per change of names and titles, so ordering a keystroke's results
     // compares two integers per pair instead of strings spread over the heap.
     void rankForSorting();
 
 private:
-    struct Entry {
+    struct Slot {
+        const WFSItem* address = nullptr;
         std::weak_ptr<WFSItem> item;
         FoldedItem folded;
     };
 
-    std::uint32_t keyOf(std::string_view lowercasedCharacter);
-    FoldedItem make(std::string name, std::string title);
+    FoldedItem make(const WFSItemRef& item, std::string name, std::string title);
+    Slot& slotFor(const WFSItemRef& item, std::size_t index);
+    void dropGoneItems();
 
-    std::string locale_;
-    std::unordered_map<std::string, std::uint32_t> keys_;
-    std::unordered_map<const WFSItem*, Entry> items_;
+    std::optional<plat::text::CharacterKeys> keys_;
+    // Slots never move, so a folded item stays where it is while others come.
+    std::deque<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::unordered_map<const WFSItem*, std::uint32_t> slotOfItem_;
+    // The slot of each position of the last list of items.
+    std::vector<std::uint32_t> slotAtIndex_;
+    std::vector<plat::text::CharacterKeys::Character> characters_;
+    // Application names repeat across their windows.
+    std::unordered_map<std::string, std::string> nameSortKeys_;
     bool ranksStale_ = true;
 };

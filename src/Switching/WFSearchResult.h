@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 // How one item fared against the current query. The match ranges are the
 // characters of the item's application name and title that the alignment
@@ -18,16 +18,30 @@ public:
     const WFSItemRef& item() const { return item_; }
     std::int64_t score() const { return score_; }
     void setScore(std::int64_t score) { score_ = score; }
-    const std::vector<plat::text::Utf16Range>& itemApplicationNameMatchRanges() const { return nameRanges_; }
-    void setItemApplicationNameMatchRanges(std::vector<plat::text::Utf16Range> ranges) { nameRanges_ = std::move(ranges); }
-    const std::vector<plat::text::Utf16Range>& itemTitleMatchRanges() const { return titleRanges_; }
-    void setItemTitleMatchRanges(std::vector<plat::text::Utf16Range> ranges) { titleRanges_ = std::move(ranges); }
+    std::span<const plat::text::Utf16Range> itemApplicationNameMatchRanges() const
+    {
+        return {ranges_, nameRangeCount_};
+    }
+    std::span<const plat::text::Utf16Range> itemTitleMatchRanges() const
+    {
+        return {ranges_ + nameRangeCount_, titleRangeCount_};
+    }
+    // `ranges` holds the name's ranges, then the title's, and outlives the result:
+    // the search keeps a keystroke's results and their ranges in one block, so a
+    // keystroke allocates once for all its results.
+    void setMatchRanges(const plat::text::Utf16Range* ranges, std::size_t nameCount, std::size_t titleCount)
+    {
+        ranges_ = ranges;
+        nameRangeCount_ = nameCount;
+        titleRangeCount_ = titleCount;
+    }
 
 private:
     WFSItemRef item_;
     std::int64_t score_ = 0;
-    std::vector<plat::text::Utf16Range> nameRanges_;
-    std::vector<plat::text::Utf16Range> titleRanges_;
+    const plat::text::Utf16Range* ranges_ = nullptr;
+    std::size_t nameRangeCount_ = 0;
+    std::size_t titleRangeCount_ = 0;
 };
 
 using WFSearchResultRef = std::shared_ptr<WFSearchResult>;

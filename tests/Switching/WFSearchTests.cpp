@@ -21,6 +21,11 @@ struct GroupView {
     bool operator==(const GroupView&) const = default;
 };
 
+std::vector<Utf16Range> listed(std::span<const Utf16Range> ranges)
+{
+    return {ranges.begin(), ranges.end()};
+}
+
 std::vector<GroupView> groupsOf(const WFSearch& search)
 {
     std::vector<GroupView> groups;
@@ -91,8 +96,8 @@ TEST_F(SearchTest, WorkedExamplesAgainstEditorDraft)
         auto result = search.resultForItem(draft);
         EXPECT_EQ(result ? result->score() : -1, c.score) << c.query;
         if (result) {
-            EXPECT_EQ(result->itemApplicationNameMatchRanges(), c.nameRanges) << c.query;
-            EXPECT_EQ(result->itemTitleMatchRanges(), c.titleRanges) << c.query;
+            EXPECT_EQ(listed(result->itemApplicationNameMatchRanges()), c.nameRanges) << c.query;
+            EXPECT_EQ(listed(result->itemTitleMatchRanges()), c.titleRanges) << c.query;
         }
     }
 
@@ -100,7 +105,7 @@ TEST_F(SearchTest, WorkedExamplesAgainstEditorDraft)
     search.setQuery("RESUME", {resume});
     auto resumeResult = search.resultForItem(resume);
     ASSERT_TRUE(resumeResult);
-    EXPECT_EQ(resumeResult->itemTitleMatchRanges(),
+    EXPECT_EQ(listed(resumeResult->itemTitleMatchRanges()),
               (std::vector<Utf16Range>{{6, 2}, {5, 1}, {4, 1}, {3, 1}, {1, 2}, {0, 1}}));
 
     // A name longer than the table is cut so the separator still fits: "qq"
@@ -109,6 +114,55 @@ TEST_F(SearchTest, WorkedExamplesAgainstEditorDraft)
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {longName}}}));
     search.setQuery("wed", {longName});
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {}}}));
+}
+
+// Query characters meet item characters that are equal ignoring case and
+// diacritics, and no others; the ranges name the matched characters in the name
+// and title as the item shows them, however lowercasing changed their length.
+TEST_F(SearchTest, MatchesCharactersEqualIgnoringCaseAndDiacriticsOnly)
+{
+    struct Case {
+        const char* locale;
+        std::string application;
+        std::string title; // held decomposed by the item
+        std::string query;
+        bool matches;
+        std::vector<Utf16Range> nameRanges;
+        std::vector<Utf16Range> titleRanges;
+    };
+    const std::vector<Case> cases{
+        {"en_US", "Caf\u00e9", "", "CAFE", true, {{3, 1}, {2, 1}, {1, 1}, {0, 1}}, {}},
+        {"en_US", "Cafe", "", "caf\u00e9", true, {{3, 1}, {2, 1}, {1, 1}, {0, 1}}, {}},
+        {"en_US", "X", "\u041c\u043e\u0439", "\u043c\u043e\u0438", true, {}, {{2, 2}, {1, 1}, {0, 1}}}, // й / и
+        {"en_US", "X", "\u0622\u0628", "\u0627\u0628", true, {}, {{2, 1}, {0, 2}}}, // آ / ا
+        {"en_US", "X", "\u0141\u00f3d\u017a", "lodz", true, {}, {{4, 2}, {3, 1}, {1, 2}, {0, 1}}},
+        {"en_US", "X", "cafe", "\uff43\uff41\uff46\uff45", false, {}, {}}, // full-width
+        {"en_US", "X", "x\u00b2y", "x2y", false, {}, {}},                     // superscript
+        {"en_US", "X", "a\u00a0bc", "a bc", false, {}, {}},                   // no-break space
+        {"en_US", "X", "\u30a2\u30d7\u30ea", "\u3042\u3077\u308a", false, {}, {}}, // katakana / hiragana
+        {"en_US", "X", "\u263a\ufe0f ok", "\u263a ok", false, {}, {}},         // variation selector
+        {"en_US", "X", "ab\u00adcd", "ab\u200bcd", false, {}, {}},           // soft hyphen / zero-width space
+        // İ lowercases to two characters outside Turkish, to one inside; the
+        // ranges still name the characters shown.
+        {"en_US", "\u0130stanbul", "\u0130zmir \u0130", "isizm", true, {{1, 1}, {0, 1}}, {{3, 1}, {2, 1}, {0, 2}}},
+        {"tr_TR", "\u0130stanbul", "\u0130zmir \u0130", "isizm", true, {{1, 1}, {0, 1}}, {{3, 1}, {2, 1}, {0, 2}}},
+        {"tr_TR", "Istanbul", "", "\u0131stanbul", true, {{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}, {}},
+        {"tr_TR", "Istanbul", "", "istanbul", false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        plat::text::setCurrentLocale(c.locale);
+        auto application = launch(c.application);
+        auto item = window(application, c.title);
+        WFSearch search;
+        search.setMismatchesAllowed(false);
+        search.setQuery(c.query, {item});
+        auto result = search.resultForItem(item);
+        ASSERT_EQ(result != nullptr, c.matches) << c.locale << " " << c.query << " in " << c.title;
+        if (result) {
+            EXPECT_EQ(listed(result->itemApplicationNameMatchRanges()), c.nameRanges) << c.query;
+            EXPECT_EQ(listed(result->itemTitleMatchRanges()), c.titleRanges) << c.query;
+        }
+    }
 }
 
 // Equal scores order by application name, then title, ignoring case; a rename
@@ -130,6 +184,12 @@ TEST_F(SearchTest, OrdersEqualScoresByNameThenTitleAcrossRenames)
     alphaA->setTitle("x c");
     search.setQuery("x", items);
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {alphaB, alphaA, betaA}}}));
+
+    // The same items in another order, one renamed so it no longer matches.
+    betaA->setTitle("y");
+    search.setMismatchesAllowed(false);
+    search.setQuery("x", {alphaA, betaA, alphaB});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {alphaB, alphaA}}}));
 }
 
 TEST_F(SearchTest, RemembersChoicesAndRecommendsThemAfterARestart)

@@ -6,6 +6,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <map>
@@ -16,11 +17,10 @@ namespace plat::text {
 
 namespace {
 
-// The collators of one locale, made once and shared: comparing is a const
+// The collator of one locale, made once and shared: comparing is a const
 // operation that ICU allows from several threads.
 struct Collators {
-    std::unique_ptr<icu::Collator> ignoringCaseAndDiacritics; // primary strength
-    std::unique_ptr<icu::Collator> ignoringCase;              // secondary strength
+    std::unique_ptr<icu::Collator> ignoringCase; // secondary strength
 };
 
 struct LocaleState {
@@ -61,7 +61,6 @@ std::shared_ptr<const Collators> collators()
     if (!entry) {
         icu::Locale locale(shared.current.c_str());
         auto made = std::make_shared<Collators>();
-        made->ignoringCaseAndDiacritics = makeCollator(locale, icu::Collator::PRIMARY);
         made->ignoringCase = makeCollator(locale, icu::Collator::SECONDARY);
         entry = std::move(made);
     }
@@ -98,6 +97,21 @@ std::string utf8(const icu::UnicodeString& text)
     std::string out;
     text.toUTF8String(out);
     return out;
+}
+
+// Letters with a stroke have no decomposition, yet readers take the stroke for a
+// diacritic: "lodz" finds "Łódź", "tromso" finds "Tromsø". Lowercase only: they
+// come here folded.
+UChar32 baseOfLetterWithStroke(UChar32 c)
+{
+    switch (c) {
+    case 0x00F8: return U'o'; // ø
+    case 0x0111: return U'd'; // đ
+    case 0x0142: return U'l'; // ł
+    case 0x0127: return U'h'; // ħ
+    case 0x0167: return U't'; // ŧ
+    default: return c;
+    }
 }
 
 std::weak_ordering ordering(int result)
@@ -194,7 +208,45 @@ std::string utf16Substring(std::string_view text, Utf16Range range)
 
 bool equalIgnoringCaseAndDiacritics(std::string_view a, std::string_view b)
 {
-    return collate(*collators()->ignoringCaseAndDiacritics, a, b) == std::weak_ordering::equivalent;
+    const std::string locale = currentLocale();
+    return foldedIgnoringCaseAndDiacritics(a, locale) == foldedIgnoringCaseAndDiacritics(b, locale);
+}
+
+std::string foldedIgnoringCaseAndDiacritics(std::string_view text)
+{
+    return foldedIgnoringCaseAndDiacritics(text, currentLocale());
+}
+
+std::string foldedIgnoringCaseAndDiacritics(std::string_view text, const std::string& localeIdentifier)
+{
+    // The locale's lowercasing first: it knows that Turkish "I" is "ı" and that "I"
+    // with a combining dot above is "i", which decomposing first would lose.
+    icu::UnicodeString lowered = unicode(text).toLower(icu::Locale(localeIdentifier.c_str()));
+    // Simple folding, one code point for one, joins the remaining case pairs (final
+    // sigma) without turning a ligature into its letters.
+    icu::UnicodeString folded;
+    for (std::int32_t index = 0; index < lowered.length();) {
+        UChar32 c = lowered.char32At(index);
+        folded.append(u_foldCase(c, U_FOLD_CASE_DEFAULT));
+        index += U16_LENGTH(c);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString decomposedText = U_SUCCESS(status) ? nfd->normalize(folded, status) : folded;
+    if (U_FAILURE(status))
+        decomposedText = folded;
+
+    icu::UnicodeString stripped;
+    for (std::int32_t index = 0; index < decomposedText.length();) {
+        UChar32 c = decomposedText.char32At(index);
+        index += U16_LENGTH(c);
+        // A mark that follows a character is a diacritic; one that opens the text
+        // stands for itself.
+        if (u_getCombiningClass(c) != 0 && !stripped.isEmpty())
+            continue;
+        stripped.append(baseOfLetterWithStroke(c));
+    }
+    return utf8(stripped);
 }
 
 std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
@@ -205,11 +257,6 @@ std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::stri
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b)
 {
     return ordering(unicode(a).caseCompare(unicode(b), U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER));
-}
-
-std::string sortKeyIgnoringCaseAndDiacritics(std::string_view text)
-{
-    return sortKey(*collators()->ignoringCaseAndDiacritics, text);
 }
 
 std::string localizedCaseInsensitiveSortKey(std::string_view text)

@@ -42,17 +42,27 @@ std::size_t utf16Length(std::string_view text);
 // The part of `text` in `range` (clamped to the text).
 std::string utf16Substring(std::string_view text, Utf16Range range);
 
-// Equal when only letter case and diacritics differ, in the current locale.
+// Equal when only letter case and diacritics differ, in the current locale: the
+// locale decides what case is (Turkish "I" pairs with dotless "ı"); diacritics are
+// the combining marks of the canonical decomposition, in every locale. Nothing else
+// is ignored: width, compatibility forms, kana type, variation selectors and
+// invisible characters all count.
 bool equalIgnoringCaseAndDiacritics(std::string_view a, std::string_view b);
+// The form that this equality compares: lowercased by the current locale's rules
+// and case-folded, decomposed, without the combining marks that follow a base
+// character, and with the letters with a stroke (ø, đ, ł, ħ, ŧ) read as their base
+// letter.
+std::string foldedIgnoringCaseAndDiacritics(std::string_view text);
+// The same for a locale named explicitly.
+std::string foldedIgnoringCaseAndDiacritics(std::string_view text, const std::string& locale);
 // The order of the current locale, letter case ignored (for sorting names).
 std::weak_ordering localizedCaseInsensitiveCompare(std::string_view a, std::string_view b);
 // Code-point order after case folding, the same in every locale.
 std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b);
 
-// Byte strings whose plain byte order and equality are those of the comparison
-// named, in the current locale: made once per text, they make repeated
+// A byte string whose plain byte order and equality are those of
+// localizedCaseInsensitiveCompare: made once per text, it makes repeated
 // comparisons of the same texts cheap.
-std::string sortKeyIgnoringCaseAndDiacritics(std::string_view text);
 std::string localizedCaseInsensitiveSortKey(std::string_view text);
 
 } // namespace plat::text

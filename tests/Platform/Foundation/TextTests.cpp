@@ -71,20 +71,63 @@ TEST_F(TextTest, LowercasingWithAndWithoutTheCurrentLocale)
     }
 }
 
+// Equal ignoring case and diacritics, and nothing else.
 TEST_F(TextTest, ComparisonsIgnoringCaseAndDiacritics)
 {
-    const std::vector<std::tuple<std::string, std::string, bool>> rows{
-        {"e", kEAcute, true},
-        {"E", kEAcuteDecomposed, true},
-        {kEAcute, kEAcuteDecomposed, true},
-        {"resume", "R\u00e9sum\u00e9", true},
-        {"a", "b", false},
-        {"ab", "a", false},
+    struct Row {
+        const char* locale;
+        std::string a;
+        std::string b;
+        bool equal;
     };
-    for (auto& [a, b, equal] : rows) {
-        EXPECT_EQ(text::equalIgnoringCaseAndDiacritics(a, b), equal) << a << " / " << b;
-        EXPECT_EQ(text::sortKeyIgnoringCaseAndDiacritics(a) == text::sortKeyIgnoringCaseAndDiacritics(b), equal)
-            << a << " / " << b;
+    const std::vector<Row> rows{
+        // Case and diacritics, composed or decomposed.
+        {"en_US", "e", kEAcute, true},
+        {"en_US", "E", kEAcuteDecomposed, true},
+        {"en_US", kEAcute, kEAcuteDecomposed, true},
+        {"en_US", "resume", "R\u00e9sum\u00e9", true},
+        {"en_US", "\u00c5", "a", true},
+        {"en_US", "\u03a3", "\u03c2", true},   // capital and final sigma
+        {"en_US", "\u0438", "\u0439", true},   // и / й: the breve is a combining mark
+        {"en_US", "\u0415", "\u0451", true},   // Е / ё
+        {"en_US", "\u0627", "\u0622", true},   // ا / آ: madda above
+        {"en_US", "\u304b", "\u304c", true},   // か / が: the voicing mark
+        {"sv_SE", "\u00e4", "a", true},         // a diacritic in every locale
+        // Letters with a stroke read as their base letter.
+        {"en_US", "\u00d8", "o", true},
+        {"en_US", "\u0142", "L", true},
+        {"en_US", "\u0111", "d", true},
+        {"en_US", "\u0127", "h", true},
+        // The locale decides what case is: Turkish I pairs with dotless ı, İ with i.
+        {"en_US", "I", "i", true},
+        {"en_US", "\u0130", "i", true},
+        {"en_US", "\u0131", "i", false},
+        {"tr_TR", "I", "i", false},
+        {"tr_TR", "I", "\u0131", true},
+        {"tr_TR", "\u0130", "i", true},
+        {"tr_TR", "I\u0307", "i", true},         // İ decomposed
+        // Not a difference of case or diacritics.
+        {"en_US", "a", "b", false},
+        {"en_US", "ab", "a", false},
+        {"en_US", "a", "\uff41", false},         // full-width ａ
+        {"en_US", "A", "\uff21", false},
+        {"en_US", "\uff21", "\uff41", true},   // full-width, case only
+        {"en_US", "2", "\u00b2", false},         // superscript
+        {"en_US", "fi", "\ufb01", false},        // ligature
+        {"en_US", "\u00df", "ss", false},
+        {"en_US", " ", "\u00a0", false},         // no-break space
+        {"en_US", "\u30a2", "\u3042", false},   // ア / あ: kana type
+        {"en_US", "\u263a", "\u263a\ufe0f", false}, // variation selector
+        {"en_US", "\u00ad", "\u200b", false},   // soft hyphen / zero-width space
+        {"en_US", "\u200b", "\u2060", false},   // zero-width space / word joiner
+        {"en_US", "a", "a\u00ad", false},
+        {"en_US", "\u00f0", "d", false},         // eth is a letter of its own
+        {"en_US", "\u0301", "", false},          // a lone mark stands for itself
+    };
+    for (const auto& row : rows) {
+        text::setCurrentLocale(row.locale);
+        EXPECT_EQ(text::equalIgnoringCaseAndDiacritics(row.a, row.b), row.equal)
+            << row.locale << " " << row.a << " / " << row.b;
     }
 }
 
@@ -115,7 +158,6 @@ TEST_F(TextTest, LocalizedAndPlainCaseInsensitiveOrdering)
     // The locale decides: Swedish sorts ä after z.
     text::setCurrentLocale("sv_SE");
     EXPECT_EQ(text::localizedCaseInsensitiveCompare("\u00e4", "z"), weak_ordering::greater);
-    EXPECT_FALSE(text::equalIgnoringCaseAndDiacritics("\u00e4", "a"));
 }
 
 } // namespace

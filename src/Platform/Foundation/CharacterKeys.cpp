@@ -1,0 +1,146 @@
+#include "Platform/Foundation/CharacterKeys.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace plat::text {
+
+namespace {
+
+// The grapheme break class of a code point, or -1 when its cluster rules are
+// left to ICU's break iterator (prepended marks, regional-indicator flags, emoji
+// sequences joined with ZWJ, Indic conjuncts).
+int breakClass(UChar32 c)
+{
+    if (c < 0x80) {
+        if (c == '\r')
+            return U_GCB_CR;
+        if (c == '\n')
+            return U_GCB_LF;
+        return c < 0x20 || c == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER;
+    }
+    const int gcb = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+    switch (gcb) {
+    case U_GCB_PREPEND:
+    case U_GCB_REGIONAL_INDICATOR:
+    case U_GCB_E_BASE:
+    case U_GCB_E_BASE_GAZ:
+    case U_GCB_E_MODIFIER:
+    case U_GCB_GLUE_AFTER_ZWJ:
+    case U_GCB_ZWJ:
+        return -1;
+    default:
+        break;
+    }
+    // A virama may join the consonants around it into one conjunct.
+    if (u_getCombiningClass(c) == 9)
+        return -1;
+    return gcb;
+}
+
+bool isControl(int gcb)
+{
+    return gcb == U_GCB_CONTROL || gcb == U_GCB_CR || gcb == U_GCB_LF;
+}
+
+// Whether a cluster goes on from `before` to `after` (the rules of UAX #29 for
+// the classes that breakClass lets through).
+bool continuesCluster(int before, int after)
+{
+    if (before == U_GCB_CR && after == U_GCB_LF)
+        return true;
+    if (isControl(before) || isControl(after))
+        return false;
+    if (before == U_GCB_L && (after == U_GCB_L || after == U_GCB_V || after == U_GCB_LV || after == U_GCB_LVT))
+        return true;
+    if ((before == U_GCB_LV || before == U_GCB_V) && (after == U_GCB_V || after == U_GCB_T))
+        return true;
+    if ((before == U_GCB_LVT || before == U_GCB_T) && after == U_GCB_T)
+        return true;
+    return after == U_GCB_EXTEND || after == U_GCB_SPACING_MARK;
+}
+
+} // namespace
+
+CharacterKeys::CharacterKeys(std::string locale) : locale_(std::move(locale))
+{
+    asciiKeys_.fill(kUnknown);
+}
+
+void CharacterKeys::split(std::string_view text, std::size_t limit, std::vector<Character>& characters)
+{
+    const std::size_t start = characters.size();
+    if (splitQuickly(text, limit, characters))
+        return;
+    characters.resize(start);
+    // ICU's iterator reads invalid UTF-8 as U+FFFD; the characters then name the
+    // replacement text, kept until the next split.
+    fallback_ = composedCharacters(text);
+    for (const auto& character : fallback_) {
+        if (characters.size() - start >= limit)
+            break;
+        characters.push_back({keyOf(character.text), character.range, character.text});
+    }
+}
+
+bool CharacterKeys::splitQuickly(std::string_view text, std::size_t limit, std::vector<Character>& characters)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::size_t count = 0;
+    std::int32_t clusterStart = 0;
+    std::size_t clusterUtf16 = 0;
+    std::size_t utf16 = 0;
+    int previous = -1;
+    auto finish = [&](std::int32_t end) {
+        std::string_view cluster = text.substr(std::size_t(clusterStart), std::size_t(end - clusterStart));
+        characters.push_back({keyOf(cluster), {clusterUtf16, utf16 - clusterUtf16}, cluster});
+        ++count;
+    };
+    for (std::int32_t offset = 0; offset < length;) {
+        const std::int32_t at = offset;
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0)
+            return false;
+        const int current = breakClass(c);
+        if (current < 0)
+            return false;
+        if (at > 0 && !continuesCluster(previous, current)) {
+            finish(at);
+            if (count == limit)
+                return true;
+            clusterStart = at;
+            clusterUtf16 = utf16;
+        }
+        utf16 += U16_LENGTH(c);
+        previous = current;
+    }
+    if (length > 0 && count < limit)
+        finish(length);
+    return true;
+}
+
+std::uint32_t CharacterKeys::keyOf(std::string_view composedCharacter)
+{
+    if (composedCharacter.size() == 1 && static_cast<unsigned char>(composedCharacter[0]) < 0x80) {
+        auto& key = asciiKeys_[static_cast<unsigned char>(composedCharacter[0])];
+        if (key == kUnknown)
+            key = keyOfFolded(foldedIgnoringCaseAndDiacritics(composedCharacter, locale_));
+        return key;
+    }
+    auto found = clusterKeys_.find(composedCharacter);
+    if (found != clusterKeys_.end())
+        return found->second;
+    const std::uint32_t key = keyOfFolded(foldedIgnoringCaseAndDiacritics(composedCharacter, locale_));
+    clusterKeys_.emplace(std::string(composedCharacter), key);
+    return key;
+}
+
+std::uint32_t CharacterKeys::keyOfFolded(std::string folded)
+{
+    auto [found, added] = foldedKeys_.try_emplace(std::move(folded), static_cast<std::uint32_t>(foldedKeys_.size()));
+    return found->second;
+}
+
+} // namespace plat::text

@@ -1,0 +1,66 @@
+#include "Platform/Foundation/CharacterKeys.h"
+#include "Support/SimulatedWorld.h"
+
+namespace text = plat::text;
+
+namespace {
+
+using CharacterKeysTest = wftest::WorldTest;
+
+std::vector<text::ComposedCharacter> splitWithKeys(text::CharacterKeys& keys, std::string_view input,
+                                                   std::size_t limit = SIZE_MAX)
+{
+    std::vector<text::CharacterKeys::Character> characters;
+    keys.split(input, limit, characters);
+    std::vector<text::ComposedCharacter> split;
+    for (const auto& character : characters)
+        split.push_back({std::string(character.text), character.range});
+    return split;
+}
+
+// The quick split must cut exactly where ICU's break iterator does, or a query
+// character would never meet its element.
+TEST_F(CharacterKeysTest, SplitsLikeTheBreakIterator)
+{
+    const std::vector<std::string> texts{
+        "Quarterly Report (Draft).docx",
+        "Re\u0301sume\u0301 \u2014 cre\u0300me bru\u0302le\u0301e",
+        "a\r\nb\n\rc\td\x01",
+        "\u1112\u1161\u11AB\u1100\u1173\u11AF \uD55C",    // Hangul jamo and a syllable
+        "\u0915\u094D\u0937\u093F \u0928\u092E\u0938\u094D\u0924\u0947", // Devanagari
+        "\U0001F44D\U0001F3FD ok \U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F1EB\U0001F1F7",
+        "\u0e2a\u0e38\u0e14 \u0e17\u0e35\u0e48",              // Thai vowels and tone marks
+        "\u0301lone mark, \u263a\ufe0f and a\u200d",
+        "bad \xff utf-8 \xe2\x82",
+        "",
+    };
+    text::CharacterKeys keys("en_US");
+    for (const auto& input : texts) {
+        EXPECT_EQ(splitWithKeys(keys, input), text::composedCharacters(input)) << input;
+        auto all = text::composedCharacters(input);
+        all.resize(std::min<std::size_t>(all.size(), 3));
+        EXPECT_EQ(splitWithKeys(keys, input, 3), all) << input;
+    }
+}
+
+// Equal keys exactly when the characters are equal ignoring case and
+// diacritics, whichever way a key was reached first.
+TEST_F(CharacterKeysTest, KeysAreEqualExactlyWhenTheCharactersAre)
+{
+    const std::vector<std::string> characters{
+        "a", "A", "\u00e1", "a\u0301", "\u00c5", "\uff41", "b", "I", "i", "\u0131", "\u0130", "I\u0307",
+        "\u0438", "\u0439", "\u0418\u0306", "\u00f8", "o", "\u00a0", " ", "\u263a", "\u263a\ufe0f", "\U0001F44D",
+    };
+    for (const char* locale : {"en_US", "tr_TR"}) {
+        text::setCurrentLocale(locale);
+        text::CharacterKeys keys(locale);
+        for (const auto& a : characters) {
+            for (const auto& b : characters) {
+                EXPECT_EQ(keys.keyOf(a) == keys.keyOf(b), text::equalIgnoringCaseAndDiacritics(a, b))
+                    << locale << " " << a << " / " << b;
+            }
+        }
+    }
+}
+
+} // namespace
