@@ -80,7 +80,7 @@ std::optional<FileOrder> fileOrder(const std::string& name, const std::string& b
                                          name.size() - prefix.size() - kMinuteTextLength - extension);
     if (rest.empty())
         return order;
-    if (rest.size() < 5 || rest.compare(0, 2, " (") != 0 || rest.back() != ')')
+    if (rest.size() < 4 || rest.compare(0, 2, " (") != 0 || rest.back() != ')')
         return std::nullopt;
     const std::string digits = rest.substr(2, rest.size() - 3);
     if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))

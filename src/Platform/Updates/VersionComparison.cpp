@@ -56,8 +56,9 @@ int compareParts(const Part& a, const Part& b)
             return a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
         return 0; // separators of any kind are equal
     }
-    // A number outranks letters ("1.0.1" > "1.0b1"); letters outrank a separator.
-    auto rank = [](PartKind kind) { return kind == PartKind::Number ? 2 : kind == PartKind::Letters ? 1 : 0; };
+    // Letters mark a pre-release, so they lose to a number or a separator
+    // ("1.0b3" < "1.0.1"); a number beats a separator.
+    auto rank = [](PartKind kind) { return kind == PartKind::Number ? 2 : kind == PartKind::Separator ? 1 : 0; };
     return rank(a.kind) < rank(b.kind) ? -1 : 1;
 }
 
