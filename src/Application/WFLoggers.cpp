@@ -2,14 +2,14 @@
 
 #include "Application/WFFileLogFormatter.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace {
-constexpr std::size_t kMaximumNumberOfLogFiles = 15;
-} // namespace
 
-plat::LogFileRolling wf_logFileRolling(const std::filesystem::path& folder)
+constexpr std::size_t kMaximumNumberOfLogFiles = 15;
+
+// Size, age and quota are the sink's defaults; the count is ours.
+plat::LogFileRolling logFileRolling(const std::filesystem::path& folder)
 {
     plat::LogFileRolling rolling;
     rolling.folder = folder;
@@ -19,9 +19,11 @@ plat::LogFileRolling wf_logFileRolling(const std::filesystem::path& folder)
     return rolling;
 }
 
-std::shared_ptr<plat::RollingLogFileSink> wf_configureLoggers()
+} // namespace
+
+std::shared_ptr<plat::RollingLogFileSink> wf_configureLoggers(const std::filesystem::path& folder)
 {
-    auto sink = std::make_shared<plat::RollingLogFileSink>(wf_logFileRolling(plat::logDirectory()),
+    auto sink = std::make_shared<plat::RollingLogFileSink>(logFileRolling(folder),
                                                            std::make_shared<WFFileLogFormatter>());
     plat::Log::addSink(sink);
     return sink;

@@ -66,7 +66,6 @@ FeedResponse fetchFeed(const std::string& url, double timeoutSeconds, std::size_
         return response;
     }
     Download download{{}, maximumBytes};
-    char errorText[CURL_ERROR_SIZE] = {};
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -77,14 +76,13 @@ FeedResponse fetchFeed(const std::string& url, double timeoutSeconds, std::size_
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "Wayfold update check");
     const CURLcode result = curl_easy_perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     if (download.tooLarge) {
         response.error = "the feed is larger than " + std::to_string(maximumBytes) + " bytes";
     } else if (result != CURLE_OK) {
-        response.error = *errorText ? errorText : curl_easy_strerror(result);
+        response.error = curl_easy_strerror(result);
     } else if (response.status >= 400) {
         response.error = "the server answered HTTP " + std::to_string(response.status);
     } else {
