@@ -6,76 +6,17 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/SerialQueue.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
+#include "Platform/Sim/FeedServer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Updates/UpdateAlertController.h"
 
-#include <httplib.h>
-
 #include <cstdio>
 #include <fstream>
-#include <mutex>
-#include <sstream>
-#include <thread>
 
 using namespace plat;
 
 namespace {
-
-// The maker's feed, played by a server on the loopback interface.
-class DemoFeedServer {
-public:
-    DemoFeedServer()
-    {
-        server_.Get("/appcast.xml", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            lastQuery_.clear();
-            for (const auto& [key, value] : request.params)
-                lastQuery_ += (lastQuery_.empty() ? "" : " ") + key + "=" + value;
-            response.set_content(body_, "application/rss+xml");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ < 0)
-            return;
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
-    }
-    ~DemoFeedServer()
-    {
-        server_.stop();
-        if (thread_.joinable())
-            thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/appcast.xml"; }
-    void serve(std::string body)
-    {
-        std::lock_guard lock(mutex_);
-        body_ = std::move(body);
-    }
-    std::string lastQuery() const
-    {
-        std::lock_guard lock(mutex_);
-        return lastQuery_;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = -1;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::string body_;
-    std::string lastQuery_;
-};
-
-std::string feedWith(const char* build, const char* version)
-{
-    return std::string(R"(<?xml version="1.0" encoding="utf-8"?>
-<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel><title>Wayfold</title>
-<item><title>Wayfold )") + version + R"(</title><enclosure url="https://wayfold.example/Wayfold-)" + version +
-           R"(.zip" sparkle:version=")" + build + R"(" sparkle:shortVersionString=")" + version +
-           R"("/></item></channel></rss>)";
-}
 
 class DemoCounters final : public WFUpdateFeedParameterSource {
 public:
@@ -117,16 +58,19 @@ void showUpdates(SimulatedExecutor& executor)
     std::printf("\nUpdates: automatic checks %s, every %.0f seconds\n",
                 updater->automaticallyChecksForUpdates() ? "on" : "off", updater->updateCheckInterval());
 
-    DemoFeedServer feed;
-    feed.serve(feedWith("1", "0.1.0"));
+    sim::FeedServer feed;
+    feed.serve(sim::FeedServer::appcast({{"1", "0.1.0"}}));
     manager->setFeedURL(feed.url(), false);
     std::printf("stable feed on 127.0.0.1, the user checks:\n");
     manager->checkForUpdates();
     executor.runUntilIdle();
-    std::printf("  request parameters: %s\n", feed.lastQuery().c_str());
+    std::printf("  request parameters:");
+    for (const auto& [key, value] : feed.lastQuery())
+        std::printf(" %s=%s", key.c_str(), value.c_str());
+    std::printf("\n");
     printResult(*updater);
 
-    feed.serve(feedWith("7", "0.2.0"));
+    feed.serve(sim::FeedServer::appcast({{"7", "0.2.0"}}));
     std::printf("beta updates switched on (the feed is set with a check):\n");
     manager->setFeedURL(feed.url() + "?channel=beta", true);
     executor.runUntilIdle();
@@ -147,7 +91,7 @@ void showUpdates(SimulatedExecutor& executor)
 
     std::string closed;
     {
-        DemoFeedServer gone;
+        sim::FeedServer gone;
         closed = gone.url();
     }
     std::printf("an unreachable feed:\n");
@@ -156,7 +100,7 @@ void showUpdates(SimulatedExecutor& executor)
     executor.runUntilIdle();
     printResult(*updater);
 
-    feed.serve(feedWith("7", "0.2.0"));
+    feed.serve(sim::FeedServer::appcast({{"7", "0.2.0"}}));
     manager->setFeedURL(feed.url(), false);
     executor.advance(25 * 60 * 60);
     std::printf("a day later the updater checked on its own (%s):\n",

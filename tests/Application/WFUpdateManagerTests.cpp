@@ -5,7 +5,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Updates/UpdateAlertController.h"
-#include "Support/LoopbackFeedServer.h"
+#include "Platform/Sim/FeedServer.h"
 #include "Support/SimulatedWorld.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ protected:
 
     std::shared_ptr<WFUpdateManager> manager = WFUpdateManager::sharedManager();
     std::shared_ptr<Counters> counters = std::make_shared<Counters>();
-    wftest::LoopbackFeedServer server;
+    plat::sim::FeedServer server;
     plat::ScopedLogCapture log;
 };
 
@@ -69,7 +69,7 @@ TEST_F(WFUpdateManagerTest, EveryFeedRequestCarriesTheBuildTheInstallationAndThe
     EXPECT_EQ(records[0].displayValue, build);
     EXPECT_EQ(records[1].displayKey, "App Instance Id");
 
-    server.serve(wftest::appcastXml({{build.c_str(), "0.1.0"}}));
+    server.serve(plat::sim::FeedServer::appcast({{build, "0.1.0"}}));
     manager->setFeedURL(server.url(), false);
     world.runUntilIdle();
     EXPECT_EQ(server.requestCount(), 0); // no check was asked for
@@ -92,7 +92,7 @@ TEST_F(WFUpdateManagerTest, EveryFeedRequestCarriesTheBuildTheInstallationAndThe
 
 TEST_F(WFUpdateManagerTest, SettingAFeedWithACheckChecksIt)
 {
-    server.serve(wftest::appcastXml({{"900", "9.0"}}));
+    server.serve(plat::sim::FeedServer::appcast({{"900", "9.0"}}));
     manager->setFeedURL(server.url(), true);
     world.runUntilIdle();
     EXPECT_EQ(server.requestCount(), 1);
@@ -112,7 +112,7 @@ TEST_F(WFUpdateManagerTest, TheUpdateAlertOpensAtItsLargestSizeCentredAndOtherWi
     other->makeKeyAndOrderFront();
     EXPECT_EQ(other->frame(), plat::Rect(10, 20, 300, 200));
 
-    server.serve(wftest::appcastXml({{"900", "9.0"}}));
+    server.serve(plat::sim::FeedServer::appcast({{"900", "9.0"}}));
     manager->setFeedURL(server.url(), false);
     manager->checkForUpdates();
     world.runUntilIdle();

@@ -1,7 +1,7 @@
 #include "Platform/Updates/Appcast.h"
 
 #include "Platform/Foundation/Log.h"
-#include "Support/LoopbackFeedServer.h"
+#include "Platform/Sim/FeedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using plat::upd::Appcast;
 
 TEST(AppcastTest, ReadsEachReleaseAndPicksTheNewestBuildAboveTheRunningOne)
 {
-    auto appcast = Appcast::parse(wftest::appcastXml({{"12", "1.2"}, {"14", "1.4"}, {"13", "1.3"}}));
+    auto appcast = Appcast::parse(plat::sim::FeedServer::appcast({{"12", "1.2"}, {"14", "1.4"}, {"13", "1.3"}}));
     ASSERT_TRUE(appcast);
     ASSERT_EQ(appcast->items.size(), 3u);
     const auto& first = appcast->items[0];

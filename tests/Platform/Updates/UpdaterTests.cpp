@@ -5,7 +5,7 @@
 #include "Platform/UI/Window.h"
 #include "Platform/Updates/FeedFetcher.h"
 #include "Platform/Updates/UpdateAlertController.h"
-#include "Support/LoopbackFeedServer.h"
+#include "Platform/Sim/FeedServer.h"
 #include "Support/SimulatedWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ public:
 class UpdaterTest : public wftest::WorldTest {
 protected:
     std::shared_ptr<Updater> updater = Updater::sharedUpdater();
-    wftest::LoopbackFeedServer server;
+    plat::sim::FeedServer server;
     plat::ScopedLogCapture log;
 
     const UpdateCheckResult& checkNow()
@@ -43,7 +43,7 @@ TEST_F(UpdaterTest, SendsTheDelegatesParametersInTheFeedRequest)
     auto parameters = std::make_shared<Parameters>();
     updater->setDelegate(parameters);
     ASSERT_TRUE(updater->setFeedURL(server.url()));
-    server.serve(wftest::appcastXml({{"1", plat::mainBundle().shortVersion.c_str()}}));
+    server.serve(plat::sim::FeedServer::appcast({{"1", plat::mainBundle().shortVersion}}));
 
     EXPECT_EQ(checkNow().outcome, Outcome::UpToDate);
     EXPECT_EQ(server.requestCount(), 1);
@@ -55,7 +55,7 @@ TEST_F(UpdaterTest, SendsTheDelegatesParametersInTheFeedRequest)
 TEST_F(UpdaterTest, ANewerBuildOpensTheUpdateAlertAndInstallsNothing)
 {
     ASSERT_TRUE(updater->setFeedURL(server.url()));
-    server.serve(wftest::appcastXml({{"1", "0.1.0"}, {"5", "2.0"}, {"3", "1.5"}}));
+    server.serve(plat::sim::FeedServer::appcast({{"1", "0.1.0"}, {"5", "2.0"}, {"3", "1.5"}}));
 
     const UpdateCheckResult& result = checkNow();
     ASSERT_EQ(result.outcome, Outcome::UpdateAvailable);
@@ -94,7 +94,7 @@ TEST_F(UpdaterTest, AnUnreachableFeedFailsTheCheck)
 {
     std::string closedAddress;
     {
-        wftest::LoopbackFeedServer gone;
+        plat::sim::FeedServer gone;
         closedAddress = gone.url();
     }
     ASSERT_TRUE(updater->setFeedURL(closedAddress));
@@ -117,7 +117,7 @@ TEST_F(UpdaterTest, RefusesFeedAddressesThatAreNotWebAddresses)
 TEST_F(UpdaterTest, ChecksOnItsOwnEveryIntervalWhileAutomaticChecksAreOn)
 {
     ASSERT_TRUE(updater->setFeedURL(server.url()));
-    server.serve(wftest::appcastXml({{"1", "0.1.0"}}));
+    server.serve(plat::sim::FeedServer::appcast({{"1", "0.1.0"}}));
     updater->setUpdateCheckInterval(86400);
     updater->setAutomaticallyChecksForUpdates(true);
 
