@@ -7,6 +7,7 @@
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ToolkitGalleryDemo.h"
 #include "Application/ItemsDemo.h"
+#include "Application/LoggingAndUpdatesDemo.h"
 #include "Application/NativeTabsDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
@@ -197,6 +198,7 @@ int runDemo(const DemoOptions& options)
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);
+    runLoggingAndUpdatesDemo(options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)

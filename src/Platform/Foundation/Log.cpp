@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Log.h"
 
+#include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Executor.h"
 
 #include <algorithm>
@@ -65,7 +66,9 @@ void CapturingLogSink::clear()
 void Log::write(LogLevel level, std::string message)
 {
     Lane* lane = Executor::currentLane();
-    LogEntry entry{level, lane ? lane->label() : std::string("thread"), std::move(message)};
+    Context* context = Context::currentOrNull();
+    const double timestamp = context ? context->clock().absoluteTime() : SystemClock().absoluteTime();
+    LogEntry entry{level, lane ? lane->label() : std::string("thread"), std::move(message), timestamp};
     std::vector<std::shared_ptr<LogSink>> targets;
     {
         std::lock_guard lock(sinks().mutex);

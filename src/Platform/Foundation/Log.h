@@ -14,6 +14,7 @@ struct LogEntry {
     LogLevel level;
     std::string queueLabel; // the lane the line was written from
     std::string message;
+    double timestamp = 0; // when it was written: seconds since 2001-01-01 UTC (`Clock::absoluteTime`)
 };
 
 class LogSink {
@@ -35,7 +36,15 @@ private:
     std::vector<LogEntry> entries_;
 };
 
-// The process's log. With no sink installed, warnings and errors go to stderr.
+// Turns an entry into the text of one line (without its line break).
+class LogFormatter {
+public:
+    virtual ~LogFormatter() = default;
+    virtual std::string formatLogMessage(const LogEntry& entry) = 0;
+};
+
+// The process's log. Entries are stamped with the current context's clock (the
+// system clock outside any context). With no sink installed, warnings and errors go to stderr.
 class Log {
 public:
     static void write(LogLevel level, std::string message);

@@ -70,6 +70,26 @@ Rect Window::frame() const
                 mix(a.size.height, b.size.height));
 }
 
+void Window::setContentSize(Size size)
+{
+    const Rect current = frame();
+    setFrame(Rect(current.minX(), current.maxY() - size.height, size.width, size.height));
+}
+
+void Window::center()
+{
+    ScreenRef target = screen();
+    if (!target)
+        target = Application::shared().mainScreen();
+    if (!target)
+        return;
+    const Rect visible = target->visibleFrame();
+    const Rect current = frame();
+    const double freeHeight = visible.height() - current.height();
+    setFrame(Rect(visible.minX() + (visible.width() - current.width()) / 2, visible.minY() + freeHeight * 2 / 3,
+                  current.width(), current.height()));
+}
+
 void Window::setFrame(const Rect& frame, bool display)
 {
     animation_.reset();

@@ -111,6 +111,13 @@ public:
     // the duration is over, also when a later frame change took over meanwhile.
     void setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion = nullptr);
     bool isAnimating() const;
+    // The content fills the frame: a new content size keeps the top edge in place.
+    void setContentSize(Size size);
+    // The largest content size a user may resize the window to (none: no limit).
+    std::optional<Size> contentMaxSize() const { return contentMaxSize_; }
+    void setContentMaxSize(std::optional<Size> size) { contentMaxSize_ = size; }
+    // Centred across its screen (else the main screen), a little above the middle.
+    void center();
 
     std::shared_ptr<View> contentView() const { return contentView_; }
     void setContentView(const std::shared_ptr<View>& view);
@@ -211,6 +218,7 @@ private:
     bool ignoresMouseEvents_ = false;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::Default;
     Rect frame_;
+    std::optional<Size> contentMaxSize_;
     std::optional<Animation> animation_;
     std::uint64_t animationSerial_ = 0;
     std::shared_ptr<View> contentView_;

@@ -1,0 +1,11 @@
+#include "Platform/Foundation/Bundle.h"
+
+namespace plat {
+
+const BundleInfo& mainBundle()
+{
+    static const BundleInfo info{WF_BUNDLE_IDENTIFIER, "Wayfold", WF_BUNDLE_VERSION, WF_SHORT_VERSION};
+    return info;
+}
+
+} // namespace plat

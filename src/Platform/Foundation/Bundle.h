@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// What the program's bundle says about itself.
+struct BundleInfo {
+    std::string identifier;   // "CFBundleIdentifier"
+    std::string name;         // "CFBundleName", also the process name
+    std::string version;      // "CFBundleVersion": the build, which updates compare
+    std::string shortVersion; // "CFBundleShortVersionString": the version shown to people
+};
+
+const BundleInfo& mainBundle();
+
+} // namespace plat

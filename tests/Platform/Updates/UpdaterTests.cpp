@@ -1,0 +1,139 @@
+#include "Platform/Updates/Updater.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/UI/Window.h"
+#include "Platform/Updates/FeedFetcher.h"
+#include "Platform/Updates/UpdateAlertController.h"
+#include "Platform/Sim/FeedServer.h"
+#include "Support/SimulatedWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat::upd;
+using Outcome = UpdateCheckResult::Outcome;
+
+namespace {
+
+class Parameters final : public UpdaterDelegate {
+public:
+    std::vector<FeedParameter> feedParametersForUpdater(Updater&, bool) override
+    {
+        return {{"build", "1", "Build", "1"}, {"note", "a&b c=d/é", "Note", "a&b c=d/é"}};
+    }
+};
+
+class UpdaterTest : public wftest::WorldTest {
+protected:
+    std::shared_ptr<Updater> updater = Updater::sharedUpdater();
+    plat::sim::FeedServer server;
+    plat::ScopedLogCapture log;
+
+    const UpdateCheckResult& checkNow()
+    {
+        updater->checkForUpdates();
+        world.runUntilIdle();
+        EXPECT_FALSE(updater->isChecking());
+        return *updater->lastResult();
+    }
+};
+
+TEST_F(UpdaterTest, SendsTheDelegatesParametersInTheFeedRequest)
+{
+    auto parameters = std::make_shared<Parameters>();
+    updater->setDelegate(parameters);
+    ASSERT_TRUE(updater->setFeedURL(server.url()));
+    server.serve(plat::sim::FeedServer::appcast({{"1", plat::mainBundle().shortVersion}}));
+
+    EXPECT_EQ(checkNow().outcome, Outcome::UpToDate);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.lastQuery(), (std::map<std::string, std::string>{{"build", "1"}, {"note", "a&b c=d/é"}}));
+    EXPECT_EQ(updater->feedRequestURL(), server.url() + "?build=1&note=a%26b%20c%3Dd%2F%C3%A9");
+    EXPECT_FALSE(updater->updateAlert());
+}
+
+TEST_F(UpdaterTest, ANewerBuildOpensTheUpdateAlertAndInstallsNothing)
+{
+    ASSERT_TRUE(updater->setFeedURL(server.url()));
+    server.serve(plat::sim::FeedServer::appcast({{"1", "0.1.0"}, {"5", "2.0"}, {"3", "1.5"}}));
+
+    const UpdateCheckResult& result = checkNow();
+    ASSERT_EQ(result.outcome, Outcome::UpdateAvailable);
+    EXPECT_TRUE(result.userInitiated);
+    EXPECT_EQ(result.update->version, "5");
+    auto alert = updater->updateAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->window()->isVisible());
+    EXPECT_EQ(alert->messageText(), "A new version of Wayfold is available!");
+    EXPECT_NE(alert->informativeText().find("Wayfold 2.0 is now available"), std::string::npos);
+    EXPECT_NE(alert->informativeText().find("https://wayfold.example/Wayfold-2.0.zip"), std::string::npos);
+}
+
+TEST_F(UpdaterTest, AFeedThatCannotBeFetchedOrReadFailsTheCheckWithoutAnOffer)
+{
+    struct Case {
+        const char* body;
+        int status;
+        const char* reason;
+    };
+    ASSERT_TRUE(updater->setFeedURL(server.url()));
+    for (const Case& c : {Case{"<rss><channel><item><title>2.0", 200, "not well-formed"},
+                          Case{"<html>Not here</html>", 200, "no rss channel"},
+                          Case{"", 200, "not well-formed"},
+                          Case{"Server error", 500, "HTTP 500"}}) {
+        server.serve(c.body, c.status);
+        const UpdateCheckResult& result = checkNow();
+        EXPECT_EQ(result.outcome, Outcome::Failed) << c.body;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        EXPECT_FALSE(updater->updateAlert());
+    }
+    EXPECT_TRUE(log.sink().contains("Update check failed: the server answered HTTP 500"));
+}
+
+TEST_F(UpdaterTest, AnUnreachableFeedFailsTheCheck)
+{
+    std::string closedAddress;
+    {
+        plat::sim::FeedServer gone;
+        closedAddress = gone.url();
+    }
+    ASSERT_TRUE(updater->setFeedURL(closedAddress));
+    const UpdateCheckResult& result = checkNow();
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_FALSE(updater->updateAlert());
+}
+
+TEST_F(UpdaterTest, RefusesFeedAddressesThatAreNotWebAddresses)
+{
+    ASSERT_TRUE(updater->setFeedURL(server.url()));
+    for (const char* address : {"file:///etc/passwd", "ftp://wayfold.example/appcast.xml", "http://", "not a url",
+                                "https://wayfold.example/a b"})
+        EXPECT_FALSE(updater->setFeedURL(address)) << address;
+    EXPECT_EQ(updater->feedURL(), server.url());
+    EXPECT_FALSE(fetchFeed("file:///etc/hostname").ok);
+}
+
+TEST_F(UpdaterTest, ChecksOnItsOwnEveryIntervalWhileAutomaticChecksAreOn)
+{
+    ASSERT_TRUE(updater->setFeedURL(server.url()));
+    server.serve(plat::sim::FeedServer::appcast({{"1", "0.1.0"}}));
+    updater->setUpdateCheckInterval(86400);
+    updater->setAutomaticallyChecksForUpdates(true);
+
+    world.advance(86399);
+    EXPECT_EQ(server.requestCount(), 0);
+    world.advance(1);
+    world.runUntilIdle();
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_FALSE(updater->lastResult()->userInitiated);
+    world.advance(86400);
+    world.runUntilIdle();
+    EXPECT_EQ(server.requestCount(), 2);
+
+    updater->setAutomaticallyChecksForUpdates(false);
+    world.advance(3 * 86400);
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+} // namespace
