@@ -4,11 +4,6 @@
 
 namespace plat::ev {
 
-std::string describe(EventType type)
-{
-    return type == EventType::LeftMouseDown ? "leftMouseDown" : "leftMouseUp";
-}
-
 std::shared_ptr<Interface> Interface::shared()
 {
     Context* context = Context::currentOrNull();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Events/Event.h"
 #include "Platform/Foundation/Geometry.h"
 
 #include <memory>
@@ -7,7 +8,6 @@
 
 namespace plat::ev {
 
-enum class EventType { LeftMouseDown, LeftMouseUp };
 enum class MouseButton { Left };
 // Where a posted event enters the event stream: the device level, before every event tap.
 enum class EventTapLocation { HID };
@@ -18,8 +18,6 @@ struct MouseEvent {
     plat::Point location;
     MouseButton button = MouseButton::Left;
 };
-
-std::string describe(EventType type);
 
 // Posting synthetic input events.
 class Interface {

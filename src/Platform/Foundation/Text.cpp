@@ -6,6 +6,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <map>
@@ -150,6 +151,35 @@ std::string decomposed(std::string_view text)
         return std::string(text);
     auto result = nfd->normalize(unicode(text), status);
     return U_SUCCESS(status) ? utf8(result) : std::string(text);
+}
+
+std::string composed(std::string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return std::string(text);
+    auto result = nfc->normalize(unicode(text), status);
+    return U_SUCCESS(status) ? utf8(result) : std::string(text);
+}
+
+std::string uppercased(std::string_view text)
+{
+    return utf8(unicode(text).toUpper(icu::Locale::getRoot()));
+}
+
+bool isPrintableSymbol(std::string_view text)
+{
+    icu::UnicodeString string = unicode(text);
+    if (string.isEmpty())
+        return false;
+    for (int32_t i = 0; i < string.length();) {
+        UChar32 c = string.char32At(i);
+        if (!(u_isalnum(c) || u_ispunct(c) || (U_GET_GC_MASK(c) & U_GC_S_MASK)))
+            return false;
+        i += U16_LENGTH(c);
+    }
+    return true;
 }
 
 std::string lowercased(std::string_view text)
