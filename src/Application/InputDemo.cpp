@@ -17,13 +17,13 @@ namespace {
 
 void printLayouts(plat::sim::Keyboard& keyboard)
 {
-    std::printf("\nOne key row in three layouts (key codes 12 to 17, 6, then Shift-2, Option-L, and a dead key):\n");
+    std::printf("\nThe keys Q W E R T Y Z of a U.S. keyboard in three layouts, then Shift-2, Option-L and a dead key:\n");
     keyboard.setEnabledLayouts({"US", "German", "French"});
     for (const char* name : {"US", "German", "French"}) {
         keyboard.selectLayout(name);
         const auto& layout = *keyboard.currentKeyboardLayoutInputSource()->keyboardLayout;
         std::string row;
-        for (ev::KeyCode key : {Key::Q, Key::W, Key::E, Key::R, Key::Y, Key::T, Key::Z})
+        for (ev::KeyCode key : {Key::Q, Key::W, Key::E, Key::R, Key::T, Key::Y, Key::Z})
             row += layout.translate(key, 0).value_or("?");
         std::uint32_t dead = 0;
         const ev::KeyCode deadKey = std::string(name) == "US" ? Key::E : std::string(name) == "German" ? Key::Equal

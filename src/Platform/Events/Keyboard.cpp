@@ -13,8 +13,10 @@ std::shared_ptr<Keyboard> Keyboard::shared()
 
 std::string keyName(KeyCode key, const KeyboardLayout* layout)
 {
-    if (int number = functionKeyNumber(key))
-        return "F" + std::to_string(number);
+    if (int number = functionKeyNumber(key)) {
+        std::string name = std::to_string(number);
+        return name.insert(0, 1, 'F');
+    }
     switch (key) {
     case Key::LeftArrow:
         return "←";
