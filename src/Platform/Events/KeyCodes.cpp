@@ -1,5 +1,7 @@
 #include "Platform/Events/KeyCodes.h"
 
+#include "Platform/Foundation/Text.h"
+
 #include <array>
 
 namespace plat::ev {
@@ -9,15 +11,6 @@ namespace {
 constexpr std::array<KeyCode, 20> kFunctionKeys{Key::F1,  Key::F2,  Key::F3,  Key::F4,  Key::F5,  Key::F6,  Key::F7,
                                                 Key::F8,  Key::F9,  Key::F10, Key::F11, Key::F12, Key::F13, Key::F14,
                                                 Key::F15, Key::F16, Key::F17, Key::F18, Key::F19, Key::F20};
-
-std::string utf8(char32_t c)
-{
-    if (c < 0x80)
-        return std::string(1, static_cast<char>(c));
-    // Every fixed character beyond ASCII lies in U+F700 … U+F8FF: three bytes.
-    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (c & 0x3F))};
-}
 
 } // namespace
 
@@ -56,7 +49,7 @@ bool setsFunctionFlag(KeyCode key)
 std::string fixedCharacters(KeyCode key)
 {
     if (int number = functionKeyNumber(key))
-        return utf8(0xF704 + static_cast<char32_t>(number) - 1);
+        return plat::text::fromCodePoint(0xF704 + static_cast<char32_t>(number) - 1);
     switch (key) {
     case Key::Return:
         return "\r";
@@ -69,27 +62,27 @@ std::string fixedCharacters(KeyCode key)
     case Key::KeypadEnter:
         return "\x03";
     case Key::UpArrow:
-        return utf8(0xF700);
+        return plat::text::fromCodePoint(0xF700);
     case Key::DownArrow:
-        return utf8(0xF701);
+        return plat::text::fromCodePoint(0xF701);
     case Key::LeftArrow:
-        return utf8(0xF702);
+        return plat::text::fromCodePoint(0xF702);
     case Key::RightArrow:
-        return utf8(0xF703);
+        return plat::text::fromCodePoint(0xF703);
     case Key::ForwardDelete:
-        return utf8(0xF728);
+        return plat::text::fromCodePoint(0xF728);
     case Key::Home:
-        return utf8(0xF729);
+        return plat::text::fromCodePoint(0xF729);
     case Key::End:
-        return utf8(0xF72B);
+        return plat::text::fromCodePoint(0xF72B);
     case Key::PageUp:
-        return utf8(0xF72C);
+        return plat::text::fromCodePoint(0xF72C);
     case Key::PageDown:
-        return utf8(0xF72D);
+        return plat::text::fromCodePoint(0xF72D);
     case Key::KeypadClear:
-        return utf8(0xF739);
+        return plat::text::fromCodePoint(0xF739);
     case Key::Help:
-        return utf8(0xF746);
+        return plat::text::fromCodePoint(0xF746);
     default:
         return {};
     }

@@ -68,35 +68,14 @@ const Accent* accentForMark(char32_t combining)
     return nullptr;
 }
 
-std::string utf8(char32_t c)
-{
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // The accented character, or the spacing accent followed by the text when the
 // two do not make one character.
 std::string compose(const Accent& accent, const std::string& text)
 {
     if (text.empty() || text == " ")
         return accent.spacing;
-    std::string composed = plat::text::composed(text + utf8(accent.combining));
-    if (composed.find(utf8(accent.combining)) == std::string::npos)
+    std::string composed = plat::text::composed(text + plat::text::fromCodePoint(accent.combining));
+    if (composed.find(plat::text::fromCodePoint(accent.combining)) == std::string::npos)
         return composed;
     return accent.spacing + text;
 }

@@ -143,24 +143,34 @@ std::string currentLocale()
     return state().current;
 }
 
-std::string decomposed(std::string_view text)
+namespace {
+
+// The text in the normalization form of `instance`; unchanged when ICU fails.
+std::string normalized(std::string_view text, const icu::Normalizer2* (*instance)(UErrorCode&))
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* normalizer = instance(status);
     if (U_FAILURE(status))
         return std::string(text);
-    auto result = nfd->normalize(unicode(text), status);
+    auto result = normalizer->normalize(unicode(text), status);
     return U_SUCCESS(status) ? utf8(result) : std::string(text);
+}
+
+} // namespace
+
+std::string decomposed(std::string_view text)
+{
+    return normalized(text, &icu::Normalizer2::getNFDInstance);
 }
 
 std::string composed(std::string_view text)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
-        return std::string(text);
-    auto result = nfc->normalize(unicode(text), status);
-    return U_SUCCESS(status) ? utf8(result) : std::string(text);
+    return normalized(text, &icu::Normalizer2::getNFCInstance);
+}
+
+std::string fromCodePoint(char32_t codePoint)
+{
+    return utf8(icu::UnicodeString(static_cast<UChar32>(codePoint)));
 }
 
 std::string uppercased(std::string_view text)

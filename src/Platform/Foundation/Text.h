@@ -32,6 +32,8 @@ std::string currentLocale();
 
 // Canonical decomposition (NFD).
 std::string decomposed(std::string_view text);
+// The UTF-8 form of one code point.
+std::string fromCodePoint(char32_t codePoint);
 // Canonical composition (NFC).
 std::string composed(std::string_view text);
 // Uppercase by the rules of no particular language.

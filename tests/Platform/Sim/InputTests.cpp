@@ -6,6 +6,8 @@
 #include "Platform/Sim/SimulatedEvents.h"
 #include "Platform/Sim/Trackpad.h"
 #include "Platform/UI/RunningApplication.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/Window.h"
 #include "Support/DesktopWorld.h"
 
 namespace ev = plat::ev;
@@ -185,6 +187,34 @@ TEST_F(InputTest, ADisabledTapIsToldAndCanEnableItselfAgain)
     keyboard().tap(Key::A);
     EXPECT_EQ(stream(), (std::vector<std::string>{"keyDown 0 0x100", "keyUp 0 0x100"}));
     EXPECT_EQ(notices.back(), ev::EventType::TapDisabledByUserInput);
+}
+
+TEST_F(InputTest, KeysReachTheProgramsKeyWindowWhileTheProgramIsFrontmost)
+{
+    struct Field : plat::ui::View {
+        bool acceptsFirstResponder() const override { return true; }
+        void keyDown(const plat::ui::Event& event) override { typed.push_back(event); }
+        std::vector<plat::ui::Event> typed;
+    };
+    auto window = std::make_shared<plat::ui::Window>(plat::Rect(0, 0, 300, 100), plat::ui::WindowStyleTitled);
+    auto field = plat::ui::View::create<Field>();
+    window->makeKeyAndOrderFront();
+    ASSERT_TRUE(window->makeFirstResponder(field));
+    auto program = desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
+    desktop().setCurrentProcess(program);
+
+    keyboard().tap(Key::A); // Safari is in front
+    world.runUntilIdle();
+    desktop().activate(program);
+    keyboard().press(Key::Shift);
+    keyboard().tap(Key::A);
+    keyboard().release(Key::Shift);
+    world.runUntilIdle();
+    ASSERT_EQ(field->typed.size(), 1u);
+    EXPECT_EQ(field->typed[0].keyCode, Key::A);
+    EXPECT_EQ(field->typed[0].characters, "A");
+    EXPECT_EQ(field->typed[0].modifierFlags & plat::ui::ModifierShift, plat::ui::ModifierShift);
+    EXPECT_EQ(deliveries().back().receiver, program);
 }
 
 TEST_F(InputTest, WithoutTrustNoTapIsMade)
