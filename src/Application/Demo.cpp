@@ -4,6 +4,7 @@
 #include "Application/CustomGroupsDemo.h"
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
+#include "Application/InputDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ToolkitGalleryDemo.h"
 #include "Application/ItemsDemo.h"
@@ -21,11 +22,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
 #include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/DesktopServices.h"
 #include "Platform/Sim/Scenario.h"
-#include "Platform/Sim/SimulatedAccessibility.h"
-#include "Platform/Sim/SimulatedMenus.h"
-#include "Platform/Sim/SimulatedRunningApplications.h"
-#include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Base/WAXApplicationElement.h"
 #include "Workspace/Base/WAXObserver.h"
 #include "Workspace/Base/WAXWindowElement.h"
@@ -175,12 +173,7 @@ int runDemo(const DemoOptions& options)
     plat::SimulatedExecutor& simulatedExecutor = *executor;
     plat::Context context(std::move(executor));
     auto desktop = std::make_shared<plat::sim::Desktop>();
-    context.setService<plat::sim::Desktop>(desktop);
-    context.setService<ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
-    context.setService<plat::ui::RunningApplicationService>(
-        std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
-    context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
-    context.setService<plat::ui::MenuPresenter>(desktop->menus());
+    plat::sim::registerDesktopServices(context, desktop);
     plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");
@@ -191,6 +184,7 @@ int runDemo(const DemoOptions& options)
     runSearchDemo(*desktop, options.outputFolder);
     runWorkspaceDemo(simulatedExecutor, *desktop);
     runActivationDemo(simulatedExecutor, desktop);
+    runInputDemo(simulatedExecutor, desktop);
     runWindowTrackingDemo(simulatedExecutor, *desktop);
     runNativeTabsDemo(simulatedExecutor, *desktop);
     runRecentItemsDemo(simulatedExecutor, *desktop);

@@ -1,18 +1,12 @@
 #include "Support/DesktopWorld.h"
 
-#include "Platform/Sim/SimulatedMenus.h"
-#include "Platform/Sim/SimulatedRunningApplications.h"
+#include "Platform/Sim/DesktopServices.h"
 
 namespace wftest {
 
 DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
 {
-    context().setService<plat::sim::Desktop>(desktop_);
-    context().setService<plat::ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop_));
-    context().setService<plat::ui::RunningApplicationService>(
-        std::make_shared<plat::sim::SimulatedRunningApplications>(desktop_));
-    context().setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop_));
-    context().setService<plat::ui::MenuPresenter>(desktop_->menus());
+    plat::sim::registerDesktopServices(context(), desktop_);
 }
 
 } // namespace wftest

@@ -156,14 +156,53 @@ std::string currentLocale()
     return state().current;
 }
 
-std::string decomposed(std::string_view text)
+namespace {
+
+// The text in the normalization form of `instance`; unchanged when ICU fails.
+std::string normalized(std::string_view text, const icu::Normalizer2* (*instance)(UErrorCode&))
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2* normalizer = instance(status);
     if (U_FAILURE(status))
         return std::string(text);
-    auto result = nfd->normalize(unicode(text), status);
+    auto result = normalizer->normalize(unicode(text), status);
     return U_SUCCESS(status) ? utf8(result) : std::string(text);
+}
+
+} // namespace
+
+std::string decomposed(std::string_view text)
+{
+    return normalized(text, &icu::Normalizer2::getNFDInstance);
+}
+
+std::string composed(std::string_view text)
+{
+    return normalized(text, &icu::Normalizer2::getNFCInstance);
+}
+
+std::string fromCodePoint(char32_t codePoint)
+{
+    return utf8(icu::UnicodeString(static_cast<UChar32>(codePoint)));
+}
+
+std::string uppercased(std::string_view text)
+{
+    return utf8(unicode(text).toUpper(icu::Locale::getRoot()));
+}
+
+bool isPrintableSymbol(std::string_view text)
+{
+    icu::UnicodeString string = unicode(text);
+    if (string.isEmpty())
+        return false;
+    for (int32_t i = 0; i < string.length();) {
+        UChar32 c = string.char32At(i);
+        if (!(u_isalnum(c) || u_ispunct(c) || (U_GET_GC_MASK(c) & U_GC_S_MASK)))
+            return false;
+        i += U16_LENGTH(c);
+    }
+    return true;
 }
 
 std::string lowercased(std::string_view text)

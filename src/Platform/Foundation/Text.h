@@ -32,6 +32,14 @@ std::string currentLocale();
 
 // Canonical decomposition (NFD).
 std::string decomposed(std::string_view text);
+// The UTF-8 form of one code point.
+std::string fromCodePoint(char32_t codePoint);
+// Canonical composition (NFC).
+std::string composed(std::string_view text);
+// Uppercase by the rules of no particular language.
+std::string uppercased(std::string_view text);
+// Whether every character is a letter, digit, punctuation mark or symbol.
+bool isPrintableSymbol(std::string_view text);
 // Lowercase by the rules of no particular language.
 std::string lowercased(std::string_view text);
 // Lowercase by the rules of the current locale (Turkish "I" becomes dotless "ı").

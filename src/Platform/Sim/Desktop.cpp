@@ -135,6 +135,8 @@ void Desktop::hide(ax::Pid pid)
     if (!application || application->info.terminated || application->info.hidden)
         return;
     application->info.hidden = true;
+    if (application->info.active)
+        announceLocked(pid, ui::WorkspaceDidDeactivateApplicationNotification);
     application->info.active = false;
     announceLocked(pid, ui::WorkspaceDidHideApplicationNotification);
 }
@@ -160,8 +162,11 @@ void Desktop::makeActiveLocked(Application& target)
     if (target.info.active)
         return;
     bool programWasActive = isProgramActiveLocked();
-    for (auto& [otherPid, application] : applications_)
+    for (auto& [otherPid, application] : applications_) {
+        if (application.info.active && otherPid != target.info.pid)
+            announceLocked(otherPid, ui::WorkspaceDidDeactivateApplicationNotification);
         application.info.active = otherPid == target.info.pid;
+    }
     announceLocked(target.info.pid, ui::WorkspaceDidActivateApplicationNotification);
     announceProgramActivationLocked(programWasActive);
 }

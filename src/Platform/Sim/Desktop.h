@@ -165,6 +165,11 @@ class SimulatedDragAndDrop;
 class SimulatedMenus;
 class SimulatedObserver;
 class SimulatedPointer;
+class EventSystem;
+class Keyboard;
+class Trackpad;
+class MouseWheel;
+class SecureInput;
 
 // The simulated desktop: running applications with their element trees, windows,
 // the program's trust, injected faults and a journal of what the program did.
@@ -353,6 +358,16 @@ public:
     const std::shared_ptr<SimulatedMenus>& menus() const { return menus_; }
     SimulatedDragAndDrop& dragAndDrop() { return *dragAndDrop_; }
 
+    // Input (DesktopInput.cpp): the session's event stream and the devices that
+    // feed it, each a class of its own, made on first use.
+    std::shared_ptr<EventSystem> eventSystem();
+    std::shared_ptr<Keyboard> keyboard();
+    std::shared_ptr<Trackpad> trackpad();
+    std::shared_ptr<MouseWheel> mouseWheel();
+    std::shared_ptr<SecureInput> secureInput();
+    // The computer wakes from sleep: the workspace announces it on the main queue's next turn.
+    void wake();
+
     // What the program wrote and performed, oldest first.
     std::vector<JournalEntry> journal() const;
     void clearJournal();
@@ -506,6 +521,11 @@ private:
     ax::Pid dockPid_ = 0;
     ElementId dockList_ = 0;
     std::map<ElementId, TabSet> tabSets_;
+
+    struct InputDevices;
+    InputDevices& inputDevices();
+    std::mutex inputMutex_; // guards only the making of the devices
+    std::shared_ptr<InputDevices> input_;
 };
 
 } // namespace plat::sim

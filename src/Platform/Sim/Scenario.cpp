@@ -1,7 +1,11 @@
 #include "Platform/Sim/Scenario.h"
 
+#include "Platform/Sim/Keyboard.h"
+#include "Platform/Sim/SecureInput.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -166,6 +170,7 @@ ScenarioApplication readApplication(Reader& reader, const Json& json, const std:
     reader.boolean(json, path, "hidden", application.hidden);
     reader.boolean(json, path, "active", application.active);
     std::string badge;
+    reader.boolean(json, path, "secureInput", application.secureInput);
     reader.string(json, path, "dockBadge", badge);
     if (reader.field(json, "dockBadge"))
         application.dockBadge = badge;
@@ -302,6 +307,22 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
         }
         reader.boolean(json, "(top level)", "separateSpaces", result.separateSpaces);
         reader.boolean(json, "(top level)", "dock", result.dock);
+        if (const Json* keyboard = reader.field(json, "keyboard")) {
+            if (!keyboard->is_object()) {
+                reader.fail("keyboard", "expected an object");
+            } else {
+                reader.stringList(*keyboard, "keyboard", "layouts", result.keyboardLayouts);
+                const auto available = Keyboard::availableLayouts();
+                for (std::size_t i = 0; i < result.keyboardLayouts.size(); ++i)
+                    if (std::find(available.begin(), available.end(), result.keyboardLayouts[i]) == available.end())
+                        reader.fail("keyboard.layouts[" + std::to_string(i) + "]", "unknown layout");
+                double seconds = 0;
+                if (reader.number(*keyboard, "keyboard", "keyRepeatDelay", seconds))
+                    result.keyRepeatDelay = seconds;
+                if (reader.number(*keyboard, "keyboard", "keyRepeatInterval", seconds))
+                    result.keyRepeatInterval = seconds;
+            }
+        }
         if (const Json* active = reader.field(json, "activeSpace"))
             reader.spaceNumber(*active, "activeSpace", result.activeSpace);
         if (const Json* order = reader.field(json, "windowOrder")) {
@@ -367,11 +388,18 @@ void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
             if (!tabs.empty())
                 desktop.selectTab(numbers[i]);
         }
+        if (application.secureInput)
+            desktop.secureInput()->setEnabled(pid, true);
         if (application.hidden)
             desktop.hide(pid);
         if (application.active)
             active = pid;
     }
+    if (!scenario.keyboardLayouts.empty())
+        desktop.keyboard()->setEnabledLayouts(scenario.keyboardLayouts);
+    auto keyboard = desktop.keyboard();
+    keyboard->setKeyRepeat(scenario.keyRepeatDelay.value_or(keyboard->keyRepeatDelay()),
+                           scenario.keyRepeatInterval.value_or(keyboard->keyRepeatInterval()));
     if (active)
         desktop.activate(*active);
     std::vector<WindowNumber> order;

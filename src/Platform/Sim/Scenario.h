@@ -15,6 +15,7 @@ struct ScenarioApplication {
     std::vector<WindowSpec> windows; // front to back
     std::vector<std::vector<std::string>> windowTabs; // per window: the titles of its further native tabs
     std::optional<std::string> dockBadge; // the badge on its Dock icon
+    bool secureInput = false;             // it has secure keyboard entry on
 };
 
 // A scenario, or the reason it could not be read ("FILE: field PATH: problem").
@@ -25,6 +26,9 @@ struct ScenarioLoad {
     SpaceId activeSpace = 0;              // 0: the first display's current space
     std::vector<std::string> windowOrder; // window titles, front to back
     bool dock = false;                    // a Dock with an icon per regular application with a bundle
+    std::vector<std::string> keyboardLayouts; // enabled layouts, the first current; empty: U.S. alone
+    std::optional<double> keyRepeatDelay;
+    std::optional<double> keyRepeatInterval;
     std::string error;
     explicit operator bool() const { return applications.has_value(); }
 };
@@ -41,7 +45,10 @@ struct ScenarioLoad {
 //      the first with the menu bar, "separateSpaces", "activeSpace",
 //    "windowOrder": [window titles, front to back; the others keep their order behind],
 //    "dock": true (a Dock with an icon for each regular application with a bundle URL,
-//      showing the application's "dockBadge")}
+//      showing the application's "dockBadge"),
+//    "keyboard": {"layouts": ["German", "US", …] (Keyboard::availableLayouts(), the first
+//      current), "keyRepeatDelay", "keyRepeatInterval" (seconds)}}
+//   An application's "secureInput": true turns secure keyboard entry on for it.
 // Keys it does not know are left for later readers of the same file.
 class Scenario {
 public:

@@ -1,37 +1,31 @@
 #include "Platform/Sim/SimulatedEvents.h"
 
-#include <sstream>
+#include "Platform/Sim/EventSystem.h"
 
 namespace plat::sim {
 
-namespace {
-
-std::string describePoint(plat::Point point)
+std::shared_ptr<ev::EventTap> SimulatedEvents::createEventTap(ev::EventTapLocation, ev::EventTapPlacement,
+                                                              ev::EventTapOptions options, ev::EventMask mask,
+                                                              ev::EventTapCallback callback)
 {
-    std::ostringstream out;
-    out << "(" << point.x << ", " << point.y << ")";
-    return out.str();
+    // The program's taps all sit at the session level, in front of the others.
+    return desktop_->eventSystem()->createTap(mask, options, std::move(callback));
 }
 
-} // namespace
-
-void SimulatedEvents::postMouseEvent(const ev::MouseEvent& event, ev::EventTapLocation)
+void SimulatedEvents::post(const ev::Event& event, ev::EventTapLocation)
 {
-    plat::Point landing = event.location;
-    {
+    ev::Event posted = event;
+    if (event.type == ev::EventType::LeftMouseDown || event.type == ev::EventType::LeftMouseUp) {
         std::lock_guard lock(mutex_);
         std::optional<plat::Point>& redirect =
             event.type == ev::EventType::LeftMouseDown ? nextMouseDown_ : nextMouseUp_;
         if (redirect) {
-            landing = *redirect;
+            posted.location = *redirect;
             redirect.reset();
         }
-        posted_.push_back({event.type, event.location, landing});
+        posted_.push_back({event.type, event.location, posted.location});
     }
-    desktop_->recordEvent(ev::describe(event.type),
-                          "at " + describePoint(landing) + " (posted at " + describePoint(event.location) + ")");
-    if (event.type == ev::EventType::LeftMouseDown)
-        desktop_->clickAt(landing);
+    desktop_->eventSystem()->dispatch(std::move(posted), desktop_->currentProcess().value_or(0));
 }
 
 void SimulatedEvents::setNextMouseDownLocation(plat::Point location)

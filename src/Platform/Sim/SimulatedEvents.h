@@ -10,21 +10,25 @@
 
 namespace plat::sim {
 
-// Posted input events on the simulated desktop. Until the program installs its
-// own event tap this object also stands in for it: it takes the click targets the
-// program hands over and moves the next mouse-down and mouse-up there, as the tap
-// will. A mouse-down clicks the desktop where it lands. Everything is recorded.
+// The program's side of the simulated desktop's event stream: its taps and the
+// events it posts, which pass the taps again as its own. Until the program's own
+// tap takes click targets, this object also stands in for it: it takes the
+// targets the program hands over and moves the next posted mouse-down and
+// mouse-up there. Every posted event is recorded.
 class SimulatedEvents final : public ev::Interface, public ev::ClickTargetReceiver {
 public:
     struct PostedEvent {
         ev::EventType type;
         plat::Point postedAt;    // where the program created it
-        plat::Point deliveredAt; // where it landed after the tap
+        plat::Point deliveredAt; // where it went on after the click target moved it
     };
 
     explicit SimulatedEvents(std::shared_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {}
 
-    void postMouseEvent(const ev::MouseEvent& event, ev::EventTapLocation location) override;
+    std::shared_ptr<ev::EventTap> createEventTap(ev::EventTapLocation location, ev::EventTapPlacement placement,
+                                                 ev::EventTapOptions options, ev::EventMask mask,
+                                                 ev::EventTapCallback callback) override;
+    void post(const ev::Event& event, ev::EventTapLocation location) override;
     void setNextMouseDownLocation(plat::Point location) override;
     void setNextMouseUpLocation(plat::Point location) override;
 

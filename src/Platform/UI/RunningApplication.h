@@ -21,7 +21,11 @@ inline constexpr char WorkspaceDidTerminateApplicationNotification[] = "NSWorksp
 inline constexpr char WorkspaceDidHideApplicationNotification[] = "NSWorkspaceDidHideApplicationNotification";
 inline constexpr char WorkspaceDidUnhideApplicationNotification[] = "NSWorkspaceDidUnhideApplicationNotification";
 inline constexpr char WorkspaceDidActivateApplicationNotification[] = "NSWorkspaceDidActivateApplicationNotification";
+inline constexpr char WorkspaceDidDeactivateApplicationNotification[] =
+    "NSWorkspaceDidDeactivateApplicationNotification";
 inline constexpr char WorkspaceApplicationKey[] = "NSWorkspaceApplicationKey";
+// Posted on the workspace centre, on the main queue, with no object, when the computer wakes.
+inline constexpr char WorkspaceDidWakeNotification[] = "NSWorkspaceDidWakeNotification";
 
 // The observable properties of a running application.
 inline constexpr char RunningApplicationActivationPolicyKey[] = "activationPolicy";

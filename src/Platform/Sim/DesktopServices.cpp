@@ -1,0 +1,26 @@
+#include "Platform/Sim/DesktopServices.h"
+
+#include "Platform/Foundation/Context.h"
+#include "Platform/Sim/Keyboard.h"
+#include "Platform/Sim/SecureInput.h"
+#include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/Sim/SimulatedRunningApplications.h"
+#include "Platform/Sim/SimulatedWindowServer.h"
+#include "Platform/Sim/Trackpad.h"
+
+namespace plat::sim {
+
+void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& desktop)
+{
+    context.setService<Desktop>(desktop);
+    context.setService<ax::Interface>(std::make_shared<SimulatedAccessibility>(desktop));
+    context.setService<ui::RunningApplicationService>(std::make_shared<SimulatedRunningApplications>(desktop));
+    context.setService<ws::Interface>(std::make_shared<SimulatedWindowServer>(desktop));
+    context.setService<ev::Keyboard>(desktop->keyboard());
+    context.setService<ev::Multitouch>(desktop->trackpad());
+    context.setService<ev::SecureInput>(desktop->secureInput());
+    context.setService<ui::MenuPresenter>(desktop->menus());
+}
+
+} // namespace plat::sim

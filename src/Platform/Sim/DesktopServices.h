@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/Sim/Desktop.h"
+
+#include <memory>
+
+namespace plat {
+class Context;
+}
+
+namespace plat::sim {
+
+// Registers the desktop as the context's platform: the desktop itself, the
+// accessibility interface, running applications, the window server, the
+// keyboard, the trackpad's frames, secure input and the menu presenter.
+void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& desktop);
+
+} // namespace plat::sim
