@@ -48,6 +48,18 @@ void WFSGroup::replaceItem(const WFSItemRef& item, const WFSItemRef& withItem)
 void WFSGroup::sort()
 {
     auto sorted = items();
+    if (sortsByApplicationName_.load()) {
+        // The same order as the default comparator, with each name read and collated once.
+        std::vector<std::pair<std::string, WFSItemRef>> keyed;
+        keyed.reserve(sorted.size());
+        for (auto& item : sorted)
+            keyed.emplace_back(plat::text::localizedCaseInsensitiveSortKey(item->applicationName()), std::move(item));
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            sorted[i] = std::move(keyed[i].second);
+        setItems(std::move(sorted));
+        return;
+    }
     if (auto comparator = sortComparator())
         std::stable_sort(sorted.begin(), sorted.end(), comparator);
     setItems(std::move(sorted));
