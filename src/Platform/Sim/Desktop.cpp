@@ -735,11 +735,10 @@ void Desktop::updateMainWindowLocked(Application& application, WindowNumber pref
     WindowNumber oldFocused = application.focusedWindow;
     application.mainWindow = main;
     application.focusedWindow = main;
-    for (auto& [number, window] : windows_) {
-        if (window.info.pid == application.info.pid) {
-            window.info.isMain = number == main;
-            window.info.isFocused = number == main;
-        }
+    for (WindowNumber number : application.info.windows) {
+        WindowInfo& info = windows_.at(number).info;
+        info.isMain = number == main;
+        info.isFocused = number == main;
     }
     if (main && main != oldMain)
         emitLocked(windows_.at(main).info.element, ax::NSAccessibilityMainWindowChangedNotification);

@@ -18,10 +18,16 @@ WFSGroup::WFSGroup(std::string title, std::vector<WFSItemRef> items)
     setItems(std::move(items));
 }
 
+std::size_t WFSGroup::count() const
+{
+    auto current = items_.snapshot();
+    return current ? current->size() : 0;
+}
+
 bool WFSGroup::containsItem(const WFSItemRef& item) const
 {
-    auto current = items();
-    return std::find(current.begin(), current.end(), item) != current.end();
+    auto current = items_.snapshot();
+    return current && std::find(current->begin(), current->end(), item) != current->end();
 }
 
 void WFSGroup::addItem(const WFSItemRef& item)

@@ -33,6 +33,7 @@ public:
     void setTitle(std::string title) { title_ = std::move(title); }
     std::vector<WFSItemRef> items() const override { return items_.load(); }
     void setItems(std::vector<WFSItemRef> items) { items_.store(std::move(items)); }
+    std::size_t count() const;
     Comparator sortComparator() const { return sortComparator_.load(); }
     void setSortComparator(Comparator comparator)
     {
