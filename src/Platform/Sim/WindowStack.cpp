@@ -24,65 +24,43 @@ void WindowStack::remove(WindowNumber number)
     stale_ = true;
 }
 
-const std::vector<WindowStack::WindowNumber>& WindowStack::frontToBack() const
+std::ptrdiff_t WindowStack::IndexedOrder::indexOf(WindowNumber number) const
 {
-    refresh();
-    return shown_;
+    auto found = std::find(numbers.begin(), numbers.end(), number);
+    return found == numbers.end() ? -1 : found - numbers.begin();
 }
 
-std::ptrdiff_t WindowStack::indexOf(WindowNumber number) const
-{
-    refresh();
-    auto found = shownIndex_.find(number);
-    return found == shownIndex_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
-}
-
-const std::vector<WindowStack::WindowNumber>& WindowStack::onScreenFrontToBack() const
-{
-    refreshOnScreen();
-    return onScreen_;
-}
-
-std::ptrdiff_t WindowStack::onScreenIndexOf(WindowNumber number) const
-{
-    refreshOnScreen();
-    auto found = onScreenIndex_.find(number);
-    return found == onScreenIndex_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
-}
-
-void WindowStack::refreshOnScreen() const
-{
-    refresh();
-    if (!onScreenStale_)
-        return;
-    onScreen_.clear();
-    onScreenIndex_.clear();
-    for (WindowNumber number : shown_) {
-        if (!isOnScreen_(number))
-            continue;
-        onScreenIndex_.emplace(number, onScreen_.size());
-        onScreen_.push_back(number);
-    }
-    onScreenStale_ = false;
-}
-
-void WindowStack::refresh() const
+const WindowStack::IndexedOrder& WindowStack::shown() const
 {
     if (!stale_)
-        return;
+        return shown_;
     std::vector<std::pair<int, WindowNumber>> layered;
     layered.reserve(raised_.size());
     for (WindowNumber number : raised_)
         layered.emplace_back(layerOf_(number), number);
-    std::stable_sort(layered.begin(), layered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    shown_.clear();
-    shownIndex_.clear();
-    for (const auto& [layer, number] : layered) {
-        shownIndex_.emplace(number, shown_.size());
-        shown_.push_back(number);
-    }
+    auto higherLayer = [](const auto& a, const auto& b) { return a.first > b.first; };
+    if (!std::is_sorted(layered.begin(), layered.end(), higherLayer)) // usually every window is on one layer
+        std::stable_sort(layered.begin(), layered.end(), higherLayer);
+    shown_.numbers.clear();
+    for (const auto& [layer, number] : layered)
+        shown_.numbers.push_back(number);
     stale_ = false;
     onScreenStale_ = true;
+    return shown_;
+}
+
+const WindowStack::IndexedOrder& WindowStack::onScreen() const
+{
+    const IndexedOrder& all = shown();
+    if (!onScreenStale_)
+        return onScreen_;
+    onScreen_.numbers.clear();
+    for (WindowNumber number : all.numbers) {
+        if (isOnScreen_(number))
+            onScreen_.numbers.push_back(number);
+    }
+    onScreenStale_ = false;
+    return onScreen_;
 }
 
 } // namespace plat::sim

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace plat::sim {
@@ -32,26 +31,29 @@ public:
     // state, or the spaces the displays show changed.
     void screenChanged() { onScreenStale_ = true; }
 
-    // Every window front to back as the screen shows them.
-    const std::vector<WindowNumber>& frontToBack() const;
-    // The window's index in `frontToBack`, or -1.
-    std::ptrdiff_t indexOf(WindowNumber number) const;
-    // The on-screen windows front to back, and a window's index among them (-1: not on screen).
-    const std::vector<WindowNumber>& onScreenFrontToBack() const;
-    std::ptrdiff_t onScreenIndexOf(WindowNumber number) const;
+    // Every window front to back as the screen shows them, and a window's index there (-1: none).
+    const std::vector<WindowNumber>& frontToBack() const { return shown().numbers; }
+    std::ptrdiff_t indexOf(WindowNumber number) const { return shown().indexOf(number); }
+    // The same for the on-screen windows alone.
+    const std::vector<WindowNumber>& onScreenFrontToBack() const { return onScreen().numbers; }
+    std::ptrdiff_t onScreenIndexOf(WindowNumber number) const { return onScreen().indexOf(number); }
 
 private:
-    void refresh() const;
-    void refreshOnScreen() const;
+    // Window numbers in order. A search of a few thousand numbers costs less than
+    // keeping an index of them after every change.
+    struct IndexedOrder {
+        std::vector<WindowNumber> numbers;
+        std::ptrdiff_t indexOf(WindowNumber number) const;
+    };
+    const IndexedOrder& shown() const;
+    const IndexedOrder& onScreen() const;
 
     LayerOf layerOf_;
     IsOnScreen isOnScreen_;
     std::vector<WindowNumber> raised_; // front to back, before layers are applied
-    mutable std::vector<WindowNumber> shown_;
-    mutable std::unordered_map<WindowNumber, std::size_t> shownIndex_;
+    mutable IndexedOrder shown_;
     mutable bool stale_ = false;
-    mutable std::vector<WindowNumber> onScreen_;
-    mutable std::unordered_map<WindowNumber, std::size_t> onScreenIndex_;
+    mutable IndexedOrder onScreen_;
     mutable bool onScreenStale_ = false;
 };
 

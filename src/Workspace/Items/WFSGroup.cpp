@@ -4,6 +4,7 @@
 #include "Workspace/Items/WFArrayAdditions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 WFSGroup::Comparator WFSGroup::defaultComparator()
 {
@@ -55,11 +56,18 @@ void WFSGroup::sort()
 {
     auto sorted = items();
     if (sortsByApplicationName_.load()) {
-        // The same order as the default comparator, with each name read and collated once.
+        // The same order as the default comparator, with each name read once and
+        // each distinct name collated once.
+        std::unordered_map<std::string, std::string> keys;
         std::vector<std::pair<std::string, WFSItemRef>> keyed;
         keyed.reserve(sorted.size());
-        for (auto& item : sorted)
-            keyed.emplace_back(plat::text::localizedCaseInsensitiveSortKey(item->applicationName()), std::move(item));
+        for (auto& item : sorted) {
+            const std::string name = item->applicationName();
+            auto [key, added] = keys.try_emplace(name);
+            if (added)
+                key->second = plat::text::localizedCaseInsensitiveSortKey(name);
+            keyed.emplace_back(key->second, std::move(item));
+        }
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < keyed.size(); ++i)
             sorted[i] = std::move(keyed[i].second);
