@@ -9,5 +9,4 @@ struct DemoOptions {
     std::optional<std::string> scenarioPath; // another desktop than the built-in one
     std::optional<std::string> scriptPath;   // another session than the built-in one
     std::filesystem::path outputFolder;      // where pictures and files are written
-    bool realtime = false;                   // threaded executor against the real clock
 };

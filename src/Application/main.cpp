@@ -8,7 +8,7 @@ namespace {
 
 int usage(const char* problem, const char* argument)
 {
-    std::fprintf(stderr, "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--realtime] [--version]\n",
+    std::fprintf(stderr, "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--version]\n",
                  problem, argument);
     return 2;
 }
@@ -26,8 +26,6 @@ int main(int argc, char** argv)
         if (std::strcmp(argument, "--version") == 0) {
             std::printf("%s\n", WF_VERSION);
             return 0;
-        } else if (std::strcmp(argument, "--realtime") == 0) {
-            options.realtime = true;
         } else if (std::strcmp(argument, "--scenario") == 0 || std::strcmp(argument, "--script") == 0 ||
                    std::strcmp(argument, "--out") == 0) {
             const char* given = value();

@@ -8,7 +8,7 @@ namespace plat {
 
 SimulatedExecutor::SimulatedExecutor() : main_(std::make_shared<Lane>("main", QoS::UserInteractive, Lane::Kind::Main))
 {
-    lanes_.push_back(main_);
+    addLane(main_);
     setCurrentLane(main_.get());
 }
 
@@ -30,7 +30,7 @@ void SimulatedExecutor::shutdown()
 LaneRef SimulatedExecutor::createSerialLane(std::string label, QoS qos)
 {
     auto lane = std::make_shared<Lane>(std::move(label), qos, Lane::Kind::Serial);
-    lanes_.push_back(lane);
+    addLane(lane);
     return lane;
 }
 
@@ -39,7 +39,7 @@ LaneRef SimulatedExecutor::globalLane(QoS qos)
     auto& lane = globals_[qos];
     if (!lane) {
         lane = std::make_shared<Lane>("global", qos, Lane::Kind::Concurrent);
-        lanes_.push_back(lane);
+        addLane(lane);
     }
     return lane;
 }
@@ -56,34 +56,73 @@ void SimulatedExecutor::release(const LaneRef& lane)
     lane->held_ = false;
 }
 
+void SimulatedExecutor::addLane(const LaneRef& lane)
+{
+    // Lanes that are gone are forgotten; a new lane may reuse one's address.
+    std::erase_if(lanes_, [](const std::weak_ptr<Lane>& weak) { return weak.expired(); });
+    std::erase_if(entries_, [this](const auto& entry) {
+        if (!entry.second.lane.expired())
+            return false;
+        if (entry.second.key)
+            ready_.erase(*entry.second.key);
+        return true;
+    });
+    lanes_.push_back(lane);
+    entries_[lane.get()] = LaneEntry{lane, std::nullopt};
+}
+
+void SimulatedExecutor::rekey(Lane& lane)
+{
+    auto entry = entries_.find(&lane);
+    if (entry == entries_.end())
+        return;
+    if (entry->second.key)
+        ready_.erase(*entry->second.key);
+    entry->second.key.reset();
+    std::lock_guard lock(lane.mutex_);
+    if (lane.tasks_.empty())
+        return;
+    const auto& first = *lane.tasks_.begin();
+    entry->second.key = ReadyKey{first.due, first.sequence, &lane};
+    ready_.insert(*entry->second.key);
+}
+
 LaneRef SimulatedExecutor::nextRunnable(double limit, double& due)
 {
-    LaneRef best;
-    std::uint64_t bestSequence = std::numeric_limits<std::uint64_t>::max();
     due = std::numeric_limits<double>::infinity();
-    for (auto it = lanes_.begin(); it != lanes_.end();) {
-        auto lane = it->lock();
+    for (auto it = ready_.begin(); it != ready_.end();) {
+        const ReadyKey key = *it;
+        auto entry = entries_.find(key.lane);
+        LaneRef lane = entry == entries_.end() ? nullptr : entry->second.lane.lock();
         if (!lane) {
-            it = lanes_.erase(it);
+            it = ready_.erase(it);
+            if (entry != entries_.end())
+                entries_.erase(entry);
             continue;
         }
-        ++it;
-        std::lock_guard lock(lane->mutex_);
-        if (lane->held_ || lane->tasks_.empty())
-            continue;
-        // A serial lane runs one task at a time; the main lane may nest (modal runs).
-        if (lane->kind() == Lane::Kind::Serial && lane->running_ > 0)
-            continue;
-        const auto& first = *lane->tasks_.begin();
-        if (first.due > limit)
-            continue;
-        if (first.due < due || (first.due == due && first.sequence < bestSequence)) {
-            due = first.due;
-            bestSequence = first.sequence;
-            best = lane;
+        bool stale = false, runnable = false;
+        {
+            std::lock_guard lock(lane->mutex_);
+            stale = lane->tasks_.empty() || lane->tasks_.begin()->sequence != key.sequence;
+            // A serial lane runs one task at a time; the main lane may nest (modal runs).
+            runnable = !lane->held_ && !(lane->kind() == Lane::Kind::Serial && lane->running_ > 0);
         }
+        if (stale) {
+            // Its first task was cancelled: file it again and look on from where it was.
+            rekey(*lane);
+            it = ready_.lower_bound(key);
+            continue;
+        }
+        if (!runnable) {
+            ++it;
+            continue;
+        }
+        if (key.due > limit)
+            return nullptr;
+        due = key.due;
+        return lane;
     }
-    return best;
+    return nullptr;
 }
 
 bool SimulatedExecutor::runOne(double limit)
@@ -102,6 +141,7 @@ bool SimulatedExecutor::runOne(double limit)
         lane->tasks_.erase(first);
         ++lane->running_;
     }
+    rekey(*lane);
     runTask(*lane, work);
     {
         std::lock_guard lock(lane->mutex_);

@@ -3,6 +3,9 @@
 #include "Platform/Foundation/Executor.h"
 
 #include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -39,17 +42,39 @@ public:
     static constexpr std::size_t kMaxTasksPerInstant = 1'000'000;
 
 protected:
-    void taskScheduled(Lane&) override {}
+    void taskScheduled(Lane& lane) override { rekey(lane); }
 
 private:
     // The earliest task that may run now (serial lanes never nest); nullptr when none.
     LaneRef nextRunnable(double limit, double& due);
     bool runOne(double limit);
+    // Files the lane under its first waiting task (or takes it out when it has none).
+    void rekey(Lane& lane);
+    void addLane(const LaneRef& lane);
 
     VirtualClock clock_;
     LaneRef main_;
     std::map<QoS, LaneRef> globals_;
     std::vector<std::weak_ptr<Lane>> lanes_;
+
+    // Every lane with waiting tasks, ordered by its first task, so finding the next
+    // task does not visit every lane. A key can be stale after a cancellation (the
+    // lane's first task is later than it says); the search files such a lane again.
+    struct ReadyKey {
+        double due;
+        std::uint64_t sequence;
+        Lane* lane;
+        bool operator<(const ReadyKey& other) const
+        {
+            return due != other.due ? due < other.due : sequence < other.sequence;
+        }
+    };
+    struct LaneEntry {
+        std::weak_ptr<Lane> lane;
+        std::optional<ReadyKey> key;
+    };
+    std::set<ReadyKey> ready_;
+    std::unordered_map<Lane*, LaneEntry> entries_;
 };
 
 } // namespace plat

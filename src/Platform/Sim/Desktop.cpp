@@ -120,6 +120,7 @@ void Desktop::terminate(ax::Pid pid)
     for (WindowNumber number : std::vector<WindowNumber>(application->info.windows))
         closeWindowLocked(number);
     application->info.terminated = true;
+    stack_.screenChanged();
     application->info.active = false;
     destroyNodeLocked(application->element);
     dockApplicationDidTerminateLocked(pid);
@@ -135,6 +136,7 @@ void Desktop::hide(ax::Pid pid)
     if (!application || application->info.terminated || application->info.hidden)
         return;
     application->info.hidden = true;
+    stack_.screenChanged();
     if (application->info.active)
         announceLocked(pid, ui::WorkspaceDidDeactivateApplicationNotification);
     application->info.active = false;
@@ -153,6 +155,7 @@ void Desktop::unhideLocked(Application& application)
     if (application.info.terminated || !application.info.hidden)
         return;
     application.info.hidden = false;
+    stack_.screenChanged();
     announceLocked(application.info.pid, ui::WorkspaceDidUnhideApplicationNotification);
 }
 
@@ -318,7 +321,7 @@ WindowNumber Desktop::clickAt(plat::Point point)
 {
     std::lock_guard lock(mutex_);
     for (WindowNumber number : windowOrderLocked()) {
-        Window& window = windows_.at(number);
+        Window& window = windows_.at(number); // the loop ends as soon as the stack changes
         if (!isOnScreenLocked(window.info) || !window.info.frame.contains(point))
             continue;
         raiseWindowLocked(window);
@@ -428,7 +431,7 @@ WindowNumber Desktop::openWindowLocked(Application& application, WindowSpec spec
     ElementId windowElementId = window.info.element;
     setSpacesLocked(window, std::move(spaces));
     windows_.emplace(number, std::move(window));
-    zOrder_.insert(zOrder_.begin(), number);
+    stack_.putInFront(number);
     auto& order = application.info.windows;
     order.insert(order.begin(), number);
     emitLocked(windowElementId, ax::NSAccessibilityWindowCreatedNotification);
@@ -672,7 +675,7 @@ void Desktop::closeWindowLocked(WindowNumber number)
     emitLocked(element, ax::NSAccessibilityUIElementDestroyedNotification);
     destroyNodeLocked(element);
     windows_.erase(found);
-    std::erase(zOrder_, number);
+    stack_.remove(number);
     auto& order = application.info.windows;
     order.erase(std::remove(order.begin(), order.end(), number), order.end());
     updateMainWindowLocked(application, 0);
@@ -687,8 +690,7 @@ void Desktop::raiseWindowLocked(Window& window)
     auto& order = application.info.windows;
     order.erase(std::remove(order.begin(), order.end(), window.info.number), order.end());
     order.insert(order.begin(), window.info.number);
-    std::erase(zOrder_, window.info.number);
-    zOrder_.insert(zOrder_.begin(), window.info.number);
+    stack_.putInFront(window.info.number);
     updateMainWindowLocked(application, window.info.number);
 }
 
@@ -697,6 +699,7 @@ void Desktop::setMinimizedLocked(Window& window, bool minimized)
     if (window.info.minimized == minimized)
         return;
     window.info.minimized = minimized;
+    stack_.screenChanged();
     emitLocked(window.info.element, minimized ? ax::NSAccessibilityWindowMiniaturizedNotification
                                               : ax::NSAccessibilityWindowDeminiaturizedNotification);
     Application& application = applications_.at(window.info.pid);
@@ -742,11 +745,10 @@ void Desktop::updateMainWindowLocked(Application& application, WindowNumber pref
     WindowNumber oldFocused = application.focusedWindow;
     application.mainWindow = main;
     application.focusedWindow = main;
-    for (auto& [number, window] : windows_) {
-        if (window.info.pid == application.info.pid) {
-            window.info.isMain = number == main;
-            window.info.isFocused = number == main;
-        }
+    for (WindowNumber number : application.info.windows) {
+        WindowInfo& info = windows_.at(number).info;
+        info.isMain = number == main;
+        info.isFocused = number == main;
     }
     if (main && main != oldMain)
         emitLocked(windows_.at(main).info.element, ax::NSAccessibilityMainWindowChangedNotification);

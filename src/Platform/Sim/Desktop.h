@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/Interface.h"
 #include "Platform/Foundation/Geometry.h"
+#include "Platform/Sim/WindowStack.h"
 #include "Platform/WindowServer/WindowServer.h"
 
 #include <cstdint>
@@ -199,6 +200,15 @@ public:
     void setActivationPolicy(ax::Pid pid, ActivationPolicy policy);
     std::vector<ApplicationInfo> applications() const; // launch order, terminated ones excluded
     std::optional<ApplicationInfo> application(ax::Pid pid) const;
+    // Reads one field of an application's record without copying the record
+    // (`absent` for an unknown application), as cheaply as the platform answers.
+    template <class Field>
+    Field applicationField(ax::Pid pid, Field ApplicationInfo::*field, Field absent = Field{}) const
+    {
+        std::lock_guard lock(mutex_);
+        auto found = applications_.find(pid);
+        return found == applications_.end() ? absent : found->second.info.*field;
+    }
     std::optional<ax::Pid> pidForBundleIdentifier(const std::string& bundleIdentifier) const;
     // The program's own process, once the desktop knows it.
     void setCurrentProcess(ax::Pid pid);
@@ -350,6 +360,8 @@ public:
     void setFrontProcess(SpaceId space, ax::Pid pid);
     // Window descriptions of the public window list (top-left bounds).
     plat::Value::Array windowList(unsigned options, WindowNumber relativeToWindow) const;
+    // The numbers of the same windows, without their descriptions.
+    std::vector<WindowNumber> windowNumbers(unsigned options, WindowNumber relativeToWindow) const;
     plat::Value::Array windowDescriptions(const std::vector<WindowNumber>& windows) const;
 
     // The devices of the program's own interface: the mouse, the menu tracking
@@ -478,7 +490,8 @@ private:
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);
     bool isOnScreenLocked(const WindowInfo& info) const;
-    std::vector<WindowNumber> windowOrderLocked() const;
+    std::vector<WindowNumber> windowNumbersLocked(unsigned options, WindowNumber relativeToWindow) const;
+    const std::vector<WindowNumber>& windowOrderLocked() const { return stack_.frontToBack(); }
     WindowInfo infoLocked(const Window& window) const;
     plat::Value describeWindowLocked(const Window& window) const;
     // Sets the application framework's screens and mouse location from the desktop (mutex_ not held).
@@ -513,7 +526,9 @@ private:
     std::map<SpaceId, ax::Pid> frontProcesses_;
     std::optional<double> announcementDelay_ = 0.0;
     std::optional<double> activationSwitchDelay_ = 0.0;
-    std::vector<WindowNumber> zOrder_; // front to back, before layers are applied
+    // Whatever changes a window's on-screen state tells the stack (`screenChanged`).
+    WindowStack stack_{[this](WindowNumber number) { return windows_.at(number).info.layer; },
+                       [this](WindowNumber number) { return isOnScreenLocked(windows_.at(number).info); }};
     plat::Point cursor_{720, 450};
     bool spaceFrameworkAvailable_ = true;
     std::set<std::string> missingSpaceFunctions_;

@@ -49,6 +49,7 @@ void Desktop::setDisplaysLocked(std::vector<DisplaySpec> displays)
             display.currentSpace = display.spaces.empty() ? 0 : display.spaces.front().id;
     }
     displays_ = std::move(displays);
+    stack_.screenChanged();
     activeDisplay_ = displays_.front().identifier;
     hiddenSpaces_.clear();
 }
@@ -89,6 +90,7 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
         return space.id;
     }
     display->spaces.push_back(space);
+    stack_.screenChanged();
     if (!display->currentSpace)
         display->currentSpace = space.id;
     return space.id;
@@ -109,6 +111,7 @@ void Desktop::switchToSpaceLocked(SpaceId space)
     activeDisplay_ = display->identifier;
     display->currentSpace = space;
     hiddenSpaces_.erase(space);
+    stack_.screenChanged();
     recordShownSpacesLocked();
     announceIfActiveSpaceChangedLocked(before);
 }
@@ -194,16 +197,17 @@ void Desktop::orderFront(const std::vector<WindowNumber>& frontToBack)
     for (auto number = frontToBack.rbegin(); number != frontToBack.rend(); ++number) {
         if (!windows_.count(*number))
             continue;
-        std::erase(zOrder_, *number);
-        zOrder_.insert(zOrder_.begin(), *number);
+        stack_.putInFront(*number);
     }
 }
 
 void Desktop::setWindowLayer(WindowNumber number, int layer)
 {
     std::lock_guard lock(mutex_);
-    if (Window* window = windowLocked(number))
+    if (Window* window = windowLocked(number)) {
         window->info.layer = layer;
+        stack_.layersChanged();
+    }
 }
 
 // Cursor --------------------------------------------------------------------------
@@ -388,6 +392,7 @@ void Desktop::showSpaces(const std::vector<SpaceId>& spaces)
     recordSpaceCallLocked("CGSShowSpaces", describeSpacesLocked(spaces));
     for (SpaceId space : spaces)
         hiddenSpaces_.erase(space);
+    stack_.screenChanged();
 }
 
 void Desktop::hideSpaces(const std::vector<SpaceId>& spaces)
@@ -397,6 +402,7 @@ void Desktop::hideSpaces(const std::vector<SpaceId>& spaces)
     for (SpaceId space : spaces)
         if (displayOfSpaceLocked(space))
             hiddenSpaces_.insert(space);
+    stack_.screenChanged();
 }
 
 void Desktop::addWindowsToSpaces(const std::vector<WindowNumber>& windows, const std::vector<SpaceId>& spaces)
@@ -442,25 +448,48 @@ void Desktop::setFrontProcess(SpaceId space, ax::Pid pid)
 plat::Value::Array Desktop::windowList(unsigned options, WindowNumber relativeToWindow) const
 {
     std::lock_guard lock(mutex_);
+    plat::Value::Array result;
+    for (WindowNumber number : windowNumbersLocked(options, relativeToWindow))
+        result.push_back(describeWindowLocked(windows_.at(number)));
+    return result;
+}
+
+std::vector<WindowNumber> Desktop::windowNumbers(unsigned options, WindowNumber relativeToWindow) const
+{
+    std::lock_guard lock(mutex_);
+    return windowNumbersLocked(options, relativeToWindow);
+}
+
+std::vector<WindowNumber> Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindow) const
+{
     const bool above = options & ws::kCGWindowListOptionOnScreenAboveWindow;
     const bool below = options & ws::kCGWindowListOptionOnScreenBelowWindow;
     const bool including = options & ws::kCGWindowListOptionIncludingWindow;
     const bool onScreenOnly = above || below || (options & ws::kCGWindowListOptionOnScreenOnly);
-    std::vector<WindowNumber> order = windowOrderLocked();
-    auto relative = std::find(order.begin(), order.end(), relativeToWindow);
-    if ((above || below) && relative == order.end())
+    if (!onScreenOnly)
+        return windowOrderLocked();
+    if (!above && !below)
+        return stack_.onScreenFrontToBack();
+    if (stack_.indexOf(relativeToWindow) < 0)
         return {};
-    plat::Value::Array result;
-    for (auto it = order.begin(); it != order.end(); ++it) {
-        const Window& window = windows_.at(*it);
-        if (above || below) {
-            bool keep = (it == relative && including) || (above && it < relative) || (below && it > relative);
-            if (!keep)
-                continue;
-        }
-        if (onScreenOnly && !isOnScreenLocked(window.info))
+    // An on-screen relative window has its place among the on-screen windows; an
+    // off-screen one only in the whole stack, whose windows are then filtered.
+    const std::ptrdiff_t onScreenIndex = stack_.onScreenIndexOf(relativeToWindow);
+    const bool relativeOnScreen = onScreenIndex >= 0;
+    const std::vector<WindowNumber>& order = relativeOnScreen ? stack_.onScreenFrontToBack() : windowOrderLocked();
+    const auto relative = static_cast<std::size_t>(relativeOnScreen ? onScreenIndex : stack_.indexOf(relativeToWindow));
+    std::size_t begin = 0, end = order.size();
+    if (above && !below)
+        end = relative + (including ? 1 : 0);
+    else if (below && !above)
+        begin = relative + (including ? 0 : 1);
+    std::vector<WindowNumber> result;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i == relative && !including)
             continue;
-        result.push_back(describeWindowLocked(window));
+        if (!relativeOnScreen && !isOnScreenLocked(windows_.at(order[i]).info))
+            continue;
+        result.push_back(order[i]);
     }
     return result;
 }
@@ -518,6 +547,7 @@ void Desktop::ensureSpaceLocked(SpaceId space)
         return;
     DisplaySpec& first = displays_.front();
     first.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeDesktop});
+    stack_.screenChanged();
     if (!first.currentSpace)
         first.currentSpace = space;
 }
@@ -529,6 +559,7 @@ void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)
         if (space)
             insertSorted(sorted, space);
     window.info.spaces = std::move(sorted);
+    stack_.screenChanged();
     window.info.space = window.info.spaces.empty() ? 0 : window.info.spaces.front();
 }
 
@@ -536,6 +567,7 @@ void Desktop::setCurrentSpaceLocked(DisplaySpec& display, SpaceId space)
 {
     SpaceId before = activeSpaceLocked();
     display.currentSpace = space;
+    stack_.screenChanged();
     recordShownSpacesLocked();
     announceIfActiveSpaceChangedLocked(before);
 }
@@ -561,15 +593,6 @@ bool Desktop::isOnScreenLocked(const WindowInfo& info) const
         const DisplaySpec* display = displayOfSpaceLocked(space);
         return display && display->currentSpace == space && !hiddenSpaces_.count(space);
     });
-}
-
-std::vector<WindowNumber> Desktop::windowOrderLocked() const
-{
-    std::vector<WindowNumber> order = zOrder_;
-    std::stable_sort(order.begin(), order.end(), [&](WindowNumber a, WindowNumber b) {
-        return windows_.at(a).info.layer > windows_.at(b).info.layer;
-    });
-    return order;
 }
 
 WindowInfo Desktop::infoLocked(const Window& window) const

@@ -172,6 +172,7 @@ void Desktop::selectTabLocked(TabSet& set, WindowNumber number)
     set.selected = number;
     for (WindowNumber tab : set.tabs)
         windows_.at(tab).info.hiddenTab = tab != number;
+    stack_.screenChanged();
     if (!set.toolbar)
         moveNodeLocked(set.group, windows_.at(number).info.element);
     setNodeWindowLocked(set.toolbar ? set.toolbar : set.group, number);
@@ -193,14 +194,15 @@ void Desktop::removeTabLocked(Window& window)
     window.tabSet = 0;
     window.tabButton = 0;
     window.info.hiddenTab = false;
+    stack_.screenChanged();
     if (set.selected == number && !set.tabs.empty()) {
         // The neighbour takes the closing tab's place in front, so it becomes main next.
         WindowNumber next = set.tabs[std::min(index, set.tabs.size() - 1)];
         selectTabLocked(set, next);
-        for (auto* order : {&zOrder_, &applications_.at(set.pid).info.windows}) {
-            std::erase(*order, next);
-            order->insert(std::find(order->begin(), order->end(), number), next);
-        }
+        stack_.putBefore(next, number);
+        auto& order = applications_.at(set.pid).info.windows;
+        std::erase(order, next);
+        order.insert(std::find(order.begin(), order.end(), number), next);
     }
     if (set.tabs.size() <= 1)
         dissolveTabSetLocked(set);
@@ -215,6 +217,7 @@ void Desktop::dissolveTabSetLocked(TabSet& set)
         window.tabSet = 0;
         window.tabButton = 0;
         window.info.hiddenTab = false;
+        stack_.screenChanged();
         nodes_.at(window.info.element).spec.attributes.erase(ax::NSAccessibilityFullScreenButtonAttribute);
     }
     ElementId top = set.toolbar ? set.toolbar : set.group;

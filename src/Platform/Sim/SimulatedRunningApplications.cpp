@@ -9,18 +9,19 @@ public:
     SimulatedRunningApplication(std::shared_ptr<Desktop> desktop, ax::Pid pid) : desktop_(std::move(desktop)), pid_(pid) {}
 
     int processIdentifier() const override { return pid_; }
-    std::string bundleIdentifier() const override { return info().bundleIdentifier; }
-    std::string localizedName() const override { return info().localizedName; }
-    std::string bundleURL() const override { return info().bundleUrl; }
-    double launchDate() const override { return info().launchDate; }
+    std::string bundleIdentifier() const override { return field(&ApplicationInfo::bundleIdentifier); }
+    std::string localizedName() const override { return field(&ApplicationInfo::localizedName); }
+    std::string bundleURL() const override { return field(&ApplicationInfo::bundleUrl); }
+    double launchDate() const override { return field(&ApplicationInfo::launchDate); }
     ui::ApplicationActivationPolicy activationPolicy() const override
     {
-        return static_cast<ui::ApplicationActivationPolicy>(info().activationPolicy);
+        return static_cast<ui::ApplicationActivationPolicy>(field(&ApplicationInfo::activationPolicy));
     }
-    bool isActive() const override { return info().active; }
-    bool isHidden() const override { return info().hidden; }
-    bool isTerminated() const override { return info().terminated; }
-    std::string icon() const override { return info().icon; }
+    bool isActive() const override { return field(&ApplicationInfo::active); }
+    bool isHidden() const override { return field(&ApplicationInfo::hidden); }
+    // An application the desktop no longer knows has terminated.
+    bool isTerminated() const override { return field(&ApplicationInfo::terminated, true); }
+    std::string icon() const override { return field(&ApplicationInfo::icon); }
 
     bool terminate() override { return request([&] { desktop_->terminate(pid_); }); }
     bool hide() override { return request([&] { desktop_->hide(pid_); }); }
@@ -28,12 +29,9 @@ public:
     bool activate() override { return request([&] { desktop_->activate(pid_); }); }
 
 private:
-    ApplicationInfo info() const
+    template <class Field> Field field(Field ApplicationInfo::*member, Field absent = Field{}) const
     {
-        ApplicationInfo terminated;
-        terminated.pid = pid_;
-        terminated.terminated = true;
-        return desktop_->application(pid_).value_or(terminated);
+        return desktop_->applicationField(pid_, member, absent);
     }
     template <class Action> bool request(Action&& action)
     {
@@ -59,7 +57,7 @@ std::vector<std::shared_ptr<ui::RunningApplication>> SimulatedRunningApplication
 
 std::shared_ptr<ui::RunningApplication> SimulatedRunningApplications::runningApplicationWithProcessIdentifier(int pid)
 {
-    if (!desktop_->application(pid))
+    if (!desktop_->applicationField(pid, &ApplicationInfo::pid))
         return nullptr;
     std::lock_guard lock(mutex_);
     auto& application = applications_[pid];
@@ -92,7 +90,7 @@ std::optional<std::string> SimulatedRunningApplications::bundleInfoString(const 
 
 std::optional<ui::ProcessSerialNumber> SimulatedRunningApplications::processForPID(int pid)
 {
-    if (!desktop_->application(pid))
+    if (!desktop_->applicationField(pid, &ApplicationInfo::pid))
         return std::nullopt;
     return ui::ProcessSerialNumber{0, static_cast<std::uint32_t>(pid)};
 }

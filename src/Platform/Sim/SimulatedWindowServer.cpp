@@ -101,6 +101,11 @@ plat::Value::Array SimulatedWindowServer::windowList(unsigned options, ws::Windo
     return desktop_->windowList(options, relativeToWindow);
 }
 
+std::vector<ws::WindowNumber> SimulatedWindowServer::windowNumbers(unsigned options, ws::WindowNumber relativeToWindow)
+{
+    return desktop_->windowNumbers(options, relativeToWindow);
+}
+
 plat::Value::Array SimulatedWindowServer::descriptionsForWindows(const std::vector<ws::WindowNumber>& windows)
 {
     return desktop_->windowDescriptions(windows);

@@ -21,6 +21,8 @@ public:
         auto snapshot = array_.load();
         return snapshot ? *snapshot : Array{};
     }
+    // The stored array itself: reading it copies no element (nullptr before the first store).
+    std::shared_ptr<const Array> snapshot() const { return array_.load(); }
     void store(Array array) { array_.store(std::make_shared<const Array>(std::move(array))); }
 
 private:

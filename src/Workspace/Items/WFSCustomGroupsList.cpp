@@ -177,7 +177,7 @@ bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
 
 bool WFSCustomGroupsList::placeByFillRules(const WFSItemRef& item)
 {
-    auto count = [](const WFSGroupRef& group) { return group->items().size(); };
+    auto count = [](const WFSGroupRef& group) { return group->count(); };
     if (count(groups_.front()) < kFirstGroupFill) {
         io_addItem(item, groups_.front());
         return true;
@@ -227,7 +227,7 @@ bool WFSCustomGroupsList::canMoveItem(const WFSItemRef& item, const WFSGroupRef&
     if (!groupIndex || index < 0)
         return false;
     const auto slot = static_cast<std::size_t>(index);
-    const std::size_t count = group->items().size();
+    const std::size_t count = group->count();
     if (slot > count)
         return false;
     if (slot == count || !reservationInfoForGroupIndex(*groupIndex, slot))
@@ -260,40 +260,42 @@ void WFSCustomGroupsList::moveItemToNextAvailableIndexPath(const WFSItemRef& ite
     if (groups_.empty())
         return;
     const auto currentGroup = groupForItem(item);
-    const auto start = indexPathForGroupIndex(groupIndex, itemIndex);
 
-    // Every slot of every group, and the end of every group but the item's own.
-    std::vector<plat::IndexPath> candidates;
-    for (std::size_t index = 0; index < groups_.size(); ++index) {
-        const std::size_t count = groups_[index]->items().size();
-        for (std::size_t slot = 0; slot < count; ++slot)
-            candidates.push_back(indexPathForGroupIndex(index, slot));
-        if (groups_[index] != currentGroup)
-            candidates.push_back(indexPathForGroupIndex(index, count));
+    // The candidates: every slot of every group, and the end of every group but the
+    // item's own, in that order; walked from the one after the start slot around to
+    // the one before it (or from the first when the start is none of them). The walk
+    // stops at the first that qualifies, so a move costs what it skips.
+    std::vector<std::size_t> firstCandidate; // per group, the index of its first candidate
+    std::size_t total = 0;
+    for (const auto& group : groups_) {
+        firstCandidate.push_back(total);
+        total += group->count() + (group != currentGroup ? 1 : 0);
     }
-    // Those after the start slot, then those before it.
-    auto found = std::find(candidates.begin(), candidates.end(), start);
-    if (found != candidates.end()) {
-        std::vector<plat::IndexPath> rotated(found + 1, candidates.end());
-        rotated.insert(rotated.end(), candidates.begin(), found);
-        candidates = std::move(rotated);
+    auto candidate = [&](std::size_t index) {
+        auto group = std::upper_bound(firstCandidate.begin(), firstCandidate.end(), index) - firstCandidate.begin() - 1;
+        return std::pair{static_cast<std::size_t>(group), index - firstCandidate[static_cast<std::size_t>(group)]};
+    };
+    std::size_t startIndex = total; // past every candidate: the start is none of them
+    if (groupIndex < groups_.size()) {
+        const std::size_t slots = groups_[groupIndex]->count() + (groups_[groupIndex] != currentGroup ? 1 : 0);
+        if (itemIndex < slots)
+            startIndex = firstCandidate[groupIndex] + itemIndex;
     }
+    const std::size_t others = startIndex < total ? total - 1 : total;
 
-    auto qualifies = [&](const plat::IndexPath& path) {
-        const std::size_t index = path.indexAtPosition(0);
-        const std::size_t slot = path.indexAtPosition(1);
-        return !reservationInfoForGroupIndex(index, slot) || indexPathReservedAndAvailableForItem(path, item) ||
-               slot == groups_[index]->items().size();
+    auto qualifies = [&](std::size_t index, std::size_t slot) {
+        return !reservationInfoForGroupIndex(index, slot) ||
+               indexPathReservedAndAvailableForItem(indexPathForGroupIndex(index, slot), item) ||
+               slot == groups_[index]->count();
     };
     std::optional<plat::IndexPath> target;
-    if (forwards) {
-        auto match = std::find_if(candidates.begin(), candidates.end(), qualifies);
-        if (match != candidates.end())
-            target = *match;
-    } else {
-        auto match = std::find_if(candidates.rbegin(), candidates.rend(), qualifies);
-        if (match != candidates.rend())
-            target = *match;
+    for (std::size_t step = 0; step < others && !target; ++step) {
+        // The step-th candidate of the rotated order, from its front or from its back.
+        const std::size_t position = forwards ? step : others - 1 - step;
+        const std::size_t index = startIndex < total ? (startIndex + 1 + position) % total : position;
+        const auto [group, slot] = candidate(index);
+        if (qualifies(group, slot))
+            target = indexPathForGroupIndex(group, slot);
     }
     const auto path = target.value_or(indexPathForGroupIndex(0, 0));
     io_moveItem(item, groups_[path.indexAtPosition(0)], path.indexAtPosition(1));
@@ -537,7 +539,7 @@ void WFSCustomGroupsList::io_removeGroup(const WFSGroupRef& group)
 
 void WFSCustomGroupsList::io_addItem(const WFSItemRef& item, const WFSGroupRef& group)
 {
-    io_performAction(LayoutAction::Insert, item, group, group->items().size());
+    io_performAction(LayoutAction::Insert, item, group, group->count());
     post(WFSWorkspaceDidAddItemInGroupsNotification, item);
 }
 

@@ -4,6 +4,7 @@
 #include "Workspace/Items/WFArrayAdditions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 WFSGroup::Comparator WFSGroup::defaultComparator()
 {
@@ -18,10 +19,16 @@ WFSGroup::WFSGroup(std::string title, std::vector<WFSItemRef> items)
     setItems(std::move(items));
 }
 
+std::size_t WFSGroup::count() const
+{
+    auto current = items_.snapshot();
+    return current ? current->size() : 0;
+}
+
 bool WFSGroup::containsItem(const WFSItemRef& item) const
 {
-    auto current = items();
-    return std::find(current.begin(), current.end(), item) != current.end();
+    auto current = items_.snapshot();
+    return current && std::find(current->begin(), current->end(), item) != current->end();
 }
 
 void WFSGroup::addItem(const WFSItemRef& item)
@@ -48,6 +55,25 @@ void WFSGroup::replaceItem(const WFSItemRef& item, const WFSItemRef& withItem)
 void WFSGroup::sort()
 {
     auto sorted = items();
+    if (sortsByApplicationName_.load()) {
+        // The same order as the default comparator, with each name read once and
+        // each distinct name collated once.
+        std::unordered_map<std::string, std::string> keys;
+        std::vector<std::pair<std::string, WFSItemRef>> keyed;
+        keyed.reserve(sorted.size());
+        for (auto& item : sorted) {
+            const std::string name = item->applicationName();
+            auto [key, added] = keys.try_emplace(name);
+            if (added)
+                key->second = plat::text::localizedCaseInsensitiveSortKey(name);
+            keyed.emplace_back(key->second, std::move(item));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            sorted[i] = std::move(keyed[i].second);
+        setItems(std::move(sorted));
+        return;
+    }
     if (auto comparator = sortComparator())
         std::stable_sort(sorted.begin(), sorted.end(), comparator);
     setItems(std::move(sorted));

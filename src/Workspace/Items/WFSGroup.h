@@ -33,8 +33,13 @@ public:
     void setTitle(std::string title) { title_ = std::move(title); }
     std::vector<WFSItemRef> items() const override { return items_.load(); }
     void setItems(std::vector<WFSItemRef> items) { items_.store(std::move(items)); }
+    std::size_t count() const;
     Comparator sortComparator() const { return sortComparator_.load(); }
-    void setSortComparator(Comparator comparator) { sortComparator_.store(std::move(comparator)); }
+    void setSortComparator(Comparator comparator)
+    {
+        sortsByApplicationName_.store(false);
+        sortComparator_.store(std::move(comparator));
+    }
     std::int64_t spaceNumber() const { return spaceNumber_.load(); }
     void setSpaceNumber(std::int64_t number) { spaceNumber_.store(number); }
     std::string screenUUID() const { return screenUUID_.load(); }
@@ -52,6 +57,8 @@ private:
     std::string title_;
     WFSAtomicArray<WFSItem> items_;
     plat::LockedValue<Comparator> sortComparator_;
+    // The default order, sorted on each item's collation key, worked out once per sort.
+    std::atomic<bool> sortsByApplicationName_{true};
     std::atomic<std::int64_t> spaceNumber_{0};
     plat::LockedValue<std::string> screenUUID_;
 };

@@ -332,7 +332,10 @@ void WFSProcessStateManager::setWindowItemWindowId(const std::shared_ptr<WFSWind
 {
     if (!isOpen(window) || window->windowId() == windowId)
         return;
+    const std::uint32_t previousId = window->windowId();
     window->setWindowId(windowId);
+    if (auto space = workspace())
+        space->recentItemsList()->windowIdDidChange(window, previousId);
     updateWindowItemHasBeenOnscreen(window);
     trackOrUntrackWindowIfNeeded(window);
     if (window->isStandardWindow())

@@ -1,7 +1,6 @@
 #include "Workspace/Items/WFSRecentItemsList.h"
 
 #include "Platform/WindowServer/WindowServer.h"
-#include "Workspace/Items/WFArrayAdditions.h"
 #include "Workspace/Items/WFSGroup.h"
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSNotifications.h"
@@ -10,7 +9,7 @@
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 namespace ws = plat::ws;
 
@@ -19,17 +18,6 @@ namespace {
 // On-screen windows below a window, nearest first, without desktop elements.
 constexpr unsigned kWindowsBelowOptions =
     ws::kCGWindowListOptionOnScreenOnly | ws::kCGWindowListOptionOnScreenBelowWindow | ws::kCGWindowListExcludeDesktopElements;
-
-std::optional<std::int64_t> windowNumberOf(const plat::Value& description)
-{
-    const auto* dictionary = description.asDictionary();
-    if (!dictionary)
-        return std::nullopt;
-    auto number = dictionary->find(ws::kCGWindowNumber);
-    if (number == dictionary->end() || !number->second.asInteger())
-        return std::nullopt;
-    return *number->second.asInteger();
-}
 
 bool passesSpacesOption(const std::string& spacesOption, const std::shared_ptr<WFSWindowItem>& window)
 {
@@ -44,18 +32,50 @@ bool passesSpacesOption(const std::string& spacesOption, const std::shared_ptr<W
     return visibleAndFullScreen && window->fullscreenSpace().has_value();
 }
 
-void appendOnce(std::vector<WFSItemRef>& array, const WFSItemRef& item)
-{
-    if (std::find(array.begin(), array.end(), item) == array.end())
-        array.push_back(item);
-}
-
 } // namespace
 
-std::ptrdiff_t WFSRecentItemsList::indexOf(const WFSItemRef& item) const
+std::vector<WFSItemRef> WFSRecentItemsList::items() const
 {
-    auto found = std::find(items_.begin(), items_.end(), item);
-    return found == items_.end() ? -1 : found - items_.begin();
+    std::vector<WFSItemRef> items;
+    items.reserve(entries_.size());
+    for (const Entry& entry : entries_)
+        items.push_back(entry.item);
+    return items;
+}
+
+std::ptrdiff_t WFSRecentItemsList::indexOf(const WFSItem* item) const
+{
+    auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.item.get() == item; });
+    return found == entries_.end() ? -1 : found - entries_.begin();
+}
+
+// Moves one entry to another index, the others keeping their order.
+void WFSRecentItemsList::moveEntry(std::size_t from, std::size_t to)
+{
+    auto begin = entries_.begin();
+    if (to < from)
+        std::rotate(begin + to, begin + from, begin + from + 1);
+    else if (to > from)
+        std::rotate(begin + from, begin + from + 1, begin + to + 1);
+}
+
+void WFSRecentItemsList::append(Entry entry)
+{
+    if (entry.window)
+        windowsById_[entry.window->windowId()].push_back(entry.window);
+    entries_.push_back(std::move(entry));
+}
+
+void WFSRecentItemsList::forget(const Entry& entry)
+{
+    if (!entry.window)
+        return;
+    auto found = windowsById_.find(entry.window->windowId());
+    if (found == windowsById_.end())
+        return;
+    std::erase(found->second, entry.window);
+    if (found->second.empty())
+        windowsById_.erase(found);
 }
 
 void WFSRecentItemsList::post(const char* name, const WFSItemRef& item) const
@@ -66,22 +86,27 @@ void WFSRecentItemsList::post(const char* name, const WFSItemRef& item) const
 
 void WFSRecentItemsList::moveItemToStart(const WFSItemRef& item)
 {
-    if (!item || indexOf(item) < 0)
-        return;
-    items_ = arrayByInsertingObject(arrayByRemovingObject(items_, item), item, 0);
+    const std::ptrdiff_t index = item ? indexOf(item.get()) : -1;
+    if (index >= 0)
+        moveEntry(static_cast<std::size_t>(index), 0);
 }
 
 void WFSRecentItemsList::processDidLaunch(const std::shared_ptr<WFSProcessItem>& process)
 {
-    if (process && indexOf(process) < 0)
-        items_.push_back(process);
+    if (process && indexOf(process.get()) < 0)
+        append({process, nullptr});
 }
 
 void WFSRecentItemsList::processDidTerminate(const std::shared_ptr<WFSProcessItem>& process)
 {
     if (!process)
         return;
-    std::erase_if(items_, [&](const WFSItemRef& item) { return item == process || item->process() == process; });
+    std::erase_if(entries_, [&](const Entry& entry) {
+        if (entry.item != process && entry.item->process() != process)
+            return false;
+        forget(entry);
+        return true;
+    });
 }
 
 void WFSRecentItemsList::processDidActivate(const std::shared_ptr<WFSProcessItem>& process)
@@ -103,41 +128,52 @@ void WFSRecentItemsList::processDidActivate(const std::shared_ptr<WFSProcessItem
 void WFSRecentItemsList::processWindowDidOpen(const std::shared_ptr<WFSProcessItem>&,
                                               const std::shared_ptr<WFSWindowItem>& window)
 {
-    if (window && indexOf(window) < 0)
-        items_.push_back(window);
+    if (window && indexOf(window.get()) < 0)
+        append({window, window.get()});
 }
 
 void WFSRecentItemsList::processWindowDidClose(const std::shared_ptr<WFSProcessItem>&,
                                                const std::shared_ptr<WFSWindowItem>& window)
 {
-    if (window)
-        items_ = arrayByRemovingObject(items_, WFSItemRef(window));
+    const std::ptrdiff_t index = window ? indexOf(window.get()) : -1;
+    if (index < 0)
+        return;
+    forget(entries_[static_cast<std::size_t>(index)]);
+    entries_.erase(entries_.begin() + index);
+}
+
+void WFSRecentItemsList::windowIdDidChange(const std::shared_ptr<WFSWindowItem>& window, std::uint32_t previousId)
+{
+    auto found = window ? windowsById_.find(previousId) : windowsById_.end();
+    if (found == windowsById_.end() || std::find(found->second.begin(), found->second.end(), window.get()) == found->second.end())
+        return;
+    std::erase(found->second, window.get());
+    if (found->second.empty())
+        windowsById_.erase(found);
+    windowsById_[window->windowId()].push_back(window.get());
 }
 
 void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSProcessItem>&,
                                                       const std::shared_ptr<WFSWindowItem>& window)
 {
-    const std::ptrdiff_t index = indexOf(window);
+    const std::ptrdiff_t index = window ? indexOf(window.get()) : -1;
     if (index < 0)
         return;
-    const plat::Value::Array below = ws::Interface::current().windowList(kWindowsBelowOptions, window->windowId());
-    for (const plat::Value& description : below) {
-        auto number = windowNumberOf(description);
-        if (!number)
+    for (ws::WindowNumber number : ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId())) {
+        auto match = windowsById_.find(number);
+        if (match == windowsById_.end())
             continue;
-        auto match = std::find_if(items_.begin(), items_.end(), [&](const WFSItemRef& item) {
-            auto other = std::dynamic_pointer_cast<WFSWindowItem>(item);
-            return other && other->windowId() == *number;
+        // The first window item of the list with that number.
+        const auto& windows = match->second;
+        auto first = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+            return entry.window && std::find(windows.begin(), windows.end(), entry.window) != windows.end();
         });
-        if (match == items_.end())
-            continue;
-        const auto nearest = static_cast<std::size_t>(match - items_.begin());
-        if (static_cast<std::ptrdiff_t>(nearest) < index)
-            items_ = arrayByInsertingObject(arrayByRemovingObject(items_, WFSItemRef(window)), WFSItemRef(window), nearest);
+        const std::ptrdiff_t nearest = first - entries_.begin();
+        if (nearest < index)
+            moveEntry(static_cast<std::size_t>(index), static_cast<std::size_t>(nearest));
         return;
     }
 }
-
 void WFSRecentItemsList::processActiveWindowDidChange(const std::shared_ptr<WFSProcessItem>& process,
                                                       const std::shared_ptr<WFSWindowItem>& window)
 {
@@ -157,24 +193,26 @@ void WFSRecentItemsList::processFocusedWindowDidChange(const std::shared_ptr<WFS
     post(WFSWorkspaceDidChangeFocusedWindowNotification, window);
 }
 
-std::vector<WFSItemRef> WFSRecentItemsList::queryCandidates() const
+std::vector<WFSRecentItemsList::Candidate> WFSRecentItemsList::queryCandidates() const
 {
-    std::set<std::shared_ptr<WFSProcessItem>> withWindows;
-    for (const auto& item : items_) {
-        auto window = std::dynamic_pointer_cast<WFSWindowItem>(item);
-        auto group = window ? window->tabGroupItem() : nullptr;
-        if (group && group->isTracked())
-            withWindows.insert(group->process());
+    std::vector<std::shared_ptr<WFSWindowTabGroupItem>> trackedGroups(entries_.size());
+    std::unordered_set<const WFSItem*> withWindows;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        auto group = entries_[i].window ? entries_[i].window->tabGroupItem() : nullptr;
+        if (group && group->isTracked()) {
+            withWindows.insert(group->process().get());
+            trackedGroups[i] = std::move(group);
+        }
     }
-    std::vector<WFSItemRef> candidates;
-    for (const auto& item : items_) {
-        if (auto process = std::dynamic_pointer_cast<WFSProcessItem>(item)) {
-            if (process->isTracked() && !withWindows.count(process))
-                appendOnce(candidates, process);
-        } else if (auto window = std::dynamic_pointer_cast<WFSWindowItem>(item)) {
-            auto group = window->tabGroupItem();
-            if (group && group->isTracked())
-                appendOnce(candidates, group);
+    std::vector<Candidate> candidates;
+    std::unordered_set<const WFSItem*> added;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (!entry.window) {
+            if (entry.item->isTracked() && !withWindows.count(entry.item.get()) && added.insert(entry.item.get()).second)
+                candidates.push_back({entry.item, nullptr});
+        } else if (const auto& group = trackedGroups[i]; group && added.insert(group.get()).second) {
+            candidates.push_back({group, group});
         }
     }
     return candidates;
@@ -187,24 +225,30 @@ std::vector<std::shared_ptr<WFSGroup>> WFSRecentItemsList::itemsOnSpaces(const s
                                                                          const std::string& minimizedWindowsDisplay) const
 {
     const auto active = activeProcess();
+    // Whether an application is hidden is asked of the platform once per query.
+    std::unordered_map<const WFSProcessItem*, bool> hiddenProcesses;
+    auto isHidden = [&](const std::shared_ptr<WFSProcessItem>& process) {
+        auto [found, inserted] = hiddenProcesses.try_emplace(process.get(), false);
+        if (inserted)
+            found->second = process->isHidden();
+        return found->second;
+    };
     std::vector<WFSItemRef> visible, minimized, hidden, apps;
-    for (const auto& candidate : queryCandidates()) {
+    for (const auto& [candidate, group] : queryCandidates()) {
         if (activeProcessOnly && (!active || candidate->process() != active))
             continue;
-        if (std::dynamic_pointer_cast<WFSProcessItem>(candidate)) {
+        // Candidates are unique, so no array gets one twice.
+        if (!group) {
             if (windowlessProcessesDisplay == WFItemDisplayHidden)
                 continue;
-            appendOnce(windowlessProcessesDisplay == WFItemDisplayInSeparateGroup ? apps : visible, candidate);
+            (windowlessProcessesDisplay == WFItemDisplayInSeparateGroup ? apps : visible).push_back(candidate);
             continue;
         }
-        auto group = std::dynamic_pointer_cast<WFSWindowTabGroupItem>(candidate);
-        if (!group)
-            continue;
         auto window = group->activeWindowItem();
         if (!passesSpacesOption(spacesOption, window))
             continue;
         auto process = group->process();
-        if (process && process->isHidden()) {
+        if (process && isHidden(process)) {
             if (hiddenWindowsDisplay == WFItemDisplayHidden)
                 continue;
             if (hiddenWindowsDisplay == WFItemDisplayInSeparateGroup) {

@@ -5,13 +5,16 @@
 #include "Workspace/Items/WFSRecentItemsListInfo.h"
 #include "Workspace/Items/WFSWorkspaceNotifier.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class WFSGroup;
 class WFSProcessItem;
 class WFSWindowItem;
+class WFSWindowTabGroupItem;
 
 // Every application item and window item of the model in most-recently-used
 // order (index 0 the most recent, no item twice) and the application activated
@@ -23,7 +26,7 @@ public:
     // The notifier (the workspace root) posts the main- and focused-window changes.
     explicit WFSRecentItemsList(std::weak_ptr<WFSWorkspaceNotifier> notifier) : notifier_(std::move(notifier)) {}
 
-    std::vector<WFSItemRef> items() const { return items_; }
+    std::vector<WFSItemRef> items() const;
     std::shared_ptr<WFSProcessItem> activeProcess() const override { return activeProcess_.lock(); }
     // Moves an item of the list to the front. An item the list does not hold stays
     // out: a window closed meanwhile must not come back through a late report.
@@ -43,6 +46,8 @@ public:
     // below it on screen; one behind all known windows keeps its place at the end.
     void processWindowHasBeenOnScreen(const std::shared_ptr<WFSProcessItem>& process,
                                       const std::shared_ptr<WFSWindowItem>& window) override;
+    // A window of the list now has another window number (the state manager tells).
+    void windowIdDidChange(const std::shared_ptr<WFSWindowItem>& window, std::uint32_t previousId);
     // Both act only while the application is active.
     void processActiveWindowDidChange(const std::shared_ptr<WFSProcessItem>& process,
                                       const std::shared_ptr<WFSWindowItem>& window) override;
@@ -58,12 +63,29 @@ public:
                                                          const std::string& minimizedWindowsDisplay) const override;
 
 private:
-    std::ptrdiff_t indexOf(const WFSItemRef& item) const;
+    // An item of the list; `window` is set for a window item, else the item is an application item.
+    struct Entry {
+        WFSItemRef item;
+        WFSWindowItem* window = nullptr;
+    };
+    // A candidate of the query: a tab group, or an application item (`group` unset).
+    struct Candidate {
+        WFSItemRef item;
+        std::shared_ptr<WFSWindowTabGroupItem> group;
+    };
+
+    std::ptrdiff_t indexOf(const WFSItem* item) const;
+    void moveEntry(std::size_t from, std::size_t to);
+    void append(Entry entry);
+    void forget(const Entry& entry);
     // The item list in the order the query considers them, one per shown unit.
-    std::vector<WFSItemRef> queryCandidates() const;
+    std::vector<Candidate> queryCandidates() const;
     void post(const char* name, const WFSItemRef& item) const;
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
-    std::vector<WFSItemRef> items_;
+    std::vector<Entry> entries_;
+    // The window items of the list by window number, so placing a window by
+    // stacking order does not search the list for every window below it.
+    std::unordered_map<std::uint32_t, std::vector<WFSWindowItem*>> windowsById_;
     std::weak_ptr<WFSProcessItem> activeProcess_;
 };

@@ -89,7 +89,7 @@ void WFSSpaceGroupsList::addProcess(const ProcessRef& process)
     if (!process || !process->isTracked() || holdsEntryOfProcess(process))
         return;
     items_.push_back(process);
-    _updateGroups();
+    setNeedsRegroup();
     post(WFSWorkspaceDidAddItemInGroupsNotification, process);
 }
 
@@ -98,7 +98,7 @@ void WFSSpaceGroupsList::removeProcess(const ProcessRef& process)
     if (!process || indexOf(process) < 0)
         return;
     items_ = arrayByRemovingObject(items_, WFSItemRef(process));
-    _updateGroups();
+    setNeedsRegroup();
     post(WFSWorkspaceDidRemoveItemInGroupsNotification, process);
 }
 
@@ -112,7 +112,7 @@ void WFSSpaceGroupsList::addWindowTabGroupItem(const TabGroupRef& tabGroup)
         items_[static_cast<std::size_t>(processIndex)] = tabGroup;
     else
         items_.push_back(tabGroup);
-    _updateGroups();
+    setNeedsRegroup();
     post(WFSWorkspaceDidAddItemInGroupsNotification, tabGroup);
 }
 
@@ -125,7 +125,7 @@ void WFSSpaceGroupsList::removeWindowTabGroupItem(const TabGroupRef& tabGroup)
     auto process = tabGroup->process();
     if (process && process->isTracked() && !holdsEntryOfProcess(process))
         items_ = arrayByInsertingObject(items_, WFSItemRef(process), static_cast<std::size_t>(index));
-    _updateGroups();
+    setNeedsRegroup();
     post(WFSWorkspaceDidRemoveItemInGroupsNotification, tabGroup);
 }
 
@@ -159,7 +159,7 @@ void WFSSpaceGroupsList::moveItem(const WFSItemRef& item, const WFSItemRef& othe
     items_ = arrayByRemovingObject(items_, item);
     const auto target = static_cast<std::size_t>(indexOf(otherItem) + (below ? 1 : 0));
     items_ = arrayByInsertingObject(items_, item, target);
-    _updateGroups();
+    setNeedsRegroup();
 }
 
 void WFSSpaceGroupsList::post(const char* name, const WFSItemRef& item) const
@@ -181,6 +181,51 @@ void WFSSpaceGroupsList::updateGroups()
 }
 
 void WFSSpaceGroupsList::_updateGroups()
+{
+    regroup();
+    needsRegroup_ = false;
+    post(WFSWorkspaceDidAddItemInGroupsNotification, nullptr);
+}
+
+void WFSSpaceGroupsList::setNeedsRegroup()
+{
+    if (!needsRegroup_) {
+        needsRegroup_ = true;
+        plat::RunLoop::main().post([weakSelf = weak_from_this()] {
+            if (auto self = weakSelf.lock())
+                self->regroupIfNeeded();
+        });
+    }
+    post(WFSWorkspaceDidAddItemInGroupsNotification, nullptr);
+}
+
+void WFSSpaceGroupsList::regroupIfNeeded() const
+{
+    if (!needsRegroup_)
+        return;
+    needsRegroup_ = false;
+    regroup();
+}
+
+std::vector<WFSGroupRef> WFSSpaceGroupsList::spaceGroups() const
+{
+    regroupIfNeeded();
+    return spaceGroups_;
+}
+
+WFSGroupRef WFSSpaceGroupsList::fullScreenWindowsGroup() const
+{
+    regroupIfNeeded();
+    return fullScreenWindowsGroup_;
+}
+
+WFSGroupRef WFSSpaceGroupsList::processesGroup() const
+{
+    regroupIfNeeded();
+    return processesGroup_;
+}
+
+void WFSSpaceGroupsList::regroup() const
 {
     const auto spaces = WFCoreGraphics::spacesByDisplay();
     std::vector<WFSGroupRef> desktops;
@@ -235,13 +280,13 @@ void WFSSpaceGroupsList::_updateGroups()
         group->sort();
     }
     spaceGroups_ = std::move(desktops);
-    post(WFSWorkspaceDidAddItemInGroupsNotification, nullptr);
 }
 
 // Queries --------------------------------------------------------------------------
 
 std::vector<WFSGroupRef> WFSSpaceGroupsList::groupsForSpaceNumbers(const std::vector<SpaceId>& spaceNumbers) const
 {
+    regroupIfNeeded();
     std::vector<WFSGroupRef> result;
     for (const auto& group : spaceGroups_) {
         if (std::find(spaceNumbers.begin(), spaceNumbers.end(), static_cast<SpaceId>(group->spaceNumber())) != spaceNumbers.end())
@@ -266,6 +311,7 @@ std::vector<WFSGroupRef> WFSSpaceGroupsList::itemsForGroupingBySpace(const std::
                                                                      const plat::ui::ScreenRef& screen,
                                                                      const std::string& windowlessProcessesDisplay) const
 {
+    regroupIfNeeded();
     std::vector<WFSGroupRef> result;
     if (windowlessProcessesDisplay == WFItemDisplayInSeparateGroup)
         result.push_back(processesGroup_);

@@ -40,16 +40,19 @@ public:
 
     std::vector<WFSItemRef> items() const { return items_; }
     // Made anew by every regroup.
-    std::vector<WFSGroupRef> spaceGroups() const { return spaceGroups_; }
+    std::vector<WFSGroupRef> spaceGroups() const;
     // "Full Screen" and "Apps" keep their identity; their items are replaced by every regroup.
-    WFSGroupRef fullScreenWindowsGroup() const { return fullScreenWindowsGroup_; }
-    WFSGroupRef processesGroup() const { return processesGroup_; }
+    WFSGroupRef fullScreenWindowsGroup() const;
+    WFSGroupRef processesGroup() const;
 
     // Application items and window tab group items; other kinds are ignored.
     void trackItem(const WFSItemRef& item) override;
     void untrackItem(const WFSItemRef& item) override;
 
-    // Each change regroups at once, then posts the add (remove) notification with the item.
+    // Each change regroups, then posts the add (remove) notification with the item.
+    // The regroup of a change is announced at once and worked out when the groups
+    // are next read, or at the main queue's next turn: a burst of changes (every
+    // window of a desktop as the model starts) then costs one regroup.
     // A tracked application joins only while the list holds no entry of it.
     void addProcess(const ProcessRef& process);
     void removeProcess(const ProcessRef& process);
@@ -88,13 +91,19 @@ private:
     std::ptrdiff_t indexOf(const WFSItemRef& item) const;
     bool holdsEntryOfProcess(const ProcessRef& process) const;
     void moveItem(const WFSItemRef& item, const WFSItemRef& otherItem, bool below);
-    // The regroup itself, at once.
+    // The regroup itself, at once, announced.
     void _updateGroups();
+    // A change's regroup: announced now, worked out later (see above).
+    void setNeedsRegroup();
+    void regroupIfNeeded() const;
+    void regroup() const;
     void post(const char* name, const WFSItemRef& item) const;
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
     std::vector<WFSItemRef> items_;
-    std::vector<WFSGroupRef> spaceGroups_;
+    // Worked out lazily by the const readers.
+    mutable std::vector<WFSGroupRef> spaceGroups_;
+    mutable bool needsRegroup_ = false;
     WFSGroupRef fullScreenWindowsGroup_;
     WFSGroupRef processesGroup_;
 };

@@ -49,6 +49,7 @@ void WFSWorkspaceObserver::ensureTrackingRunningApplications()
     if (!service)
         return;
     sortProcesses_ = true;
+    processesSorted_ = false;
     for (const auto& application : service->runningApplications())
         ensureTrackingRunningApplication(application);
     sortProcesses_ = false;
@@ -96,11 +97,21 @@ WFSProcessItemRef WFSWorkspaceObserver::ensureTrackingRunningApplication(
 void WFSWorkspaceObserver::addProcess(const WFSProcessItemRef& process)
 {
     auto list = processes();
-    list.push_back(process);
-    if (sortProcesses_) {
-        std::stable_sort(list.begin(), list.end(), [](const WFSProcessItemRef& a, const WFSProcessItemRef& b) {
-            return a->runningApplication()->launchDate() < b->runningApplication()->launchDate();
+    if (sortProcesses_ && processesSorted_) {
+        // The list is in launch order already: the new item goes after those launched no later.
+        const double launchDate = process->runningApplication()->launchDate();
+        auto place = std::upper_bound(list.begin(), list.end(), launchDate, [](double date, const WFSProcessItemRef& other) {
+            return date < other->runningApplication()->launchDate();
         });
+        list.insert(place, process);
+    } else {
+        list.push_back(process);
+        if (sortProcesses_) {
+            std::stable_sort(list.begin(), list.end(), [](const WFSProcessItemRef& a, const WFSProcessItemRef& b) {
+                return a->runningApplication()->launchDate() < b->runningApplication()->launchDate();
+            });
+            processesSorted_ = true;
+        }
     }
     processes_.store(std::move(list));
 }

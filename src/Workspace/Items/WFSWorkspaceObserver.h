@@ -50,5 +50,7 @@ private:
     std::weak_ptr<WFSWorkspace> workspace_;
     WFSAtomicArray<WFSProcessItem> processes_;
     bool sortProcesses_ = false;
+    // Set once the initial scan has sorted the list: later scan insertions keep it sorted.
+    bool processesSorted_ = false;
     std::vector<plat::ObserverToken> observations_; // both centres; ended when destroyed
 };

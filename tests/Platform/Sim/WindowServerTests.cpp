@@ -75,6 +75,44 @@ TEST_F(WindowServerTest, ListsOnScreenWindowsAboveAndBelowAWindow)
     EXPECT_TRUE(server().windowList(ws::kCGWindowListOptionOnScreenAboveWindow, front).empty());
 }
 
+// The desktop keeps its on-screen listing between changes: each change that decides
+// whether a window is on screen must show in the next listing, in both its forms.
+TEST_F(WindowServerTest, TheOnScreenListingFollowsEveryChangeThatDecidesIt)
+{
+    auto onScreen = [&] {
+        auto numbers = server().windowNumbers(ws::kCGWindowListOptionOnScreenOnly, 0);
+        EXPECT_EQ(std::vector<std::int64_t>(numbers.begin(), numbers.end()),
+                  this->numbers(server().windowList(ws::kCGWindowListOptionOnScreenOnly, 0)));
+        return numbers;
+    };
+    using Numbers = std::vector<ws::WindowNumber>;
+    EXPECT_EQ(onScreen(), (Numbers{front, back}));
+    desktop().setMinimized(front, true);
+    EXPECT_EQ(onScreen(), (Numbers{back}));
+    desktop().setMinimized(front, false);
+    desktop().setWindowSpaces(middle, {1});
+    EXPECT_EQ(onScreen(), (Numbers{front, middle, back}));
+    desktop().hideSpaces({1});
+    EXPECT_EQ(onScreen(), (Numbers{}));
+    desktop().showSpaces({1});
+    desktop().hide(pid);
+    EXPECT_EQ(onScreen(), (Numbers{}));
+    desktop().unhide(pid);
+    desktop().switchToSpace(2);
+    EXPECT_EQ(onScreen(), (Numbers{}));
+    desktop().switchToSpace(1);
+    auto tab = desktop().addTab(front, "Front tab");
+    desktop().selectTab(tab);
+    EXPECT_EQ(onScreen(), (Numbers{tab, middle, back}));
+    desktop().closeWindow(tab);
+    EXPECT_EQ(onScreen(), (Numbers{front, middle, back}));
+    // Below a window that is not on screen, the windows behind it that are.
+    desktop().setMinimized(front, true);
+    EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, front), (Numbers{middle, back}));
+    desktop().terminate(pid);
+    EXPECT_EQ(onScreen(), (Numbers{}));
+}
+
 // A user's switch is announced on the workspace centre: at once, late, or never.
 TEST_F(WindowServerTest, ActiveSpaceChangesAreAnnouncedWhenTheDesktopSaysSo)
 {

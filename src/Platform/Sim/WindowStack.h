@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace plat::sim {
+
+// The desktop's window stack: the order windows were raised in, front to back,
+// and the order the screen shows, where higher layers stay in front and equal
+// layers keep the raised order. The shown order, and which of its windows are on
+// screen, are worked out once after a change and then read for free, so listing
+// windows costs no more than copying them. The desktop calls `screenChanged`
+// whenever what decides a window's on-screen state changes.
+class WindowStack {
+public:
+    using WindowNumber = std::uint32_t;
+    using LayerOf = std::function<int(WindowNumber)>;
+    using IsOnScreen = std::function<bool(WindowNumber)>;
+
+    WindowStack(LayerOf layerOf, IsOnScreen isOnScreen) : layerOf_(std::move(layerOf)), isOnScreen_(std::move(isOnScreen)) {}
+
+    // Puts the window in front of the others of its layer (adding it when new).
+    void putInFront(WindowNumber number);
+    // Puts the window just before `before` in the raised order (at the end when absent).
+    void putBefore(WindowNumber number, WindowNumber before);
+    void remove(WindowNumber number);
+    // A window's layer changed: its place in the shown order is worked out again.
+    void layersChanged() { stale_ = true; }
+    // A window's minimized or tab state, its spaces, its application's hidden
+    // state, or the spaces the displays show changed.
+    void screenChanged() { onScreenStale_ = true; }
+
+    // Every window front to back as the screen shows them, and a window's index there (-1: none).
+    const std::vector<WindowNumber>& frontToBack() const { return shown().numbers; }
+    std::ptrdiff_t indexOf(WindowNumber number) const { return shown().indexOf(number); }
+    // The same for the on-screen windows alone.
+    const std::vector<WindowNumber>& onScreenFrontToBack() const { return onScreen().numbers; }
+    std::ptrdiff_t onScreenIndexOf(WindowNumber number) const { return onScreen().indexOf(number); }
+
+private:
+    // Window numbers in order. A search of a few thousand numbers costs less than
+    // keeping an index of them after every change.
+    struct IndexedOrder {
+        std::vector<WindowNumber> numbers;
+        std::ptrdiff_t indexOf(WindowNumber number) const;
+    };
+    const IndexedOrder& shown() const;
+    const IndexedOrder& onScreen() const;
+
+    LayerOf layerOf_;
+    IsOnScreen isOnScreen_;
+    std::vector<WindowNumber> raised_; // front to back, before layers are applied
+    mutable IndexedOrder shown_;
+    mutable bool stale_ = false;
+    mutable IndexedOrder onScreen_;
+    mutable bool onScreenStale_ = false;
+};
+
+} // namespace plat::sim
