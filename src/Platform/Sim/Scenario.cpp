@@ -1,11 +1,13 @@
 #include "Platform/Sim/Scenario.h"
 
+#include "Platform/Foundation/Files.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <map>
-#include <sstream>
 
 namespace plat::sim {
 
@@ -68,6 +70,27 @@ public:
             return false;
         }
         out = value->get<double>();
+        return true;
+    }
+
+    // A whole number within [low, high] (`what` names it in the error); a number
+    // out of range is an error, never a cast that wraps or is undefined.
+    template <class Integer>
+    bool wholeNumber(const Json& object, const std::string& path, const char* key, const char* what, Integer& out)
+    {
+        const Json* value = field(object, key);
+        if (!value)
+            return false;
+        constexpr double low = static_cast<double>(std::numeric_limits<Integer>::min());
+        constexpr double high = static_cast<double>(std::numeric_limits<Integer>::max());
+        double number = value->is_number() ? value->get<double>() : std::nan("");
+        if (!(number >= low && number <= high) || std::trunc(number) != number) {
+            fail(path + "." + key, std::string("expected ") + what + " (a whole number from " +
+                                       std::to_string(std::numeric_limits<Integer>::min()) + " to " +
+                                       std::to_string(std::numeric_limits<Integer>::max()) + ")");
+            return false;
+        }
+        out = static_cast<Integer>(number);
         return true;
     }
 
@@ -145,9 +168,7 @@ WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
         reader.spaceNumber(*space, path + ".space", window.space);
     }
     reader.spaceList(json, path, "spaces", window.otherSpaces);
-    double layer = 0;
-    if (reader.number(json, path, "layer", layer))
-        window.layer = static_cast<int>(layer);
+    reader.wholeNumber(json, path, "layer", "a window layer", window.layer);
     return window;
 }
 
@@ -221,12 +242,8 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
         reader.fail(path, "expected an object");
         return display;
     }
-    double identifier = 0;
-    if (reader.number(json, path, "identifier", identifier)) {
-        if (identifier < 1 || identifier != static_cast<double>(static_cast<DisplayId>(identifier)))
-            reader.fail(path + ".identifier", "expected a display number (a whole number, 1 or more)");
-        display.identifier = static_cast<DisplayId>(identifier);
-    }
+    if (reader.wholeNumber(json, path, "identifier", "a display number", display.identifier) && display.identifier == 0)
+        reader.fail(path + ".identifier", "expected a display number (a whole number, 1 or more)");
     char uuid[40];
     std::snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012u", display.identifier);
     display.uuid = uuid;
@@ -249,8 +266,8 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
             if (!space.id)
                 reader.fail(spacePath + ".id", "missing");
             if (const Json* type = reader.field(entry, "type")) {
-                if (type->is_number_integer())
-                    space.rawType = type->get<int>();
+                if (type->is_number())
+                    reader.wholeNumber(entry, spacePath, "type", "a space type", space.rawType);
                 else if (type->is_string() && type->get<std::string>() == "desktop")
                     space.rawType = ws::kRawSpaceTypeDesktop;
                 else if (type->is_string() && type->get<std::string>() == "fullscreen")
@@ -274,7 +291,9 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Parse errors name the line; a number too large for a double ("1e400") is
+        // refused the same way.
         result.error = fileName + ": " + error.what();
         return result;
     }
@@ -327,15 +346,14 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
 
 ScenarioLoad Scenario::load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string problem;
+    auto text = readInputFile(path, kMaxFileBytes, problem);
+    if (!text) {
         ScenarioLoad result;
-        result.error = path + ": cannot be read";
+        result.error = path + ": " + problem;
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    return parse(*text, path);
 }
 
 void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
