@@ -48,6 +48,17 @@ std::optional<std::string> readInputFile(const std::filesystem::path& file, std:
     return text;
 }
 
+std::filesystem::path unusedAsidePath(const std::filesystem::path& file, const std::string& suffix)
+{
+    std::error_code error;
+    for (int attempt = 1;; ++attempt) {
+        std::filesystem::path aside = file;
+        aside += attempt == 1 ? suffix : suffix + "-" + std::to_string(attempt);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error)))
+            return aside;
+    }
+}
+
 std::string describeSize(std::size_t bytes)
 {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)

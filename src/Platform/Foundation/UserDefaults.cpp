@@ -306,13 +306,7 @@ std::optional<Value::Dictionary> UserDefaults::decodeFile(const jsoncoding::Json
 void UserDefaults::moveAside(const std::string& reason)
 {
     std::error_code error;
-    fs::path aside;
-    for (int attempt = 1;; ++attempt) {
-        aside = file_;
-        aside += attempt == 1 ? ".corrupt" : ".corrupt-" + std::to_string(attempt);
-        if (!fs::exists(fs::symlink_status(aside, error)))
-            break;
-    }
+    fs::path aside = unusedAsidePath(file_, ".corrupt");
     fs::rename(file_, aside, error);
     if (error) {
         // Keeping the user's file matters more than saving this run's changes.
