@@ -1,12 +1,9 @@
 #include "Platform/Sim/Scenario.h"
 
 #include "Platform/Foundation/Files.h"
+#include "Platform/Sim/JsonFieldReader.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 
 namespace plat::sim {
@@ -14,143 +11,7 @@ namespace plat::sim {
 namespace {
 
 using Json = nlohmann::json;
-
-// Reads typed fields and remembers the first problem with the path of its field.
-class Reader {
-public:
-    std::string problem;
-
-    bool ok() const { return problem.empty(); }
-
-    void fail(const std::string& path, const std::string& what)
-    {
-        if (problem.empty())
-            problem = "field " + path + ": " + what;
-    }
-
-    // The value under `key`, or nullptr when it is absent or null.
-    static const Json* field(const Json& object, const char* key)
-    {
-        auto found = object.find(key);
-        if (found == object.end() || found->is_null())
-            return nullptr;
-        return &*found;
-    }
-
-    void string(const Json& object, const std::string& path, const char* key, std::string& out, bool required = false)
-    {
-        const Json* value = field(object, key);
-        if (!value) {
-            if (required)
-                fail(path + "." + key, "missing");
-            return;
-        }
-        if (!value->is_string())
-            return fail(path + "." + key, "expected a string");
-        out = value->get<std::string>();
-    }
-
-    void boolean(const Json& object, const std::string& path, const char* key, bool& out)
-    {
-        const Json* value = field(object, key);
-        if (!value)
-            return;
-        if (!value->is_boolean())
-            return fail(path + "." + key, "expected true or false");
-        out = value->get<bool>();
-    }
-
-    bool number(const Json& object, const std::string& path, const char* key, double& out)
-    {
-        const Json* value = field(object, key);
-        if (!value)
-            return false;
-        if (!value->is_number()) {
-            fail(path + "." + key, "expected a number");
-            return false;
-        }
-        out = value->get<double>();
-        return true;
-    }
-
-    // A whole number within [low, high] (`what` names it in the error); a number
-    // out of range is an error, never a cast that wraps or is undefined.
-    template <class Integer>
-    bool wholeNumber(const Json& object, const std::string& path, const char* key, const char* what, Integer& out)
-    {
-        const Json* value = field(object, key);
-        if (!value)
-            return false;
-        constexpr double low = static_cast<double>(std::numeric_limits<Integer>::min());
-        constexpr double high = static_cast<double>(std::numeric_limits<Integer>::max());
-        double number = value->is_number() ? value->get<double>() : std::nan("");
-        if (!(number >= low && number <= high) || std::trunc(number) != number) {
-            fail(path + "." + key, std::string("expected ") + what + " (a whole number from " +
-                                       std::to_string(std::numeric_limits<Integer>::min()) + " to " +
-                                       std::to_string(std::numeric_limits<Integer>::max()) + ")");
-            return false;
-        }
-        out = static_cast<Integer>(number);
-        return true;
-    }
-
-    bool spaceNumber(const Json& value, const std::string& path, SpaceId& out)
-    {
-        if (!value.is_number_unsigned()) {
-            fail(path, "expected a space number (a whole number, 0 or more)");
-            return false;
-        }
-        out = value.get<SpaceId>();
-        return true;
-    }
-
-    void stringList(const Json& object, const std::string& path, const char* key, std::vector<std::string>& out)
-    {
-        const Json* list = field(object, key);
-        if (!list)
-            return;
-        if (!list->is_array())
-            return fail(path + "." + key, "expected an array of strings");
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            if (!(*list)[i].is_string())
-                fail(path + "." + key + "[" + std::to_string(i) + "]", "expected a string");
-            else
-                out.push_back((*list)[i].get<std::string>());
-        }
-    }
-
-    void spaceList(const Json& object, const std::string& path, const char* key, std::vector<SpaceId>& out)
-    {
-        const Json* list = field(object, key);
-        if (!list)
-            return;
-        if (!list->is_array())
-            return fail(path + "." + key, "expected an array of space numbers");
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            SpaceId space = 0;
-            if (spaceNumber((*list)[i], path + "." + key + "[" + std::to_string(i) + "]", space))
-                out.push_back(space);
-        }
-    }
-};
-
-// Four numbers [x, y, width, height] with no negative size.
-bool readFrame(Reader& reader, const Json& json, const std::string& path, plat::Rect& out)
-{
-    bool fourNumbers = json.is_array() && json.size() == 4;
-    for (std::size_t i = 0; fourNumbers && i < 4; ++i)
-        fourNumbers = json[i].is_number();
-    if (!fourNumbers) {
-        reader.fail(path, "expected [x, y, width, height]");
-        return false;
-    }
-    out = plat::Rect(json[0].get<double>(), json[1].get<double>(), json[2].get<double>(), json[3].get<double>());
-    if (out.size.width < 0 || out.size.height < 0) {
-        reader.fail(path, "width and height must not be negative");
-        return false;
-    }
-    return true;
-}
+using Reader = JsonFieldReader;
 
 WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
 {
@@ -163,7 +24,7 @@ WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
     reader.string(json, path, "subrole", window.subrole);
     reader.boolean(json, path, "minimized", window.minimized);
     if (const Json* frame = reader.field(json, "frame"))
-        readFrame(reader, *frame, path + ".frame", window.frame);
+        reader.frame(*frame, path + ".frame", window.frame);
     if (const Json* space = reader.field(json, "space")) {
         reader.spaceNumber(*space, path + ".space", window.space);
     }
@@ -249,7 +110,7 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
     display.uuid = uuid;
     reader.string(json, path, "uuid", display.uuid);
     if (const Json* frame = reader.field(json, "frame"))
-        readFrame(reader, *frame, path + ".frame", display.frame);
+        reader.frame(*frame, path + ".frame", display.frame);
     if (const Json* spaces = reader.field(json, "spaces")) {
         if (!spaces->is_array())
             return reader.fail(path + ".spaces", "expected an array"), display;
@@ -289,14 +150,8 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
 {
     ScenarioLoad result;
     Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::exception& error) {
-        // Parse errors name the line; a number too large for a double ("1e400") is
-        // refused the same way.
-        result.error = fileName + ": " + error.what();
+    if (!JsonFieldReader::parse(text, fileName, json, result.error))
         return result;
-    }
     Reader reader;
     std::vector<ScenarioApplication> applications;
     if (!json.is_object()) {
@@ -346,14 +201,9 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
 
 ScenarioLoad Scenario::load(const std::string& path)
 {
-    std::string problem;
-    auto text = readInputFile(path, kMaxFileBytes, problem);
-    if (!text) {
-        ScenarioLoad result;
-        result.error = path + ": " + problem;
-        return result;
-    }
-    return parse(*text, path);
+    ScenarioLoad result;
+    auto text = JsonFieldReader::readFile(path, kMaxFileBytes, result.error);
+    return text ? parse(*text, path) : result;
 }
 
 void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
