@@ -104,7 +104,7 @@ void scenarioSeeds(const fs::path& folder)
 
 void scriptSeeds(const fs::path& folder)
 {
-    writeSeed(folder, "every action", R"({"steps": [
+    writeSeed(folder, "every action", R"js({"steps": [
   {"at": 0.5, "action": "activate", "application": "Notes"},
   {"action": "minimize", "window": "Draft"}, {"at": 1, "action": "unminimize", "window": "Draft"},
   {"at": 1, "action": "move", "window": "Inbox", "position": [40, 60]},
@@ -112,7 +112,7 @@ void scriptSeeds(const fs::path& folder)
   {"at": 2, "action": "hide", "application": "Mail"}, {"at": 2, "action": "unhide", "application": "Mail"},
   {"at": 2, "action": "switchToSpace", "space": 2}, {"at": 3, "action": "close", "window": "Groceries"},
   {"at": 4, "action": "quit", "application": "Notes"}
-]})");
+]})js");
 }
 
 void searchStoreSeeds(const fs::path& folder)

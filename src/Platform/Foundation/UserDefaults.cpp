@@ -265,21 +265,29 @@ void UserDefaults::load()
         return; // first run: nothing stored yet
 
     std::string reason;
-    auto text = readInputFile(file_, kMaxFileBytes, reason);
-    if (!text) {
-        moveAside(reason);
-        return;
-    }
-    auto root = jsoncoding::Json::parse(*text, nullptr, false);
-    auto values = root.is_discarded() ? std::nullopt : decodeFile(root, reason);
+    jsoncoding::Json root;
+    auto values = readStoredFile(root, reason);
     if (!values) {
-        moveAside(root.is_discarded() ? "is not a defaults file" : reason);
+        moveAside(reason);
         return;
     }
     if (isNewerFile(root))
         Log::warning("UserDefaults: ", file_.string(), " was written by a newer version (", root["version"].dump(),
                      "); what this version cannot read is kept as it is");
     persistent_ = std::move(*values);
+}
+
+std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& root, std::string& reason) const
+{
+    auto text = readInputFile(file_, kMaxFileBytes, reason);
+    if (!text)
+        return std::nullopt;
+    root = jsoncoding::Json::parse(*text, nullptr, false);
+    if (root.is_discarded()) {
+        reason = "is not a defaults file";
+        return std::nullopt;
+    }
+    return decodeFile(root, reason);
 }
 
 std::optional<Value::Dictionary> UserDefaults::decodeFile(const jsoncoding::Json& root, std::string& reason) const
@@ -487,11 +495,8 @@ jsoncoding::Json UserDefaults::mergedRoot()
     std::error_code error;
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
-        auto text = readInputFile(file_, kMaxFileBytes, reason);
-        auto root = text ? jsoncoding::Json::parse(*text, nullptr, false) : jsoncoding::Json();
-        if (text && root.is_discarded())
-            reason = "is not a defaults file";
-        if (text && !root.is_discarded() && decodeFile(root, reason)) {
+        jsoncoding::Json root;
+        if (readStoredFile(root, reason)) {
             if (!isNewerFile(root))
                 root["version"] = kFileVersion;
             auto& values = root["values"];

@@ -80,6 +80,9 @@ private:
     explicit UserDefaults(std::filesystem::path file);
 
     void load();
+    // The file's contents (in `root`) and values; nothing, and why, when it cannot
+    // be read or is not a defaults file.
+    std::optional<Value::Dictionary> readStoredFile(nlohmann::ordered_json& root, std::string& reason) const;
     // The values of a parsed file; nothing when it is not a defaults file.
     std::optional<Value::Dictionary> decodeFile(const nlohmann::ordered_json& root, std::string& reason) const;
     void moveAside(const std::string& reason);

@@ -81,7 +81,7 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
             !(*position)[1].is_number())
             reader.fail(path + ".position", "expected [x, y]");
         else
-            step.position = plat::Point((*position)[0].get<double>(), (*position)[1].get<double>());
+            step.position = plat::Point{(*position)[0].get<double>(), (*position)[1].get<double>()};
     }
     if (step.action == Action::Retitle)
         reader.string(json, path, "title", step.title, true);

@@ -17,16 +17,9 @@
 using plat::UserDefaults;
 using plat::Value;
 namespace fs = std::filesystem;
+using wftest::readText;
 
 namespace {
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeText(const fs::path& file, const std::string& text)
 {

@@ -46,7 +46,7 @@ TEST_F(ScriptTest, StepsActOnTheDesktopByNameAndSayWhatTheyDid)
     auto windows = world.desktop().windows(mail.pid);
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(windows[0].title, "Inbox (2)");
-    EXPECT_EQ(windows[0].frame.origin, plat::Point(40, 60));
+    EXPECT_EQ(windows[0].frame.origin, (plat::Point{40, 60}));
     EXPECT_TRUE(windows[1].minimized);
     EXPECT_TRUE(world.desktop().windows(world.desktop().applications()[1].pid).empty());
     EXPECT_EQ(world.desktop().activeSpace(), 2u);
