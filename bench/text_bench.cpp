@@ -40,4 +40,15 @@ void titleRuleMatch(benchmark::State& state)
 }
 BENCHMARK(titleRuleMatch);
 
+// A title rule that backtracks catastrophically on a 31-character title: the
+// work limit must end it well under a millisecond (rules run over every window).
+void catastrophicTitleRuleGivesUp(benchmark::State& state)
+{
+    auto regex = plat::Regex::create("(a+)+$", 0);
+    const std::string title = std::string(30, 'a') + "!";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(regex->numberOfMatches(title));
+}
+BENCHMARK(catastrophicTitleRuleGivesUp)->Unit(benchmark::kMicrosecond);
+
 } // namespace

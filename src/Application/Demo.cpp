@@ -24,15 +24,21 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/DesktopServices.h"
 #include "Platform/Sim/Scenario.h"
+#include "Platform/Sim/Script.h"
 #include "Workspace/Base/WAXApplicationElement.h"
 #include "Workspace/Base/WAXObserver.h"
 #include "Workspace/Base/WAXWindowElement.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ax = plat::ax;
 
@@ -156,6 +162,35 @@ void showObserverAndActions(plat::Context& context, plat::sim::Desktop& desktop)
         std::printf("  %s\n", entry.describe().c_str());
 }
 
+// A run on the simulated desktop never reads or writes the user's own settings,
+// data or logs: its XDG folders live under the output folder.
+void keepFilesUnder(const std::filesystem::path& outputFolder)
+{
+    const std::filesystem::path home = std::filesystem::absolute(outputFolder) / "home";
+    for (const auto& [variable, leaf] : {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+                                         std::pair{"XDG_STATE_HOME", "state"}})
+        setenv(variable, (home / leaf).c_str(), 1);
+    std::printf("Settings, data and logs of this run: %s (never the user's own)\n", home.c_str());
+}
+
+// Plays the user's session on the virtual clock, printing a timeline.
+void runScript(const std::string& name, const std::vector<plat::sim::ScriptStep>& steps, plat::Context& context,
+               plat::SimulatedExecutor& executor, plat::sim::Desktop& desktop)
+{
+    std::printf("\nScript %s (%zu steps):\n", name.c_str(), steps.size());
+    const double start = executor.clock().now();
+    for (const auto& step : steps) {
+        context.mainRunLoop().after(step.at, [&, step] {
+            std::printf("  t=%6.2f  %s\n", executor.clock().now() - start,
+                        plat::sim::Script::perform(step, desktop).c_str());
+        });
+    }
+    executor.advance(steps.empty() ? 0 : steps.back().at);
+    executor.runUntilIdle();
+    std::printf("After the script:\n");
+    printApplications(desktop);
+}
+
 } // namespace
 
 int runDemo(const DemoOptions& options)
@@ -167,8 +202,17 @@ int runDemo(const DemoOptions& options)
         std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
         return 2;
     }
+    std::optional<plat::sim::ScriptLoad> script;
+    if (options.scriptPath) {
+        script = plat::sim::Script::load(*options.scriptPath);
+        if (!*script) {
+            std::fprintf(stderr, "wayfold: %s\n", script->error.c_str());
+            return 2;
+        }
+    }
     std::error_code ignored;
     std::filesystem::create_directories(options.outputFolder, ignored);
+    keepFilesUnder(options.outputFolder);
     auto executor = std::make_unique<plat::SimulatedExecutor>();
     plat::SimulatedExecutor& simulatedExecutor = *executor;
     plat::Context context(std::move(executor));
@@ -197,5 +241,9 @@ int runDemo(const DemoOptions& options)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
         return status;
-    return wfdemo::writeInterfaceKitPictures(options.outputFolder);
+    if (const int status = wfdemo::writeInterfaceKitPictures(options.outputFolder); status != 0)
+        return status;
+    if (script)
+        runScript(*options.scriptPath, *script->steps, context, simulatedExecutor, *desktop);
+    return 0;
 }

@@ -1,5 +1,6 @@
 #include "Platform/Database/Database.h"
 
+#include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/Paths.h"
 
@@ -40,6 +41,29 @@ Value column(sqlite3_stmt* statement, int index, FieldType type)
         return Value(Value::Date{sqlite3_column_double(statement, index)});
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
     return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))));
+}
+
+bool isDamage(int code)
+{
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// Keeps a damaged store (and its write-ahead log) beside the new one.
+bool moveDamagedStoreAside(const std::string& path, const std::string& reason)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path aside = unusedAsidePath(path, ".corrupt");
+    fs::rename(path, aside, error);
+    if (error) {
+        Log::error("Record store: ", path, " is damaged (", reason, ") and cannot be moved aside (", error.message(), ")");
+        return false;
+    }
+    fs::rename(path + "-wal", fs::path(aside) += "-wal", error);
+    fs::remove(path + "-shm", error);
+    Log::error("Record store: ", path, " is damaged (", reason, "); kept as ", aside.string(),
+               "; a new, empty store is made in its place");
+    return true;
 }
 
 } // namespace
@@ -132,35 +156,13 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
     }
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(configuration.path).parent_path(), ignored);
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(configuration.path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        std::string reason = handle ? sqlite3_errmsg(handle) : "out of memory";
-        sqlite3_close(handle);
-        return fail(reason);
-    }
-    std::shared_ptr<Database> database(new Database(handle, configuration));
     std::string reason;
-    if (!database->execute("PRAGMA journal_mode=WAL", &reason) || !database->execute("PRAGMA synchronous=NORMAL", &reason))
+    bool damaged = false;
+    std::shared_ptr<Database> database = openChecked(configuration, reason, damaged);
+    if (!database && damaged && moveDamagedStoreAside(configuration.path, reason))
+        database = openChecked(configuration, reason, damaged);
+    if (!database)
         return fail(reason);
-
-    for (auto& schema : configuration.schemas) {
-        std::string columns;
-        for (auto& field : schema.fields) {
-            columns += (columns.empty() ? "" : ", ") + field.name + (field.type == FieldType::Date ? " REAL" : " TEXT");
-            if (field.required)
-                columns += " NOT NULL";
-        }
-        if (!database->execute("CREATE TABLE IF NOT EXISTS " + schema.className + " (" + columns + ")", &reason))
-            return fail(reason);
-        for (auto& field : schema.fields) {
-            if (field.indexed &&
-                !database->execute("CREATE INDEX IF NOT EXISTS " + schema.className + "_" + field.name + " ON " +
-                                       schema.className + " (" + field.name + ")",
-                                   &reason))
-                return fail(reason);
-        }
-    }
 
     if (configuration.shouldCompactOnLaunch) {
         auto pragma = [&](const char* name) -> std::uint64_t {
@@ -179,6 +181,64 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
         std::uint64_t used = (pages - std::min(pages, freePages)) * pageSize;
         if (configuration.shouldCompactOnLaunch(total, used) && !database->execute("VACUUM", &reason))
             Log::warning("Compacting ", configuration.path, " failed: ", reason);
+    }
+    return database;
+}
+
+// Opens the file, checks its pages and makes the tables. `damaged` tells a store
+// whose file is not a database or fails the check from one that cannot be opened.
+std::shared_ptr<Database> Database::openChecked(const Configuration& configuration, std::string& reason, bool& damaged)
+{
+    damaged = false;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(configuration.path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        reason = handle ? sqlite3_errmsg(handle) : "out of memory";
+        damaged = handle && isDamage(sqlite3_errcode(handle));
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    std::shared_ptr<Database> database(new Database(handle, configuration));
+    auto failed = [&] {
+        damaged = isDamage(sqlite3_errcode(database->handle_));
+        return nullptr;
+    };
+    if (!database->execute("PRAGMA journal_mode=WAL", &reason) || !database->execute("PRAGMA synchronous=NORMAL", &reason))
+        return failed();
+
+    // A damaged page would otherwise surface later as records that silently read as absent.
+    sqlite3_stmt* check = database->prepare("PRAGMA quick_check");
+    int step = check ? sqlite3_step(check) : SQLITE_ERROR;
+    const unsigned char* text = step == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+    if (check)
+        sqlite3_reset(check);
+    if (step != SQLITE_ROW) {
+        reason = sqlite3_errmsg(handle);
+        return failed();
+    }
+    if (verdict != "ok") {
+        reason = verdict;
+        damaged = true;
+        return nullptr;
+    }
+
+    for (auto& schema : configuration.schemas) {
+        std::string columns;
+        for (auto& field : schema.fields) {
+            columns += (columns.empty() ? "" : ", ") + field.name + (field.type == FieldType::Date ? " REAL" : " TEXT");
+            if (field.required)
+                columns += " NOT NULL";
+        }
+        if (!database->execute("CREATE TABLE IF NOT EXISTS " + schema.className + " (" + columns + ")", &reason))
+            return failed();
+        for (auto& field : schema.fields) {
+            if (field.indexed &&
+                !database->execute("CREATE INDEX IF NOT EXISTS " + schema.className + "_" + field.name + " ON " +
+                                       schema.className + " (" + field.name + ")",
+                                   &reason))
+                return failed();
+        }
     }
     return database;
 }
@@ -274,12 +334,18 @@ std::vector<std::shared_ptr<Object>> Database::select(const Results& results, bo
         return found;
     if (!results.value_.isNull())
         bind(statement, 1, results.value_);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         std::map<std::string, Value> values;
         int index = 1;
         for (auto& field : recordClass->fields)
             values[field.name] = column(statement, index++, field.type);
         found.push_back(liveObject(*recordClass, sqlite3_column_int64(statement, 0), std::move(values)));
+    }
+    if (step != SQLITE_DONE) {
+        // Not "no records": the caller gets what was read before the failure.
+        Log::error("Record store: reading ", recordClass->className, " from ", path_, " failed after ", found.size(),
+                   " record(s): ", sqlite3_errmsg(handle_));
     }
     sqlite3_reset(statement);
     return found;

@@ -96,7 +96,8 @@ private:
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Nothing (with the reason in `error`) when the file cannot be opened or its
-    // tables cannot be made.
+    // tables cannot be made. A file that is not a database or fails the page check
+    // is moved aside ("<path>.corrupt", logged) and a new, empty store is made.
     static std::shared_ptr<Database> open(const Configuration& configuration, std::string* error = nullptr);
     ~Database();
     Database(const Database&) = delete;
@@ -121,6 +122,7 @@ public:
 
 private:
     Database(sqlite3* handle, Configuration configuration);
+    static std::shared_ptr<Database> openChecked(const Configuration& configuration, std::string& reason, bool& damaged);
 
     bool execute(const std::string& sql, std::string* error = nullptr);
     sqlite3_stmt* prepare(const std::string& sql); // cached; reset before it is handed out

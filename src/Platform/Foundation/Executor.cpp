@@ -1,9 +1,16 @@
 #include "Platform/Foundation/Executor.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace plat {
 
 namespace {
+// The lane whose task runs on this thread (or the lane a worker thread serves).
 thread_local Lane* tCurrentLane = nullptr;
+// Main lanes of the executors made on this thread, newest last. Held weakly: an
+// executor that is gone must never be answered as the current lane.
+thread_local std::vector<std::weak_ptr<Lane>> tHomeLanes;
 } // namespace
 
 std::size_t Lane::waitingCount() const
@@ -69,12 +76,32 @@ void Executor::retireLane(const LaneRef& lane)
 
 Lane* Executor::currentLane()
 {
-    return tCurrentLane;
+    if (tCurrentLane)
+        return tCurrentLane;
+    while (!tHomeLanes.empty()) {
+        if (auto lane = tHomeLanes.back().lock())
+            return lane.get();
+        tHomeLanes.pop_back();
+    }
+    return nullptr;
 }
 
 void Executor::setCurrentLane(Lane* lane)
 {
     tCurrentLane = lane;
+}
+
+void Executor::enterHomeLane(const LaneRef& lane)
+{
+    tHomeLanes.push_back(lane);
+}
+
+void Executor::leaveHomeLane(const LaneRef& lane)
+{
+    std::erase_if(tHomeLanes, [&](const std::weak_ptr<Lane>& home) {
+        auto held = home.lock();
+        return !held || held == lane;
+    });
 }
 
 void Executor::runTask(Lane& lane, const std::function<void()>& work)

@@ -122,7 +122,11 @@ protected:
     // Called with the new task in place, so the executor can wake whoever runs the lane.
     virtual void taskScheduled(Lane& lane) = 0;
     static void runTask(Lane& lane, const std::function<void()>& work);
-    static void setCurrentLane(Lane* lane);
+    static void setCurrentLane(Lane* lane); // a worker thread's lane, for the thread's life
+    // The main lane is current on the thread that made the executor while no task
+    // runs there, until the executor leaves it (its destructor).
+    static void enterHomeLane(const LaneRef& lane);
+    static void leaveHomeLane(const LaneRef& lane);
     void markShutDown() { shutDown_.store(true); }
 
 

@@ -78,7 +78,9 @@ void Regex::enumerateMatches(std::string_view text, std::optional<text::Utf16Ran
             return;
     }
     if (status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW) {
-        Log::warning("Regex: matching \"", pattern_, "\" gave up (", u_errorName(status), "); counted as no match");
+        if (!reportedGiveUp_.exchange(true))
+            Log::warning("Regex: matching \"", pattern_, "\" gave up (", u_errorName(status),
+                         "); counted as no match, now and whenever it gives up again");
         visit(std::nullopt);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Text.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,8 +13,9 @@ namespace plat {
 
 // A compiled regular expression (ICU syntax) over UTF-8 text, with match
 // positions in UTF-16 code units. Every match runs under a work limit so that a
-// pathological pattern cannot hang the main thread: a match that exceeds it
-// counts as no match and is logged. Safe to share between threads.
+// pathological pattern cannot stall the main thread: a match that exceeds it
+// counts as no match, and the first time a pattern does so it is logged by name.
+// Safe to share between threads.
 class Regex {
 public:
     // The platform's option bits.
@@ -28,9 +30,12 @@ public:
     };
     using Options = std::uint32_t;
 
-    // The match engine's work limit, in ICU's steps (roughly milliseconds of work
-    // on a current machine, but counted, so the outcome does not depend on load).
-    static constexpr std::int32_t kDefaultStepLimit = 200;
+    // The match engine's work limit, in ICU's time-limit units of 10,000 engine
+    // steps (about 0.12 ms each on a current machine, but counted, so the outcome
+    // does not depend on load). Title rules run over every window on each rules
+    // change, so a runaway pattern must give up well under a millisecond; an
+    // ordinary pattern on a long title needs a few hundred steps.
+    static constexpr std::int32_t kDefaultStepLimit = 2;
 
     // Nothing (and the reason in `error`) when the pattern does not compile.
     static std::shared_ptr<const Regex> create(std::string_view pattern, Options options,
@@ -56,6 +61,7 @@ private:
     const Options options_;
     const std::unique_ptr<Compiled> compiled_;
     const std::int32_t stepLimit_ = kDefaultStepLimit;
+    mutable std::atomic<bool> reportedGiveUp_{false}; // logged once per pattern
 };
 
 } // namespace plat

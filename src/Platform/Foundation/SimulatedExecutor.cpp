@@ -9,12 +9,13 @@ namespace plat {
 SimulatedExecutor::SimulatedExecutor() : main_(std::make_shared<Lane>("main", QoS::UserInteractive, Lane::Kind::Main))
 {
     addLane(main_);
-    setCurrentLane(main_.get());
+    enterHomeLane(main_);
 }
 
 SimulatedExecutor::~SimulatedExecutor()
 {
     shutdown();
+    leaveHomeLane(main_);
 }
 
 // Tasks may hold the objects that own their lanes; dropping them breaks those cycles.

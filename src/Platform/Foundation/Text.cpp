@@ -8,7 +8,9 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -229,6 +231,19 @@ std::vector<ComposedCharacter> composedCharacters(std::string_view text)
                               {std::size_t(start), std::size_t(end - start)}});
     }
     return characters;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int64_t>(text.size());
+    for (std::int64_t offset = 0; offset < length;) {
+        UChar32 character = 0;
+        U8_NEXT(bytes, offset, length, character);
+        if (character < 0)
+            return false;
+    }
+    return true;
 }
 
 std::size_t utf16Length(std::string_view text)

@@ -47,6 +47,8 @@ std::string localizedLowercased(std::string_view text);
 
 std::vector<ComposedCharacter> composedCharacters(std::string_view text);
 std::size_t utf16Length(std::string_view text);
+// Well-formed UTF-8: no stray, truncated or overlong sequences, no surrogates.
+bool isValidUtf8(std::string_view text);
 // The part of `text` in `range` (clamped to the text).
 std::string utf16Substring(std::string_view text, Utf16Range range);
 

@@ -10,12 +10,13 @@ constexpr unsigned kGlobalWorkers = 4;
 
 ThreadedExecutor::ThreadedExecutor() : main_(std::make_shared<Lane>("main", QoS::UserInteractive, Lane::Kind::Main))
 {
-    setCurrentLane(main_.get());
+    enterHomeLane(main_);
 }
 
 ThreadedExecutor::~ThreadedExecutor()
 {
     shutdown();
+    leaveHomeLane(main_);
 }
 
 LaneRef ThreadedExecutor::createSerialLane(std::string label, QoS qos)

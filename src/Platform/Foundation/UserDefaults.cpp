@@ -1,11 +1,14 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <strings.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace plat {
@@ -131,31 +135,92 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-// The file's bytes, or the reason they cannot be read.
-std::optional<std::string> readFile(const fs::path& file, std::string& error)
+// True when a string or dictionary key anywhere in the value is not valid UTF-8.
+bool holdsInvalidText(const Value& value)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
+    if (auto* text = value.asString())
+        return !text::isValidUtf8(*text);
+    if (auto* array = value.asArray())
+        return std::any_of(array->begin(), array->end(), holdsInvalidText);
+    if (auto* dictionary = value.asDictionary()) {
+        return std::any_of(dictionary->begin(), dictionary->end(), [](const auto& entry) {
+            return !text::isValidUtf8(entry.first) || holdsInvalidText(entry.second);
+        });
     }
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
+    return false;
+}
+
+bool isNewerFile(const jsoncoding::Json& root)
+{
+    auto version = root.find("version");
+    return version != root.end() && version->is_number() && version->get<double>() > kFileVersion;
+}
+
+// An exclusive advisory lock on a file, held for the object's lifetime. Other
+// processes writing the same defaults wait for it; closing the file releases it.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& path)
+    {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        int result = fd_ < 0 ? -1 : 0;
+        if (fd_ >= 0) {
+            do
+                result = ::flock(fd_, LOCK_EX);
+            while (result != 0 && errno == EINTR);
         }
-        if (n == 0)
-            break;
-        text.append(buffer, std::size_t(n));
+        if (result != 0) {
+            error_ = std::strerror(errno);
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = -1;
+        }
     }
+    ~FileLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool isHeld() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+// Replaces `file` with `text` atomically: a uniquely named temporary file in the
+// same folder (so two writers never share one), flushed to the disk, renamed over
+// the old file, then the folder flushed so the rename itself lasts.
+bool replaceFile(const fs::path& file, const std::string& text, std::string& reason)
+{
+    std::string temporary = file.string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    if (!written)
+        reason = std::strerror(errno);
     ::close(fd);
-    return text;
+    if (written && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        reason = std::strerror(errno);
+        written = false;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str()); // only ever our own temporary file
+        return false;
+    }
+    int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 } // namespace
@@ -174,7 +239,7 @@ UserDefaults::~UserDefaults()
 {
     std::lock_guard lock(mutex_);
     pendingWrite_.cancel();
-    if (dirty_)
+    if (!changedKeys_.empty())
         writeLocked();
 }
 
@@ -200,38 +265,56 @@ void UserDefaults::load()
         return; // first run: nothing stored yet
 
     std::string reason;
-    auto text = readFile(file_, reason);
-    if (!text) {
-        moveAside("cannot be read (" + reason + ")");
+    jsoncoding::Json root;
+    auto values = readStoredFile(root, reason);
+    if (!values) {
+        moveAside(reason);
         return;
     }
-    auto root = jsoncoding::Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("values") || !root["values"].is_object()) {
-        moveAside("is not a defaults file");
-        return;
+    if (isNewerFile(root))
+        Log::warning("UserDefaults: ", file_.string(), " was written by a newer version (", root["version"].dump(),
+                     "); what this version cannot read is kept as it is");
+    persistent_ = std::move(*values);
+}
+
+std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& root, std::string& reason) const
+{
+    auto text = readInputFile(file_, kMaxFileBytes, reason);
+    if (!text)
+        return std::nullopt;
+    root = jsoncoding::Json::parse(*text, nullptr, false);
+    if (root.is_discarded()) {
+        reason = "is not a defaults file";
+        return std::nullopt;
+    }
+    return decodeFile(root, reason);
+}
+
+std::optional<Value::Dictionary> UserDefaults::decodeFile(const jsoncoding::Json& root, std::string& reason) const
+{
+    auto stored = root.is_object() ? root.find("values") : root.end();
+    if (!root.is_object() || stored == root.end() || !stored->is_object()) {
+        reason = "is not a defaults file";
+        return std::nullopt;
     }
     Value::Dictionary values;
-    for (auto& [key, stored] : root["values"].items()) {
-        auto value = jsoncoding::decodeValue(stored);
+    for (auto& [key, node] : stored->items()) {
+        auto value = jsoncoding::decodeValue(node);
         if (!value) {
-            moveAside("holds an unreadable value for \"" + key + "\"");
-            return;
+            if (isNewerFile(root))
+                continue; // a kind of value from a newer version: left in the file untouched
+            reason = "holds an unreadable value for \"" + key + "\"";
+            return std::nullopt;
         }
         values.emplace(key, std::move(*value));
     }
-    persistent_ = std::move(values);
+    return values;
 }
 
 void UserDefaults::moveAside(const std::string& reason)
 {
     std::error_code error;
-    fs::path aside;
-    for (int attempt = 1;; ++attempt) {
-        aside = file_;
-        aside += attempt == 1 ? ".corrupt" : ".corrupt-" + std::to_string(attempt);
-        if (!fs::exists(fs::symlink_status(aside, error)))
-            break;
-    }
+    fs::path aside = unusedAsidePath(file_, ".corrupt");
     fs::rename(file_, aside, error);
     if (error) {
         // Keeping the user's file matters more than saving this run's changes.
@@ -314,6 +397,12 @@ std::optional<Value::Dictionary> UserDefaults::dictionaryForKey(const std::strin
 
 void UserDefaults::set(const std::string& key, Value value)
 {
+    if (!text::isValidUtf8(key) || holdsInvalidText(value)) {
+        // Stored, it would read back with replacement characters: a silent change.
+        Log::error("UserDefaults: a value holding text that is not valid UTF-8 is not stored",
+                   text::isValidUtf8(key) ? " (key \"" + key + "\")" : std::string(" (its key is not valid UTF-8)"));
+        return;
+    }
     if (value.isNull()) {
         remove(key);
         return;
@@ -321,7 +410,7 @@ void UserDefaults::set(const std::string& key, Value value)
     {
         std::lock_guard lock(mutex_);
         persistent_.insert_or_assign(key, std::move(value));
-        dirty_ = true;
+        changedKeys_.insert(key);
     }
     scheduleWrite();
 }
@@ -332,7 +421,7 @@ void UserDefaults::remove(const std::string& key)
         std::lock_guard lock(mutex_);
         if (persistent_.erase(key) == 0)
             return;
-        dirty_ = true;
+        changedKeys_.insert(key);
     }
     scheduleWrite();
 }
@@ -342,7 +431,7 @@ bool UserDefaults::synchronize()
     std::lock_guard lock(mutex_);
     pendingWrite_.cancel();
     writeScheduled_ = false;
-    return !dirty_ || writeLocked();
+    return changedKeys_.empty() || writeLocked();
 }
 
 Value::Dictionary UserDefaults::persistentDomain() const
@@ -365,49 +454,68 @@ void UserDefaults::scheduleWrite()
         if (auto self = weak.lock()) {
             std::lock_guard lock(self->mutex_);
             self->writeScheduled_ = false;
-            if (self->dirty_)
+            if (!self->changedKeys_.empty())
                 self->writeLocked();
         }
     });
 }
 
-// Replaces the file atomically: a complete temporary file, flushed to the disk,
-// renamed over the old one, then the folder flushed so the rename itself lasts.
+// Read-merge-write under the lock: another process's keys survive, and its
+// writes cannot interleave with ours.
 bool UserDefaults::writeLocked()
 {
     if (writesDisabled_)
         return false;
-    jsoncoding::Json values = jsoncoding::Json::object();
-    for (auto& [key, value] : persistent_)
-        values[key] = jsoncoding::encodeValue(value);
-    jsoncoding::Json root = {{"version", kFileVersion}, {"values", std::move(values)}};
-    std::string text = jsoncoding::dump(root, 2) + "\n";
-
-    std::error_code error;
-    fs::create_directories(file_.parent_path(), error);
-    fs::path temporary = file_;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    std::string reason = std::strerror(errno);
-    if (fd >= 0)
-        ::close(fd);
-    if (written && ::rename(temporary.c_str(), file_.c_str()) != 0) {
-        reason = std::strerror(errno);
-        written = false;
+    std::error_code ignored;
+    fs::create_directories(file_.parent_path(), ignored);
+    fs::path lockFile = file_;
+    lockFile += ".lock";
+    FileLock lock(lockFile);
+    if (!lock.isHeld()) {
+        Log::error("UserDefaults: cannot lock ", lockFile.string(), " (", lock.error(), "); ", file_.string(),
+                   " not written");
+        return false;
     }
-    if (!written) {
-        ::unlink(temporary.c_str());
+    jsoncoding::Json root = mergedRoot();
+    if (writesDisabled_)
+        return false;
+    std::string reason;
+    if (!replaceFile(file_, jsoncoding::dump(root, 2) + "\n", reason)) {
         Log::error("UserDefaults: cannot write ", file_.string(), " (", reason, ")");
         return false;
     }
-    int folder = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    dirty_ = false;
+    if (auto values = decodeFile(root, reason))
+        persistent_ = std::move(*values); // now with the other writers' keys too
+    changedKeys_.clear();
     return true;
+}
+
+jsoncoding::Json UserDefaults::mergedRoot()
+{
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(file_, error))) {
+        std::string reason;
+        jsoncoding::Json root;
+        if (readStoredFile(root, reason)) {
+            if (!isNewerFile(root))
+                root["version"] = kFileVersion;
+            auto& values = root["values"];
+            for (const std::string& key : changedKeys_) {
+                auto found = persistent_.find(key);
+                if (found == persistent_.end())
+                    values.erase(key);
+                else
+                    values[key] = jsoncoding::encodeValue(found->second);
+            }
+            return root;
+        }
+        moveAside(reason); // damaged since it was read: kept, and this write starts afresh
+    }
+    // Nothing to merge into: the whole domain is written.
+    jsoncoding::Json values = jsoncoding::Json::object();
+    for (auto& [key, value] : persistent_)
+        values[key] = jsoncoding::encodeValue(value);
+    return {{"version", kFileVersion}, {"values", std::move(values)}};
 }
 
 } // namespace plat

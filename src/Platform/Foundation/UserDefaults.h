@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace plat {
@@ -20,11 +22,20 @@ namespace plat {
 //
 // Changes reach the file within `kWriteDelay` seconds of the first unsaved change,
 // when the defaults go away (the end of the program) and at once on `synchronize`.
-// The file is replaced atomically. A file that cannot be read or parsed is moved
-// aside (never overwritten) and the settings start from the registered domain.
+// The file is replaced atomically. A file that cannot be read or parsed (or is
+// not a regular file, or is larger than `kMaxFileBytes`) is moved aside (never
+// overwritten) and the settings start from the registered domain.
+//
+// Several processes may share the file. A write holds an advisory lock on
+// "<file>.lock" while it reads the file, merges in the keys this object changed
+// since its last write (and only those), and renames a uniquely named temporary
+// file over it; afterwards the object also sees the other writers' keys. A file
+// written by a newer version keeps its version, its other members and the values
+// this version cannot read.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     static constexpr double kWriteDelay = 1.0;
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
     static std::shared_ptr<UserDefaults> create(std::filesystem::path file);
     ~UserDefaults();
@@ -54,7 +65,8 @@ public:
     std::optional<Value::Array> arrayForKey(const std::string& key) const;
     std::optional<Value::Dictionary> dictionaryForKey(const std::string& key) const;
 
-    // Stores a value; a null value removes the key.
+    // Stores a value; a null value removes the key. A value holding text that is
+    // not valid UTF-8 (in a string or a dictionary key) is refused and logged.
     void set(const std::string& key, Value value);
     void remove(const std::string& key);
 
@@ -68,16 +80,23 @@ private:
     explicit UserDefaults(std::filesystem::path file);
 
     void load();
+    // The file's contents (in `root`) and values; nothing, and why, when it cannot
+    // be read or is not a defaults file.
+    std::optional<Value::Dictionary> readStoredFile(nlohmann::ordered_json& root, std::string& reason) const;
+    // The values of a parsed file; nothing when it is not a defaults file.
+    std::optional<Value::Dictionary> decodeFile(const nlohmann::ordered_json& root, std::string& reason) const;
     void moveAside(const std::string& reason);
     void scheduleWrite();
     bool writeLocked();
+    // The file's contents with this object's changes merged in, under the lock.
+    nlohmann::ordered_json mergedRoot();
     template <class T, class Coerce> std::optional<T> lookup(const std::string& key, Coerce coerce) const;
 
     const std::filesystem::path file_;
     mutable std::mutex mutex_;
     Value::Dictionary persistent_;
     Value::Dictionary registered_;
-    bool dirty_ = false;
+    std::set<std::string> changedKeys_; // set or removed since the last write
     bool writeScheduled_ = false;
     bool writesDisabled_ = false; // the unreadable file could not be moved aside
     TaskHandle pendingWrite_;

@@ -1,5 +1,7 @@
 #include "Platform/Sim/Scenario.h"
 
+#include "Platform/Foundation/Files.h"
+#include "Platform/Sim/JsonFieldReader.h"
 #include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/SecureInput.h"
 
@@ -7,131 +9,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace plat::sim {
 
 namespace {
 
 using Json = nlohmann::json;
-
-// Reads typed fields and remembers the first problem with the path of its field.
-class Reader {
-public:
-    std::string problem;
-
-    bool ok() const { return problem.empty(); }
-
-    void fail(const std::string& path, const std::string& what)
-    {
-        if (problem.empty())
-            problem = "field " + path + ": " + what;
-    }
-
-    // The value under `key`, or nullptr when it is absent or null.
-    static const Json* field(const Json& object, const char* key)
-    {
-        auto found = object.find(key);
-        if (found == object.end() || found->is_null())
-            return nullptr;
-        return &*found;
-    }
-
-    void string(const Json& object, const std::string& path, const char* key, std::string& out, bool required = false)
-    {
-        const Json* value = field(object, key);
-        if (!value) {
-            if (required)
-                fail(path + "." + key, "missing");
-            return;
-        }
-        if (!value->is_string())
-            return fail(path + "." + key, "expected a string");
-        out = value->get<std::string>();
-    }
-
-    void boolean(const Json& object, const std::string& path, const char* key, bool& out)
-    {
-        const Json* value = field(object, key);
-        if (!value)
-            return;
-        if (!value->is_boolean())
-            return fail(path + "." + key, "expected true or false");
-        out = value->get<bool>();
-    }
-
-    bool number(const Json& object, const std::string& path, const char* key, double& out)
-    {
-        const Json* value = field(object, key);
-        if (!value)
-            return false;
-        if (!value->is_number()) {
-            fail(path + "." + key, "expected a number");
-            return false;
-        }
-        out = value->get<double>();
-        return true;
-    }
-
-    bool spaceNumber(const Json& value, const std::string& path, SpaceId& out)
-    {
-        if (!value.is_number_unsigned()) {
-            fail(path, "expected a space number (a whole number, 0 or more)");
-            return false;
-        }
-        out = value.get<SpaceId>();
-        return true;
-    }
-
-    void stringList(const Json& object, const std::string& path, const char* key, std::vector<std::string>& out)
-    {
-        const Json* list = field(object, key);
-        if (!list)
-            return;
-        if (!list->is_array())
-            return fail(path + "." + key, "expected an array of strings");
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            if (!(*list)[i].is_string())
-                fail(path + "." + key + "[" + std::to_string(i) + "]", "expected a string");
-            else
-                out.push_back((*list)[i].get<std::string>());
-        }
-    }
-
-    void spaceList(const Json& object, const std::string& path, const char* key, std::vector<SpaceId>& out)
-    {
-        const Json* list = field(object, key);
-        if (!list)
-            return;
-        if (!list->is_array())
-            return fail(path + "." + key, "expected an array of space numbers");
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            SpaceId space = 0;
-            if (spaceNumber((*list)[i], path + "." + key + "[" + std::to_string(i) + "]", space))
-                out.push_back(space);
-        }
-    }
-};
-
-// Four numbers [x, y, width, height] with no negative size.
-bool readFrame(Reader& reader, const Json& json, const std::string& path, plat::Rect& out)
-{
-    bool fourNumbers = json.is_array() && json.size() == 4;
-    for (std::size_t i = 0; fourNumbers && i < 4; ++i)
-        fourNumbers = json[i].is_number();
-    if (!fourNumbers) {
-        reader.fail(path, "expected [x, y, width, height]");
-        return false;
-    }
-    out = plat::Rect(json[0].get<double>(), json[1].get<double>(), json[2].get<double>(), json[3].get<double>());
-    if (out.size.width < 0 || out.size.height < 0) {
-        reader.fail(path, "width and height must not be negative");
-        return false;
-    }
-    return true;
-}
+using Reader = JsonFieldReader;
 
 WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
 {
@@ -144,14 +29,12 @@ WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
     reader.string(json, path, "subrole", window.subrole);
     reader.boolean(json, path, "minimized", window.minimized);
     if (const Json* frame = reader.field(json, "frame"))
-        readFrame(reader, *frame, path + ".frame", window.frame);
+        reader.frame(*frame, path + ".frame", window.frame);
     if (const Json* space = reader.field(json, "space")) {
         reader.spaceNumber(*space, path + ".space", window.space);
     }
     reader.spaceList(json, path, "spaces", window.otherSpaces);
-    double layer = 0;
-    if (reader.number(json, path, "layer", layer))
-        window.layer = static_cast<int>(layer);
+    reader.wholeNumber(json, path, "layer", "a window layer", window.layer);
     return window;
 }
 
@@ -226,18 +109,14 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
         reader.fail(path, "expected an object");
         return display;
     }
-    double identifier = 0;
-    if (reader.number(json, path, "identifier", identifier)) {
-        if (identifier < 1 || identifier != static_cast<double>(static_cast<DisplayId>(identifier)))
-            reader.fail(path + ".identifier", "expected a display number (a whole number, 1 or more)");
-        display.identifier = static_cast<DisplayId>(identifier);
-    }
+    if (reader.wholeNumber(json, path, "identifier", "a display number", display.identifier) && display.identifier == 0)
+        reader.fail(path + ".identifier", "expected a display number (a whole number, 1 or more)");
     char uuid[40];
     std::snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012u", display.identifier);
     display.uuid = uuid;
     reader.string(json, path, "uuid", display.uuid);
     if (const Json* frame = reader.field(json, "frame"))
-        readFrame(reader, *frame, path + ".frame", display.frame);
+        reader.frame(*frame, path + ".frame", display.frame);
     if (const Json* spaces = reader.field(json, "spaces")) {
         if (!spaces->is_array())
             return reader.fail(path + ".spaces", "expected an array"), display;
@@ -254,8 +133,8 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
             if (!space.id)
                 reader.fail(spacePath + ".id", "missing");
             if (const Json* type = reader.field(entry, "type")) {
-                if (type->is_number_integer())
-                    space.rawType = type->get<int>();
+                if (type->is_number())
+                    reader.wholeNumber(entry, spacePath, "type", "a space type", space.rawType);
                 else if (type->is_string() && type->get<std::string>() == "desktop")
                     space.rawType = ws::kRawSpaceTypeDesktop;
                 else if (type->is_string() && type->get<std::string>() == "fullscreen")
@@ -277,12 +156,8 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
 {
     ScenarioLoad result;
     Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        result.error = fileName + ": " + error.what();
+    if (!JsonFieldReader::parse(text, fileName, json, result.error))
         return result;
-    }
     Reader reader;
     std::vector<ScenarioApplication> applications;
     if (!json.is_object()) {
@@ -348,15 +223,9 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
 
 ScenarioLoad Scenario::load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ScenarioLoad result;
-        result.error = path + ": cannot be read";
-        return result;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path);
+    ScenarioLoad result;
+    auto text = JsonFieldReader::readFile(path, kMaxFileBytes, result.error);
+    return text ? parse(*text, path) : result;
 }
 
 void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)

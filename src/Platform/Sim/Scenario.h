@@ -49,9 +49,13 @@ struct ScenarioLoad {
 //    "keyboard": {"layouts": ["German", "US", …] (Keyboard::availableLayouts(), the first
 //      current), "keyRepeatDelay", "keyRepeatInterval" (seconds)}}
 //   An application's "secureInput": true turns secure keyboard entry on for it.
-// Keys it does not know are left for later readers of the same file.
+// Keys it does not know are left for later readers of the same file. Numbers are
+// checked against the range of the field they fill.
 class Scenario {
 public:
+    // A scenario file larger than this, or one that is not a regular file, is refused.
+    static constexpr std::size_t kMaxFileBytes = 8u << 20;
+
     static ScenarioLoad parse(const std::string& text, const std::string& fileName);
     static ScenarioLoad load(const std::string& path);
     // Sets up the displays, launches the applications in order and opens their

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 using plat::Value;
 using plat::db::Comparison;
@@ -161,4 +163,69 @@ TEST_F(DatabaseTest, AnUnopenableFileAnswersNothingWithTheReason)
     std::string error;
     EXPECT_FALSE(Database::open(bad, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A store damaged on disk is not read as an empty one: it is kept aside, a new
+// one takes its place, and both steps are logged.
+TEST_F(DatabaseTest, ADamagedStoreIsMovedAsideAndRecreated)
+{
+    auto fillStore = [&] {
+        std::filesystem::remove(configuration().path);
+        auto database = Database::open(configuration());
+        ASSERT_TRUE(database);
+        database->transaction([&] {
+            for (int i = 0; i < 400; ++i)
+                database->add(note("query " + std::to_string(i), i, std::string(200, 'x')));
+        });
+        // Closing the last connection moves the log's pages into the file.
+    };
+    auto overwrite = [&](std::streamoff offset, std::size_t length) {
+        std::fstream file(configuration().path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(offset);
+        file << std::string(length, '\x5a');
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"header", [&] { overwrite(0, 100); }},          // no longer a database at all
+        {"a page", [&] { overwrite(4096 * 3, 4096); }}, // one table page is garbage
+    };
+    for (auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        for (auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(entry.path());
+        fillStore();
+        damage();
+        plat::ScopedLogCapture log;
+        std::string error;
+        auto database = Database::open(configuration(), &error);
+        ASSERT_TRUE(database) << error;
+        EXPECT_TRUE(log.sink().contains("is damaged")) << name;
+        EXPECT_TRUE(log.sink().contains("kept as " + configuration().path + ".corrupt"));
+        EXPECT_TRUE(std::filesystem::exists(configuration().path + ".corrupt"));
+        EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("query 1")).count(), 0u);
+        EXPECT_TRUE(database->transaction([&] { database->add(note("fresh", 1)); })); // the new store works
+    }
+}
+
+// A read that meets a page damaged while the store is open is an error in the
+// log, not an empty answer.
+TEST_F(DatabaseTest, AFailedReadIsLogged)
+{
+    {
+        auto database = Database::open(configuration());
+        ASSERT_TRUE(database);
+        database->transaction([&] {
+            for (int i = 0; i < 20000; ++i) // more than the page cache holds
+                database->add(note("query " + std::to_string(i), i, std::string(200, 'x')));
+        });
+    }
+    auto database = Database::open(configuration());
+    ASSERT_TRUE(database);
+    {
+        std::fstream file(configuration().path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096 * 3);
+        file << std::string(1 << 20, '\x5a');
+    }
+    plat::ScopedLogCapture log;
+    EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("query 1")).count(), 0u);
+    EXPECT_TRUE(log.sink().contains("Record store: reading Note from " + configuration().path + " failed"));
 }

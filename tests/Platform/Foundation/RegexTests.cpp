@@ -67,7 +67,18 @@ TEST_F(RegexTest, ACatastrophicPatternGivesUpAsNoMatch)
     plat::ScopedLogCapture log;
     EXPECT_EQ(regex->firstMatch(text), std::nullopt);
     EXPECT_EQ(regex->numberOfMatches("aa " + text), 0u); // an earlier match does not count either
-    EXPECT_TRUE(log.sink().contains("gave up"));
+    // Named once, not once per window it is tried on.
+    ASSERT_EQ(log.sink().entries().size(), 1u);
+    EXPECT_TRUE(log.sink().contains("matching \"(a+)+$\" gave up"));
+
+    // The limit (its time is measured in bench/text_bench) leaves room for
+    // ordinary rules on long titles.
+    std::string longTitle;
+    for (int i = 0; i < 30; ++i)
+        longTitle += "Project notes - draft ";
+    EXPECT_EQ(Regex::create("(draft|notes).*(draft|notes).*project", Regex::CaseInsensitive)->numberOfMatches(longTitle),
+              1u);
+    EXPECT_EQ(Regex::create("^(?:.*\\s)?draft $", 0)->numberOfMatches(longTitle), 1u);
 }
 
 } // namespace

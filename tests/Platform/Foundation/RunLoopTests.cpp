@@ -1,5 +1,6 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/SimulatedExecutor.h"
 #include "Platform/Foundation/Timer.h"
 #include "Support/SimulatedWorld.h"
 
@@ -129,4 +130,21 @@ TEST_F(RunLoopTest, IsMainQueueOnlyOnTheMainLane)
     world.runLoop().post([&] { onMain = plat::RunLoop::isMainQueue(); });
     world.runUntilIdle();
     EXPECT_TRUE(onMain);
+}
+
+// A world made and ended inside another (a demo section with its own context)
+// hands the thread back to the outer world's main lane; the log reads the lane.
+TEST_F(RunLoopTest, AnInnerExecutorThatEndsLeavesTheOuterMainLaneCurrent)
+{
+    plat::Lane* outer = plat::Executor::currentLane();
+    {
+        plat::SimulatedExecutor inner;
+        EXPECT_EQ(plat::Executor::currentLane(), inner.mainLane().get());
+    }
+    EXPECT_EQ(plat::Executor::currentLane(), outer);
+    plat::ScopedLogCapture capture;
+    plat::Log::warning("after the inner world");
+    ASSERT_EQ(capture.sink().entries().size(), 1u);
+    EXPECT_EQ(capture.sink().entries()[0].queueLabel, "main");
+    EXPECT_TRUE(plat::RunLoop::isMainQueue());
 }

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/SimulatedWorld.h"
+#include "Support/TemporaryDirectory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,20 +10,16 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using plat::UserDefaults;
 using plat::Value;
 namespace fs = std::filesystem;
+using wftest::readText;
 
 namespace {
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeText(const fs::path& file, const std::string& text)
 {
@@ -105,7 +102,8 @@ TEST_F(UserDefaultsTest, WritesReachTheFileAfterTheDelayOnSynchronizeAndAtTheEnd
     defaults->set("c", 3);
     ASSERT_TRUE(defaults->synchronize());
     EXPECT_EQ(storedDomain()["c"], Value(3)); // on disk when the call returns
-    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+    for (auto& entry : fs::directory_iterator(file().parent_path())) // no temporary file left behind
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 
     // Unsaved changes are written when the defaults go away (the end of the program).
     auto other = UserDefaults::create(world.home().path() / "other.json");
@@ -216,6 +214,133 @@ TEST_F(UserDefaultsTest, ASecondBadFileDoesNotReplaceTheFirstOneKeptAside)
     UserDefaults::create(file());
     EXPECT_EQ(readText(fs::path(file()) += ".corrupt"), "first");
     EXPECT_EQ(readText(fs::path(file()) += ".corrupt-2"), "second");
+}
+
+TEST_F(UserDefaultsTest, AFileThatIsNotRegularOrTooLargeIsMovedAsideWithoutBeingRead)
+{
+    const std::vector<std::pair<std::string, std::function<void()>>> cases{
+        {"is not a regular file", [&] { ASSERT_EQ(mkfifo(file().c_str(), 0600), 0); }}, // would block a read
+        {"is larger than 16 MiB",
+         [&] {
+             writeText(file(), "{}");
+             fs::resize_file(file(), UserDefaults::kMaxFileBytes + 1);
+         }},
+    };
+    for (auto& [reason, make] : cases) {
+        SCOPED_TRACE(reason);
+        fs::remove_all(file().parent_path());
+        fs::create_directories(file().parent_path());
+        make();
+        plat::ScopedLogCapture log;
+        auto defaults = UserDefaults::create(file());
+        EXPECT_TRUE(log.sink().contains(file().string() + " " + reason + "; kept as"));
+        defaults->set("k", 1);
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", 1}}));
+    }
+}
+
+TEST_F(UserDefaultsTest, TextThatIsNotValidUtf8IsRefusedAtTheSetterAndLogged)
+{
+    auto defaults = UserDefaults::create(file());
+    defaults->set("kept", "valid");
+    const std::vector<std::pair<std::string, Value>> cases{
+        {"string", Value("caf\xC3")},
+        {"nested", Value(Value::Array{Value::Dictionary{{"k", Value("\xFF")}}})},
+        {"dictionary key", Value(Value::Dictionary{{"\xC0\x80", 1}})}, // an overlong NUL
+        {"surrogate", Value("\xED\xA0\x80")},
+        {"kept", Value("\x80")}, // does not replace the stored value
+        {"\xFE", Value("fine")},
+    };
+    for (auto& [key, value] : cases) {
+        plat::ScopedLogCapture log;
+        defaults->set(key, value);
+        EXPECT_TRUE(log.sink().contains("not valid UTF-8")) << key;
+    }
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"kept", "valid"}}));
+}
+
+TEST_F(UserDefaultsTest, AWriteMergesOnlyItsOwnChangesIntoWhatAnotherWriterStored)
+{
+    auto first = UserDefaults::create(file());
+    auto second = UserDefaults::create(file());
+    first->set("shared", "first");
+    first->set("first only", 1);
+    ASSERT_TRUE(first->synchronize());
+    second->set("second only", 2);
+    ASSERT_TRUE(second->synchronize()); // knew nothing of the first's keys, loses none of them
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"shared", "first"}, {"first only", 1}, {"second only", 2}}));
+    EXPECT_EQ(second->persistentDomain(), storedDomain()); // and now sees them
+
+    second->remove("shared");
+    ASSERT_TRUE(second->synchronize());
+    first->set("first only", 10);
+    ASSERT_TRUE(first->synchronize()); // does not bring back the key the second removed
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first only", 10}, {"second only", 2}}));
+}
+
+TEST_F(UserDefaultsTest, AFileOfANewerVersionKeepsWhatThisVersionDoesNotRead)
+{
+    writeText(file(), R"({"version": 7, "format": {"compressed": false},
+      "values": {"old": 1, "future": {"$color": "#ff0000"}, "changed": "a"}})");
+    plat::ScopedLogCapture log;
+    auto defaults = UserDefaults::create(file());
+    EXPECT_TRUE(log.sink().contains("written by a newer version (7)"));
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".corrupt"));
+    EXPECT_EQ(defaults->persistentDomain(), (Value::Dictionary{{"old", 1}, {"changed", "a"}}));
+
+    defaults->set("changed", "b");
+    ASSERT_TRUE(defaults->synchronize());
+    auto stored = nlohmann::json::parse(readText(file()));
+    EXPECT_EQ(stored["version"], 7);
+    EXPECT_EQ(stored["format"], nlohmann::json::parse(R"({"compressed": false})"));
+    EXPECT_EQ(stored["values"]["future"], nlohmann::json::parse(R"({"$color": "#ff0000"})"));
+    EXPECT_EQ(stored["values"]["changed"], "b");
+    EXPECT_EQ(stored["values"]["old"], 1);
+}
+
+// Two processes write the same file at once, each checking after every write that
+// the file it reads is whole. Every key of both must be there at the end.
+TEST(UserDefaultsProcesses, TwoProcessesWritingAtOnceLoseNoKeyAndTearNoRead)
+{
+    wftest::TemporaryDirectory folder;
+    const fs::path file = folder.path() / "defaults.json";
+    constexpr int kWrites = 100;
+    enum Failure { kWriteFailed = 1, kTornRead = 2 };
+    auto writer = [&](const std::string& name) {
+        int failures = 0;
+        auto defaults = UserDefaults::create(file);
+        for (int i = 0; i < kWrites; ++i) {
+            defaults->set(name + "." + std::to_string(i), i);
+            if (!defaults->synchronize())
+                failures |= kWriteFailed;
+            if (!nlohmann::json::accept(readText(file)))
+                failures |= kTornRead;
+        }
+        return failures;
+    };
+    std::vector<pid_t> children;
+    for (const char* name : {"a", "b"}) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            _exit(writer(name));
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status) & kWriteFailed, 0) << "a write answered false";
+        EXPECT_EQ(WEXITSTATUS(status) & kTornRead, 0) << "a read saw a torn file";
+    }
+    auto stored = UserDefaults::create(file)->persistentDomain();
+    EXPECT_EQ(stored.size(), 2u * kWrites);
+    for (const char* name : {"a", "b"}) {
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(stored[std::string(name) + "." + std::to_string(i)], Value(i)) << name << i;
+    }
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 #include "Platform/Sim/Scenario.h"
 #include "Support/DesktopWorld.h"
 
+#include "Support/TemporaryDirectory.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using plat::sim::Scenario;
 
@@ -153,6 +157,19 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
         {R"({"displays": [{"frame": [0, 0, 10]}]})", "bad.json: field displays[0].frame: expected [x, y, width, height]"},
         {R"({"displays": [{"identifier": 0}]})",
          "bad.json: field displays[0].identifier: expected a display number (a whole number, 1 or more)"},
+        // Numbers out of their field's range are errors, never an out-of-range cast.
+        {R"({"displays": [{"identifier": 4294967296}]})",
+         "bad.json: field displays[0].identifier: expected a display number (a whole number from 0 to 4294967295)"},
+        {R"({"displays": [{"identifier": 1.5}]})", "bad.json: field displays[0].identifier: expected a display number"},
+        {R"({"applications": [{"name": "A", "windows": [{"layer": 1e300}]}]})",
+         "bad.json: field applications[0].windows[0].layer: expected a window layer (a whole number from -2147483648 "
+         "to 2147483647)"},
+        {R"({"applications": [{"name": "A", "windows": [{"layer": "top"}]}]})",
+         "bad.json: field applications[0].windows[0].layer: expected a window layer"},
+        {R"({"displays": [{"spaces": [{"id": 1, "type": 1e10}]}]})",
+         "bad.json: field displays[0].spaces[0].type: expected a space type"},
+        {R"({"applications": [{"name": "A", "launchDate": 1e400}]})",
+         "bad.json: [json.exception.out_of_range.406] number overflow"},
         {R"({"displays": [{"spaces": [{"type": "desktop"}]}]})", "bad.json: field displays[0].spaces[0].id: missing"},
         {R"({"displays": [{"spaces": [{"id": 1, "type": "wide"}]}]})",
          "bad.json: field displays[0].spaces[0].type: expected \"desktop\", \"fullscreen\" or a number"},
@@ -173,11 +190,26 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
     }
 }
 
-TEST(ScenarioErrors, AMissingFileIsNamed)
+TEST(ScenarioErrors, AFileThatCannotBeReadIsNamedWithTheReason)
 {
-    auto load = Scenario::load("/nonexistent/desk.json");
-    EXPECT_FALSE(load);
-    EXPECT_EQ(load.error, "/nonexistent/desk.json: cannot be read");
+    wftest::TemporaryDirectory folder;
+    const std::string fifo = folder.file("fifo.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder.file("large.json");
+    std::ofstream(large).close();
+    std::filesystem::resize_file(large, Scenario::kMaxFileBytes + 1);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/nonexistent/desk.json", "/nonexistent/desk.json: cannot be read (No such file or directory)"},
+        {fifo, fifo + ": is not a regular file"}, // never waits for a writer
+        {"/dev/zero", "/dev/zero: is not a regular file"},
+        {folder.path().string(), folder.path().string() + ": is not a regular file"},
+        {large, large + ": is larger than 8 MiB"},
+    };
+    for (const auto& [path, error] : cases) {
+        auto load = Scenario::load(path);
+        EXPECT_FALSE(load) << path;
+        EXPECT_EQ(load.error, error);
+    }
 }
 
 TEST_F(ScenarioTest, AScenarioDockHasAnIconPerRegularApplicationWithItsBadge)

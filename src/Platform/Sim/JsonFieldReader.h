@@ -1,0 +1,181 @@
+#pragma once
+
+#include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/Geometry.h"
+#include "Platform/WindowServer/WindowServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat::sim {
+
+// Reads the typed fields of the simulated desktop's JSON files (scenarios and
+// scripts) and remembers the first problem with the path of its field.
+class JsonFieldReader {
+public:
+    using Json = nlohmann::json;
+
+    std::string problem;
+
+    // The file's text; nothing when it is not a regular file of at most
+    // `maxBytes` ("FILE: is not a regular file" in `error`).
+    static std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes, std::string& error)
+    {
+        std::string reason;
+        auto text = readInputFile(path, maxBytes, reason);
+        if (!text)
+            error = path + ": " + reason;
+        return text;
+    }
+
+    // Parses JSON text; false with "FILE: reason" in `error`. Parse errors name the
+    // line; a number too large for a double ("1e400") is refused the same way.
+    static bool parse(const std::string& text, const std::string& fileName, Json& out, std::string& error)
+    {
+        try {
+            out = Json::parse(text);
+            return true;
+        } catch (const Json::exception& exception) {
+            error = fileName + ": " + exception.what();
+            return false;
+        }
+    }
+
+    bool ok() const { return problem.empty(); }
+
+    void fail(const std::string& path, const std::string& what)
+    {
+        if (problem.empty())
+            problem = "field " + path + ": " + what;
+    }
+
+    // The value under `key`, or nullptr when it is absent or null.
+    static const Json* field(const Json& object, const char* key)
+    {
+        auto found = object.find(key);
+        if (found == object.end() || found->is_null())
+            return nullptr;
+        return &*found;
+    }
+
+    void string(const Json& object, const std::string& path, const char* key, std::string& out, bool required = false)
+    {
+        const Json* value = field(object, key);
+        if (!value) {
+            if (required)
+                fail(path + "." + key, "missing");
+            return;
+        }
+        if (!value->is_string())
+            return fail(path + "." + key, "expected a string");
+        out = value->get<std::string>();
+    }
+
+    void boolean(const Json& object, const std::string& path, const char* key, bool& out)
+    {
+        const Json* value = field(object, key);
+        if (!value)
+            return;
+        if (!value->is_boolean())
+            return fail(path + "." + key, "expected true or false");
+        out = value->get<bool>();
+    }
+
+    bool number(const Json& object, const std::string& path, const char* key, double& out)
+    {
+        const Json* value = field(object, key);
+        if (!value)
+            return false;
+        if (!value->is_number()) {
+            fail(path + "." + key, "expected a number");
+            return false;
+        }
+        out = value->get<double>();
+        return true;
+    }
+
+    // A whole number within [low, high] (`what` names it in the error); a number
+    // out of range is an error, never a cast that wraps or is undefined.
+    template <class Integer>
+    bool wholeNumber(const Json& object, const std::string& path, const char* key, const char* what, Integer& out)
+    {
+        const Json* value = field(object, key);
+        if (!value)
+            return false;
+        constexpr double low = static_cast<double>(std::numeric_limits<Integer>::min());
+        constexpr double high = static_cast<double>(std::numeric_limits<Integer>::max());
+        double number = value->is_number() ? value->get<double>() : std::nan("");
+        if (!(number >= low && number <= high) || std::trunc(number) != number) {
+            fail(path + "." + key, std::string("expected ") + what + " (a whole number from " +
+                                       std::to_string(std::numeric_limits<Integer>::min()) + " to " +
+                                       std::to_string(std::numeric_limits<Integer>::max()) + ")");
+            return false;
+        }
+        out = static_cast<Integer>(number);
+        return true;
+    }
+
+    bool spaceNumber(const Json& value, const std::string& path, SpaceId& out)
+    {
+        if (!value.is_number_unsigned()) {
+            fail(path, "expected a space number (a whole number, 0 or more)");
+            return false;
+        }
+        out = value.get<SpaceId>();
+        return true;
+    }
+
+    void stringList(const Json& object, const std::string& path, const char* key, std::vector<std::string>& out)
+    {
+        const Json* list = field(object, key);
+        if (!list)
+            return;
+        if (!list->is_array())
+            return fail(path + "." + key, "expected an array of strings");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (!(*list)[i].is_string())
+                fail(path + "." + key + "[" + std::to_string(i) + "]", "expected a string");
+            else
+                out.push_back((*list)[i].get<std::string>());
+        }
+    }
+
+    void spaceList(const Json& object, const std::string& path, const char* key, std::vector<SpaceId>& out)
+    {
+        const Json* list = field(object, key);
+        if (!list)
+            return;
+        if (!list->is_array())
+            return fail(path + "." + key, "expected an array of space numbers");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            SpaceId space = 0;
+            if (spaceNumber((*list)[i], path + "." + key + "[" + std::to_string(i) + "]", space))
+                out.push_back(space);
+        }
+    }
+
+    // Four numbers [x, y, width, height] with no negative size.
+    bool frame(const Json& json, const std::string& path, plat::Rect& out)
+    {
+        bool fourNumbers = json.is_array() && json.size() == 4;
+        for (std::size_t i = 0; fourNumbers && i < 4; ++i)
+            fourNumbers = json[i].is_number();
+        if (!fourNumbers) {
+            fail(path, "expected [x, y, width, height]");
+            return false;
+        }
+        out = plat::Rect(json[0].get<double>(), json[1].get<double>(), json[2].get<double>(), json[3].get<double>());
+        if (out.size.width < 0 || out.size.height < 0) {
+            fail(path, "width and height must not be negative");
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace plat::sim

@@ -1,0 +1,73 @@
+// The `wayfold` program as a user starts it: its own files, its arguments, its
+// exit status.
+#include "Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using wftest::readText;
+
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    // Runs wayfold in the temporary folder with it as the user's home (no XDG
+    // variables set, as in a plain login); answers the exit status.
+    int run(const std::string& arguments)
+    {
+        const std::string command = "cd '" + folder.path().string() +
+                                    "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME HOME='" +
+                                    folder.path().string() + "' '" WAYFOLD_PROGRAM "' " + arguments +
+                                    " >stdout.txt 2>stderr.txt";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string stderrText() const { return readText(folder.path() / "stderr.txt"); }
+    fs::path file(const std::string& name) const { return folder.path() / name; }
+
+    wftest::TemporaryDirectory folder;
+};
+
+TEST_F(ProgramTest, ARunLeavesTheUsersOwnSettingsAndDataAlone)
+{
+    const fs::path settings = file(".config/wayfold/defaults.json");
+    fs::create_directories(settings.parent_path());
+    const std::string own = R"({"version": 1, "values": {"WFPreferenceWorkspaceGroupsListReservations": {"$data": "AAEC"}}})";
+    std::ofstream(settings) << own;
+
+    ASSERT_EQ(run("--out out"), 0) << stderrText();
+    EXPECT_EQ(readText(settings), own);
+    EXPECT_FALSE(fs::exists(file(".local/share/wayfold")));
+    EXPECT_FALSE(fs::exists(file(".local/state/wayfold")));
+    EXPECT_TRUE(fs::exists(file("out/home/config/wayfold/defaults.json")));
+    EXPECT_NE(readText(file("stdout.txt")).find("Settings, data and logs of this run: " + file("out/home").string()),
+              std::string::npos);
+}
+
+TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
+{
+    std::ofstream(file("huge.json")).close();
+    fs::resize_file(file("huge.json"), (8u << 20) + 1);
+    std::ofstream(file("overflow.json")) << R"({"applications": [{"name": "A", "launchDate": 1e400}]})";
+    std::ofstream(file("layer.json")) << R"({"applications": [{"name": "A", "windows": [{"layer": 1e300}]}]})";
+    std::ofstream(file("script.json")) << R"({"steps": [{"action": "fly"}]})";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"--script missing.json", "wayfold: missing.json: cannot be read (No such file or directory)"},
+        {"--script script.json", "wayfold: script.json: field steps[0].action: expected one of"},
+        {"--scenario /dev/zero", "wayfold: /dev/zero: is not a regular file"},
+        {"--scenario huge.json", "wayfold: huge.json: is larger than 8 MiB"},
+        {"--scenario overflow.json", "wayfold: overflow.json: [json.exception.out_of_range.406] number overflow"},
+        {"--scenario layer.json", "wayfold: layer.json: field applications[0].windows[0].layer: expected a window layer"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        EXPECT_EQ(run(arguments + " --out out"), 2) << arguments;
+        EXPECT_EQ(stderrText().substr(0, error.size()), error) << stderrText();
+    }
+}
+
+} // namespace
