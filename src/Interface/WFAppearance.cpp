@@ -15,14 +15,19 @@ std::shared_ptr<WFAppearance> WFAppearance::currentAppearence()
         created = true;
         return std::make_shared<WFAppearance>();
     });
-    // Applied once the instance is reachable, so observers of the first
+    // Announced once the instance is reachable, so observers of the first
     // notification that ask for it get this one.
     if (created)
-        appearance->updateAppearance();
+        appearance->postDidChange();
     return appearance;
 }
 
-WFAppearance::WFAppearance() = default;
+// Applied at creation; the announcement waits for `currentAppearence`, as a
+// notification must name an instance that is already shared.
+WFAppearance::WFAppearance()
+{
+    applyAppearance();
+}
 
 void WFAppearance::setTheme(const std::string& theme)
 {
@@ -52,6 +57,12 @@ plat::gfx::Font WFAppearance::uiFontOfSize(double size) const
 
 void WFAppearance::updateAppearance()
 {
+    applyAppearance();
+    postDidChange();
+}
+
+void WFAppearance::applyAppearance()
+{
     auto& application = plat::ui::Application::shared();
     if (theme_ == WFAppearanceNamedVibrantLight)
         application.setAppearance(plat::gfx::Appearance::Light);
@@ -76,7 +87,6 @@ void WFAppearance::updateAppearance()
         std::lock_guard lock(paletteMutex_);
         palette_ = palette;
     }
-    postDidChange();
 }
 
 void WFAppearance::postDidChange()

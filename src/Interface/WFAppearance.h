@@ -27,6 +27,7 @@ public:
     // posts one change notification.
     static std::shared_ptr<WFAppearance> currentAppearence();
 
+    // Applies the theme and builds the palette; announces nothing.
     WFAppearance();
 
     const std::string& theme() const { return theme_; }
@@ -61,7 +62,8 @@ private:
         plat::gfx::Color outlineRowViewSelectedHighlight;
     };
 
-    void updateAppearance();
+    void updateAppearance(); // applies, then announces
+    void applyAppearance();  // the application's appearance by theme, then the palette
     void postDidChange();
     Palette palette() const;
 

@@ -50,6 +50,16 @@ TEST_F(WFAppearanceTests, FirstUseCreatesAppliesAndAnnouncesOnce)
     EXPECT_NE(WFAppearance::currentAppearence(), appearance);
 }
 
+TEST_F(WFAppearanceTests, CreationAppliesTheThemeAndBuildsThePalette)
+{
+    Application::shared().setAppearance(plat::gfx::Appearance::Dark);
+    auto appearance = std::make_shared<WFAppearance>();
+    EXPECT_EQ(Application::shared().appearance(), std::nullopt) << "the automatic theme follows the system";
+    EXPECT_EQ(appearance->windowBackgroundColor(), Color::system(SystemColor::WindowBackground));
+    EXPECT_EQ(appearance->outlineRowViewHighlightColor(), Color::calibratedHSB(1.0, 0.9, 0.6, 1.0));
+    EXPECT_EQ(notifications, 0) << "only the shared instance announces its creation";
+}
+
 TEST_F(WFAppearanceTests, ContentSizeIsClampedAndComparedAsGiven)
 {
     auto appearance = WFAppearance::currentAppearence();
@@ -58,16 +68,13 @@ TEST_F(WFAppearanceTests, ContentSizeIsClampedAndComparedAsGiven)
         std::int64_t stored;
         int posts;
     };
-    const Step steps[] = {{-3, 0, 0}, {7, 4, 1}, {9, 4, 1}, {4, 4, 0}, {2, 2, 1}, {2, 2, 0}, {-1, 0, 1}};
-    // The first step: -3 differs from the stored 0, so it posts although 0 stays.
-    int expected = notifications;
-    bool first = true;
+    // -3 differs from the stored 0, so it posts although 0 stays.
+    const Step steps[] = {{-3, 0, 1}, {7, 4, 1}, {9, 4, 1}, {4, 4, 0}, {2, 2, 1}, {2, 2, 0}, {-1, 0, 1}};
     for (const auto& step : steps) {
+        const int before = notifications;
         appearance->setContentSize(step.given);
-        expected += first ? 1 : step.posts;
-        first = false;
         EXPECT_EQ(appearance->contentSize(), step.stored) << step.given;
-        EXPECT_EQ(notifications, expected) << step.given;
+        EXPECT_EQ(notifications, before + step.posts) << step.given;
     }
 }
 

@@ -173,11 +173,9 @@ std::optional<std::vector<std::shared_ptr<WAXElement>>> WAXBaseElement::elementV
         return std::nullopt;
     std::vector<std::shared_ptr<WAXElement>> elements;
     for (const ax::Value& value : *values) {
-        // Only element references belong in an element array; anything else is a
-        // value of the wrong type and makes the whole answer nothing.
-        if (!value.asElement() || !*value.asElement())
-            return std::nullopt;
-        elements.push_back(std::make_shared<WAXElement>(*value.asElement()));
+        // A value that is not an element is left out; the elements around it still count.
+        if (value.asElement() && *value.asElement())
+            elements.push_back(std::make_shared<WAXElement>(*value.asElement()));
     }
     return elements;
 }

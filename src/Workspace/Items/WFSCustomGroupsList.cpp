@@ -479,8 +479,16 @@ std::optional<plat::IndexPath> WFSCustomGroupsList::availableReservedIndexPathFo
 {
     // The map is ordered by index path: group index, then item index.
     for (const auto& [path, info] : reservationPreferences_) {
-        if (indexPathReservedAndAvailableForItem(path, item))
-            return path;
+        if (!indexPathReservedAndAvailableForItem(path, item))
+            continue;
+        const std::size_t count = groups_[path.indexAtPosition(0)]->items().size();
+        if (path.indexAtPosition(1) >= count + kReservedSlotReach) {
+            plat::Log::warning("Passing over the reservation of slot ", path.indexAtPosition(1) + 1, " of group ",
+                               path.indexAtPosition(0) + 1, " for ", item->applicationName(), ": the group holds only ",
+                               count, " items");
+            continue;
+        }
+        return path;
     }
     return std::nullopt;
 }

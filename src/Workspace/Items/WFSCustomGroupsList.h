@@ -34,9 +34,13 @@ public:
 
     static constexpr const char* kReservationsDefaultsKey = "WFPreferenceWorkspaceGroupsListReservations";
     static constexpr std::int64_t kMaxNumberOfGroups = 9;
-    // Reservations lie within the largest arrangement and the first 1024 slots of
-    // a group, so a reservation can never make a group grow without bound.
+    // Stored reservations lie within the largest arrangement and the first 1024 slots of a group.
     static constexpr std::size_t kMaxReservedItemIndex = 1023;
+    // Placing an item in its reserved slot past a group's end fills the slots before
+    // it with placeholders: only a slot fewer than this many past the end is used
+    // (a full group's worth from an empty one), so a stray stored reservation never
+    // fills a group with placeholders. Farther ones wait until the group grows.
+    static constexpr std::size_t kReservedSlotReach = 9;
 
     // One group, then the stored reservations.
     explicit WFSCustomGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notifier);

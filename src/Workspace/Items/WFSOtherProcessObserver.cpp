@@ -228,12 +228,15 @@ void WFSOtherProcessObserver::addOpenWindows()
         std::shared_ptr<WAXError> error;
         auto windows = element->windowElements(&error);
         self.onMainQueue(0, [windows = std::move(windows), error](WFSOtherProcessObserver& observer) {
+            // The application may have quit while the answer travelled: its windows stay gone.
+            auto application = observer.process();
+            if (!observer.accessibilityApiEnabled_.load() || !application || !application->isOpen())
+                return;
             if (codeOf(error) == static_cast<std::int32_t>(ax::Error::IllegalArgument)) {
                 observer.addedOpenWindows_ = true;
                 return;
             }
-            // A listing that answered no error and no list had a value of the wrong
-            // type: retry it rather than taking it for an application without windows.
+            // No list and no error: retry rather than take it for an application without windows.
             if (!windows && !error)
                 return;
             if (!observer.accessibilityApiRequestCompleted(error))

@@ -190,7 +190,8 @@ void WFSProcessStateManager::setProcessItemBadge(const std::string& badge)
 void WFSProcessStateManager::addWindowItem(const std::shared_ptr<WFSWindowItem>& window)
 {
     auto item = process();
-    if (!item || !window || contains(item->windows(), window))
+    // A window reported after its application quit would outlive it in the lists.
+    if (!item || !item->isOpen() || !window || contains(item->windows(), window))
         return;
     window->setOpen(true);
     auto windows = item->windows();

@@ -183,10 +183,8 @@ void WFSSpaceGroupsList::updateGroups()
 void WFSSpaceGroupsList::_updateGroups()
 {
     const auto spaces = WFCoreGraphics::spacesByDisplay();
-    std::map<SpaceId, std::string> displayOfSpace;
     std::vector<WFSGroupRef> desktops;
     for (const auto& [space, display] : spaces) {
-        displayOfSpace.emplace(space, display);
         if (WFCoreGraphics::typeOfSpace(space) != WFCoreGraphics::kSpaceTypeUser)
             continue;
         auto group = std::make_shared<WFSGroup>();
@@ -215,18 +213,13 @@ void WFSSpaceGroupsList::_updateGroups()
             desktopItems[group->get()].push_back(item);
             continue;
         }
-        // Full screen, on several spaces, or on none. The window belongs to the display
-        // that holds its first space, also while that display shows another space.
+        // Full screen, on several spaces, or on none: the window is on the screen that
+        // shows its first space, and on no screen while none shows it.
         if (window) {
-            std::string display;
-            if (!windowSpaces.empty()) {
-                auto found = displayOfSpace.find(windowSpaces.front());
-                if (found != displayOfSpace.end())
-                    display = found->second;
-                else if (auto identifier = WFCoreGraphics::identifierForScreen(WFCoreGraphics::screenForSpace(windowSpaces.front())))
-                    display = *identifier;
-            }
-            window->setScreenUUID(display);
+            std::optional<std::string> screen;
+            if (!windowSpaces.empty())
+                screen = WFCoreGraphics::identifierForScreen(WFCoreGraphics::screenForSpace(windowSpaces.front()));
+            window->setScreenUUID(screen.value_or(""));
         }
         fullScreen.push_back(item);
     }

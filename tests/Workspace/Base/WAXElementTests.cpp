@@ -168,6 +168,16 @@ TEST_F(WAXElementTest, WindowsAreListedInOrderAndOtherRolesAreSkipped)
     ASSERT_TRUE(windows);
     ASSERT_EQ(windows->size(), 1u);
     EXPECT_EQ((*windows)[0]->windowId(), back);
+
+    // A value that is not an element is left out, and only that one.
+    desktop().setElementAttribute(desktop().applicationElement(pid), ax::NSAccessibilityWindowsAttribute,
+                                  ax::Value::Array{ax::Value("not a window"), desktop().elementRef(desktop().windowElement(front)),
+                                                   ax::Value(3.0), desktop().elementRef(desktop().windowElement(back))});
+    windows = application.windowElements();
+    ASSERT_TRUE(windows);
+    ASSERT_EQ(windows->size(), 2u);
+    EXPECT_EQ((*windows)[0]->windowId(), front);
+    EXPECT_EQ((*windows)[1]->windowId(), back);
 }
 
 TEST_F(WAXElementTest, SetFrameMovesThenResizesAndStopsWhenTheMoveFails)

@@ -393,6 +393,75 @@ TEST_F(ClickWindow, FastSwitchWithClickOnAnotherSpace)
                                   "perform AXRaise on window 'Archive'", "leftMouseDown at (205, 121)"}));
 }
 
+// The click run polls; each state that waits says why and looks again 0.025 s later.
+TEST_F(ClickWindow, WaitsForTheProgramToBeActiveBeforeRaising)
+{
+    activate(report);
+    world.runUntilIdle(); // the space change activated the program...
+    desktop().activate(notes->processIdentifier()); // ...and another application took over before the first look
+    world.advance(1);
+    EXPECT_EQ(logged("CurrentProcess still not active."), 1u);
+    EXPECT_TRUE(journaledInOrder({"activateIgnoringOtherApps", "activateIgnoringOtherApps", "perform AXRaise on window 'Report'",
+                                  "leftMouseDown"}));
+    EXPECT_TRUE(isInFront(*report));
+}
+
+TEST_F(ClickWindow, WaitsForTheRaisedWindowToBecomeMainThenFallsBackAtTheLastIteration)
+{
+    // The model never hears that the raised window became main.
+    auto quiet = application("Quiet", /*follow=*/false);
+    auto target = window(quiet, {.title = "Target", .frame = {1600, 100, 600, 400}, .space = kRightSpace});
+    window(quiet, {.title = "Other", .space = kMainSpace});
+    desktop().activate(notes->processIdentifier());
+    world.runUntilIdle();
+    activate(target);
+    world.advance(1);
+    // The first iteration raises, the last one is the fallback; every one between waits.
+    EXPECT_EQ(logged("WaitingForWindowRaise"), static_cast<std::size_t>(Operation::kClickRunIterations - 2));
+    EXPECT_TRUE(events->postedEvents().empty());
+    EXPECT_TRUE(isInFront(*target));
+}
+
+TEST_F(ClickWindow, WaitsForTheApplicationToBeActiveAfterTheClick)
+{
+    activate(report);
+    while (events->postedEvents().size() < 2 && world.now() < 1)
+        world.advance(Operation::kIterationInterval / 5);
+    ASSERT_EQ(events->postedEvents().size(), 2u);
+    desktop().activate(notes->processIdentifier()); // the click's activation is undone before the next look
+    world.advance(1);
+    EXPECT_GE(logged("Application still not active."), 1u);
+    EXPECT_EQ(logged("Running iteration."), static_cast<std::size_t>(Operation::kClickRunIterations));
+    EXPECT_TRUE(isInFront(*report)) << "the last iteration's fallback";
+}
+
+// Only a dialog or a standard window of the application counts as one of its windows on a shown space.
+TEST_F(ActivateWindow, OtherWindowsOnTheShownSpacesCountOnlyWhenDialogsOrStandardWindows)
+{
+    const std::string withOthers = "Activate Case: Window not on visible space and other application windows on visible spaces.";
+    struct Case {
+        const char* subrole;
+        bool counts;
+    };
+    const Case cases[] = {{plat::ax::NSAccessibilityStandardWindowSubrole, true},
+                          {plat::ax::NSAccessibilityDialogSubrole, true},
+                          {plat::ax::NSAccessibilitySystemDialogSubrole, false},
+                          {"AXFloatingWindow", false}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subrole);
+        desktop().switchToSpace(kMainSpace);
+        world.runUntilIdle();
+        auto viewer = application("Viewer" + std::to_string(++index));
+        window(viewer, {.title = "Shown", .subrole = c.subrole, .space = kMainSpace});
+        auto away = window(viewer, {.title = "Away", .space = kMainOtherSpace});
+        const std::size_t before = logged(withOthers);
+        activate(away);
+        world.advance(1);
+        EXPECT_EQ(logged(withOthers) - before, c.counts ? 1u : 0u);
+    }
+}
+
 // Failures and mended behaviour ------------------------------------------------------------
 
 TEST_F(ActivateWindow, AWindowWhoseRaiseAnswersInvalidElementLeavesTheModelOnce)

@@ -409,6 +409,18 @@ TEST_F(CustomGroupsListTest, UnreadableOrOutOfBoundsReservationsAreSkippedAndLog
     EXPECT_EQ(apps.layout(list), "[Far1] [] []");
 }
 
+TEST_F(CustomGroupsListTest, AReservedSlotFarPastItsGroupsEndIsPassedOverUntilTheGroupGrows)
+{
+    plat::ScopedLogCapture log;
+    auto list = makeList(3, {{0, 8, "Mail"}, {1, 1023, "Far"}});
+    run(*list, {"Mail"}); // a full group's worth of slots is still reached from an empty group
+    EXPECT_EQ(apps.layout(*list), "[_ _ _ _ _ _ _ _ Mail1] [] []");
+    run(*list, {"Far"});
+    EXPECT_EQ(apps.layout(*list), "[Far1 _ _ _ _ _ _ _ Mail1] [] []");
+    EXPECT_TRUE(log.sink().contains("Passing over the reservation of slot 1024 of group 2"));
+    EXPECT_EQ(list->reservationPreferences().size(), 2u) << "kept for when the group grows";
+}
+
 TEST_F(CustomGroupsListTest, NumberOfGroupsPlacesTheItemsOfDroppedGroupsAgain)
 {
     auto list = makeList(3);

@@ -195,6 +195,36 @@ TEST_F(NativeTabs, ATabMovedToAWindowOfItsOwnLeavesTheTabGroup)
     EXPECT_TRUE(groupOf(tabs[1])->isTracked());
 }
 
+// The application replaces its tab bar with a new element: the visible tab finds
+// it, and the hidden tabs of its group follow it there instead of being left behind.
+TEST_F(NativeTabs, TheWholeTabGroupFollowsItsVisibleTabToANewTabBarElement)
+{
+    auto tabs = openThreeTabs();
+    const sim::WindowNumber shown = tabs[2];
+    ASSERT_EQ(groups(), "[One Two Three | One Two Three*]");
+    desktop().removeElement(desktop().tabGroupElement(shown));
+    auto rebuilt = desktop().addElement(desktop().windowElement(shown), {.role = ax::NSAccessibilityTabGroupRole});
+    ax::Value::Array buttons;
+    for (const auto& [title, selected] : {std::pair{"One", 0}, {"Two", 0}, {"Three", 1}}) {
+        auto button = desktop().addElement(rebuilt, {.role = ax::NSAccessibilityRadioButtonRole,
+                                                     .subrole = ax::NSAccessibilityTabButtonSubrole,
+                                                     .attributes = {{ax::NSAccessibilityDescriptionAttribute, title},
+                                                                    {ax::NSAccessibilityValueAttribute, selected}}});
+        buttons.emplace_back(desktop().elementRef(button));
+    }
+    desktop().setElementAttribute(rebuilt, ax::NSAccessibilityTabsAttribute, buttons);
+    desktop().setElementAttribute(rebuilt, ax::NSAccessibilityChildrenInNavigationOrderAttribute, buttons);
+
+    manager()->setNeedsUpdateTabs(true);
+    world.advance(1);
+    EXPECT_EQ(groups(), "[One Two Three | One Two Three*]");
+    WAXElement newElement(desktop().elementRef(rebuilt));
+    for (const auto& window : process()->windows()) {
+        ASSERT_TRUE(window->tabGroupElement()) << window->title();
+        EXPECT_TRUE(newElement.isEqual(*window->tabGroupElement())) << window->title();
+    }
+}
+
 // Only a window hidden at the same frame on the same space is taken for a hidden
 // tab: a window on another space with an equal frame is not.
 TEST_F(NativeTabs, AHiddenTabJoinsItsVisibleTabButAWindowOnAnotherSpaceDoesNot)

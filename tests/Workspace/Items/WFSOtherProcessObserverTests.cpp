@@ -1,3 +1,5 @@
+#include "WorkspaceWorld.h"
+
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/SerialQueue.h"
 #include "Support/DesktopWorld.h"
@@ -5,6 +7,7 @@
 #include "Workspace/Items/WFSOtherProcessWindowItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
 #include "Workspace/Items/WFSProcessStateManager.h"
+#include "Workspace/Items/WFSRecentItemsList.h"
 #include "Workspace/Items/WFSSpaceGroupsList.h"
 #include "Workspace/Items/WFSWorkspace.h"
 #include "Workspace/Items/WFSWorkspaceObserver.h"
@@ -213,6 +216,38 @@ TEST_F(OtherProcessObserverTest, reactionToEachErrorCode)
     }
 }
 
+TEST_F(OtherProcessObserverTest, cannotCompleteStopsRetryingAtTheThirtiethAnswer)
+{
+    ax::Pid pid = launch("Busy");
+    startModel();
+    auto busy = observer(pid);
+    busy->startTimer();
+    auto cannotComplete = WAXError::create(static_cast<int>(ax::Error::CannotComplete));
+    for (int answer = 1; answer < WFSOtherProcessObserver::kCannotCompleteLimit; ++answer)
+        busy->accessibilityApiRequestCompleted(cannotComplete);
+    EXPECT_EQ(busy->accessibilityErrorCannotCompleteCount(), 29);
+    EXPECT_TRUE(busy->isRetrying());
+    busy->accessibilityApiRequestCompleted(cannotComplete);
+    EXPECT_EQ(busy->accessibilityErrorCannotCompleteCount(), 0);
+    EXPECT_FALSE(busy->isRetrying());
+}
+
+TEST_F(OtherProcessObserverTest, windowListingAnsweringIllegalArgumentCountsAsListedWithoutWindows)
+{
+    ax::Pid pid = launch("Empty");
+    open(pid, "Unlisted");
+    desktop().addFault({.pid = pid,
+                        .element = desktop().applicationElement(pid),
+                        .operation = sim::Fault::Operation::Read,
+                        .name = ax::NSAccessibilityWindowsAttribute,
+                        .error = ax::Error::IllegalArgument});
+    startModel();
+    world.advance(3);
+    EXPECT_TRUE(observer(pid)->addedOpenWindows());
+    EXPECT_FALSE(observer(pid)->isRetrying()) << "settled";
+    EXPECT_THAT(titles(pid), IsEmpty());
+}
+
 TEST_F(OtherProcessObserverTest, unsupportedNotificationKeepsRetryingAndSwitchedOffInterfaceStopsIt)
 {
     ax::Pid pid = launch("Partial");
@@ -241,15 +276,17 @@ TEST_F(OtherProcessObserverTest, unsupportedNotificationKeepsRetryingAndSwitched
     EXPECT_THAT(titles(pid), ElementsAre("Doc")) << "what the model knew stays";
 }
 
-TEST_F(OtherProcessObserverTest, listingOfTheWrongTypeIsRetriedNotTakenAsNoWindows)
+TEST_F(OtherProcessObserverTest, aListingValueThatIsNotAWindowIsLeftOutAndTheOthersAreAdded)
 {
     ax::Pid pid = launch("Odd");
+    auto doc = open(pid, "Doc");
     desktop().setElementAttribute(desktop().applicationElement(pid), ax::NSAccessibilityWindowsAttribute,
-                                  ax::Value::Array{ax::Value("not a window")});
+                                  ax::Value::Array{ax::Value("not a window"), desktop().elementRef(desktop().windowElement(doc))});
     startModel();
     world.advance(4);
-    EXPECT_FALSE(observer(pid)->addedOpenWindows());
-    EXPECT_TRUE(observer(pid)->isRetrying());
+    EXPECT_TRUE(observer(pid)->addedOpenWindows());
+    EXPECT_FALSE(observer(pid)->isRetrying());
+    EXPECT_THAT(titles(pid), ElementsAre("Doc"));
 }
 
 TEST_F(OtherProcessObserverTest, windowDestroyedMidReadChangesNothingAndLeavesTheModel)
@@ -334,6 +371,46 @@ TEST_F(OtherProcessObserverTest, terminationCancelsQueuedWorkAndSilencesNotifica
     world.advance(3);
     EXPECT_FALSE(leaving->accessibilityApiEnabled());
     EXPECT_FALSE(leaving->isRetrying());
+    EXPECT_THAT(item->windows(), IsEmpty());
+
+    // The application's notifications are no longer heard.
+    EXPECT_FALSE(leaving->observer()->isValid());
+    open(pid, "Created after");
+    world.advance(2);
+    EXPECT_THAT(item->windows(), IsEmpty());
+}
+
+// The quit is handled while the window listing's answer is on its way to the main
+// queue: the answer must not give the quit application its windows back.
+TEST_F(OtherProcessObserverTest, windowListingAnsweredAfterTheQuitAddsNothing)
+{
+    ax::Pid pid = launch("Quitting");
+    open(pid, "Doc");
+    startModel();
+    world.advance(1.5);
+    auto item = process(pid);
+    auto manager = item->stateManager();
+    auto doc = std::dynamic_pointer_cast<WFSOtherProcessWindowItem>(item->windows().front());
+    manager->removeWindowItem(doc); // the model lost it; a listing finds it again
+    ASSERT_THAT(item->windows(), IsEmpty());
+
+    auto mainLane = world.executor().mainLane();
+    world.executor().hold(mainLane);
+    observer(pid)->addOpenWindows();
+    world.runUntilIdle(); // listed; the answer waits on the main queue
+    desktop().terminate(pid);
+    workspace->observer()->stopTrackingProcessItem(item);
+    wftest::NotificationRecorder recorder(wftest::NotificationRecorder::Filter::WithoutGroupLists);
+    world.executor().release(mainLane);
+    world.advance(2);
+
+    EXPECT_THAT(item->windows(), IsEmpty());
+    EXPECT_THAT(recorder.names(), IsEmpty());
+    for (const auto& recent : workspace->recentItemsList()->items())
+        EXPECT_FALSE(recent->process() == item) << "the recent items list keeps the quit application";
+
+    // The state manager itself takes no window for an application that quit.
+    manager->addWindowItem(WFSOtherProcessWindowItem::create(item, doc->windowElement()));
     EXPECT_THAT(item->windows(), IsEmpty());
 }
 

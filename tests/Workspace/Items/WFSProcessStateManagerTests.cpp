@@ -279,10 +279,11 @@ TEST_F(StateManager, TabGroupsKeepAnActiveWindowAndDissolveWithTheirLastOne)
     auto group = first->tabGroupItem();
     auto second = open({.title = "Second"});
     auto third = open({.title = "Third"});
-    manager->removeWindowTabGroupItemOfWindowItem(second);
-    manager->addWindowItemToWindowTabGroupItem(second, group);
-    manager->removeWindowTabGroupItemOfWindowItem(third);
-    manager->addWindowItemToWindowTabGroupItem(third, group);
+    auto fourth = open({.title = "Fourth"});
+    for (const auto& tab : {second, third, fourth}) {
+        manager->removeWindowTabGroupItemOfWindowItem(tab);
+        manager->addWindowItemToWindowTabGroupItem(tab, group);
+    }
     manager->setWindowItemActive(second, true);
     EXPECT_EQ(group->activeWindowItem(), second);
     expectInvariants();
@@ -290,11 +291,13 @@ TEST_F(StateManager, TabGroupsKeepAnActiveWindowAndDissolveWithTheirLastOne)
     // The application's active window is in the group: it stays the group's.
     manager->removeWindowItem(first);
     EXPECT_EQ(group->activeWindowItem(), second);
-    // The group's active window goes: the group's last window takes over.
+    // The group's active window goes: the group's last window takes over, not its first.
     manager->removeWindowItem(second);
-    EXPECT_EQ(group->activeWindowItem(), third);
+    EXPECT_EQ(group->activeWindowItem(), fourth);
     EXPECT_TRUE(group->isTracked());
     expectInvariants();
+    manager->removeWindowItem(fourth);
+    EXPECT_EQ(group->activeWindowItem(), third);
     manager->removeWindowItem(third);
     EXPECT_FALSE(group->isOpen());
     EXPECT_FALSE(has(workspace->customGroupsList()->items(), group));

@@ -128,9 +128,18 @@ TEST_F(SpaceGroupsListTest, desktopsAreNumberedAcrossDisplaysAndGroupsSortByAppl
     // A window on several desktops goes with the full-screen windows.
     EXPECT_THAT(describe({list->fullScreenWindowsGroup(), list->processesGroup()}),
                 ElementsAre("Full Screen: Concert, Sticky", "Apps: Finder"));
-    // A full-screen window belongs to the display holding its space, also while that display shows another.
-    EXPECT_EQ(concert->activeWindowItem()->screenUUID(), "LEFT");
+    // A desktop window is on the display holding its desktop; a full-screen window on the
+    // screen showing its space, and on none while no screen shows it.
     EXPECT_EQ(a->activeWindowItem()->screenUUID(), "LEFT");
+    EXPECT_EQ(concert->activeWindowItem()->screenUUID(), "");
+    desktop().switchToSpace(9);
+    list->updateGroups();
+    world.advance(1);
+    EXPECT_EQ(concert->activeWindowItem()->screenUUID(), "LEFT");
+    desktop().switchToSpace(1);
+    list->updateGroups();
+    world.advance(1);
+    EXPECT_EQ(concert->activeWindowItem()->screenUUID(), "");
 
     // Groups hold several applications in name order.
     auto zed = application("Zed");
@@ -161,8 +170,8 @@ TEST_F(SpaceGroupsListTest, eachSpacesOptionByScreenBySpaceAndInOneGroup)
          {"Apps: Finder", "Full Screen: Sticky", "Desktop 1: A", "Desktop 4: Inbox"},
          "Apps & Windows: Finder, Inbox, Sticky, A"},
         {WFSpacesOptionAllOnScreen, 0,
-         {"Apps: Finder", "Full Screen: Concert, Sticky", "Desktop 1: A", "Desktop 2: C", "Desktop 3: B"},
-         "Apps & Windows: Finder, Concert, Sticky, A, B, C"},
+         {"Apps: Finder", "Full Screen: Sticky", "Desktop 1: A", "Desktop 2: C", "Desktop 3: B"},
+         "Apps & Windows: Finder, Sticky, A, B, C"},
         {WFSpacesOptionAllOnScreen, 1,
          {"Apps: Finder", "Full Screen:", "Desktop 4: Inbox", "Desktop 5: Build"},
          "Apps & Windows: Finder, Inbox, Build"},

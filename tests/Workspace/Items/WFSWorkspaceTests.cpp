@@ -164,6 +164,28 @@ TEST_F(Workspace, SettingsAndTheirSideEffects)
     EXPECT_FALSE(workspace->enableConstrainWindowFrames());
 }
 
+TEST_F(Workspace, SwitchingFrameConstrainingOnAsksEveryTrackedWindowAndNoOther)
+{
+    auto mail = launch("Mail");
+    auto notes = launch("Notes");
+    auto later = desktop().addSpace(1, {});
+    const plat::Rect underTheSidebar{50, 100, 850, 500};
+    auto inbox = desktop().openWindow(mail, {.title = "Inbox", .frame = underTheSidebar});
+    auto todo = desktop().openWindow(notes, {.title = "Todo", .frame = underTheSidebar});
+    auto unseen = desktop().openWindow(mail, {.title = "Unseen", .frame = underTheSidebar, .space = later});
+    auto workspace = start();
+    world.advance(2);
+    ASSERT_EQ(item(mail)->windows().size(), 2u);
+    ASSERT_EQ(item(mail)->trackedWindows().size(), 1u); // the window of the unvisited space is not tracked yet
+    workspace->setAvailableRectForScreen([](const plat::ui::ScreenRef&) { return plat::Rect(300, 0, 1140, 900); });
+
+    workspace->setEnableConstrainWindowFrames(true);
+    world.advance(5);
+    EXPECT_EQ(desktop().window(inbox)->frame.minX(), 300);
+    EXPECT_EQ(desktop().window(todo)->frame.minX(), 300);
+    EXPECT_EQ(desktop().window(unseen)->frame.minX(), 50);
+}
+
 TEST_F(Workspace, DisplayAndSpaceChangesReachTheWorkspace)
 {
     launch("Mail");
