@@ -38,6 +38,7 @@ plat::Rect WFShortcutViewButtonCell::titleRectForBounds(const plat::Rect& bounds
 WFShortcutView::WFShortcutView() : cell_(std::make_unique<WFShortcutViewButtonCell>())
 {
     cell_->setBezelStyle(plat::ui::BezelStyle::Rounded);
+    cell_->setFont(plat::gfx::Font::systemFont(12));
 }
 
 void WFShortcutView::setShortcutValue(WFShortcutRef value)

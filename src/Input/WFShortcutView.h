@@ -63,7 +63,7 @@ public:
     plat::Rect clearMarkRect() const;
 
     bool acceptsFirstResponder() const override { return true; }
-    plat::Size intrinsicContentSize() const override { return {160, 24}; }
+    plat::Size intrinsicContentSize() const override { return {220, 24}; }
     void draw(const plat::Rect& dirtyRect, plat::gfx::GraphicsContext& context) override;
     void mouseDown(const plat::ui::Event& event) override;
     void mouseUp(const plat::ui::Event& event) override;
