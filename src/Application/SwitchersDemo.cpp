@@ -34,17 +34,6 @@ plat::ev::Event keyEvent(plat::ev::EventType type, plat::ev::KeyCode key, plat::
     return event;
 }
 
-// Hands a key event to the recorder the way the event tap listener will: to its
-// event responder first.
-bool deliver(const plat::ev::Event& event)
-{
-    auto responder = WFEventResponderSlot::shared()->eventResponder();
-    if (!responder)
-        return false;
-    return event.type == plat::ev::EventType::FlagsChanged ? responder->flagsChangedWithEvent(event)
-                                                           : responder->keyDownWithEvent(event);
-}
-
 std::string describe(const WFShortcutRef& shortcut, const plat::ev::KeyboardLayout* layout)
 {
     return shortcut ? shortcut->description(layout) : "(none)";
@@ -131,7 +120,7 @@ int runSwitchersDemo(const std::filesystem::path& folder)
     std::shared_ptr<View> recordingPicture;
     for (const auto& step : steps) {
         const int beeps = application.beepCount();
-        const bool consumed = deliver(step.event);
+        const bool consumed = WFEventResponderSlot::shared()->offerEvent(step.event);
         std::printf("  %-24s %s, %s, shows \"%s\"%s\n", step.what, consumed ? "swallowed" : "passed on",
                     recorder->isRecording() ? "recording" : "done", recorder->displayedTitle().c_str(),
                     application.beepCount() > beeps ? ", beep" : "");

@@ -23,6 +23,9 @@ public:
 
     std::shared_ptr<WFEventResponder> eventResponder() const { return responder_.lock(); }
     void setEventResponder(std::weak_ptr<WFEventResponder> responder) { responder_ = std::move(responder); }
+    // Offers a key-down or flags-changed event to the responder; answers whether
+    // it used the event (false without a responder, and for other event types).
+    bool offerEvent(const plat::ev::Event& event) const;
 
 private:
     std::weak_ptr<WFEventResponder> responder_;

@@ -110,8 +110,3 @@ std::shared_ptr<const WFShortcut> WFShortcut::decode(plat::KeyedUnarchiver& unar
     shortcut->setModifierFlags(static_cast<plat::ev::EventFlags>(flags));
     return shortcut;
 }
-
-bool isSameShortcut(const WFShortcutRef& a, const WFShortcutRef& b)
-{
-    return a == b || (a && b && *a == *b);
-}

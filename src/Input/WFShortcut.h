@@ -67,6 +67,3 @@ private:
 };
 
 using WFShortcutRef = std::shared_ptr<const WFShortcut>;
-
-// Equal values, or both none.
-bool isSameShortcut(const WFShortcutRef& a, const WFShortcutRef& b);

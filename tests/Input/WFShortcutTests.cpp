@@ -131,8 +131,6 @@ TEST_F(WFShortcutTest, EqualWhenKeyAndFlagsAreEqual)
     EXPECT_EQ(commandTab.hash(), Key::Tab + kCommand);
     EXPECT_TRUE(commandTab.isEqual(WFShortcut(Key::Tab, kCommand)));
     EXPECT_FALSE(commandTab.isEqual(plat::UUID()));
-    EXPECT_TRUE(isSameShortcut(nullptr, nullptr));
-    EXPECT_FALSE(isSameShortcut(std::make_shared<WFShortcut>(commandTab), nullptr));
 }
 
 TEST_F(WFShortcutTest, ArchiveRoundTripKeepsFunctionAndWritesNoKeyAsMinusOne)

@@ -40,16 +40,8 @@ protected:
         });
     }
 
-    // What the event tap listener does with a key event: hands it to its event
-    // responder first, if there is one.
-    bool deliver(const plat::ev::Event& event)
-    {
-        auto responder = WFEventResponderSlot::shared()->eventResponder();
-        if (!responder)
-            return false;
-        return event.type == EventType::FlagsChanged ? responder->flagsChangedWithEvent(event)
-                                                     : responder->keyDownWithEvent(event);
-    }
+    // What the event tap listener does: offers the event to its responder first.
+    bool deliver(const plat::ev::Event& event) { return WFEventResponderSlot::shared()->offerEvent(event); }
     int beeps() const { return plat::ui::Application::shared().beepCount(); }
 
     std::shared_ptr<WFShortcutView> recorder = plat::ui::View::create<WFShortcutView>();
@@ -80,6 +72,7 @@ TEST_F(WFShortcutViewTest, RecordingSteps)
         {"a letter alone beeps", {keyDown(Key::A)}, true, "Command-Tab", true, "", 1},
         {"Tab alone beeps", {keyDown(Key::Tab)}, true, "Command-Tab", true, "", 1},
         {"F5 alone is a shortcut", {keyDown(Key::F5, Flag::Function)}, true, "Fn-F5", false, "", 0},
+        {"a function key needs no modifier", {keyDown(Key::F13, kShift)}, true, "Shift-F13", false, "", 0},
         {"Option-Space is a shortcut", {keyDown(Key::Space, kOption)}, true, "Option-Space", false, "", 0},
         {"Control with a letter", {keyDown(Key::K, Flag::Control)}, true, "Control-K", false, "", 0},
         {"held modifiers show as the placeholder",
@@ -126,6 +119,8 @@ TEST_F(WFShortcutViewTest, OnlyARecordingRecorderTakesEvents)
 
     recorder->setRecording(true);
     EXPECT_EQ(WFEventResponderSlot::shared()->eventResponder(), recorder);
+    EXPECT_FALSE(deliver(event(EventType::KeyUp, Key::Escape, 0))); // key-ups are not offered
+    EXPECT_TRUE(recorder->isRecording());
     EXPECT_TRUE(deliver(keyDown(Key::Tab, kCommand)));
     EXPECT_FALSE(WFEventResponderSlot::shared()->eventResponder());
     EXPECT_FALSE(deliver(keyDown(Key::Tab, kOption))); // the listener handles it itself now

@@ -81,7 +81,7 @@ TEST_F(WFSwitcherTest, ArchivesEveryPresentPropertyInOrder)
     EXPECT_NE(copy, switcher);
     EXPECT_EQ(copy->enabled(), false);
     EXPECT_EQ(copy->nextShortcut()->description(), "Option-Tab");
-    EXPECT_TRUE(isSameShortcut(copy->previousShortcut(), switcher->previousShortcut()));
+    EXPECT_EQ(*copy->previousShortcut(), *switcher->previousShortcut());
     for (const char* key : {"spacesOption", "nonactiveProcessesDisplay", "windowlessProcessesDisplay",
                             "hiddenWindowsDisplay", "minimizedWindowsDisplay"})
         EXPECT_EQ(copy->valueForKey(key), switcher->valueForKey(key)) << key;
