@@ -7,7 +7,7 @@ namespace {
 namespace Flag = plat::ev::Flag;
 namespace Key = plat::ev::Key;
 
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
     plat::KeyedUnarchiver::registerClass<WFShortcut>(WFShortcut::kArchiveClassName);
     return true;
 }();
@@ -17,7 +17,6 @@ const bool registered = [] {
 WFShortcut::WFShortcut(std::uint64_t keyCode, plat::ev::EventFlags modifierFlags)
     : keyCode_(keyCode), modifierFlags_(modifierFlags & kKeptFlags)
 {
-    (void)registered;
 }
 
 std::shared_ptr<WFShortcut> WFShortcut::shortcutWithKeyCode(std::uint64_t keyCode, plat::ev::EventFlags modifierFlags)

@@ -12,7 +12,7 @@ namespace {
 namespace Flag = plat::ev::Flag;
 namespace Key = plat::ev::Key;
 
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
     plat::KeyedUnarchiver::registerClass<WFSwitcher>(WFSwitcher::kArchiveClassName);
     return true;
 }();
@@ -95,7 +95,6 @@ void WFSwitcher::setValue(const plat::Value& value, const std::string& key)
 
 void WFSwitcher::postConfigDidChange()
 {
-    (void)registered;
     plat::Context::current().defaultCenter().post(
         plat::Notification{WFSwitcherConfigDidChangeNotification, weak_from_this().lock(), this, {}});
 }
