@@ -15,6 +15,7 @@
 #include "Application/RulesDemo.h"
 #include "Application/RecentItemsDemo.h"
 #include "Application/SpacesDemo.h"
+#include "Application/SwitchersDemo.h"
 #include "Application/WorkspaceDemo.h"
 #include "Application/WindowTrackingDemo.h"
 #include "Platform/Accessibility/Constants.h"
@@ -237,6 +238,8 @@ int runDemo(const DemoOptions& options)
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);
     runLoggingAndUpdatesDemo(options.outputFolder);
+    if (const int status = wfdemo::runSwitchersDemo(options.outputFolder); status != 0)
+        return status;
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)

@@ -64,6 +64,11 @@ public:
     // another application is in front), then becomes active.
     void activateIgnoringOtherApps(bool flag);
 
+    // The system beep that tells the user an input was refused; the simulated
+    // desktop has no speaker and counts them.
+    void beep() { ++beepCount_; }
+    int beepCount() const { return beepCount_; }
+
     std::shared_ptr<Window> keyWindow() const;
     std::shared_ptr<Window> mainWindow() const;
     // Every live window, in order of creation.
@@ -96,6 +101,7 @@ private:
     Window* keyWindow_ = nullptr;
     Window* mainWindow_ = nullptr;
     int nextWindowNumber_ = 1;
+    int beepCount_ = 0;
 };
 
 } // namespace plat::ui

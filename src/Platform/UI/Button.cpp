@@ -28,6 +28,14 @@ Size ButtonCell::cellSize() const
     return {std::ceil(text.width + 2 * kBezelPadding), std::ceil(text.height + 6)};
 }
 
+Rect ButtonCell::titleRectForBounds(const Rect& bounds) const
+{
+    if (!hasMark(type_))
+        return bounds;
+    const double inset = kMarkSize + kMarkSpacing;
+    return Rect(bounds.minX() + inset, bounds.minY(), std::max(0.0, bounds.width() - inset), bounds.height());
+}
+
 void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& context)
 {
     using gfx::Color;
@@ -37,7 +45,6 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
     const bool on = state_ == ControlState::On;
     const Color accent = Color::system(SystemColor::Blue);
     const Color line = Color::system(SystemColor::SecondaryLabel);
-    double textX = frame.minX();
     if (hasMark(type_)) {
         const Rect mark(frame.minX() + 0.5, frame.minY() + (frame.height() - kMarkSize) / 2 + 0.5, kMarkSize - 1,
                         kMarkSize - 1);
@@ -57,7 +64,6 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
             check.lineTo({mark.maxX() - 3, mark.minY() + 3});
             context.stroke(check, Color::system(SystemColor::White), 1.5);
         }
-        textX = frame.minX() + kMarkSize + kMarkSpacing;
     } else if (bordered_) {
         const bool lit = highlighted_ || (on && type_ != ButtonType::MomentaryLight);
         const auto bezel = gfx::BezierPath::roundedRect(frame.insetBy(0.5, 0.5), bezelStyle_ == BezelStyle::Rounded ? 6 : 2);
@@ -69,8 +75,9 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
     const Size text = gfx::TextMeasurer::current().sizeOf(title_, font_);
     const bool lit = !hasMark(type_) && bordered_ && (highlighted_ || (on && type_ != ButtonType::MomentaryLight));
     const Color color = lit ? Color::system(SystemColor::White) : Color::system(SystemColor::ControlText);
-    const double x = hasMark(type_) ? textX : frame.minX() + (frame.width() - text.width) / 2;
-    const double y = frame.minY() + (frame.height() - text.height) / 2;
+    const Rect titleRect = titleRectForBounds(frame);
+    const double x = hasMark(type_) ? titleRect.minX() : titleRect.minX() + (titleRect.width() - text.width) / 2;
+    const double y = titleRect.minY() + (titleRect.height() - text.height) / 2;
     context.drawText(title_, font_, color, {x, context.isFlipped() ? y : frame.maxY() - y - text.height});
 }
 

@@ -36,6 +36,9 @@ public:
     void setBackgroundColor(std::optional<gfx::Color> color) { backgroundColor_ = color; }
 
     virtual Size cellSize() const;
+    // Where the title is drawn in `bounds` (flipped): the whole of it, or the
+    // part beside the mark of a checkbox or radio button. Centred inside it.
+    virtual Rect titleRectForBounds(const Rect& bounds) const;
     // Background, bezel (when bordered), the switch or radio mark, the title.
     virtual void drawWithFrame(const Rect& frame, View& view, gfx::GraphicsContext& context);
 
