@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Platform/Sim/Desktop.h"
+#include "Platform/UI/Application.h"
+#include "Support/DesktopWorld.h"
+#include "Switching/WFOutlineController.h"
+#include "Switching/WFOutlineDataSource.h"
+#include "Switching/WFOutlineView.h"
+#include "Workspace/Items/WFSGroup.h"
+#include "Workspace/Items/WFSItemDisplay.h"
+#include "Workspace/Items/WFSWorkspace.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wftest {
+
+// "Title: item, item" per group; an item by its title.
+inline std::vector<std::string> describeGroups(const std::vector<WFSGroupRef>& groups)
+{
+    std::vector<std::string> lines;
+    for (const auto& group : groups) {
+        std::string line = group->title() + ":";
+        for (const auto& item : group->items())
+            line += (line.back() == ':' ? " " : ", ") + item->title();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A desktop of two displays with separate spaces and the workspace following it:
+// LEFT shows desktop 1 and has desktop 2, RIGHT shows desktop 3. Safari (active)
+// has "Start" on 1 and "News" on 2, Mail "Inbox" on 3, Notes "Groceries" on 1 and
+// Finder no window.
+class OutlineTest : public DesktopTest {
+protected:
+    plat::sim::Desktop& desktop() { return world.desktop(); }
+
+    void SetUp() override
+    {
+        desktop().setDisplaysHaveSeparateSpaces(true);
+        desktop().setDisplays({
+            {.identifier = 1, .uuid = "LEFT", .frame = {0, 0, 1440, 900}, .spaces = {{1}, {2}}},
+            {.identifier = 2, .uuid = "RIGHT", .frame = {1440, 0, 1280, 800}, .spaces = {{3}}},
+        });
+        finder = launch("Finder");
+        notes = launch("Notes");
+        groceries = desktop().openWindow(notes, {.title = "Groceries", .space = 1});
+        mail = launch("Mail");
+        desktop().openWindow(mail, {.title = "Inbox", .frame = {1500, 50, 800, 600}, .space = 3});
+        safari = launch("Safari");
+        desktop().openWindow(safari, {.title = "News", .space = 2});
+        desktop().openWindow(safari, {.title = "Start", .space = 1});
+        desktop().activate(safari);
+        workspace = WFSWorkspace::sharedWorkspace();
+        workspace->setGrouping(std::string(WFWorkspaceGroupingBySpace));
+        world.runUntilIdle();
+        // Windows of a space come to light when it is first shown.
+        desktop().switchToSpace(2);
+        world.runUntilIdle();
+        desktop().switchToSpace(1);
+        world.runUntilIdle();
+        world.advance(1); // the space groups regroup half a second after the last change
+    }
+
+    plat::ax::Pid launch(const std::string& name)
+    {
+        return desktop().launch({.bundleIdentifier = "com.example." + name,
+                                 .localizedName = name,
+                                 .bundleUrl = "file:///Applications/" + name + ".app"});
+    }
+
+    plat::ui::ScreenRef screen(std::size_t index) { return plat::ui::Application::shared().screens().at(index); }
+
+    std::vector<std::string> shown() { return describeGroups(controller->dataSource()->groups()); }
+
+    std::shared_ptr<WFSWorkspace> workspace;
+    plat::ax::Pid finder = 0, notes = 0, mail = 0, safari = 0;
+    plat::sim::WindowNumber groceries = 0;
+    std::shared_ptr<WFOutlineController> controller = WFOutlineController::create();
+};
+
+} // namespace wftest
