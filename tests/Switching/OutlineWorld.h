@@ -8,6 +8,8 @@
 #include "Switching/WFOutlineView.h"
 #include "Workspace/Items/WFSGroup.h"
 #include "Workspace/Items/WFSItemDisplay.h"
+#include "Workspace/Items/WFSTabItem.h"
+#include "Workspace/Items/WFSWindowItemInterface.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
 #include <memory>
@@ -28,6 +30,26 @@ inline std::vector<std::string> describeGroups(const std::vector<WFSGroupRef>& g
     }
     return lines;
 }
+
+// A window item with native tabs, as the outline would show one if the model kept them.
+class TabbedWindow : public WFSItem, public WFSWindowItemInterface {
+public:
+    TabbedWindow(const std::string& title, std::size_t tabCount)
+    {
+        setTitle(title);
+        for (std::size_t index = 0; index < tabCount; ++index)
+            tabs_.push_back(WFSTabItem::create(nullptr, nullptr));
+    }
+    void close() override {}
+    void minimize() override {}
+    void makeFrame(const plat::Rect&) override {}
+    plat::Rect frame() const override { return {}; }
+    bool isMinimized() const override { return false; }
+    std::vector<std::shared_ptr<WFSTabItem>> tabItems() const override { return tabs_; }
+
+private:
+    std::vector<std::shared_ptr<WFSTabItem>> tabs_;
+};
 
 // A desktop of two displays with separate spaces and the workspace following it:
 // LEFT shows desktop 1 and has desktop 2, RIGHT shows desktop 3. Safari (active)
@@ -52,7 +74,6 @@ protected:
         safari = launch("Safari");
         desktop().openWindow(safari, {.title = "News", .space = 2});
         desktop().openWindow(safari, {.title = "Start", .space = 1});
-        desktop().activate(safari);
         workspace = WFSWorkspace::sharedWorkspace();
         workspace->setGrouping(std::string(WFWorkspaceGroupingBySpace));
         world.runUntilIdle();
@@ -60,6 +81,7 @@ protected:
         desktop().switchToSpace(2);
         world.runUntilIdle();
         desktop().switchToSpace(1);
+        desktop().activate(safari);
         world.runUntilIdle();
         world.advance(1); // the space groups regroup half a second after the last change
     }

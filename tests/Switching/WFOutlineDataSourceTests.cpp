@@ -4,8 +4,6 @@
 #include "Workspace/Items/WFSCustomGroupsList.h"
 #include "Workspace/Items/WFSRecentItemsList.h"
 #include "Workspace/Items/WFSSpaceGroupsList.h"
-#include "Workspace/Items/WFSTabItem.h"
-#include "Workspace/Items/WFSWindowItemInterface.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,26 +24,6 @@ std::string titles(const std::vector<WFSItemRef>& items)
         result += (result.empty() ? "" : ", ") + item->title();
     return result;
 }
-
-// A window item with native tabs, as the outline would show one if the model kept them.
-class TabbedWindow : public WFSItem, public WFSWindowItemInterface {
-public:
-    TabbedWindow(const std::string& title, std::size_t tabCount)
-    {
-        setTitle(title);
-        for (std::size_t index = 0; index < tabCount; ++index)
-            tabs_.push_back(WFSTabItem::create(nullptr, nullptr));
-    }
-    void close() override {}
-    void minimize() override {}
-    void makeFrame(const plat::Rect&) override {}
-    plat::Rect frame() const override { return {}; }
-    bool isMinimized() const override { return false; }
-    std::vector<std::shared_ptr<WFSTabItem>> tabItems() const override { return tabs_; }
-
-private:
-    std::vector<std::shared_ptr<WFSTabItem>> tabs_;
-};
 
 class OutlineDataSource : public OutlineTest {
 protected:
