@@ -7,6 +7,7 @@
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ItemsDemo.h"
 #include "Application/NativeTabsDemo.h"
+#include "Application/OutlineDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -194,6 +195,7 @@ int runDemo(const DemoOptions& options)
     runFoundationDemo(options.outputFolder);
     runRulesDemo(*desktop); // after the foundation section, which points the defaults at the output folder
     runCustomGroupsDemo(*desktop, options.outputFolder);
+    runOutlineDemo(simulatedExecutor, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
