@@ -212,3 +212,51 @@ void WFOutlineRowView::updateLayout()
     }
     }
 }
+
+void WFOutlineRowView::draw(const plat::Rect& dirtyRect, plat::gfx::GraphicsContext& context)
+{
+    updateColors();
+    plat::ui::TableRowView::draw(dirtyRect, context);
+}
+
+void WFOutlineRowView::updateColors()
+{
+    using plat::gfx::Color;
+    using plat::gfx::SystemColor;
+    auto appearance = WFAppearance::currentAppearence();
+    const Color clear = Color::clear();
+    seperatorView_->setBackgroundColor(clear);
+    for (const auto& label : {textLabel_, detailTextLabel_, indexLabel_})
+        label->setBackgroundColor(clear);
+    indexLabel_->setDrawsBackground(false);
+
+    if (isSelected()) {
+        for (const auto& label : {textLabel_, detailTextLabel_, indexLabel_}) {
+            label->setTextColor(appearance->outlineRowViewSelectedLabelColor());
+            label->setHighlightedCharactersColor(appearance->outlineRowViewSelectedHighlightColor());
+        }
+        return;
+    }
+    const Color label = isPlaceholder_ ? appearance->outlineRowViewTertiaryLabelColor()
+                                       : appearance->outlineRowViewLabelColor();
+    for (const auto& each : {textLabel_, detailTextLabel_}) {
+        each->setTextColor(label);
+        each->setHighlightedCharactersColor(appearance->outlineRowViewHighlightColor());
+    }
+    indexLabel_->setTextColor(appearance->outlineRowViewTertiaryLabelColor());
+    switch (std::clamp<std::int64_t>(style_, 0, 4)) {
+    case 4:
+        indexLabel_->setTextColor(Color::system(SystemColor::SecondaryLabel));
+        indexLabel_->setDrawsBackground(true);
+        break;
+    case 0:
+        seperatorView_->setBackgroundColor(Color::system(SystemColor::Separator));
+        textLabel_->setTextColor(Color::system(SystemColor::TertiaryLabel));
+        break;
+    case 1:
+        textLabel_->setTextColor(Color::system(SystemColor::TertiaryLabel));
+        break;
+    default:
+        break;
+    }
+}

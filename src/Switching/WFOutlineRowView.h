@@ -60,6 +60,10 @@ public:
 
     // Places the subviews for the style, the content size and the row's size.
     void updateLayout();
+    // The labels' colours for the selection, the placeholder state and the style.
+    void updateColors();
+    // Every redraw applies the colours first.
+    void draw(const plat::Rect& dirtyRect, plat::gfx::GraphicsContext& context) override;
 
 private:
     void updateStyle();

@@ -204,5 +204,45 @@ TEST_F(OutlineRows, SearchRowsHighlightTheMatchedCharacters)
     EXPECT_TRUE(plain->textLabel()->highlightedCharacterRanges().empty()) << "only in search mode";
 }
 
+TEST_F(OutlineRows, ColoursFollowSelectionPlaceholdersAndTheStyle)
+{
+    using plat::gfx::Color;
+    using plat::gfx::SystemColor;
+    auto appearance = WFAppearance::currentAppearence();
+    auto row = plat::ui::View::create<WFOutlineRowView>();
+    row->setStyle(3);
+    row->updateColors();
+    EXPECT_EQ(row->textLabel()->textColor(), appearance->outlineRowViewLabelColor());
+    EXPECT_EQ(row->textLabel()->highlightedCharactersColor(), appearance->outlineRowViewHighlightColor());
+    EXPECT_EQ(row->indexLabel()->textColor(), appearance->outlineRowViewTertiaryLabelColor());
+
+    row->setIsPlaceholder(true);
+    row->updateColors();
+    EXPECT_EQ(row->textLabel()->textColor(), appearance->outlineRowViewTertiaryLabelColor());
+    EXPECT_EQ(row->detailTextLabel()->textColor(), appearance->outlineRowViewTertiaryLabelColor());
+
+    row->setSelected(true); // a selected placeholder uses the selected colours like any row
+    row->updateColors();
+    for (const auto& label : {row->textLabel(), row->detailTextLabel(), row->indexLabel()}) {
+        EXPECT_EQ(label->textColor(), appearance->outlineRowViewSelectedLabelColor());
+        EXPECT_EQ(label->highlightedCharactersColor(), appearance->outlineRowViewSelectedHighlightColor());
+    }
+
+    row->setSelected(false);
+    row->setIsPlaceholder(false);
+    row->setStyle(0);
+    row->updateColors();
+    EXPECT_EQ(row->seperatorView()->backgroundColor(), Color::system(SystemColor::Separator));
+    EXPECT_EQ(row->textLabel()->textColor(), Color::system(SystemColor::TertiaryLabel));
+    row->setStyle(1);
+    row->updateColors();
+    EXPECT_EQ(row->seperatorView()->backgroundColor(), Color::clear()) << "the sidebar header draws no line";
+    row->setStyle(4);
+    row->updateColors();
+    EXPECT_EQ(row->indexLabel()->textColor(), Color::system(SystemColor::SecondaryLabel));
+    EXPECT_TRUE(row->indexLabel()->drawsBackground());
+    EXPECT_TRUE(row->isEmphasized());
+}
+
 } // namespace
 } // namespace wftest
