@@ -98,6 +98,9 @@ void WFOutlineRowView::updateStyle()
     indexLabel_->setFont(textFont);
     detailTextLabel_->setAlignment(plat::gfx::TextAlignment::Right);
     detailTextLabel_->cell()->setLineBreakMode(plat::ui::LineBreakMode::TruncatingMiddle);
+    // The hint column is sized for two characters without the label's own padding:
+    // a hint never turns into an ellipsis.
+    indexLabel_->cell()->setLineBreakMode(plat::ui::LineBreakMode::Clipping);
     indexLabel_->setAlignment(indexStyle_ == IndexStyleNumbers ? plat::gfx::TextAlignment::Right
                                                                : plat::gfx::TextAlignment::Left);
     statusLabel_->setFont(appearance->uiFontOfSize(smallTextSizeForContentSize(size)));
