@@ -10,6 +10,7 @@
 #include "Application/ItemsDemo.h"
 #include "Application/LoggingAndUpdatesDemo.h"
 #include "Application/NativeTabsDemo.h"
+#include "Application/OutlineDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -240,6 +241,7 @@ int runDemo(const DemoOptions& options)
     runLoggingAndUpdatesDemo(options.outputFolder);
     if (const int status = wfdemo::runSwitchersDemo(options.outputFolder); status != 0)
         return status;
+    runOutlineDemo(simulatedExecutor, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)

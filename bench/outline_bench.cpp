@@ -1,0 +1,126 @@
+// The recent-items switcher's outline at 500 windows: `reloadData` plus `height`,
+// what the panel runs to size itself each time it opens, and the same mode change
+// with one outline view reloading its rows. 50 applications with 10 windows each
+// run on the simulated desktop, followed by the workspace model.
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/SimulatedExecutor.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedRunningApplications.h"
+#include "Platform/Sim/SimulatedWindowServer.h"
+#include "Switching/WFOutlineController.h"
+#include "Switching/WFOutlineDataSource.h"
+#include "Switching/WFOutlineView.h"
+#include "Workspace/Items/WFSItemDisplay.h"
+#include "Workspace/Items/WFSWorkspace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kApplications = 50;
+constexpr int kWindowsPerApplication = 10;
+
+// A desktop of 500 windows with the workspace following it, in a temporary home.
+class OutlineWorld {
+public:
+    OutlineWorld()
+    {
+        std::filesystem::create_directories(home_);
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            setenv(variable, home_.c_str(), 1);
+        plat::text::setCurrentLocale("en_US");
+        auto executor = std::make_unique<plat::SimulatedExecutor>();
+        executor_ = executor.get();
+        context_ = std::make_unique<plat::Context>(std::move(executor));
+        auto desktop = std::make_shared<plat::sim::Desktop>();
+        context_->setService<plat::sim::Desktop>(desktop);
+        context_->setService<plat::ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
+        context_->setService<plat::ui::RunningApplicationService>(
+            std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
+        context_->setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
+
+        for (int application = 0; application < kApplications; ++application) {
+            const std::string name = "App " + std::to_string(application);
+            auto pid = desktop->launch({.bundleIdentifier = "com.example.app" + std::to_string(application),
+                                        .localizedName = name,
+                                        .bundleUrl = "file:///Applications/" + name + ".app"});
+            for (int window = 0; window < kWindowsPerApplication; ++window)
+                desktop->openWindow(pid, {.title = name + " — Document " + std::to_string(window)});
+        }
+        workspace_ = WFSWorkspace::sharedWorkspace();
+        workspace_->setGrouping(std::string(WFWorkspaceGroupingBySpace));
+        executor_->runUntilIdle();
+        executor_->advance(1);
+    }
+
+    ~OutlineWorld()
+    {
+        workspace_.reset();
+        context_.reset();
+        std::filesystem::remove_all(home_);
+    }
+
+    // The recent-items switcher's outline as the dispatcher opens it.
+    static void openRecentItems(WFOutlineController& controller)
+    {
+        controller.setNeedsReset(true);
+        controller.setMode(WFOutlineModeRecentItems, WFSpacesOptionAll, nullptr, std::string(WFItemDisplayNormal),
+                           std::string(WFItemDisplayInSeparateGroup), std::string(WFItemDisplayNormal),
+                           std::string(WFItemDisplayNormal));
+    }
+
+private:
+    std::filesystem::path home_ = std::filesystem::temp_directory_path() / "wayfold-outline-bench";
+    plat::SimulatedExecutor* executor_ = nullptr;
+    std::unique_ptr<plat::Context> context_;
+    std::shared_ptr<WFSWorkspace> workspace_;
+};
+
+std::size_t shownItems(const WFOutlineDataSource& dataSource)
+{
+    std::size_t count = 0;
+    for (const auto& group : dataSource.groups())
+        count += dataSource.itemsOfGroup(group).size();
+    return count;
+}
+
+void reloadDataAndHeight(benchmark::State& state)
+{
+    OutlineWorld world;
+    auto controller = WFOutlineController::create();
+    auto view = plat::ui::View::create<WFOutlineView>();
+    controller->setOutlineViews({view});
+    OutlineWorld::openRecentItems(*controller);
+    auto& dataSource = *controller->dataSource();
+    for (auto _ : state) {
+        dataSource.reloadData();
+        benchmark::DoNotOptimize(view->height());
+    }
+    state.counters["items"] = double(shownItems(dataSource));
+}
+BENCHMARK(reloadDataAndHeight)->Unit(benchmark::kMicrosecond);
+
+// The mode change itself: the data source and the view's rows, every row expanded.
+void modeChangeWithView(benchmark::State& state)
+{
+    OutlineWorld world;
+    auto controller = WFOutlineController::create();
+    auto view = plat::ui::View::create<WFOutlineView>();
+    view->setFrame(plat::Rect(0, 0, 400, 600));
+    controller->setOutlineViews({view});
+    for (auto _ : state) {
+        OutlineWorld::openRecentItems(*controller);
+        benchmark::DoNotOptimize(view->numberOfRows());
+    }
+    state.counters["rows"] = double(view->numberOfRows());
+}
+BENCHMARK(modeChangeWithView)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "Switching/WFOutlineRowView.h"
+
+#include "Interface/WFAppearance.h"
+#include "Platform/Graphics/TextMeasurer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using Metric = std::array<double, 5>;
+
+constexpr Metric kHorizontalPadding{6, 6, 7, 7, 7};
+constexpr Metric kVerticalPadding{2, 2, 2, 2, 2};
+constexpr Metric kTextSize{12, 13, 14, 15, 16};
+constexpr Metric kTextTop{4, 4, 4, 5, 6};
+constexpr Metric kMediumTextSize{11, 12, 12.5, 13, 14};
+constexpr Metric kMediumTextTop{2, 1, 2, 2, 2};
+constexpr Metric kSmallTextSize{8.7, 8.7, 8.7, 10, 10};
+// Group headers keep their text height here; the header adds 14 around it.
+constexpr Metric kGroupTextHeight{18, 19, 20, 22, 23};
+constexpr double kGroupExtraHeight = 14;
+constexpr double kSpacerHeight = 10;
+constexpr Metric kItemHeight{25, 26, 27, 28, 29};
+
+double metric(const Metric& table, std::int64_t contentSize)
+{
+    return table[static_cast<std::size_t>(std::clamp<std::int64_t>(contentSize, 0, 4))];
+}
+
+// The item rows leave room for the window's rounded corners (5 points).
+constexpr double kCornerInset = 5;
+constexpr double kBadgeZPosition = 2;
+constexpr double kSidebarKeyHintZPosition = 1;
+
+} // namespace
+
+double WFOutlineRowView::horizontalPaddingForContentSize(std::int64_t size) { return metric(kHorizontalPadding, size); }
+double WFOutlineRowView::verticalPaddingForContentSize(std::int64_t size) { return metric(kVerticalPadding, size); }
+double WFOutlineRowView::textSizeForContentSize(std::int64_t size) { return metric(kTextSize, size); }
+double WFOutlineRowView::textTopForContentSize(std::int64_t size) { return metric(kTextTop, size); }
+double WFOutlineRowView::mediumTextSizeForContentSize(std::int64_t size) { return metric(kMediumTextSize, size); }
+double WFOutlineRowView::mediumTextTopForContentSize(std::int64_t size) { return metric(kMediumTextTop, size); }
+double WFOutlineRowView::smallTextSizeForContentSize(std::int64_t size) { return metric(kSmallTextSize, size); }
+
+double WFOutlineRowView::rowHeightForStyle(std::int64_t style, std::int64_t contentSize)
+{
+    switch (std::clamp<std::int64_t>(style, 0, 4)) {
+    case 0:
+    case 1:
+        return metric(kGroupTextHeight, contentSize) + kGroupExtraHeight;
+    case 2:
+        return kSpacerHeight;
+    default:
+        return metric(kItemHeight, contentSize);
+    }
+}
+
+void WFOutlineRowView::didInit()
+{
+    plat::ui::TableRowView::didInit();
+    setWantsLayer(true);
+    seperatorView_ = plat::ui::View::create<WFView>();
+    textLabel_ = WFLabel::labelWithString("");
+    detailTextLabel_ = WFLabel::labelWithString("");
+    indexLabel_ = WFLabel::labelWithString("");
+    statusLabel_ = WFLabel::labelWithString("");
+    imageView_ = plat::ui::View::create<plat::ui::ImageView>();
+    statusLabel_->setIsBadge(true);
+    statusLabel_->setContentInsets({1, 2, 1, 2});
+    statusLabel_->setHidden(true);
+}
+
+void WFOutlineRowView::setStyle(std::int64_t style)
+{
+    style_ = style;
+    updateStyle();
+}
+
+void WFOutlineRowView::setStatus(const std::optional<std::string>& status)
+{
+    const std::string text = status.value_or("");
+    if (text == statusLabel_->stringValue())
+        return;
+    statusLabel_->setStringValue(text);
+    statusLabel_->setHidden(text.empty());
+    setNeedsLayout(true);
+}
+
+void WFOutlineRowView::updateStyle()
+{
+    auto appearance = WFAppearance::currentAppearence();
+    const std::int64_t size = appearance->contentSize();
+    const auto textFont = appearance->uiFontOfSize(textSizeForContentSize(size));
+    textLabel_->setFont(textFont);
+    detailTextLabel_->setFont(textFont);
+    indexLabel_->setFont(textFont);
+    detailTextLabel_->setAlignment(plat::gfx::TextAlignment::Right);
+    detailTextLabel_->cell()->setLineBreakMode(plat::ui::LineBreakMode::TruncatingMiddle);
+    // The hint column is sized for two characters without the label's own padding:
+    // a hint never turns into an ellipsis.
+    indexLabel_->cell()->setLineBreakMode(plat::ui::LineBreakMode::Clipping);
+    indexLabel_->setAlignment(indexStyle_ == IndexStyleNumbers ? plat::gfx::TextAlignment::Right
+                                                               : plat::gfx::TextAlignment::Left);
+    statusLabel_->setFont(appearance->uiFontOfSize(smallTextSizeForContentSize(size)));
+    statusLabel_->layer().zPosition = kBadgeZPosition;
+    indexLabel_->layer().zPosition = 0;
+
+    for (const auto& view : std::vector<std::shared_ptr<plat::ui::View>>{seperatorView_, textLabel_, detailTextLabel_,
+                                                                         indexLabel_, statusLabel_, imageView_})
+        view->removeFromSuperview();
+    switch (std::clamp<std::int64_t>(style_, 0, 4)) {
+    case 0:
+    case 1:
+        addSubview(seperatorView_);
+        addSubview(textLabel_);
+        addSubview(detailTextLabel_);
+        textLabel_->setFont(plat::gfx::Font::systemFont(mediumTextSizeForContentSize(size), plat::gfx::FontWeight::Medium));
+        break;
+    case 2:
+        addSubview(seperatorView_);
+        break;
+    case 3:
+        addSubview(indexLabel_);
+        addSubview(detailTextLabel_);
+        addSubview(imageView_);
+        addSubview(statusLabel_);
+        addSubview(textLabel_);
+        break;
+    default:
+        addSubview(imageView_);
+        addSubview(indexLabel_);
+        addSubview(statusLabel_);
+        addSubview(textLabel_);
+        indexLabel_->layer().zPosition = kSidebarKeyHintZPosition;
+        indexLabel_->setFont(appearance->uiFontOfSize(smallTextSizeForContentSize(size)));
+        indexLabel_->setAlignment(plat::gfx::TextAlignment::Center);
+        break;
+    }
+    setNeedsLayout(true);
+    setNeedsDisplay(true);
+}
+
+void WFOutlineRowView::setFrame(const plat::Rect& frame)
+{
+    plat::ui::TableRowView::setFrame(frame);
+    updateLayout();
+}
+
+void WFOutlineRowView::layout()
+{
+    plat::ui::TableRowView::layout();
+    updateLayout();
+}
+
+void WFOutlineRowView::updateLayout()
+{
+    if (!textLabel_)
+        return; // before didInit
+    const std::int64_t size = WFAppearance::currentAppearence()->contentSize();
+    const double W = bounds().width(), Hr = bounds().height();
+    const double H = horizontalPaddingForContentSize(size), V = verticalPaddingForContentSize(size);
+    const double T = textTopForContentSize(size);
+    const double X = kCornerInset;
+    const double S = Hr - 2 * V;
+    const double C = std::ceil(0.3 * W);
+    const double P = std::ceil(1.5 * H);
+    const double K =
+        std::ceil(plat::gfx::TextMeasurer::current()
+                      .sizeOf(indexStyle_ == IndexStyleNumbers ? "99" : "MM", indexLabel_->font())
+                      .width) +
+        2;
+    const plat::Size badge = statusLabel_->isHidden() ? plat::Size{} : statusLabel_->size();
+    const double groupHeight = rowHeightForStyle(0, size);
+    const double mediumTop = mediumTextTopForContentSize(size);
+
+    for (const auto& label : {textLabel_, detailTextLabel_, indexLabel_, statusLabel_})
+        label->setFrame({});
+    textLabel_->setContentInsets({});
+    detailTextLabel_->setContentInsets({});
+    switch (std::clamp<std::int64_t>(style_, 0, 4)) {
+    case 0:
+        seperatorView_->setFrame({P + X, 6, W - 2 * (P + X), 1});
+        textLabel_->setFrame({C, 10, W - X - C, groupHeight});
+        detailTextLabel_->setFrame({0, 10, C, groupHeight});
+        textLabel_->setContentInsets({mediumTop, 0, 0, 0});
+        detailTextLabel_->setContentInsets({mediumTop, 0, 0, 0});
+        break;
+    case 1:
+        seperatorView_->setFrame({H, 6, W - 2 * H, 1});
+        textLabel_->setFrame({H, 10, W - H, groupHeight});
+        detailTextLabel_->setFrame({0, 10, H, groupHeight});
+        textLabel_->setContentInsets({mediumTop, 0, 0, 0});
+        detailTextLabel_->setContentInsets({mediumTop, 0, 0, 0});
+        break;
+    case 2:
+        seperatorView_->setFrame({0, 6, 0, 1});
+        break;
+    case 3:
+        indexLabel_->setFrame({X + P, T, K, Hr - T});
+        detailTextLabel_->setFrame({X + P + K + H, T, C - H - (X + P + K + H), Hr - T});
+        imageView_->setFrame({C, V, S, S});
+        textLabel_->setFrame({C + S + H, T, W - (P + (C + S + H) + X), Hr - T});
+        statusLabel_->setFrame({std::max(std::floor(C + S + 0.5 * H - badge.width), C), 0, badge.width, badge.height});
+        break;
+    default: {
+        const double f = indexLabel_->font().pointSize;
+        imageView_->setFrame({H, V, S, S});
+        textLabel_->setFrame({2 * H + S - 3, T, W - (H + 2 * H + S - 3), Hr - T});
+        indexLabel_->setFrame({H - std::ceil(0.4 * (K + 4)), Hr - (f + 2), K + 4, f + 2});
+        statusLabel_->setFrame(
+            {std::max(std::floor(H + S + 0.5 * (H - 3) - badge.width), H), 0, badge.width, badge.height});
+        break;
+    }
+    }
+}
+
+void WFOutlineRowView::draw(const plat::Rect& dirtyRect, plat::gfx::GraphicsContext& context)
+{
+    updateColors();
+    plat::ui::TableRowView::draw(dirtyRect, context);
+}
+
+void WFOutlineRowView::updateColors()
+{
+    using plat::gfx::Color;
+    using plat::gfx::SystemColor;
+    auto appearance = WFAppearance::currentAppearence();
+    const Color clear = Color::clear();
+    seperatorView_->setBackgroundColor(clear);
+    for (const auto& label : {textLabel_, detailTextLabel_, indexLabel_})
+        label->setBackgroundColor(clear);
+    indexLabel_->setDrawsBackground(false);
+
+    if (isSelected()) {
+        for (const auto& label : {textLabel_, detailTextLabel_, indexLabel_}) {
+            label->setTextColor(appearance->outlineRowViewSelectedLabelColor());
+            label->setHighlightedCharactersColor(appearance->outlineRowViewSelectedHighlightColor());
+        }
+        return;
+    }
+    const Color label = isPlaceholder_ ? appearance->outlineRowViewTertiaryLabelColor()
+                                       : appearance->outlineRowViewLabelColor();
+    for (const auto& each : {textLabel_, detailTextLabel_}) {
+        each->setTextColor(label);
+        each->setHighlightedCharactersColor(appearance->outlineRowViewHighlightColor());
+    }
+    indexLabel_->setTextColor(appearance->outlineRowViewTertiaryLabelColor());
+    switch (std::clamp<std::int64_t>(style_, 0, 4)) {
+    case 4:
+        indexLabel_->setTextColor(Color::system(SystemColor::SecondaryLabel));
+        indexLabel_->setDrawsBackground(true);
+        break;
+    case 0:
+        seperatorView_->setBackgroundColor(Color::system(SystemColor::Separator));
+        textLabel_->setTextColor(Color::system(SystemColor::TertiaryLabel));
+        break;
+    case 1:
+        textLabel_->setTextColor(Color::system(SystemColor::TertiaryLabel));
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Interface/WFLabel.h"
+#include "Interface/WFView.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/TableView.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// One row of an outline: a group header (styles 0 and 1), the 1-point spacer
+// that replaces a hidden first header (2), or an item row (3 in the panels, 4
+// in a sidebar). It draws everything itself: title, detail, key hint, icon and
+// status badge, placed from a fixed metric table by the appearance's content
+// size. Main thread only.
+class WFOutlineRowView : public plat::ui::TableRowView {
+public:
+    // Key hint columns: numbers right-aligned and sized for "99", letters
+    // left-aligned and sized for "MM".
+    enum IndexStyle : std::int64_t { IndexStyleNumbers = 0, IndexStyleLetters = 1 };
+
+    // The metric table. Content sizes outside 0 to 4 and unknown styles are
+    // clamped to the nearest one the table has.
+    static double horizontalPaddingForContentSize(std::int64_t contentSize);
+    static double verticalPaddingForContentSize(std::int64_t contentSize);
+    static double textSizeForContentSize(std::int64_t contentSize);
+    static double textTopForContentSize(std::int64_t contentSize);
+    static double mediumTextSizeForContentSize(std::int64_t contentSize);
+    static double mediumTextTopForContentSize(std::int64_t contentSize);
+    static double smallTextSizeForContentSize(std::int64_t contentSize);
+    static double rowHeightForStyle(std::int64_t style, std::int64_t contentSize);
+
+    void didInit() override;
+
+    bool isPlaceholder() const { return isPlaceholder_; }
+    void setIsPlaceholder(bool placeholder) { isPlaceholder_ = placeholder; }
+    std::int64_t style() const { return style_; }
+    // Applies the style's fonts and subviews.
+    void setStyle(std::int64_t style);
+    std::int64_t indexStyle() const { return indexStyle_; }
+    // Takes effect with the next style and layout.
+    void setIndexStyle(std::int64_t style) { indexStyle_ = style; }
+    // An empty or missing status hides the badge.
+    void setStatus(const std::optional<std::string>& status);
+
+    const std::shared_ptr<WFView>& seperatorView() const { return seperatorView_; }
+    const std::shared_ptr<WFLabel>& textLabel() const { return textLabel_; }
+    const std::shared_ptr<WFLabel>& detailTextLabel() const { return detailTextLabel_; }
+    const std::shared_ptr<WFLabel>& indexLabel() const { return indexLabel_; }
+    const std::shared_ptr<WFLabel>& statusLabel() const { return statusLabel_; }
+    const std::shared_ptr<plat::ui::ImageView>& imageView() const { return imageView_; }
+
+    bool allowsVibrancy() const override { return false; }
+    // Selected rows always use the emphasised selection colour.
+    bool isEmphasized() const override { return true; }
+    void setFrame(const plat::Rect& frame) override;
+    void layout() override;
+
+    // Places the subviews for the style, the content size and the row's size.
+    void updateLayout();
+    // The labels' colours for the selection, the placeholder state and the style.
+    void updateColors();
+    // Every redraw applies the colours first.
+    void draw(const plat::Rect& dirtyRect, plat::gfx::GraphicsContext& context) override;
+
+private:
+    void updateStyle();
+
+    bool isPlaceholder_ = false;
+    std::int64_t style_ = 0;
+    std::int64_t indexStyle_ = IndexStyleLetters;
+    std::shared_ptr<WFView> seperatorView_;
+    std::shared_ptr<WFLabel> textLabel_;
+    std::shared_ptr<WFLabel> detailTextLabel_;
+    std::shared_ptr<WFLabel> indexLabel_;
+    std::shared_ptr<WFLabel> statusLabel_;
+    std::shared_ptr<plat::ui::ImageView> imageView_;
+};
+
+using WFOutlineRowViewRef = std::shared_ptr<WFOutlineRowView>;
