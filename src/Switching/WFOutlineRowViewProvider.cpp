@@ -80,10 +80,12 @@ WFOutlineRowViewRef WFOutlineRowViewProvider::rowViewForItem(const WFSItemRef& i
     const auto& search = owner ? owner->search() : nullptr;
     if (owner && search && owner->mode() == WFOutlineModeSearch) {
         if (auto result = search->resultForItem(item)) {
-            rowView->textLabel()->setStringValueWithHighlightedCharacterRanges(item->title(),
-                                                                               result->itemTitleMatchRanges());
+            const auto titleRanges = result->itemTitleMatchRanges();
+            const auto nameRanges = result->itemApplicationNameMatchRanges();
+            rowView->textLabel()->setStringValueWithHighlightedCharacterRanges(
+                item->title(), {titleRanges.begin(), titleRanges.end()});
             rowView->detailTextLabel()->setStringValueWithHighlightedCharacterRanges(
-                item->applicationName(), result->itemApplicationNameMatchRanges());
+                item->applicationName(), {nameRanges.begin(), nameRanges.end()});
         }
     }
     return rowView;

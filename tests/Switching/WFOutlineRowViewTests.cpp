@@ -196,8 +196,12 @@ TEST_F(OutlineRows, SearchRowsHighlightTheMatchedCharacters)
     ASSERT_TRUE(result);
     auto row = provider().rowViewForItem(inbox, 3, WFItemKeyTypeNone, false);
     EXPECT_FALSE(row->textLabel()->highlightedCharacterRanges().empty());
-    EXPECT_EQ(row->textLabel()->highlightedCharacterRanges(), result->itemTitleMatchRanges());
-    EXPECT_EQ(row->detailTextLabel()->highlightedCharacterRanges(), result->itemApplicationNameMatchRanges());
+    const auto titleRanges = result->itemTitleMatchRanges();
+    const auto nameRanges = result->itemApplicationNameMatchRanges();
+    EXPECT_EQ(row->textLabel()->highlightedCharacterRanges(),
+              std::vector<plat::text::Utf16Range>(titleRanges.begin(), titleRanges.end()));
+    EXPECT_EQ(row->detailTextLabel()->highlightedCharacterRanges(),
+              std::vector<plat::text::Utf16Range>(nameRanges.begin(), nameRanges.end()));
 
     controller->setMode(WFOutlineModeRecentItems);
     auto plain = provider().rowViewForItem(inbox, 3, WFItemKeyTypeNone, false);
