@@ -17,6 +17,13 @@ std::string WFSItem::title() const
 void WFSItem::setTitle(const std::string& title)
 {
     title_.store(plat::text::decomposed(title));
+    textDidChange();
+}
+
+std::uint64_t WFSItem::nextTextStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::string WFSItem::applicationName() const
@@ -28,5 +35,6 @@ std::string WFSItem::applicationName() const
 void WFSItem::setProcess(const std::shared_ptr<WFSProcessItem>& process)
 {
     process_.store(process);
+    textDidChange();
     bundleIdentifier_.store(process ? std::optional(process->runningApplication()->bundleIdentifier()) : std::nullopt);
 }
