@@ -40,10 +40,18 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
         nameSortKeys_.clear();
         ranksStale_ = true;
     }
+    const std::uint64_t stamp = WFSItem::lastTextStamp();
+    nothingChanged_ = stamp == checkedStamp_;
+    checkedStamp_ = stamp;
     if (slotOfItem_.size() > 2 * items.size() + 64)
         dropGoneItems();
     slotOfItem_.reserve(items.size());
     slotAtIndex_.resize(items.size(), kNoSlot);
+    // A position without an item is not checked by this search.
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (!items[index])
+            slotAtIndex_[index] = kNoSlot;
+    }
 }
 
 void WFSearchFolding::dropGoneItems()
@@ -101,6 +109,9 @@ WFSearchFolding::Slot& WFSearchFolding::slotFor(const WFSItemRef& item, std::siz
 
 const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item, std::size_t index)
 {
+    const std::uint32_t atIndex = slotAtIndex_[index];
+    if (nothingChanged_ && atIndex != kNoSlot && slots_[atIndex].address == item.get())
+        return slots_[atIndex].folded;
     Slot& slot = slotFor(item, index);
     FoldedItem& folded = slot.folded;
     // The stamp is read before the texts: a change while they are read leaves a

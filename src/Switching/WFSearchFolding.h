@@ -81,6 +81,12 @@ private:
     std::unordered_map<const WFSItem*, std::uint32_t> slotOfItem_;
     // The slot of each position of the last list of items.
     std::vector<std::uint32_t> slotAtIndex_;
+    // WFSItem::lastTextStamp when the last list was prepared. Every item of that
+    // list was checked then; when no stamp has been handed out since, no item has
+    // changed or been made, and an item at its old position with its old address
+    // is known current without reading it.
+    std::uint64_t checkedStamp_ = 0;
+    bool nothingChanged_ = false;
     std::vector<plat::text::CharacterKeys::Character> characters_;
     // Application names repeat across their windows: each distinct name is kept
     // once, with its sort key.

@@ -20,11 +20,6 @@ void WFSItem::setTitle(const std::string& title)
     textDidChange();
 }
 
-std::uint64_t WFSItem::nextTextStamp()
-{
-    static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
 
 std::string WFSItem::applicationName() const
 {

@@ -43,6 +43,9 @@ public:
     // by every item: a later change always has a larger stamp. Whoever keeps
     // something derived from those texts compares stamps instead of the texts.
     virtual std::uint64_t textStamp() const { return textStamp_.load(); }
+    // The last stamp handed out: while it stays the same, no item has been made
+    // and no title or application name has changed.
+    static std::uint64_t lastTextStamp() { return lastTextStamp_.load(std::memory_order_acquire); }
     // The search choices made for this item since launch, most recent first, each
     // once. Kept by the search engine, on the main thread only.
     std::vector<std::shared_ptr<WFQShortcut>>& shortcuts() { return shortcuts_; }
@@ -53,7 +56,12 @@ protected:
     void textDidChange() { textStamp_.store(nextTextStamp()); }
 
 private:
-    static std::uint64_t nextTextStamp();
+    static std::uint64_t nextTextStamp()
+    {
+        return lastTextStamp_.fetch_add(1, std::memory_order_acq_rel) + 1;
+    }
+
+    static inline std::atomic<std::uint64_t> lastTextStamp_{0};
 
     plat::LockedValue<std::string> title_;
     plat::LockedValue<std::optional<std::string>> bundleIdentifier_;
