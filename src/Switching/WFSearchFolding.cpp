@@ -3,7 +3,6 @@
 #include "Workspace/Items/WFSPlaceholderItem.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -16,10 +15,16 @@ plat::text::Utf16Range WFSearchFolding::FoldedItem::rangeOf(int index) const
     const int position = index <= nameCount ? index : index - nameCount - 1;
     if (index == nameCount)
         return {};
-    if (utf16Ends.empty())
+    auto endOf = [&](int at) -> std::size_t {
+        // The name's first character and the title's start at 0.
+        if (at < 0 || at == nameCount)
+            return 0;
+        return wideUtf16Ends.empty() ? utf16Ends[std::size_t(at)] : wideUtf16Ends[std::size_t(at)];
+    };
+    if (utf16Ends.empty() && wideUtf16Ends.empty())
         return {std::size_t(position), 1};
-    const std::size_t start = index == 0 ? 0 : utf16Ends[std::size_t(index - 1)];
-    return {start, utf16Ends[std::size_t(index)] - start};
+    const std::size_t start = endOf(index - 1);
+    return {start, endOf(index) - start};
 }
 
 void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
@@ -31,12 +36,22 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
         freeSlots_.clear();
         slotOfItem_.clear();
         slotAtIndex_.clear();
+        nameIndexes_.clear();
         nameSortKeys_.clear();
         ranksStale_ = true;
     }
+    const std::uint64_t stamp = WFSItem::lastTextStamp();
+    nothingChanged_ = stamp == checkedStamp_;
+    checkedStamp_ = stamp;
     if (slotOfItem_.size() > 2 * items.size() + 64)
         dropGoneItems();
+    slotOfItem_.reserve(items.size());
     slotAtIndex_.resize(items.size(), kNoSlot);
+    // A position without an item is not checked by this search.
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (!items[index])
+            slotAtIndex_[index] = kNoSlot;
+    }
 }
 
 void WFSearchFolding::dropGoneItems()
@@ -49,7 +64,6 @@ void WFSearchFolding::dropGoneItems()
         freeSlots_.push_back(entry.second);
         return true;
     });
-    nameSortKeys_.clear();
     ranksStale_ = true;
 }
 
@@ -95,12 +109,17 @@ WFSearchFolding::Slot& WFSearchFolding::slotFor(const WFSItemRef& item, std::siz
 
 const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item, std::size_t index)
 {
+    const std::uint32_t atIndex = slotAtIndex_[index];
+    if (nothingChanged_ && atIndex != kNoSlot && slots_[atIndex].address == item.get())
+        return slots_[atIndex].folded;
     Slot& slot = slotFor(item, index);
-    std::string name = item->applicationName();
-    std::string title = item->title();
     FoldedItem& folded = slot.folded;
-    if (folded.nameCount < 0 || folded.name != name || folded.title != title) {
-        folded = make(item, std::move(name), std::move(title));
+    // The stamp is read before the texts: a change while they are read leaves a
+    // later stamp behind, and the next search folds again.
+    const std::uint64_t stamp = item->textStamp();
+    if (folded.nameCount < 0 || folded.textStamp != stamp) {
+        folded = make(item, item->applicationName(), item->title());
+        folded.textStamp = stamp;
         ranksStale_ = true;
     }
     return folded;
@@ -125,7 +144,17 @@ void WFSearchFolding::rankForSorting()
     if (!ranksStale_)
         return;
     // Names repeat across an application's windows: they are ordered once each.
-    std::map<std::string_view, std::uint32_t> nameRanks;
+    std::vector<std::uint32_t> byName(nameSortKeys_.size());
+    for (std::uint32_t index = 0; index < byName.size(); ++index)
+        byName[index] = index;
+    std::sort(byName.begin(), byName.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return nameSortKeys_[a] < nameSortKeys_[b]; });
+    std::vector<std::uint32_t> nameRanks(nameSortKeys_.size());
+    for (std::uint32_t place = 0, rank = 0; place < byName.size(); ++place) {
+        if (place > 0 && nameSortKeys_[byName[place - 1]] < nameSortKeys_[byName[place]])
+            ++rank;
+        nameRanks[byName[place]] = rank;
+    }
     struct Entry {
         std::uint32_t nameRank;
         std::uint64_t titleLead;
@@ -137,14 +166,8 @@ void WFSearchFolding::rankForSorting()
         Slot& slot = slots_[index];
         if (slot.folded.nameCount < 0 || slot.item.expired())
             continue;
-        nameRanks.emplace(slot.folded.nameSortKey, 0);
-        entries.push_back({0, leadingBytes(slot.folded.titleSortKey), &slot.folded});
+        entries.push_back({nameRanks[slot.folded.nameIndex], leadingBytes(slot.folded.titleSortKey), &slot.folded});
     }
-    std::uint32_t nameRank = 0;
-    for (auto& [key, rank] : nameRanks)
-        rank = nameRank++;
-    for (auto& entry : entries)
-        entry.nameRank = nameRanks.find(entry.folded->nameSortKey)->second;
 
     auto before = [](const Entry& a, const Entry& b) {
         if (a.nameRank != b.nameRank)
@@ -163,7 +186,16 @@ void WFSearchFolding::rankForSorting()
     ranksStale_ = false;
 }
 
-WFSearchFolding::FoldedItem WFSearchFolding::make(const WFSItemRef& item, std::string name, std::string title)
+std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
+{
+    auto [found, added] = nameIndexes_.try_emplace(name, static_cast<std::uint32_t>(nameSortKeys_.size()));
+    if (added)
+        nameSortKeys_.push_back(plat::text::localizedCaseInsensitiveSortKey(name));
+    return found->second;
+}
+
+WFSearchFolding::FoldedItem WFSearchFolding::make(const WFSItemRef& item, const std::string& name,
+                                                  const std::string& title)
 {
     using Kind = WFSearchMatcher::Kind;
     FoldedItem folded;
@@ -186,22 +218,25 @@ WFSearchFolding::FoldedItem WFSearchFolding::make(const WFSItemRef& item, std::s
             kind = Kind::Space;
         else if (character.text == "." || character.text == "-" || character.text == "_" || character.text == "/")
             kind = Kind::TitleWordBreak;
-        folded.elements.push_back({character.key, kind});
+        folded.elements.emplace_back(character.key, kind);
         folded.keyMask |= maskBit(character.key);
         unitLong = unitLong && (index == separator || character.range.length == 1);
     }
     if (!unitLong) {
-        folded.utf16Ends.reserve(characters_.size());
-        for (const auto& character : characters_)
-            folded.utf16Ends.push_back(static_cast<std::uint32_t>(character.range.end()));
+        const bool wide = std::any_of(characters_.begin(), characters_.end(),
+                                      [](const auto& character) { return character.range.end() > UINT16_MAX; });
+        if (wide) {
+            folded.wideUtf16Ends.reserve(characters_.size());
+            for (const auto& character : characters_)
+                folded.wideUtf16Ends.push_back(static_cast<std::uint32_t>(character.range.end()));
+        } else {
+            folded.utf16Ends.reserve(characters_.size());
+            for (const auto& character : characters_)
+                folded.utf16Ends.push_back(static_cast<std::uint16_t>(character.range.end()));
+        }
     }
 
-    auto [nameKey, added] = nameSortKeys_.try_emplace(name);
-    if (added)
-        nameKey->second = plat::text::localizedCaseInsensitiveSortKey(name);
-    folded.nameSortKey = nameKey->second;
+    folded.nameIndex = nameIndexOf(name);
     folded.titleSortKey = plat::text::localizedCaseInsensitiveSortKey(title);
-    folded.name = std::move(name);
-    folded.title = std::move(title);
     return folded;
 }

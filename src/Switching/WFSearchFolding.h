@@ -21,19 +21,22 @@
 class WFSearchFolding {
 public:
     struct FoldedItem {
-        std::string name;
-        std::string title;
+        // The item's text stamp when its name and title were folded.
+        std::uint64_t textStamp = 0;
         std::vector<WFSearchMatcher::Element> elements;
         int nameCount = 0;
         // Per element, where it ends in the name (the first nameCount elements) or
         // in the title (after the separator), in UTF-16 units; empty when every
-        // element is one unit long.
-        std::vector<std::uint32_t> utf16Ends;
+        // element is one unit long. Ends past 16 bits, which only texts of huge
+        // composed characters reach, are kept in wideUtf16Ends instead.
+        std::vector<std::uint16_t> utf16Ends;
+        std::vector<std::uint32_t> wideUtf16Ends;
         // One bit per key (modulo 64) present among the elements.
         std::uint64_t keyMask = 0;
         bool isPlaceholder = false;
-        // For ordering results by name and title.
-        std::string nameSortKey;
+        // For ordering results by name and title: the name's entry among the
+        // distinct names, and the title's sort key.
+        std::uint32_t nameIndex = 0;
         std::string titleSortKey;
         // This item's place among all folded items by name, then title; equal
         // pairs share a place. Current after `rankForSorting`.
@@ -66,7 +69,8 @@ private:
         FoldedItem folded;
     };
 
-    FoldedItem make(const WFSItemRef& item, std::string name, std::string title);
+    FoldedItem make(const WFSItemRef& item, const std::string& name, const std::string& title);
+    std::uint32_t nameIndexOf(const std::string& name);
     Slot& slotFor(const WFSItemRef& item, std::size_t index);
     void dropGoneItems();
 
@@ -77,8 +81,16 @@ private:
     std::unordered_map<const WFSItem*, std::uint32_t> slotOfItem_;
     // The slot of each position of the last list of items.
     std::vector<std::uint32_t> slotAtIndex_;
+    // WFSItem::lastTextStamp when the last list was prepared. Every item of that
+    // list was checked then; when no stamp has been handed out since, no item has
+    // changed or been made, and an item at its old position with its old address
+    // is known current without reading it.
+    std::uint64_t checkedStamp_ = 0;
+    bool nothingChanged_ = false;
     std::vector<plat::text::CharacterKeys::Character> characters_;
-    // Application names repeat across their windows.
-    std::unordered_map<std::string, std::string> nameSortKeys_;
+    // Application names repeat across their windows: each distinct name is kept
+    // once, with its sort key.
+    std::unordered_map<std::string, std::uint32_t> nameIndexes_;
+    std::vector<std::string> nameSortKeys_;
     bool ranksStale_ = true;
 };

@@ -27,7 +27,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
         queryBits |= std::uint64_t(1) << (q(j) % 64);
 
     for (int i = 1; i <= n; ++i) {
-        const std::uint32_t key = e(i).key;
+        const std::uint32_t key = e(i).key();
         const std::size_t previousColumn = stored_[static_cast<std::size_t>(i - 1)];
         if (!(queryBits & (std::uint64_t(1) << (key % 64)))) {
             // A column of mismatches equals the column before: the cell to the left
@@ -40,46 +40,40 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
         }
         stored_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
         const auto& previous = scores_[previousColumn];
+        // A column read through another holds no diagonal step: column 0's chains
+        // (all 0) stand for it.
+        const auto& previousChains = chains_[previousColumn == std::size_t(i - 1) ? previousColumn : 0];
         auto& column = scores_[static_cast<std::size_t>(i)];
-        auto& candidates = candidates_[static_cast<std::size_t>(i)];
+        auto& chains = chains_[static_cast<std::size_t>(i)];
         // What a match in this column earns before the chain and look-ahead.
         std::int32_t columnBonus = 1;
-        if (i >= 3 && i <= N && e(i - 1).kind == Kind::Space)
+        if (i >= 3 && i <= N && e(i - 1).kind() == Kind::Space)
             columnBonus = 3; // a word start inside the name
         else if (i == N + 2)
             columnBonus = 4; // the title's first character
-        else if (i > N + 2 && e(i - 1).kind != Kind::Other)
+        else if (i > N + 2 && e(i - 1).kind() != Kind::Other)
             columnBonus = 3; // a word start inside the title
         std::int32_t up = column[0];
         for (int j = 1; j <= m; ++j) {
-            const std::int32_t left = previous[static_cast<std::size_t>(j)];
-            const std::int32_t diagonal = previous[static_cast<std::size_t>(j - 1)];
+            const auto r = static_cast<std::size_t>(j);
+            const std::int32_t left = previous[r];
+            const std::int32_t diagonal = previous[r - 1];
             std::int32_t candidate;
             if (q(j) != key) {
                 candidate = diagonal - 2;
             } else {
-                // The first query character on the name's first character earns most.
-                std::int32_t bonus = i == 1 && j == 1 ? 5 : columnBonus;
-                if (j >= 2 && i >= 2) {
-                    // The unbroken diagonal chain that ends just before this cell.
-                    for (int row = j - 1, col = i - 1; row >= 1 && col >= 1; --row, --col) {
-                        const auto c = static_cast<std::size_t>(col);
-                        const auto r = static_cast<std::size_t>(row);
-                        if (stored_[c] != c || candidates_[c][r] != scores_[c][r])
-                            break;
-                        ++bonus;
-                        if (row == 1 || col == 1)
-                            break;
-                    }
-                }
+                // The first query character on the name's first character earns
+                // most; the chain ending just before this cell adds its length
+                // (nothing in row 1 or column 1, whose diagonal is row or column 0).
+                std::int32_t bonus = (i == 1 && j == 1 ? 5 : columnBonus) + previousChains[r - 1];
                 // Look ahead along the diagonal while the characters keep agreeing.
-                for (int k = 1; j + k <= m && i + k <= n && q(j + k) == e(i + k).key; ++k)
+                for (int k = 1; j + k <= m && i + k <= n && q(j + k) == e(i + k).key(); ++k)
                     ++bonus;
                 candidate = diagonal + bonus;
             }
             const std::int32_t score = std::max(candidate, std::max(left, up - 1));
-            column[static_cast<std::size_t>(j)] = score;
-            candidates[static_cast<std::size_t>(j)] = candidate;
+            column[r] = score;
+            chains[r] = candidate == score ? static_cast<std::uint8_t>(previousChains[r - 1] + 1) : 0;
             up = score;
         }
     }
@@ -121,7 +115,7 @@ bool WFSearchMatcher::mayAccept(const std::vector<std::uint32_t>& query, const s
 {
     const int m = std::min<int>(static_cast<int>(query.size()), kMaxQueryCharacters);
     const int n = std::min<int>(static_cast<int>(elements.size()), kMaxElements);
-    auto key = [&](int i) { return elements[static_cast<std::size_t>(i)].key; };
+    auto key = [&](int i) { return elements[static_cast<std::size_t>(i)].key(); };
     auto q = [&](int j) { return query[static_cast<std::size_t>(j)]; };
 
     // after[k]: elements used by matching the first k query characters as early

@@ -18,9 +18,16 @@ public:
     // How an element counts for the word-start bonuses.
     enum class Kind : std::uint8_t { Other, Space, TitleWordBreak };
 
-    struct Element {
-        std::uint32_t key;
-        Kind kind;
+    // One element in four bytes: the key (below 2^30; keys count the distinct
+    // characters seen) and its kind. Items keep a sequence of these each.
+    class Element {
+    public:
+        Element(std::uint32_t key, Kind kind) : bits_(key << 2 | static_cast<std::uint32_t>(kind)) {}
+        std::uint32_t key() const { return bits_ >> 2; }
+        Kind kind() const { return static_cast<Kind>(bits_ & 3); }
+
+    private:
+        std::uint32_t bits_;
     };
 
     // At most one position per query character, kept inline: a match allocates nothing.
@@ -63,14 +70,15 @@ private:
     // The 21 x 101 tables, stored column by column (element, then query
     // character) so the walk down each column reads memory in order. Row 0 and
     // column 0 are set once; a match writes rows 1..m of the columns 1..n it
-    // computes (see stored_). A score
-    // stays within ±(m + 2n + bonuses), far inside 32 bits.
+    // computes (see stored_). A score stays within ±(m + 2n + bonuses), far
+    // inside 32 bits. The arrows of a cell follow from the scores: up when the
+    // cell above less one equals the score, left when the cell to the left does,
+    // diagonal when the diagonal step offered it.
     std::array<std::array<std::int32_t, kMaxQueryCharacters + 1>, kMaxElements + 1> scores_{};
-    // What the diagonal step offered in each cell. The arrows of a cell follow
-    // from the two tables: diagonal when this equals the score, up when the cell
-    // above less one does, left when the cell to the left does. Keeping the
-    // candidate is one store per cell where the arrows took several compares.
-    std::array<std::array<std::int32_t, kMaxQueryCharacters + 1>, kMaxElements + 1> candidates_{};
+    // Per cell, the length of the unbroken chain of diagonal steps that ends in
+    // it (0 when the cell is no diagonal step; row 0 and column 0 stay 0), so a
+    // match reads its chain bonus from one cell instead of walking the chain.
+    std::array<std::array<std::uint8_t, kMaxQueryCharacters + 1>, kMaxElements + 1> chains_{};
     // Per column, the column whose cells it holds: itself, or for a column of
     // mismatches only (equal to the one before it) that column's own entry.
     std::array<std::uint8_t, kMaxElements + 1> stored_{};

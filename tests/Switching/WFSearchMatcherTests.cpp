@@ -61,7 +61,7 @@ WFSearchMatcher::Outcome plainAlignment(const std::vector<std::uint32_t>& query,
     std::vector<std::vector<int>> arrow(m + 1, std::vector<int>(n + 1, 0));
     for (int j = 1; j <= m; ++j)
         score[j][0] = -j;
-    auto key = [&](int i) { return item.elements[i - 1].key; };
+    auto key = [&](int i) { return item.elements[i - 1].key(); };
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= m; ++j) {
             int candidate = score[j - 1][i - 1] - 2;
@@ -69,11 +69,11 @@ WFSearchMatcher::Outcome plainAlignment(const std::vector<std::uint32_t>& query,
                 int bonus = 1;
                 if (i == 1 && j == 1)
                     bonus = 5;
-                else if (i >= 3 && i <= N && item.elements[i - 2].kind == Kind::Space)
+                else if (i >= 3 && i <= N && item.elements[i - 2].kind() == Kind::Space)
                     bonus = 3;
                 else if (i == N + 2)
                     bonus = 4;
-                else if (i > N + 2 && item.elements[i - 2].kind != Kind::Other)
+                else if (i > N + 2 && item.elements[i - 2].kind() != Kind::Other)
                     bonus = 3;
                 for (int row = j - 1, column = i - 1; row >= 1 && column >= 1 && (arrow[row][column] & Diagonal);
                      --row, --column) {

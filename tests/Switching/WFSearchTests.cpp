@@ -6,6 +6,7 @@
 #include "Workspace/Items/ItemsWorld.h"
 #include "Workspace/Items/WFSNotifications.h"
 #include "Workspace/Items/WFSPlaceholderItem.h"
+#include "Workspace/Items/WFSWindowTabGroupItem.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,36 @@ TEST_F(SearchTest, OrdersEqualScoresByNameThenTitleAcrossRenames)
     search.setMismatchesAllowed(false);
     search.setQuery("x", {alphaA, betaA, alphaB});
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {alphaB, alphaA}}}));
+}
+
+// A tab group shows its active window's title: the search follows a switch of
+// tab and a rename of the active tab between keystrokes.
+TEST_F(SearchTest, FollowsTheActiveTabOfATabGroup)
+{
+    auto notes = launch("Notes");
+    auto recipes = window(notes, "recipes");
+    auto budget = window(notes, "budget");
+    auto group = WFSWindowTabGroupItem::create(notes);
+    group->setWindowItems({recipes, budget});
+    group->setActiveWindowItem(recipes);
+    const std::vector<WFSItemRef> items{group};
+
+    WFSearch search;
+    search.setMismatchesAllowed(false);
+    search.setQuery("rec", items);
+    EXPECT_TRUE(search.resultForItem(group));
+
+    group->setActiveWindowItem(budget);
+    search.setQuery("rec", items);
+    EXPECT_FALSE(search.resultForItem(group));
+    search.setQuery("bud", items);
+    EXPECT_TRUE(search.resultForItem(group));
+
+    budget->setTitle("receipts");
+    search.setQuery("bud", items);
+    EXPECT_FALSE(search.resultForItem(group));
+    search.setQuery("rec", items);
+    EXPECT_TRUE(search.resultForItem(group));
 }
 
 TEST_F(SearchTest, RemembersChoicesAndRecommendsThemAfterARestart)

@@ -17,7 +17,9 @@ std::string WFSItem::title() const
 void WFSItem::setTitle(const std::string& title)
 {
     title_.store(plat::text::decomposed(title));
+    textDidChange();
 }
+
 
 std::string WFSItem::applicationName() const
 {
@@ -28,5 +30,6 @@ std::string WFSItem::applicationName() const
 void WFSItem::setProcess(const std::shared_ptr<WFSProcessItem>& process)
 {
     process_.store(process);
+    textDidChange();
     bundleIdentifier_.store(process ? std::optional(process->runningApplication()->bundleIdentifier()) : std::nullopt);
 }

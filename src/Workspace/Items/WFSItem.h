@@ -3,6 +3,7 @@
 #include "Workspace/Items/WFSAtomicValue.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,13 @@ public:
     void setProcess(const std::shared_ptr<WFSProcessItem>& process);
     virtual std::optional<std::string> bundleIdentifier() const { return bundleIdentifier_.load(); }
     virtual bool isActive() const { return false; }
+    // When the title or application name last changed, from one counter shared
+    // by every item: a later change always has a larger stamp. Whoever keeps
+    // something derived from those texts compares stamps instead of the texts.
+    virtual std::uint64_t textStamp() const { return textStamp_.load(); }
+    // The last stamp handed out: while it stays the same, no item has been made
+    // and no title or application name has changed.
+    static std::uint64_t lastTextStamp() { return lastTextStamp_.load(std::memory_order_acquire); }
     // The search choices made for this item since launch, most recent first, each
     // once. Kept by the search engine, on the main thread only.
     std::vector<std::shared_ptr<WFQShortcut>>& shortcuts() { return shortcuts_; }
@@ -45,14 +53,23 @@ public:
 protected:
     WFSItem() = default;
     std::string storedTitle() const { return title_.load(); }
+    void textDidChange() { textStamp_.store(nextTextStamp()); }
 
 private:
+    static std::uint64_t nextTextStamp()
+    {
+        return lastTextStamp_.fetch_add(1, std::memory_order_acq_rel) + 1;
+    }
+
+    static inline std::atomic<std::uint64_t> lastTextStamp_{0};
+
     plat::LockedValue<std::string> title_;
     plat::LockedValue<std::optional<std::string>> bundleIdentifier_;
     plat::LockedValue<std::optional<std::string>> badge_;
     plat::LockedValue<std::weak_ptr<WFSProcessItem>> process_;
     std::atomic<bool> open_{false};
     std::atomic<bool> tracked_{false};
+    std::atomic<std::uint64_t> textStamp_{nextTextStamp()};
     std::vector<std::shared_ptr<WFQShortcut>> shortcuts_;
 };
 

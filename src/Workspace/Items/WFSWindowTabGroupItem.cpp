@@ -3,6 +3,8 @@
 #include "Workspace/Items/WFSProcessItem.h"
 #include "Workspace/Items/WFSWindowItem.h"
 
+#include <algorithm>
+
 std::shared_ptr<WFSWindowTabGroupItem> WFSWindowTabGroupItem::create(const std::shared_ptr<WFSProcessItem>& process)
 {
     std::shared_ptr<WFSWindowTabGroupItem> item(new WFSWindowTabGroupItem());
@@ -20,6 +22,12 @@ std::string WFSWindowTabGroupItem::title() const
 {
     auto window = activeWindowItem();
     return window ? window->title() : std::string();
+}
+
+std::uint64_t WFSWindowTabGroupItem::textStamp() const
+{
+    auto window = activeWindowItem();
+    return std::max(WFSItem::textStamp(), window ? window->textStamp() : 0);
 }
 
 std::optional<std::string> WFSWindowTabGroupItem::badge() const

@@ -23,6 +23,8 @@ public:
     // Item behaviour, through the active window.
     void activate() override;
     std::string title() const override;
+    // The later of this group's own stamp and its active window's.
+    std::uint64_t textStamp() const override;
     std::optional<std::string> badge() const override;
     bool isActive() const override;
 
@@ -39,7 +41,11 @@ public:
     std::vector<std::shared_ptr<WFSWindowItem>> windowItems() const { return windowItems_.load(); }
     void setWindowItems(std::vector<std::shared_ptr<WFSWindowItem>> items) { windowItems_.store(std::move(items)); }
     std::shared_ptr<WFSWindowItem> activeWindowItem() const { return activeWindowItem_.load().lock(); }
-    void setActiveWindowItem(const std::shared_ptr<WFSWindowItem>& item) { activeWindowItem_.store(item); }
+    void setActiveWindowItem(const std::shared_ptr<WFSWindowItem>& item)
+    {
+        activeWindowItem_.store(item);
+        textDidChange();
+    }
     std::shared_ptr<WFSTabBar> tabBar() const { return tabBar_.load(); }
     void setTabBar(std::shared_ptr<WFSTabBar> tabBar) { tabBar_.store(std::move(tabBar)); }
     std::shared_ptr<WFSTabItem> tabItemToMakeActive() const { return tabItemToMakeActive_.load().lock(); }
