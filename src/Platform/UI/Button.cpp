@@ -28,6 +28,25 @@ Size ButtonCell::cellSize() const
     return {std::ceil(text.width + 2 * kBezelPadding), std::ceil(text.height + 6)};
 }
 
+ControlState ButtonCell::nextState() const
+{
+    switch (type_) {
+    case ButtonType::MomentaryLight:
+        return state_;
+    case ButtonType::Radio:
+        return ControlState::On;
+    case ButtonType::PushOnPushOff:
+    case ButtonType::Toggle:
+    case ButtonType::Switch:
+        break;
+    }
+    if (state_ == ControlState::On)
+        return ControlState::Off;
+    if (state_ == ControlState::Off && allowsMixedState_)
+        return ControlState::Mixed;
+    return ControlState::On;
+}
+
 void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& context)
 {
     using gfx::Color;
@@ -43,11 +62,17 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
                         kMarkSize - 1);
         const auto shape = type_ == ButtonType::Radio ? gfx::BezierPath::roundedRect(mark, mark.width() / 2)
                                                       : gfx::BezierPath::roundedRect(mark, 3);
-        if (on)
+        const bool mixed = state_ == ControlState::Mixed;
+        if (on || mixed)
             context.fill(shape, accent);
         else
             context.stroke(shape, line, 1);
-        if (on && type_ == ButtonType::Radio) {
+        if (mixed) {
+            gfx::BezierPath dash;
+            dash.moveTo({mark.minX() + 3, mark.midY()});
+            dash.lineTo({mark.maxX() - 3, mark.midY()});
+            context.stroke(dash, Color::system(SystemColor::White), 2);
+        } else if (on && type_ == ButtonType::Radio) {
             context.fill(gfx::BezierPath::roundedRect(mark.insetBy(4, 4), (mark.width() - 8) / 2),
                          Color::system(SystemColor::White));
         } else if (on) {
@@ -112,19 +137,22 @@ void Button::performClick()
 {
     if (!isEnabled())
         return;
-    switch (cell_->buttonType()) {
-    case ButtonType::MomentaryLight:
-        break;
-    case ButtonType::Radio:
-        setState(ControlState::On);
-        break;
-    case ButtonType::PushOnPushOff:
-    case ButtonType::Toggle:
-    case ButtonType::Switch:
-        setState(state() == ControlState::On ? ControlState::Off : ControlState::On);
-        break;
-    }
+    setState(cell_->nextState());
+    if (cell_->buttonType() == ButtonType::Radio)
+        turnOffSiblingRadios();
     sendAction();
+}
+
+void Button::turnOffSiblingRadios()
+{
+    const auto parent = superview();
+    if (!parent)
+        return;
+    for (const auto& sibling : parent->subviews()) {
+        auto* radio = dynamic_cast<Button*>(sibling.get());
+        if (radio && radio != this && radio->cell()->buttonType() == ButtonType::Radio)
+            radio->setState(ControlState::Off);
+    }
 }
 
 void Button::draw(const Rect&, gfx::GraphicsContext& context) { cell_->drawWithFrame(bounds(), *this, context); }

@@ -30,6 +30,12 @@ public:
     void setBordered(bool bordered) { bordered_ = bordered; }
     ControlState state() const { return state_; }
     void setState(ControlState state) { state_ = state; }
+    // With a mixed state a click cycles on, off, mixed, on; without one a mixed
+    // state set in code turns on at the next click.
+    bool allowsMixedState() const { return allowsMixedState_; }
+    void setAllowsMixedState(bool allows) { allowsMixedState_ = allows; }
+    // The state a click moves to, by button type.
+    ControlState nextState() const;
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     std::optional<gfx::Color> backgroundColor() const { return backgroundColor_; }
@@ -48,6 +54,7 @@ private:
     ControlState state_ = ControlState::Off;
     bool bordered_ = true;
     bool highlighted_ = false;
+    bool allowsMixedState_ = false;
 };
 
 // A push button, checkbox (switch) or radio button. A click (mouse down, then up
@@ -65,8 +72,12 @@ public:
     void setBordered(bool bordered) { cell_->setBordered(bordered); }
     ControlState state() const { return cell_->state(); }
     void setState(ControlState state);
+    bool allowsMixedState() const { return cell_->allowsMixedState(); }
+    void setAllowsMixedState(bool allows) { cell_->setAllowsMixedState(allows); }
 
-    // What a click does: the state change and the action, when enabled.
+    // What a click does: the state change and the action, when enabled. A radio
+    // button that turns on turns off the other radio buttons of its superview,
+    // before the action runs.
     void performClick();
 
     // The key that clicks the button (keyEquivalent: "\r" for Return, "\x1b" for
@@ -84,6 +95,8 @@ public:
     void mouseUp(const Event& event) override;
 
 private:
+    void turnOffSiblingRadios();
+
     std::unique_ptr<ButtonCell> cell_;
     std::string keyEquivalent_;
     std::uint32_t keyEquivalentModifiers_ = 0;

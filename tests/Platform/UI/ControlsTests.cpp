@@ -1,7 +1,12 @@
 #include "Platform/Graphics/AttributedString.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Box.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/Slider.h"
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
@@ -338,4 +343,227 @@ TEST_F(ControlsTests, EditedTableCellEndsEditingWhenTheFocusMoves)
     EXPECT_FALSE(cell->isEditing());
     EXPECT_EQ(cell->stringValue(), "New");
     EXPECT_EQ(window->firstResponder(), other);
+}
+
+namespace {
+
+// Answers every menu with the item of a given title and remembers what it showed.
+class ChoosingPresenter : public MenuPresenter {
+public:
+    std::string choice;
+    std::vector<std::vector<std::string>> shown;
+    std::shared_ptr<MenuItem> trackMenu(Menu& menu, Point) override
+    {
+        shown.emplace_back();
+        for (const auto& item : menu.items())
+            shown.back().push_back(item->title());
+        return menu.itemWithTitle(choice);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlsTests, CheckboxWithMixedStateCyclesThroughIt)
+{
+    auto box = View::create<Button>();
+    box->setButtonType(ButtonType::Switch);
+    box->setState(ControlState::Mixed);
+    box->performClick();
+    EXPECT_EQ(box->state(), ControlState::On) << "a mixed state set in code turns on";
+    box->setAllowsMixedState(true);
+    std::vector<ControlState> seen;
+    for (int i = 0; i < 3; ++i) {
+        box->performClick();
+        seen.push_back(box->state());
+    }
+    EXPECT_EQ(seen, (std::vector{ControlState::Off, ControlState::Mixed, ControlState::On}));
+}
+
+TEST_F(ControlsTests, RadioButtonsOfOneSuperviewAreExclusiveBeforeTheActionRuns)
+{
+    auto group = View::create<View>(Rect(0, 0, 200, 100));
+    auto other = View::create<View>(Rect(0, 0, 200, 100));
+    std::vector<std::shared_ptr<Button>> radios;
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(View::create<Button>());
+        radios.back()->setButtonType(ButtonType::Radio);
+        group->addSubview(radios.back());
+    }
+    auto elsewhere = View::create<Button>();
+    elsewhere->setButtonType(ButtonType::Radio);
+    elsewhere->setState(ControlState::On);
+    other->addSubview(elsewhere);
+    auto checkbox = View::create<Button>();
+    checkbox->setButtonType(ButtonType::Switch);
+    checkbox->setState(ControlState::On);
+    group->addSubview(checkbox);
+
+    radios[0]->performClick();
+    std::vector<ControlState> atAction;
+    radios[2]->setAction([&](Control&) {
+        for (const auto& radio : radios)
+            atAction.push_back(radio->state());
+    });
+    radios[2]->performClick();
+    EXPECT_EQ(atAction, (std::vector{ControlState::Off, ControlState::Off, ControlState::On}));
+    EXPECT_EQ(elsewhere->state(), ControlState::On) << "another superview is another group";
+    EXPECT_EQ(checkbox->state(), ControlState::On) << "only radio buttons take part";
+}
+
+TEST_F(ControlsTests, PopUpButtonRebuildsOnWillPopUpAndSelectsTheChosenItem)
+{
+    auto presenter = std::make_shared<ChoosingPresenter>();
+    world.context().setService<MenuPresenter>(presenter);
+    auto window = std::make_shared<Window>(Rect(0, 0, 300, 200), WindowStyleTitled);
+    auto popUp = View::create<PopUpButton>();
+    window->contentView()->addSubview(popUp);
+    popUp->addItemWithTitle("One");
+    popUp->addItemWithTitle("Two");
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "One") << "the first item is selected by default";
+    EXPECT_EQ(popUp->title(), "One");
+    popUp->selectItemWithTitle("Missing");
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    // An owner rebuilds the items when the menu is about to open.
+    auto token = world.context().defaultCenter().addObserver(PopUpButtonWillPopUpNotification, popUp.get(),
+                                                             [&](const Notification&) {
+                                                                 popUp->removeAllItems();
+                                                                 for (const char* title : {"One", "Two", "Three"})
+                                                                     popUp->addItemWithTitle(title);
+                                                             });
+    int actions = 0;
+    popUp->setAction([&](Control&) { ++actions; });
+    presenter->choice = "Three";
+    popUp->popUp();
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    EXPECT_EQ(presenter->shown[0], (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 2);
+    EXPECT_EQ(popUp->title(), "Three");
+    EXPECT_EQ(actions, 1);
+
+    presenter->choice.clear(); // dismissed: nothing changes
+    popUp->popUp();
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "Three");
+    EXPECT_EQ(actions, 1);
+    popUp->removeAllItems();
+    EXPECT_EQ(popUp->indexOfSelectedItem(), -1);
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "");
+}
+
+TEST_F(ControlsTests, SliderKeepsItsValueInRangeAndOnTicksAndPlacesThem)
+{
+    // Nine ticks 24 points apart: the slider is 24 × 8 + 12 wide, ticks at 6 + 24 i.
+    auto slider = View::create<Slider>(Rect(0, 0, 204, 27));
+    slider->setMinValue(0);
+    slider->setMaxValue(8);
+    slider->setNumberOfTickMarks(9);
+    EXPECT_DOUBLE_EQ(slider->xOfTickMark(0), 6);
+    EXPECT_DOUBLE_EQ(slider->xOfTickMark(8), 198);
+    slider->setFloatValue(3.4f);
+    EXPECT_FLOAT_EQ(slider->floatValue(), 3.4f);
+    slider->setAllowsTickMarkValuesOnly(true);
+    EXPECT_EQ(slider->floatValue(), 3.0f);
+    slider->setDoubleValue(99);
+    EXPECT_EQ(slider->doubleValue(), 8);
+    EXPECT_EQ(slider->knobRect().midX(), 198);
+
+    int actions = 0;
+    slider->setAction([&](Control&) { ++actions; });
+    slider->mouseDown(Event::mouseDown({6 + 24 * 5 + 10, 10})); // nearer tick 5 than 6
+    EXPECT_EQ(slider->doubleValue(), 5);
+    slider->setEnabled(false);
+    slider->mouseDown(Event::mouseDown({6, 10}));
+    EXPECT_EQ(slider->doubleValue(), 5);
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ControlsTests, SegmentedControlSizesSegmentsAndSelectsOnlyEnabledOnes)
+{
+    auto segments = View::create<SegmentedControl>();
+    segments->setSegmentCount(3);
+    segments->setWidth(23, 0);
+    segments->setWidth(23, 1);
+    segments->setLabel("ab", 2); // 13 points of text and 8 each side
+    segments->setEnabled(false, 2);
+    EXPECT_EQ(segments->intrinsicContentSize(), (Size{23 + 23 + 29, 22}));
+    segments->setFrame(Rect({0, 0}, segments->intrinsicContentSize()));
+    EXPECT_EQ(segments->rectForSegment(1), Rect(23, 0, 23, 22));
+    EXPECT_EQ(segments->segmentAtPoint({50, 5}), 2);
+
+    std::vector<int> clicked;
+    segments->setAction([&](Control& sender) { clicked.push_back(static_cast<SegmentedControl&>(sender).selectedSegment()); });
+    segments->setTrackingMode(SegmentTrackingMode::Momentary);
+    for (double x : {30.0, 50.0, 5.0})
+        segments->mouseDown(Event::mouseDown({x, 5}));
+    EXPECT_EQ(clicked, (std::vector{1, 0})) << "the disabled segment sends nothing";
+    EXPECT_FALSE(segments->isSelectedForSegment(0)) << "momentary segments stay unlit";
+    segments->setTrackingMode(SegmentTrackingMode::SelectOne);
+    EXPECT_TRUE(segments->isSelectedForSegment(0));
+}
+
+TEST_F(ControlsTests, BoxFitsItsContentInsideBorderMarginsAndTitle)
+{
+    auto box = View::create<Box>(Rect(0, 0, 200, 100));
+    auto content = View::create<View>();
+    box->setContentView(content);
+    box->setContentViewMargins({0, 0});
+    box->layoutSubtreeIfNeeded();
+    EXPECT_EQ(content->frame(), Rect(1, 1, 198, 98));
+    box->setTitle("Title"); // 13.75 points of text, rounded up, and 2 below
+    box->setContentViewMargins({5, 5});
+    box->layoutSubtreeIfNeeded();
+    EXPECT_EQ(content->frame(), Rect(6, 16 + 1 + 5, 188, 100 - 16 - 2 - 10));
+    box->setContentView(nullptr);
+    EXPECT_EQ(content->superview(), nullptr);
+}
+
+TEST_F(ControlsTests, StackViewGivesHiddenViewsNoRoomAndHonoursCustomSpacing)
+{
+    auto stack = View::create<StackView>(Rect(0, 0, 100, 100));
+    stack->setOrientation(Orientation::Vertical);
+    stack->setAlignment(LayoutAttribute::Leading);
+    auto a = View::create<View>(Rect(0, 0, 40, 10));
+    auto b = View::create<View>(Rect(0, 0, 60, 20));
+    auto c = View::create<View>(Rect(0, 0, 30, 10));
+    stack->setViews({a, b, c}, StackGravity::Top);
+    stack->setCustomSpacing(2, *a);
+    EXPECT_EQ(stack->fittingSize(), (Size{60, 10 + 2 + 20 + 8 + 10}));
+    b->setHidden(true);
+    EXPECT_TRUE(stack->needsLayout());
+    EXPECT_EQ(stack->fittingSize(), (Size{40, 10 + 2 + 10})) << "no room and no spacing for a hidden view";
+    stack->layoutSubtreeIfNeeded();
+    EXPECT_EQ(c->frame(), Rect(0, 100 - 22, 30, 10));
+}
+
+TEST_F(ControlsTests, StackViewKeepsGravityAreasApart)
+{
+    auto stack = View::create<StackView>(Rect(0, 0, 200, 20));
+    stack->setEdgeInsets({0, 10, 0, 10});
+    auto first = View::create<View>(Rect(0, 0, 20, 20));
+    auto middle = View::create<View>(Rect(0, 0, 40, 20));
+    auto last = View::create<View>(Rect(0, 0, 30, 20));
+    stack->addView(first, StackGravity::Top);
+    stack->addView(middle, StackGravity::Center);
+    stack->addView(last, StackGravity::Bottom);
+    EXPECT_EQ(stack->views(), (std::vector<std::shared_ptr<View>>{first, middle, last}));
+    stack->layoutSubtreeIfNeeded();
+    EXPECT_EQ(first->frame().minX(), 10);
+    EXPECT_EQ(middle->frame().minX(), 80);
+    EXPECT_EQ(last->frame().maxX(), 190);
+    // Replacing one area leaves the others alone.
+    stack->setViews({}, StackGravity::Center);
+    EXPECT_EQ(stack->views(), (std::vector<std::shared_ptr<View>>{first, last}));
+}
+
+TEST_F(ControlsTests, StackViewShrinksTheLeastResistantViewFirst)
+{
+    auto stack = View::create<StackView>(Rect(0, 0, 100, 20));
+    stack->setSpacing(0);
+    auto label = View::create<View>(Rect(0, 0, 80, 20));
+    auto button = View::create<View>(Rect(0, 0, 50, 20));
+    label->setContentCompressionResistancePriority(LayoutPriorityDefaultLow, Orientation::Horizontal);
+    stack->setViews({label, button}, StackGravity::Top);
+    stack->layoutSubtreeIfNeeded();
+    EXPECT_EQ(label->frame(), Rect(0, 0, 50, 20));
+    EXPECT_EQ(button->frame(), Rect(50, 0, 50, 20));
 }
