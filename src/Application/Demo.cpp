@@ -22,6 +22,7 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
@@ -180,6 +181,7 @@ int runDemo(const DemoOptions& options)
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
     context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
     context.setService<plat::ui::MenuPresenter>(desktop->menus());
+    context.setService<plat::ui::AlertPresenter>(desktop->alerts());
     plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");

@@ -10,6 +10,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/Application.h"
@@ -188,6 +189,7 @@ int writeToolkitGallery(const std::filesystem::path& folder)
     plat::Context context(std::make_unique<plat::SimulatedExecutor>());
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::ui::MenuPresenter>(desktop->menus());
+    context.setService<plat::ui::AlertPresenter>(desktop->alerts());
     auto& application = plat::ui::Application::shared();
     const auto screen = plat::ui::Screen::create(Rect(0, 0, 640, 400), 24, 1);
     application.setScreens({screen});

@@ -1,5 +1,6 @@
 #include "Support/DesktopWorld.h"
 
+#include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 
@@ -13,6 +14,7 @@ DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
         std::make_shared<plat::sim::SimulatedRunningApplications>(desktop_));
     context().setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop_));
     context().setService<plat::ui::MenuPresenter>(desktop_->menus());
+    context().setService<plat::ui::AlertPresenter>(desktop_->alerts());
 }
 
 } // namespace wftest

@@ -161,6 +161,7 @@ struct JournalEntry {
 };
 
 class SimulatedAccessibility;
+class SimulatedAlerts;
 class SimulatedDragAndDrop;
 class SimulatedMenus;
 class SimulatedObserver;
@@ -352,6 +353,7 @@ public:
     SimulatedPointer& pointer() { return *pointer_; }
     const std::shared_ptr<SimulatedMenus>& menus() const { return menus_; }
     SimulatedDragAndDrop& dragAndDrop() { return *dragAndDrop_; }
+    const std::shared_ptr<SimulatedAlerts>& alerts() const { return alerts_; }
 
     // What the program wrote and performed, oldest first.
     std::vector<JournalEntry> journal() const;
@@ -361,6 +363,7 @@ private:
     std::unique_ptr<SimulatedPointer> pointer_;
     std::shared_ptr<SimulatedMenus> menus_;
     std::unique_ptr<SimulatedDragAndDrop> dragAndDrop_;
+    std::shared_ptr<SimulatedAlerts> alerts_;
 
     friend class SimulatedAccessibility;
     friend class SimulatedObserver;

@@ -1,6 +1,7 @@
 #include "Platform/UI/Application.h"
 
 #include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/DesktopConnection.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
@@ -297,5 +298,18 @@ void Application::makeKey(Window* window)
         window->becomeMain();
     }
 }
+
+long Application::runModalForWindow(const std::shared_ptr<Window>& window)
+{
+    if (window)
+        window->makeKeyAndOrderFront();
+    return RunLoop::main().runModal();
+}
+
+void Application::stopModal() { RunLoop::main().stopModal(); }
+
+void Application::stopModalWithCode(long code) { RunLoop::main().stopModal(code); }
+
+void Application::abortModal() { RunLoop::main().abortModal(); }
 
 } // namespace plat::ui

@@ -64,6 +64,13 @@ public:
     // another application is in front), then becomes active.
     void activateIgnoringOtherApps(bool flag);
 
+    // Shows the window in front and runs the main queue modally until
+    // `stopModal`, `stopModalWithCode` or `abortModal`; answers the response.
+    long runModalForWindow(const std::shared_ptr<Window>& window);
+    void stopModal();
+    void stopModalWithCode(long code);
+    void abortModal();
+
     std::shared_ptr<Window> keyWindow() const;
     std::shared_ptr<Window> mainWindow() const;
     // Every live window, in order of creation.

@@ -416,6 +416,7 @@ TEST_F(ControlsTests, PopUpButtonRebuildsOnWillPopUpAndSelectsTheChosenItem)
     world.context().setService<MenuPresenter>(presenter);
     auto window = std::make_shared<Window>(Rect(0, 0, 300, 200), WindowStyleTitled);
     auto popUp = View::create<PopUpButton>();
+    window->setContentView(View::create<View>());
     window->contentView()->addSubview(popUp);
     popUp->addItemWithTitle("One");
     popUp->addItemWithTitle("Two");
@@ -441,6 +442,7 @@ TEST_F(ControlsTests, PopUpButtonRebuildsOnWillPopUpAndSelectsTheChosenItem)
     EXPECT_EQ(popUp->title(), "Three");
     EXPECT_EQ(actions, 1);
 
+    token.reset();
     presenter->choice.clear(); // dismissed: nothing changes
     popUp->popUp();
     EXPECT_EQ(popUp->titleOfSelectedItem(), "Three");
