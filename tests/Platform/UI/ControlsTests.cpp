@@ -112,7 +112,18 @@ TEST_F(ControlsTests, TextFieldPlainValueReplacesAttributedOneAndTruncates)
 
 TEST_F(ControlsTests, TextFieldEditingTypesAndEndsOnReturn)
 {
+    struct Listener : TextFieldDelegate {
+        std::vector<std::string> ended;
+        void controlTextDidEndEditing(TextField& field) override
+        {
+            ended.push_back(field.stringValue() + " for " + std::any_cast<std::string>(field.representedObject()));
+        }
+    };
+    auto listener = std::make_shared<Listener>();
     auto field = View::create<TextField>();
+    field->setDelegate(listener);
+    field->setRepresentedObject(std::string("rule 1"));
+    field->setPlaceholderString("All");
     int actions = 0;
     field->setAction([&](Control&) { ++actions; });
     field->setStringValue("abc");
@@ -125,6 +136,8 @@ TEST_F(ControlsTests, TextFieldEditingTypesAndEndsOnReturn)
     field->keyDown(Event::keyDown(KeyCode::Return));
     EXPECT_FALSE(field->isEditing());
     EXPECT_EQ(actions, 1);
+    EXPECT_EQ(listener->ended, (std::vector<std::string>{"x for rule 1"}));
+    EXPECT_EQ(field->placeholderString(), "All");
 }
 
 TEST_F(ControlsTests, ButtonsChangeStateByTypeAndActOnlyWhenEnabled)
