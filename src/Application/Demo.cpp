@@ -203,5 +203,7 @@ int runDemo(const DemoOptions& options)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
         return status;
+    if (const int status = wfdemo::writeControlsGallery(options.outputFolder); status != 0)
+        return status;
     return wfdemo::writeInterfaceKitPictures(options.outputFolder);
 }
