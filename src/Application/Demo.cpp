@@ -24,6 +24,7 @@
 #include "Platform/Sim/SimulatedAccessibility.h"
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/Sim/SimulatedOpener.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Base/WAXApplicationElement.h"
@@ -182,6 +183,7 @@ int runDemo(const DemoOptions& options)
     context.setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
     context.setService<plat::ui::MenuPresenter>(desktop->menus());
     context.setService<plat::ui::AlertPresenter>(desktop->alerts());
+    context.setService<plat::ui::UrlOpener>(desktop->opener());
     plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");

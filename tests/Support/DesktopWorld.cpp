@@ -2,6 +2,7 @@
 
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/Sim/SimulatedOpener.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 
 namespace wftest {
@@ -15,6 +16,7 @@ DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
     context().setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop_));
     context().setService<plat::ui::MenuPresenter>(desktop_->menus());
     context().setService<plat::ui::AlertPresenter>(desktop_->alerts());
+    context().setService<plat::ui::UrlOpener>(desktop_->opener());
 }
 
 } // namespace wftest

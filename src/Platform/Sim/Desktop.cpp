@@ -7,6 +7,7 @@
 #include "Platform/Sim/SimulatedDragAndDrop.h"
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/Sim/SimulatedOpener.h"
 #include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/RunningApplication.h"
@@ -52,7 +53,8 @@ std::string JournalEntry::describe() const
 
 Desktop::Desktop()
     : pointer_(std::make_unique<SimulatedPointer>(*this)), menus_(std::make_shared<SimulatedMenus>()),
-      dragAndDrop_(std::make_unique<SimulatedDragAndDrop>()), alerts_(std::make_shared<SimulatedAlerts>())
+      dragAndDrop_(std::make_unique<SimulatedDragAndDrop>()), alerts_(std::make_shared<SimulatedAlerts>()),
+      opener_(std::make_shared<SimulatedOpener>())
 {
     DisplaySpec display;
     display.identifier = 1;

@@ -162,6 +162,7 @@ struct JournalEntry {
 
 class SimulatedAccessibility;
 class SimulatedAlerts;
+class SimulatedOpener;
 class SimulatedDragAndDrop;
 class SimulatedMenus;
 class SimulatedObserver;
@@ -354,6 +355,7 @@ public:
     const std::shared_ptr<SimulatedMenus>& menus() const { return menus_; }
     SimulatedDragAndDrop& dragAndDrop() { return *dragAndDrop_; }
     const std::shared_ptr<SimulatedAlerts>& alerts() const { return alerts_; }
+    const std::shared_ptr<SimulatedOpener>& opener() const { return opener_; }
 
     // What the program wrote and performed, oldest first.
     std::vector<JournalEntry> journal() const;
@@ -364,6 +366,7 @@ private:
     std::shared_ptr<SimulatedMenus> menus_;
     std::unique_ptr<SimulatedDragAndDrop> dragAndDrop_;
     std::shared_ptr<SimulatedAlerts> alerts_;
+    std::shared_ptr<SimulatedOpener> opener_;
 
     friend class SimulatedAccessibility;
     friend class SimulatedObserver;
