@@ -25,6 +25,7 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/StackView.h"
+#include "Platform/UI/StatusBar.h"
 #include "Platform/UI/Window.h"
 
 #include <cstdio>
@@ -352,6 +353,10 @@ int writeControlsGallery(const std::filesystem::path& folder)
     window->setContentView(content);
     content->layoutSubtreeIfNeeded();
     window->orderFront();
+    // A highlighted status item at the right of the menu bar.
+    auto status = ui::StatusBar::systemStatusBar().statusItemWithLength(ui::StatusBar::kSquareStatusItemLength);
+    status->button()->setImage(swatch({14, 14}, Color::calibratedRGB(0.9, 0.55, 0.1), 3));
+    status->button()->highlight(true);
     if (!write(*screen, folder / "toolkit-controls.png"))
         return 1;
 

@@ -11,7 +11,7 @@ int writeToolkitGallery(const std::filesystem::path& folder);
 
 // Writes pictures of the toolkit's controls (checkboxes with a mixed state,
 // radio buttons, a pop-up button, a tick-mark slider, a segmented control, a
-// box and a stack) and of an alert over them, answered by the script.
+// box, a stack and a status item) and of an alert over them, answered by the script.
 int writeControlsGallery(const std::filesystem::path& folder);
 
 } // namespace wfdemo

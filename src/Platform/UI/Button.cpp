@@ -89,8 +89,14 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
         context.fill(bezel, lit ? accent : Color::system(SystemColor::WindowBackground));
         context.stroke(bezel, line, 1);
     }
-    if (title_.empty())
+    if (title_.empty()) {
+        if (image_) {
+            const Size size = image_->size();
+            context.drawImage(*image_, Rect(frame.midX() - size.width / 2, frame.midY() - size.height / 2, size.width,
+                                            size.height));
+        }
         return;
+    }
     const Size text = gfx::TextMeasurer::current().sizeOf(title_, font_);
     const bool lit = !hasMark(type_) && bordered_ && (highlighted_ || (on && type_ != ButtonType::MomentaryLight));
     const Color color = lit ? Color::system(SystemColor::White) : Color::system(SystemColor::ControlText);
@@ -178,6 +184,25 @@ StatusBarButton::StatusBarButton()
 {
     setBordered(false);
     setTitle({});
+}
+
+void StatusBarButton::setImage(std::shared_ptr<const gfx::Image> image)
+{
+    cell()->setImage(std::move(image));
+    setNeedsDisplay();
+}
+
+void StatusBarButton::highlight(bool flag)
+{
+    cell()->setHighlighted(flag);
+    setNeedsDisplay();
+}
+
+void StatusBarButton::draw(const Rect& dirtyRect, gfx::GraphicsContext& context)
+{
+    if (isHighlighted())
+        context.fill(gfx::BezierPath::roundedRect(bounds().insetBy(1, 2), 4), gfx::Color::calibratedRGB(0, 0, 0, 0.15));
+    Button::draw(dirtyRect, context);
 }
 
 } // namespace plat::ui

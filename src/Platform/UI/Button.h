@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Control.h"
 
 #include <memory>
@@ -38,6 +39,9 @@ public:
     ControlState nextState() const;
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    // Drawn centred in place of the title when there is no title.
+    std::shared_ptr<const gfx::Image> image() const { return image_; }
+    void setImage(std::shared_ptr<const gfx::Image> image) { image_ = std::move(image); }
     std::optional<gfx::Color> backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<gfx::Color> color) { backgroundColor_ = color; }
 
@@ -49,6 +53,7 @@ private:
     std::string title_ = "Button";
     gfx::Font font_ = gfx::Font::systemFont(gfx::Font::systemFontSize());
     std::optional<gfx::Color> backgroundColor_;
+    std::shared_ptr<const gfx::Image> image_;
     ButtonType type_ = ButtonType::MomentaryLight;
     BezelStyle bezelStyle_ = BezelStyle::Rounded;
     ControlState state_ = ControlState::Off;
@@ -102,10 +107,17 @@ private:
     std::uint32_t keyEquivalentModifiers_ = 0;
 };
 
-// The button of a status item in the menu bar: it acts on mouse-up like any button.
+// The button of a status item in the menu bar: borderless, showing its image,
+// with a rounded light behind it while highlighted. It acts on mouse-up like
+// any button.
 class StatusBarButton : public Button {
 public:
     StatusBarButton();
+
+    void setImage(std::shared_ptr<const gfx::Image> image);
+    bool isHighlighted() const { return cell()->isHighlighted(); }
+    void highlight(bool flag);
+    void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
 };
 
 } // namespace plat::ui

@@ -1,5 +1,7 @@
 #include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Box.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Menu.h"
@@ -8,6 +10,7 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/StackView.h"
+#include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
@@ -26,6 +29,7 @@ using namespace plat::ui;
 using plat::gfx::AttributedString;
 using plat::gfx::Color;
 using plat::gfx::Font;
+using plat::gfx::Image;
 using plat::gfx::TextAttributes;
 
 namespace {
@@ -36,6 +40,14 @@ protected:
     void SetUp() override
     {
         world.context().setService<gfx::TextMeasurer>(std::make_shared<gfx::FixedMetricTextMeasurer>());
+    }
+    // A 100 by 100 column of views lined up by `alignment`.
+    static std::shared_ptr<StackView> column(LayoutAttribute alignment)
+    {
+        auto stack = View::create<StackView>(Rect(0, 0, 100, 100));
+        stack->setOrientation(Orientation::Vertical);
+        stack->setAlignment(alignment);
+        return stack;
     }
     static TextAttributes colored(const Color& color)
     {
@@ -179,9 +191,7 @@ TEST_F(ControlsTests, ScrollViewScrollsWithinTheDocument)
 
 TEST_F(ControlsTests, StackViewLinesUpViewsWithSpacing)
 {
-    auto stack = View::create<StackView>(Rect(0, 0, 100, 100));
-    stack->setOrientation(Orientation::Vertical);
-    stack->setAlignment(LayoutAttribute::CenterX);
+    auto stack = column(LayoutAttribute::CenterX);
     auto a = View::create<View>(Rect(0, 0, 40, 10));
     auto b = View::create<View>(Rect(0, 0, 60, 20));
     stack->setViews({a, b}, StackGravity::Top);
@@ -534,9 +544,7 @@ TEST_F(ControlsTests, BoxFitsItsContentInsideBorderMarginsAndTitle)
 
 TEST_F(ControlsTests, StackViewGivesHiddenViewsNoRoomAndHonoursCustomSpacing)
 {
-    auto stack = View::create<StackView>(Rect(0, 0, 100, 100));
-    stack->setOrientation(Orientation::Vertical);
-    stack->setAlignment(LayoutAttribute::Leading);
+    auto stack = column(LayoutAttribute::Leading);
     auto a = View::create<View>(Rect(0, 0, 40, 10));
     auto b = View::create<View>(Rect(0, 0, 60, 20));
     auto c = View::create<View>(Rect(0, 0, 30, 10));
@@ -581,4 +589,29 @@ TEST_F(ControlsTests, StackViewShrinksTheLeastResistantViewFirst)
     stack->layoutSubtreeIfNeeded();
     EXPECT_EQ(label->frame(), Rect(0, 0, 50, 20));
     EXPECT_EQ(button->frame(), Rect(50, 0, 50, 20));
+}
+
+TEST_F(ControlsTests, StatusItemsStandInTheMenuBarFromTheRightAndTakeClicks)
+{
+    auto& application = Application::shared();
+    application.setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1)});
+    auto& bar = StatusBar::systemStatusBar();
+    auto first = bar.statusItemWithLength(StatusBar::kSquareStatusItemLength);
+    auto second = bar.statusItemWithLength(30);
+    EXPECT_EQ(first->window()->frame(), Rect(1440 - 8 - 24, 900 - 24, 24, 24));
+    EXPECT_EQ(second->window()->frame(), Rect(1440 - 8 - 24 - 4 - 30, 876, 30, 24));
+    EXPECT_EQ(first->window()->level(), WindowLevelStatus);
+
+    int clicks = 0;
+    first->button()->setAction([&](Control&) { ++clicks; });
+    first->button()->setImage(Image::withSize({16, 16}, false, [](const Rect&, gfx::GraphicsContext&) { return true; }));
+    EXPECT_TRUE(application.sendMouseEvent(Event::mouseDown({}), {1440 - 20, 890}));
+    EXPECT_TRUE(application.sendMouseEvent(Event{Event::Type::MouseUp}, {1440 - 20, 890}));
+    EXPECT_EQ(clicks, 1);
+    first->button()->highlight(true);
+    EXPECT_TRUE(first->button()->isHighlighted());
+
+    bar.removeStatusItem(first);
+    EXPECT_FALSE(first->window()->isVisible());
+    EXPECT_EQ(second->window()->frame().maxX(), 1440 - 8) << "the others move right";
 }
