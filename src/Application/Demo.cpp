@@ -23,8 +23,10 @@
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
 #include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedOpener.h"
+#include "Platform/UI/NamedImages.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
 #include "Workspace/Base/WAXApplicationElement.h"
@@ -184,6 +186,7 @@ int runDemo(const DemoOptions& options)
     context.setService<plat::ui::MenuPresenter>(desktop->menus());
     context.setService<plat::ui::AlertPresenter>(desktop->alerts());
     context.setService<plat::ui::UrlOpener>(desktop->opener());
+    plat::ui::NamedImages::shared().setProvider(plat::sim::applicationIconImage);
     plat::sim::Scenario::apply(scenario, *desktop);
 
     std::printf("Applications and windows seen through the accessibility interface:\n");

@@ -10,6 +10,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedPointer.h"
@@ -364,7 +365,7 @@ int writeControlsGallery(const std::filesystem::path& folder)
     alert->setMessageText("Wayfold needs to be restarted");
     alert->setInformativeText("It looks like Wayfold was renamed or moved to a different folder while it was open. "
                               "This can cause issues. Please start it again.");
-    alert->setIcon(swatch({64, 64}, Color::calibratedRGB(0.25, 0.5, 0.95), 14));
+    alert->setIcon(plat::sim::applicationIconImage("org.wayfold.Wayfold"));
     alert->addButtonWithTitle("Okay");
     alert->addButtonWithTitle("Cancel");
     bool alertWritten = false;

@@ -1,8 +1,10 @@
 #include "Support/DesktopWorld.h"
 
 #include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedOpener.h"
+#include "Platform/UI/NamedImages.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 
 namespace wftest {
@@ -17,6 +19,7 @@ DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
     context().setService<plat::ui::MenuPresenter>(desktop_->menus());
     context().setService<plat::ui::AlertPresenter>(desktop_->alerts());
     context().setService<plat::ui::UrlOpener>(desktop_->opener());
+    plat::ui::NamedImages::shared().setProvider(plat::sim::applicationIconImage);
 }
 
 } // namespace wftest

@@ -77,6 +77,7 @@ void Alert::layout(Window& window)
     auto top = [height](double y, double h) { return height - y - h; }; // the content view is not flipped
     if (icon_) {
         auto iconView = View::create<ImageView>(Rect(kMargin, top(kMargin, kIconSize), kIconSize, kIconSize));
+        iconView->setImageScaling(ImageScaling::ProportionallyUpOrDown);
         iconView->setImage(icon_);
         content->addSubview(iconView);
     }

@@ -312,4 +312,25 @@ void Application::stopModalWithCode(long code) { RunLoop::main().stopModal(code)
 
 void Application::abortModal() { RunLoop::main().abortModal(); }
 
+void Application::terminate()
+{
+    if (terminated_ || terminationPending_)
+        return;
+    const auto listener = delegate_.lock();
+    const TerminateReply reply = listener ? listener->applicationShouldTerminate(*this) : TerminateReply::Now;
+    if (reply == TerminateReply::Later)
+        terminationPending_ = true;
+    else if (reply == TerminateReply::Now)
+        replyToApplicationShouldTerminate(true);
+}
+
+void Application::replyToApplicationShouldTerminate(bool shouldTerminate)
+{
+    terminationPending_ = false;
+    if (!shouldTerminate || terminated_)
+        return;
+    terminated_ = true;
+    Context::current().defaultCenter().post(ApplicationWillTerminateNotification, shared_from_this());
+}
+
 } // namespace plat::ui

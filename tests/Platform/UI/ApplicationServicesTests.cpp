@@ -1,7 +1,10 @@
 #include "Platform/Foundation/Log.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/DiskImage.h"
 #include "Platform/UI/FileSystemWatcher.h"
 #include "Platform/UI/LoginItems.h"
+#include "Platform/UI/NamedImages.h"
 #include "Platform/UI/UrlOpener.h"
 
 #include "Support/SimulatedWorld.h"
@@ -128,4 +131,55 @@ TEST_F(ApplicationServicesTests, AddressesGoToTheContextsOpenerAndOptionsAreRefu
     ScopedLogCapture log;
     EXPECT_FALSE(SystemUrlOpener().openURL("--help"));
     EXPECT_TRUE(log.sink().contains("Not opened"));
+}
+
+TEST_F(ApplicationServicesTests, TerminateAsksTheDelegateWhichCanCancelOrAnswerLater)
+{
+    struct Delegate : ApplicationDelegate {
+        TerminateReply reply = TerminateReply::Cancel;
+        int asked = 0;
+        TerminateReply applicationShouldTerminate(Application&) override
+        {
+            ++asked;
+            return reply;
+        }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto& application = Application::shared();
+    application.setDelegate(delegate);
+    int announced = 0;
+    auto token = world.context().defaultCenter().addObserver(ApplicationWillTerminateNotification, nullptr,
+                                                             [&](const Notification&) { ++announced; });
+    application.terminate();
+    EXPECT_FALSE(application.isTerminated());
+    delegate->reply = TerminateReply::Later;
+    application.terminate();
+    application.terminate(); // already waiting for the answer: not asked again
+    EXPECT_EQ(delegate->asked, 2);
+    EXPECT_FALSE(application.isTerminated());
+    application.replyToApplicationShouldTerminate(true);
+    EXPECT_TRUE(application.isTerminated());
+    application.terminate();
+    EXPECT_EQ(announced, 1);
+}
+
+TEST_F(ApplicationServicesTests, NamedImagesComeFromResourcesThenTheProviderOnce)
+{
+    auto& images = NamedImages::shared();
+    auto resource = gfx::Image::withSize({36, 36}, false, [](const Rect&, gfx::GraphicsContext&) { return true; });
+    images.setImage("PreferencesIconGeneral", resource);
+    int made = 0;
+    images.setProvider([&](const std::string& name) -> std::shared_ptr<const gfx::Image> {
+        ++made;
+        if (name.rfind("icon:", 0) != 0)
+            return nullptr;
+        return gfx::Image::withSize({32, 32}, false, [](const Rect&, gfx::GraphicsContext&) { return true; });
+    });
+    EXPECT_EQ(NamedImages::imageNamed("PreferencesIconGeneral"), resource);
+    const auto icon = NamedImages::imageNamed("icon:com.example.mail");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(NamedImages::imageNamed("icon:com.example.mail"), icon);
+    EXPECT_EQ(NamedImages::imageNamed("Missing"), nullptr);
+    EXPECT_EQ(NamedImages::imageNamed(""), nullptr);
+    EXPECT_EQ(made, 2);
 }
