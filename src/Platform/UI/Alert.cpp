@@ -108,13 +108,7 @@ long Alert::runModal()
     if (buttons_.empty())
         addButtonWithTitle("OK");
     auto panel = window();
-    if (auto screen = Application::shared().mainScreen()) {
-        const Rect visible = screen->visibleFrame();
-        const Rect frame = panel->frame();
-        // Centred across, a little above the middle, like the platform's alerts.
-        panel->setFrame(Rect(visible.midX() - frame.width() / 2, visible.minY() + visible.height() * 2 / 3 - frame.height() / 2,
-                             frame.width(), frame.height()));
-    }
+    panel->center();
     auto presenter = Context::current().service<AlertPresenter>();
     std::weak_ptr<Alert> weak = weak_from_this();
     RunLoop::main().post([weak, presenter, panel] {

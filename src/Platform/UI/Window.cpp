@@ -8,6 +8,7 @@
 #include "Platform/UI/WindowController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat::ui {
 
@@ -228,6 +229,18 @@ ScreenRef Window::screen() const
         }
     }
     return best;
+}
+
+void Window::center()
+{
+    const auto screen = Application::shared().mainScreen();
+    if (!screen)
+        return;
+    const Rect visible = screen->visibleFrame();
+    const Rect current = frame();
+    setFrame(Rect(std::round(visible.midX() - current.width() / 2),
+                  std::round(visible.minY() + (visible.height() - current.height()) * 2 / 3), current.width(),
+                  current.height()));
 }
 
 void Window::orderFront()

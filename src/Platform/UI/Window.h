@@ -151,6 +151,11 @@ public:
     ScreenRef screen() const;
 
     void orderFront();
+    // Orders the window front whether or not the application is active.
+    void orderFrontRegardless() { orderFront(); }
+    // Centres the window across the main screen's visible area, a little above
+    // its middle: two thirds of the free height below it, one third above.
+    void center();
     void orderOut();
     void makeKeyWindow();
     void makeKeyAndOrderFront();
