@@ -246,6 +246,8 @@ int runDemo(const DemoOptions& options)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
         return status;
+    if (const int status = wfdemo::writeControlsGallery(options.outputFolder); status != 0)
+        return status;
     if (const int status = wfdemo::writeInterfaceKitPictures(options.outputFolder); status != 0)
         return status;
     if (script)

@@ -10,13 +10,23 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedIcons.h"
+#include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedPointer.h"
+#include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Box.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/OutlineView.h"
+#include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/Slider.h"
+#include "Platform/UI/StackView.h"
+#include "Platform/UI/StatusBar.h"
 #include "Platform/UI/Window.h"
 
 #include <cstdio>
@@ -188,6 +198,7 @@ int writeToolkitGallery(const std::filesystem::path& folder)
     plat::Context context(std::make_unique<plat::SimulatedExecutor>());
     auto desktop = std::make_shared<plat::sim::Desktop>();
     context.setService<plat::ui::MenuPresenter>(desktop->menus());
+    context.setService<plat::ui::AlertPresenter>(desktop->alerts());
     auto& application = plat::ui::Application::shared();
     const auto screen = plat::ui::Screen::create(Rect(0, 0, 640, 400), 24, 1);
     application.setScreens({screen});
@@ -257,6 +268,117 @@ int writeToolkitGallery(const std::filesystem::path& folder)
     for (const auto& line : source->log)
         std::printf("  %s\n", line.c_str());
     std::printf("  wrote toolkit-outline.png, toolkit-context-menu.png, toolkit-drag.png\n");
+    return 0;
+}
+
+int writeControlsGallery(const std::filesystem::path& folder)
+{
+    namespace ui = plat::ui;
+    plat::Context context(std::make_unique<plat::SimulatedExecutor>());
+    auto desktop = std::make_shared<plat::sim::Desktop>();
+    context.setService<ui::MenuPresenter>(desktop->menus());
+    context.setService<ui::AlertPresenter>(desktop->alerts());
+    auto& application = ui::Application::shared();
+    const auto screen = ui::Screen::create(Rect(0, 0, 640, 400), 24, 1);
+    application.setScreens({screen});
+
+    auto checkbox = [](const char* title, ui::ControlState state) {
+        auto button = View::create<ui::Button>();
+        button->setButtonType(ui::ButtonType::Switch);
+        button->setAllowsMixedState(true);
+        button->setTitle(title);
+        button->setState(state);
+        return button;
+    };
+    auto radio = [](const char* title) {
+        auto button = View::create<ui::Button>();
+        button->setButtonType(ui::ButtonType::Radio);
+        button->setTitle(title);
+        return button;
+    };
+    // Three radio buttons of one group: clicking the last turns the first off.
+    auto radios = View::create<ui::StackView>();
+    radios->setOrientation(ui::Orientation::Vertical);
+    radios->setAlignment(ui::LayoutAttribute::Leading);
+    radios->setSpacing(4);
+    std::vector<std::shared_ptr<ui::Button>> options = {radio("All displays"), radio("Primary display"),
+                                                         radio("Active display")};
+    radios->setViews({options.begin(), options.end()}, ui::StackGravity::Top);
+    options[0]->performClick();
+    options[2]->performClick();
+
+    auto popUp = View::create<ui::PopUpButton>();
+    for (const char* title : {"U.S.", "British", "German"})
+        popUp->addItemWithTitle(title);
+    popUp->selectItemWithTitle("British");
+    popUp->setFrame(Rect({0, 0}, popUp->intrinsicContentSize()));
+
+    auto slider = View::create<ui::Slider>(Rect(0, 0, 24 * 6 + 12, 27));
+    slider->setMaxValue(6);
+    slider->setNumberOfTickMarks(7);
+    slider->setAllowsTickMarkValuesOnly(true);
+    slider->setDoubleValue(4);
+
+    auto segments = View::create<ui::SegmentedControl>();
+    segments->setSegmentCount(3);
+    segments->setLabel("+", 0);
+    segments->setLabel("\xE2\x88\x92", 1);
+    segments->setWidth(23, 0);
+    segments->setWidth(23, 1);
+    segments->setWidth(110, 2);
+    segments->setEnabled(false, 2);
+    segments->setTrackingMode(ui::SegmentTrackingMode::Momentary);
+    segments->setFrame(Rect({0, 0}, segments->intrinsicContentSize()));
+
+    // A hidden checkbox between the others takes no room in the column.
+    auto hidden = checkbox("Hidden", ui::ControlState::Off);
+    hidden->setHidden(true);
+    auto column = View::create<ui::StackView>();
+    column->setOrientation(ui::Orientation::Vertical);
+    column->setAlignment(ui::LayoutAttribute::Leading);
+    column->setSpacing(12);
+    column->setViews({checkbox("Launch Wayfold at login", ui::ControlState::On), hidden,
+                      checkbox("Some switchers", ui::ControlState::Mixed), radios, popUp, slider, segments},
+                     ui::StackGravity::Top);
+    column->setCustomSpacing(4, *column->views()[0]);
+
+    auto box = View::create<ui::Box>(Rect(0, 0, 380, 330));
+    box->setTitle("Controls");
+    box->setContentViewMargins({12, 12});
+    box->setContentView(column);
+    auto content = View::create<View>(Rect(0, 0, 420, 350));
+    box->setFrame(Rect(20, 10, 380, 330));
+    content->addSubview(box);
+    auto window = std::make_shared<ui::Window>(Rect(40, 20, 420, 350), ui::WindowStyleTitled);
+    window->setTitle("Controls");
+    window->setContentView(content);
+    content->layoutSubtreeIfNeeded();
+    window->orderFront();
+    // A highlighted status item at the right of the menu bar.
+    auto status = ui::StatusBar::systemStatusBar().statusItemWithLength(ui::StatusBar::kSquareStatusItemLength);
+    status->button()->setImage(swatch({14, 14}, Color::calibratedRGB(0.9, 0.55, 0.1), 3));
+    status->button()->highlight(true);
+    if (!write(*screen, folder / "toolkit-controls.png"))
+        return 1;
+
+    auto alert = std::make_shared<ui::Alert>();
+    alert->setMessageText("Wayfold needs to be restarted");
+    alert->setInformativeText("It looks like Wayfold was renamed or moved to a different folder while it was open. "
+                              "This can cause issues. Please start it again.");
+    alert->setIcon(plat::sim::applicationIconImage("org.wayfold.Wayfold"));
+    alert->addButtonWithTitle("Okay");
+    alert->addButtonWithTitle("Cancel");
+    bool alertWritten = false;
+    desktop->alerts()->setWhileOpen([&](ui::Alert&, ui::Window&) {
+        alertWritten = write(*screen, folder / "toolkit-alert.png");
+    });
+    desktop->alerts()->pressEscapeNext();
+    const long response = alert->runModal();
+    if (!alertWritten)
+        return 1;
+    std::printf("controls gallery: radio on: %s; pop-up shows %s; slider at %.0f; alert answered %ld (Escape)\n",
+                options[2]->title().c_str(), popUp->titleOfSelectedItem().c_str(), slider->doubleValue(), response);
+    std::printf("  wrote toolkit-controls.png, toolkit-alert.png\n");
     return 0;
 }
 

@@ -9,4 +9,9 @@ namespace wfdemo {
 // the simulated mouse. Answers the exit status.
 int writeToolkitGallery(const std::filesystem::path& folder);
 
+// Writes pictures of the toolkit's controls (checkboxes with a mixed state,
+// radio buttons, a pop-up button, a tick-mark slider, a segmented control, a
+// box, a stack and a status item) and of an alert over them, answered by the script.
+int writeControlsGallery(const std::filesystem::path& folder);
+
 } // namespace wfdemo

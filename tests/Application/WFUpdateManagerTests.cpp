@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using plat::upd::FeedParameter;
 
 namespace {
@@ -122,9 +124,10 @@ TEST_F(WFUpdateManagerTest, TheUpdateAlertOpensAtItsLargestSizeCentredAndOtherWi
     auto window = alert->window();
     EXPECT_TRUE(window->isMainWindow());
     const plat::Size largest = plat::upd::UpdateAlertController::kMaximumContentSize;
-    // Centred across the screen below its menu bar, a third of the free height from the top.
-    EXPECT_EQ(window->frame(), plat::Rect((1440 - largest.width) / 2, (875 - largest.height) * 2 / 3, largest.width,
-                                          largest.height));
+    // Centred across the screen below its menu bar, a third of the free height from the top,
+    // on whole points.
+    EXPECT_EQ(window->frame(), plat::Rect(std::round((1440 - largest.width) / 2),
+                                          std::round((875 - largest.height) * 2 / 3), largest.width, largest.height));
     EXPECT_EQ(other->frame(), plat::Rect(10, 20, 300, 200));
 }
 

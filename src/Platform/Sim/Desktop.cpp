@@ -5,7 +5,9 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
 #include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/Sim/SimulatedOpener.h"
 #include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/RunningApplication.h"
@@ -51,7 +53,8 @@ std::string JournalEntry::describe() const
 
 Desktop::Desktop()
     : pointer_(std::make_unique<SimulatedPointer>(*this)), menus_(std::make_shared<SimulatedMenus>()),
-      dragAndDrop_(std::make_unique<SimulatedDragAndDrop>())
+      dragAndDrop_(std::make_unique<SimulatedDragAndDrop>()), alerts_(std::make_shared<SimulatedAlerts>()),
+      opener_(std::make_shared<SimulatedOpener>())
 {
     DisplaySpec display;
     display.identifier = 1;

@@ -162,6 +162,8 @@ struct JournalEntry {
 };
 
 class SimulatedAccessibility;
+class SimulatedAlerts;
+class SimulatedOpener;
 class SimulatedDragAndDrop;
 class SimulatedMenus;
 class SimulatedObserver;
@@ -369,6 +371,8 @@ public:
     SimulatedPointer& pointer() { return *pointer_; }
     const std::shared_ptr<SimulatedMenus>& menus() const { return menus_; }
     SimulatedDragAndDrop& dragAndDrop() { return *dragAndDrop_; }
+    const std::shared_ptr<SimulatedAlerts>& alerts() const { return alerts_; }
+    const std::shared_ptr<SimulatedOpener>& opener() const { return opener_; }
 
     // Input (DesktopInput.cpp): the session's event stream and the devices that
     // feed it, each a class of its own, made on first use.
@@ -388,6 +392,8 @@ private:
     std::unique_ptr<SimulatedPointer> pointer_;
     std::shared_ptr<SimulatedMenus> menus_;
     std::unique_ptr<SimulatedDragAndDrop> dragAndDrop_;
+    std::shared_ptr<SimulatedAlerts> alerts_;
+    std::shared_ptr<SimulatedOpener> opener_;
 
     friend class SimulatedAccessibility;
     friend class SimulatedObserver;

@@ -4,6 +4,10 @@
 #include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/SecureInput.h"
 #include "Platform/Sim/SimulatedAccessibility.h"
+#include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/Sim/SimulatedIcons.h"
+#include "Platform/Sim/SimulatedOpener.h"
+#include "Platform/UI/NamedImages.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
@@ -21,6 +25,10 @@ void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& d
     context.setService<ev::Multitouch>(desktop->trackpad());
     context.setService<ev::SecureInput>(desktop->secureInput());
     context.setService<ui::MenuPresenter>(desktop->menus());
+    context.setService<ui::AlertPresenter>(desktop->alerts());
+    context.setService<ui::UrlOpener>(desktop->opener());
+    context.singleton<ui::NamedImages>([] { return std::make_shared<ui::NamedImages>(); })
+        ->setProvider(applicationIconImage);
 }
 
 } // namespace plat::sim

@@ -12,7 +12,8 @@ namespace plat::sim {
 
 // Registers the desktop as the context's platform: the desktop itself, the
 // accessibility interface, running applications, the window server, the
-// keyboard, the trackpad's frames, secure input and the menu presenter.
+// keyboard, the trackpad's frames, secure input, the menu and alert presenters, the
+// opener and the application icons.
 void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& desktop);
 
 } // namespace plat::sim

@@ -1,6 +1,7 @@
 #include "Platform/UI/Application.h"
 
 #include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/DesktopConnection.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
@@ -296,6 +297,40 @@ void Application::makeKey(Window* window)
             previousMain->resignMain();
         window->becomeMain();
     }
+}
+
+long Application::runModalForWindow(const std::shared_ptr<Window>& window)
+{
+    if (window)
+        window->makeKeyAndOrderFront();
+    return RunLoop::main().runModal();
+}
+
+void Application::stopModal() { RunLoop::main().stopModal(); }
+
+void Application::stopModalWithCode(long code) { RunLoop::main().stopModal(code); }
+
+void Application::abortModal() { RunLoop::main().abortModal(); }
+
+void Application::terminate()
+{
+    if (terminated_ || terminationPending_)
+        return;
+    const auto listener = delegate_.lock();
+    const TerminateReply reply = listener ? listener->applicationShouldTerminate(*this) : TerminateReply::Now;
+    if (reply == TerminateReply::Later)
+        terminationPending_ = true;
+    else if (reply == TerminateReply::Now)
+        replyToApplicationShouldTerminate(true);
+}
+
+void Application::replyToApplicationShouldTerminate(bool shouldTerminate)
+{
+    terminationPending_ = false;
+    if (!shouldTerminate || terminated_)
+        return;
+    terminated_ = true;
+    Context::current().defaultCenter().post(ApplicationWillTerminateNotification, shared_from_this());
 }
 
 } // namespace plat::ui

@@ -17,6 +17,20 @@ inline constexpr char ApplicationDidChangeScreenParametersNotification[] =
     "NSApplicationDidChangeScreenParametersNotification";
 inline constexpr char ApplicationDidBecomeActiveNotification[] = "NSApplicationDidBecomeActiveNotification";
 inline constexpr char ApplicationDidResignActiveNotification[] = "NSApplicationDidResignActiveNotification";
+inline constexpr char ApplicationWillTerminateNotification[] = "NSApplicationWillTerminateNotification";
+
+class Application;
+
+enum class TerminateReply { Now, Cancel, Later };
+
+// What the application asks its delegate.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    // Whether to end now, not at all, or later (then the delegate answers with
+    // `replyToApplicationShouldTerminate`).
+    virtual TerminateReply applicationShouldTerminate(Application&) { return TerminateReply::Now; }
+};
 
 // The application object of the current context: its screens, the pointer, the
 // appearance, activation, and the windows with key and main status.
@@ -69,6 +83,22 @@ public:
     void beep() { ++beepCount_; }
     int beepCount() const { return beepCount_; }
 
+    // Shows the window in front and runs the main queue modally until
+    // `stopModal`, `stopModalWithCode` or `abortModal`; answers the response.
+    long runModalForWindow(const std::shared_ptr<Window>& window);
+    void stopModal();
+    void stopModalWithCode(long code);
+    void abortModal();
+
+    std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<ApplicationDelegate>& delegate) { delegate_ = delegate; }
+    // Asks the delegate; unless it cancels or defers, posts the will-terminate
+    // notification and marks the application terminated, which ends the
+    // program's loop.
+    void terminate();
+    void replyToApplicationShouldTerminate(bool shouldTerminate);
+    bool isTerminated() const { return terminated_; }
+
     std::shared_ptr<Window> keyWindow() const;
     std::shared_ptr<Window> mainWindow() const;
     // Every live window, in order of creation.
@@ -95,7 +125,10 @@ private:
     std::weak_ptr<Window> mouseDownWindow_;
     std::optional<gfx::Appearance> appearance_;
     gfx::Appearance systemAppearance_ = gfx::Appearance::Light;
+    std::weak_ptr<ApplicationDelegate> delegate_;
     bool active_ = false;
+    bool terminated_ = false;
+    bool terminationPending_ = false;
     std::vector<Window*> windows_;  // creation order; windows remove themselves
     std::vector<Window*> ordering_; // visible windows, back to front
     Window* keyWindow_ = nullptr;

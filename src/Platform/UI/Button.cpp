@@ -36,6 +36,25 @@ Rect ButtonCell::titleRectForBounds(const Rect& bounds) const
     return Rect(bounds.minX() + inset, bounds.minY(), std::max(0.0, bounds.width() - inset), bounds.height());
 }
 
+ControlState ButtonCell::nextState() const
+{
+    switch (type_) {
+    case ButtonType::MomentaryLight:
+        return state_;
+    case ButtonType::Radio:
+        return ControlState::On;
+    case ButtonType::PushOnPushOff:
+    case ButtonType::Toggle:
+    case ButtonType::Switch:
+        break;
+    }
+    if (state_ == ControlState::On)
+        return ControlState::Off;
+    if (state_ == ControlState::Off && allowsMixedState_)
+        return ControlState::Mixed;
+    return ControlState::On;
+}
+
 void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& context)
 {
     using gfx::Color;
@@ -50,11 +69,17 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
                         kMarkSize - 1);
         const auto shape = type_ == ButtonType::Radio ? gfx::BezierPath::roundedRect(mark, mark.width() / 2)
                                                       : gfx::BezierPath::roundedRect(mark, 3);
-        if (on)
+        const bool mixed = state_ == ControlState::Mixed;
+        if (on || mixed)
             context.fill(shape, accent);
         else
             context.stroke(shape, line, 1);
-        if (on && type_ == ButtonType::Radio) {
+        if (mixed) {
+            gfx::BezierPath dash;
+            dash.moveTo({mark.minX() + 3, mark.midY()});
+            dash.lineTo({mark.maxX() - 3, mark.midY()});
+            context.stroke(dash, Color::system(SystemColor::White), 2);
+        } else if (on && type_ == ButtonType::Radio) {
             context.fill(gfx::BezierPath::roundedRect(mark.insetBy(4, 4), (mark.width() - 8) / 2),
                          Color::system(SystemColor::White));
         } else if (on) {
@@ -70,8 +95,14 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
         context.fill(bezel, lit ? accent : Color::system(SystemColor::WindowBackground));
         context.stroke(bezel, line, 1);
     }
-    if (title_.empty())
+    if (title_.empty()) {
+        if (image_) {
+            const Size size = image_->size();
+            context.drawImage(*image_, Rect(frame.midX() - size.width / 2, frame.midY() - size.height / 2, size.width,
+                                            size.height));
+        }
         return;
+    }
     const Size text = gfx::TextMeasurer::current().sizeOf(title_, font_);
     const bool lit = !hasMark(type_) && bordered_ && (highlighted_ || (on && type_ != ButtonType::MomentaryLight));
     const Color color = lit ? Color::system(SystemColor::White) : Color::system(SystemColor::ControlText);
@@ -119,19 +150,22 @@ void Button::performClick()
 {
     if (!isEnabled())
         return;
-    switch (cell_->buttonType()) {
-    case ButtonType::MomentaryLight:
-        break;
-    case ButtonType::Radio:
-        setState(ControlState::On);
-        break;
-    case ButtonType::PushOnPushOff:
-    case ButtonType::Toggle:
-    case ButtonType::Switch:
-        setState(state() == ControlState::On ? ControlState::Off : ControlState::On);
-        break;
-    }
+    setState(cell_->nextState());
+    if (cell_->buttonType() == ButtonType::Radio)
+        turnOffSiblingRadios();
     sendAction();
+}
+
+void Button::turnOffSiblingRadios()
+{
+    const auto parent = superview();
+    if (!parent)
+        return;
+    for (const auto& sibling : parent->subviews()) {
+        auto* radio = dynamic_cast<Button*>(sibling.get());
+        if (radio && radio != this && radio->cell()->buttonType() == ButtonType::Radio)
+            radio->setState(ControlState::Off);
+    }
 }
 
 void Button::draw(const Rect&, gfx::GraphicsContext& context) { cell_->drawWithFrame(bounds(), *this, context); }
@@ -157,6 +191,25 @@ StatusBarButton::StatusBarButton()
 {
     setBordered(false);
     setTitle({});
+}
+
+void StatusBarButton::setImage(std::shared_ptr<const gfx::Image> image)
+{
+    cell()->setImage(std::move(image));
+    setNeedsDisplay();
+}
+
+void StatusBarButton::highlight(bool flag)
+{
+    cell()->setHighlighted(flag);
+    setNeedsDisplay();
+}
+
+void StatusBarButton::draw(const Rect& dirtyRect, gfx::GraphicsContext& context)
+{
+    if (isHighlighted())
+        context.fill(gfx::BezierPath::roundedRect(bounds().insetBy(1, 2), 4), gfx::Color::calibratedRGB(0, 0, 0, 0.15));
+    Button::draw(dirtyRect, context);
 }
 
 } // namespace plat::ui

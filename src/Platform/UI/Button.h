@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/UI/Control.h"
 
 #include <memory>
@@ -30,8 +31,17 @@ public:
     void setBordered(bool bordered) { bordered_ = bordered; }
     ControlState state() const { return state_; }
     void setState(ControlState state) { state_ = state; }
+    // With a mixed state a click cycles on, off, mixed, on; without one a mixed
+    // state set in code turns on at the next click.
+    bool allowsMixedState() const { return allowsMixedState_; }
+    void setAllowsMixedState(bool allows) { allowsMixedState_ = allows; }
+    // The state a click moves to, by button type.
+    ControlState nextState() const;
     bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    // Drawn centred in place of the title when there is no title.
+    std::shared_ptr<const gfx::Image> image() const { return image_; }
+    void setImage(std::shared_ptr<const gfx::Image> image) { image_ = std::move(image); }
     std::optional<gfx::Color> backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<gfx::Color> color) { backgroundColor_ = color; }
 
@@ -46,11 +56,13 @@ private:
     std::string title_ = "Button";
     gfx::Font font_ = gfx::Font::systemFont(gfx::Font::systemFontSize());
     std::optional<gfx::Color> backgroundColor_;
+    std::shared_ptr<const gfx::Image> image_;
     ButtonType type_ = ButtonType::MomentaryLight;
     BezelStyle bezelStyle_ = BezelStyle::Rounded;
     ControlState state_ = ControlState::Off;
     bool bordered_ = true;
     bool highlighted_ = false;
+    bool allowsMixedState_ = false;
 };
 
 // A push button, checkbox (switch) or radio button. A click (mouse down, then up
@@ -68,8 +80,12 @@ public:
     void setBordered(bool bordered) { cell_->setBordered(bordered); }
     ControlState state() const { return cell_->state(); }
     void setState(ControlState state);
+    bool allowsMixedState() const { return cell_->allowsMixedState(); }
+    void setAllowsMixedState(bool allows) { cell_->setAllowsMixedState(allows); }
 
-    // What a click does: the state change and the action, when enabled.
+    // What a click does: the state change and the action, when enabled. A radio
+    // button that turns on turns off the other radio buttons of its superview,
+    // before the action runs.
     void performClick();
 
     // The key that clicks the button (keyEquivalent: "\r" for Return, "\x1b" for
@@ -87,15 +103,24 @@ public:
     void mouseUp(const Event& event) override;
 
 private:
+    void turnOffSiblingRadios();
+
     std::unique_ptr<ButtonCell> cell_;
     std::string keyEquivalent_;
     std::uint32_t keyEquivalentModifiers_ = 0;
 };
 
-// The button of a status item in the menu bar: it acts on mouse-up like any button.
+// The button of a status item in the menu bar: borderless, showing its image,
+// with a rounded light behind it while highlighted. It acts on mouse-up like
+// any button.
 class StatusBarButton : public Button {
 public:
     StatusBarButton();
+
+    void setImage(std::shared_ptr<const gfx::Image> image);
+    bool isHighlighted() const { return cell()->isHighlighted(); }
+    void highlight(bool flag);
+    void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
 };
 
 } // namespace plat::ui

@@ -3,6 +3,7 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/StatusBar.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
@@ -71,6 +72,16 @@ std::unique_ptr<gfx::Bitmap> Renderer::renderScreen(const Screen& screen) const
         context.fill(Rect(0, 0, area.width(), menuBar), menuBarColor(appearance));
         const gfx::Font font = gfx::Font::systemFont(13, gfx::FontWeight::Semibold);
         context.drawText("Wayfold", font, gfx::Color::system(gfx::SystemColor::Text), {14, (menuBar - 16) / 2});
+        // The status items stand in the bar, over it.
+        if (!application.screens().empty() && screen.frame() == application.screens().front()->frame())
+            for (const auto& item : StatusBar::systemStatusBar().items())
+                if (item->window()->isVisible()) {
+                    const Rect frame = item->window()->frame();
+                    context.saveGState();
+                    context.translate(frame.minX() - area.minX(), area.maxY() - frame.maxY());
+                    drawWindow(*item->window(), context);
+                    context.restoreGState();
+                }
     }
     return bitmap;
 }

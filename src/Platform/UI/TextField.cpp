@@ -52,6 +52,11 @@ void TextFieldCell::drawInteriorWithFrame(const Rect& frame, View&, gfx::Graphic
     if (drawsBackground_)
         context.fill(frame, backgroundColor_);
     const Rect textRect = frame.insetBy(kTextPadding, 0);
+    if (string_.empty() && !placeholder_.empty()) {
+        const gfx::Color dimmed = gfx::Color::system(gfx::SystemColor::TertiaryLabel);
+        gfx::AttributedString(placeholder_).truncatedToWidth(textRect.width(), font_).draw(textRect, context, font_, dimmed);
+        return;
+    }
     displayedStringForWidth(textRect.width()).draw(textRect, context, font_, textColor_);
 }
 
@@ -199,6 +204,16 @@ void TextField::abortEditing()
     textDidEndEditing();
 }
 
-void TextField::textDidEndEditing() {}
+void TextField::textDidEndEditing()
+{
+    if (auto listener = delegate_.lock())
+        listener->controlTextDidEndEditing(*this);
+}
+
+void TextField::setPlaceholderString(const std::string& placeholder)
+{
+    cell_->setPlaceholderString(placeholder);
+    setNeedsDisplay();
+}
 
 } // namespace plat::ui

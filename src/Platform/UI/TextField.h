@@ -3,6 +3,7 @@
 #include "Platform/Graphics/AttributedString.h"
 #include "Platform/UI/Control.h"
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ public:
     void setBezeled(bool bezeled) { bezeled_ = bezeled; }
     bool isBordered() const { return bordered_; }
     void setBordered(bool bordered) { bordered_ = bordered; }
+    // Shown, dimmed, while the value is empty.
+    const std::string& placeholderString() const { return placeholder_; }
+    void setPlaceholderString(std::string placeholder) { placeholder_ = std::move(placeholder); }
 
     // The size the value needs, padding included.
     virtual Size cellSize() const;
@@ -71,6 +75,7 @@ public:
 
 private:
     std::string string_;
+    std::string placeholder_;
     std::optional<gfx::AttributedString> attributed_;
     gfx::Font font_ = gfx::Font::systemFont(gfx::Font::systemFontSize());
     gfx::Color textColor_ = gfx::Color::system(gfx::SystemColor::ControlText);
@@ -82,6 +87,15 @@ private:
     bool drawsBackground_ = false;
     bool bezeled_ = true;
     bool bordered_ = false;
+};
+
+class TextField;
+
+// Hears a text field's editing end (Return, Tab, Escape or focus lost).
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual void controlTextDidEndEditing(TextField& field) = 0;
 };
 
 // A view showing one text field cell; editable fields take typed text while
@@ -117,6 +131,13 @@ public:
     void setSelectable(bool selectable) { selectable_ = selectable; }
     bool allowsEditingTextAttributes() const { return allowsEditingTextAttributes_; }
     void setAllowsEditingTextAttributes(bool allows) { allowsEditingTextAttributes_ = allows; }
+    const std::string& placeholderString() const { return cell_->placeholderString(); }
+    void setPlaceholderString(const std::string& placeholder);
+    // Whatever the owner wants the field to carry (a row's record, say).
+    const std::any& representedObject() const { return representedObject_; }
+    void setRepresentedObject(std::any object) { representedObject_ = std::move(object); }
+    std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<TextFieldDelegate>& delegate) { delegate_ = delegate; }
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; }
 
@@ -132,12 +153,15 @@ public:
     void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
     void keyDown(const Event& event) override;
 
-    // Runs when editing ends (Return, Tab, Escape, or `abortEditing`), after the value is final.
+    // Runs when editing ends (Return, Tab, Escape, or `abortEditing`), after the
+    // value is final; tells the delegate. Overrides call their base.
     virtual void textDidEndEditing();
     void abortEditing();
 
 private:
     std::unique_ptr<TextFieldCell> cell_;
+    std::any representedObject_;
+    std::weak_ptr<TextFieldDelegate> delegate_;
     std::optional<text::Utf16Range> selection_;
     double preferredMaxLayoutWidth_ = 0;
     bool editable_ = true;

@@ -90,9 +90,14 @@ void View::setWindow(const std::shared_ptr<Window>& window)
 
 void View::setHidden(bool hidden)
 {
+    if (hidden_ == hidden)
+        return;
     hidden_ = hidden;
-    if (auto parent = superview())
+    // A layout that leaves no room for hidden views lays out again.
+    if (auto parent = superview()) {
         parent->setNeedsDisplay();
+        parent->setNeedsLayout();
+    }
 }
 
 bool View::isHiddenOrHasHiddenAncestor() const
@@ -112,6 +117,18 @@ void View::invalidateIntrinsicContentSize()
 {
     if (auto parent = superview())
         parent->setNeedsLayout();
+}
+
+void View::setContentHuggingPriority(LayoutPriority priority, Orientation orientation)
+{
+    hugging_[index(orientation)] = priority;
+    invalidateIntrinsicContentSize();
+}
+
+void View::setContentCompressionResistancePriority(LayoutPriority priority, Orientation orientation)
+{
+    compression_[index(orientation)] = priority;
+    invalidateIntrinsicContentSize();
 }
 
 void View::layoutSubtreeIfNeeded()

@@ -49,6 +49,14 @@ struct Layer {
     }
 };
 
+enum class Orientation { Horizontal, Vertical };
+
+// How strongly a view keeps its intrinsic size: 1000 required, 750 high, 250 low.
+using LayoutPriority = float;
+inline constexpr LayoutPriority LayoutPriorityRequired = 1000;
+inline constexpr LayoutPriority LayoutPriorityDefaultHigh = 750;
+inline constexpr LayoutPriority LayoutPriorityDefaultLow = 250;
+
 // A rectangle of a window's view tree. Layout is explicit: a view sets its
 // subviews' frames in `layout`, which runs when it needs layout.
 class View : public Responder {
@@ -116,6 +124,16 @@ public:
     virtual void layout() {}
     virtual Size intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrinsicMetric}; }
     void invalidateIntrinsicContentSize();
+    // Hugging: how strongly the view resists growing past its intrinsic size;
+    // compression resistance: shrinking below it. Layouts that hand out too
+    // little room shrink the least resistant views first.
+    LayoutPriority contentHuggingPriority(Orientation orientation) const { return hugging_[index(orientation)]; }
+    void setContentHuggingPriority(LayoutPriority priority, Orientation orientation);
+    LayoutPriority contentCompressionResistancePriority(Orientation orientation) const
+    {
+        return compression_[index(orientation)];
+    }
+    void setContentCompressionResistancePriority(LayoutPriority priority, Orientation orientation);
     bool needsLayout() const { return needsLayout_; }
     void setNeedsLayout(bool needs = true) { needsLayout_ = needs; }
     // Lays out this view (when it needs it) and then its subviews, top down.
@@ -187,6 +205,9 @@ private:
     std::optional<gfx::Appearance> lastEffectiveAppearance_;
     std::string identifier_;
     std::vector<std::string> draggedTypes_;
+    static std::size_t index(Orientation orientation) { return orientation == Orientation::Vertical ? 1 : 0; }
+    LayoutPriority hugging_[2] = {LayoutPriorityDefaultLow, LayoutPriorityDefaultLow};
+    LayoutPriority compression_[2] = {LayoutPriorityDefaultHigh, LayoutPriorityDefaultHigh};
     bool hidden_ = false;
     bool wantsLayer_ = false;
     bool needsLayout_ = true;

@@ -8,6 +8,7 @@
 #include "Platform/UI/WindowController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat::ui {
 
@@ -86,8 +87,8 @@ void Window::center()
     const Rect visible = target->visibleFrame();
     const Rect current = frame();
     const double freeHeight = visible.height() - current.height();
-    setFrame(Rect(visible.minX() + (visible.width() - current.width()) / 2, visible.minY() + freeHeight * 2 / 3,
-                  current.width(), current.height()));
+    setFrame(Rect(std::round(visible.minX() + (visible.width() - current.width()) / 2),
+                  std::round(visible.minY() + freeHeight * 2 / 3), current.width(), current.height()));
 }
 
 void Window::setFrame(const Rect& frame, bool display)

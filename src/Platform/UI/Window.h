@@ -116,7 +116,8 @@ public:
     // The largest content size a user may resize the window to (none: no limit).
     std::optional<Size> contentMaxSize() const { return contentMaxSize_; }
     void setContentMaxSize(std::optional<Size> size) { contentMaxSize_ = size; }
-    // Centred across its screen (else the main screen), a little above the middle.
+    // Centred across its screen's visible area (else the main screen's), a little above
+    // the middle: two thirds of the free height below it, one third above.
     void center();
 
     std::shared_ptr<View> contentView() const { return contentView_; }
@@ -158,6 +159,8 @@ public:
     ScreenRef screen() const;
 
     void orderFront();
+    // Orders the window front whether or not the application is active.
+    void orderFrontRegardless() { orderFront(); }
     void orderOut();
     void makeKeyWindow();
     void makeKeyAndOrderFront();

@@ -7,6 +7,7 @@
 
 namespace plat::ui {
 
+class ViewController;
 class Window;
 
 // Owns a window and follows it in the responder chain (events the window does
@@ -26,11 +27,19 @@ public:
     std::shared_ptr<Window> window() const { return window_; }
     // Takes the window and becomes its controller.
     void setWindow(const std::shared_ptr<Window>& window);
-    // Orders the window to the front and makes it key when it can be.
+    // Orders the window to the front and makes it key when it can be; a
+    // content view controller hears will-appear before and did-appear after.
     virtual void showWindow();
+
+    // The controller whose view is the window's content. Replacing it tells
+    // the old one it disappears and, when the window is on screen, the new one
+    // it appears.
+    std::shared_ptr<ViewController> contentViewController() const { return contentViewController_; }
+    void setContentViewController(std::shared_ptr<ViewController> controller);
 
 private:
     std::shared_ptr<Window> window_;
+    std::shared_ptr<ViewController> contentViewController_;
 };
 
 } // namespace plat::ui

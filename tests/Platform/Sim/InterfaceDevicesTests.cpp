@@ -1,9 +1,12 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedDragAndDrop.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedPointer.h"
+#include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Menu.h"
@@ -392,4 +395,64 @@ TEST_F(InterfaceDevicesTests, AlphaAndLayerOpacityAnimateOnTheVirtualClock)
     world.advance(0.04);
     EXPECT_EQ(inner->layer().presentedOpacity(), 1) << "back to the model value";
     EXPECT_EQ(inner->layer().opacity, 1);
+}
+
+TEST_F(InterfaceDevicesTests, AlertsAreAnsweredByEachButtonByReturnAndByEscape)
+{
+    auto makeAlert = [](bool withCancel) {
+        auto alert = std::make_shared<Alert>();
+        alert->setMessageText("Wayfold needs to be restarted");
+        alert->setInformativeText("Please start it again.");
+        alert->addButtonWithTitle("Okay");
+        if (withCancel)
+            alert->addButtonWithTitle("Cancel");
+        alert->addButtonWithTitle("Later");
+        return alert;
+    };
+    auto& alerts = *desktop().alerts();
+    struct Case {
+        std::function<void()> answer;
+        bool withCancel;
+        long response;
+    };
+    const std::vector<Case> cases = {
+        {[&] { alerts.clickNext("Okay"); }, true, kAlertFirstButtonReturn},
+        {[&] { alerts.clickNext("Cancel"); }, true, kAlertFirstButtonReturn + 1},
+        {[&] { alerts.clickNext("Later"); }, true, kAlertFirstButtonReturn + 2},
+        {[&] { alerts.pressReturnNext(); }, true, kAlertFirstButtonReturn},
+        {[&] { alerts.pressEscapeNext(); }, true, kAlertFirstButtonReturn + 1},
+        // Nothing to cancel, no answer, or a button that is not there: aborted, never hung.
+        {[&] { alerts.pressEscapeNext(); }, false, RunLoop::kModalResponseAbort},
+        {[] {}, true, RunLoop::kModalResponseAbort},
+        {[&] { alerts.clickNext("Never"); }, true, RunLoop::kModalResponseAbort},
+    };
+    bool onScreen = false;
+    alerts.setWhileOpen([&](Alert&, Window& window) { onScreen = window.isVisible() && window.isKeyWindow(); });
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto alert = makeAlert(cases[i].withCancel);
+        cases[i].answer();
+        onScreen = false;
+        EXPECT_EQ(alert->runModal(), cases[i].response) << "case " << i;
+        EXPECT_TRUE(onScreen) << "case " << i;
+        EXPECT_FALSE(alert->window()->isVisible()) << "case " << i;
+    }
+    ASSERT_EQ(alerts.shownAlerts().size(), cases.size());
+    EXPECT_EQ(alerts.shownAlerts()[0].buttons, (std::vector<std::string>{"Okay", "Cancel", "Later"}));
+    EXPECT_EQ(alerts.shownAlerts()[0].informativeText, "Please start it again.");
+}
+
+TEST_F(InterfaceDevicesTests, AlertLaysOutIconTextsAndButtonsFirstRightmost)
+{
+    auto alert = std::make_shared<Alert>();
+    alert->setMessageText("Message");
+    alert->setIcon(gfx::Image::withSize({64, 64}, false, [](const Rect&, gfx::GraphicsContext&) { return true; }));
+    auto okay = alert->addButtonWithTitle("Okay");
+    auto cancel = alert->addButtonWithTitle("Cancel");
+    auto window = alert->window();
+    EXPECT_EQ(window->frame().width(), Alert::kWidth);
+    EXPECT_EQ(okay->frame().maxX(), Alert::kWidth - 20);
+    EXPECT_LT(cancel->frame().maxX(), okay->frame().minX());
+    EXPECT_EQ(okay->frame().minY(), 20) << "buttons along the bottom";
+    EXPECT_EQ(window->defaultButton(), okay);
+    EXPECT_EQ(cancel->keyEquivalent(), "\x1b");
 }

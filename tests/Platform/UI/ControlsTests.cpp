@@ -1,8 +1,16 @@
 #include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Box.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Menu.h"
+#include "Platform/UI/PopUpButton.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/SegmentedControl.h"
+#include "Platform/UI/Slider.h"
 #include "Platform/UI/StackView.h"
+#include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
@@ -21,6 +29,7 @@ using namespace plat::ui;
 using plat::gfx::AttributedString;
 using plat::gfx::Color;
 using plat::gfx::Font;
+using plat::gfx::Image;
 using plat::gfx::TextAttributes;
 
 namespace {
@@ -31,6 +40,14 @@ protected:
     void SetUp() override
     {
         world.context().setService<gfx::TextMeasurer>(std::make_shared<gfx::FixedMetricTextMeasurer>());
+    }
+    // A 100 by 100 column of views lined up by `alignment`.
+    static std::shared_ptr<StackView> column(LayoutAttribute alignment)
+    {
+        auto stack = View::create<StackView>(Rect(0, 0, 100, 100));
+        stack->setOrientation(Orientation::Vertical);
+        stack->setAlignment(alignment);
+        return stack;
     }
     static TextAttributes colored(const Color& color)
     {
@@ -107,7 +124,18 @@ TEST_F(ControlsTests, TextFieldPlainValueReplacesAttributedOneAndTruncates)
 
 TEST_F(ControlsTests, TextFieldEditingTypesAndEndsOnReturn)
 {
+    struct Listener : TextFieldDelegate {
+        std::vector<std::string> ended;
+        void controlTextDidEndEditing(TextField& field) override
+        {
+            ended.push_back(field.stringValue() + " for " + std::any_cast<std::string>(field.representedObject()));
+        }
+    };
+    auto listener = std::make_shared<Listener>();
     auto field = View::create<TextField>();
+    field->setDelegate(listener);
+    field->setRepresentedObject(std::string("rule 1"));
+    field->setPlaceholderString("All");
     int actions = 0;
     field->setAction([&](Control&) { ++actions; });
     field->setStringValue("abc");
@@ -120,6 +148,8 @@ TEST_F(ControlsTests, TextFieldEditingTypesAndEndsOnReturn)
     field->keyDown(Event::keyDown(KeyCode::Return));
     EXPECT_FALSE(field->isEditing());
     EXPECT_EQ(actions, 1);
+    EXPECT_EQ(listener->ended, (std::vector<std::string>{"x for rule 1"}));
+    EXPECT_EQ(field->placeholderString(), "All");
 }
 
 TEST_F(ControlsTests, ButtonsChangeStateByTypeAndActOnlyWhenEnabled)
@@ -161,9 +191,7 @@ TEST_F(ControlsTests, ScrollViewScrollsWithinTheDocument)
 
 TEST_F(ControlsTests, StackViewLinesUpViewsWithSpacing)
 {
-    auto stack = View::create<StackView>(Rect(0, 0, 100, 100));
-    stack->setOrientation(Orientation::Vertical);
-    stack->setAlignment(LayoutAttribute::CenterX);
+    auto stack = column(LayoutAttribute::CenterX);
     auto a = View::create<View>(Rect(0, 0, 40, 10));
     auto b = View::create<View>(Rect(0, 0, 60, 20));
     stack->setViews({a, b}, StackGravity::Top);
@@ -338,4 +366,252 @@ TEST_F(ControlsTests, EditedTableCellEndsEditingWhenTheFocusMoves)
     EXPECT_FALSE(cell->isEditing());
     EXPECT_EQ(cell->stringValue(), "New");
     EXPECT_EQ(window->firstResponder(), other);
+}
+
+namespace {
+
+// Answers every menu with the item of a given title and remembers what it showed.
+class ChoosingPresenter : public MenuPresenter {
+public:
+    std::string choice;
+    std::vector<std::vector<std::string>> shown;
+    std::shared_ptr<MenuItem> trackMenu(Menu& menu, Point) override
+    {
+        shown.emplace_back();
+        for (const auto& item : menu.items())
+            shown.back().push_back(item->title());
+        return menu.itemWithTitle(choice);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlsTests, CheckboxWithMixedStateCyclesThroughIt)
+{
+    auto box = View::create<Button>();
+    box->setButtonType(ButtonType::Switch);
+    box->setState(ControlState::Mixed);
+    box->performClick();
+    EXPECT_EQ(box->state(), ControlState::On) << "a mixed state set in code turns on";
+    box->setAllowsMixedState(true);
+    std::vector<ControlState> seen;
+    for (int i = 0; i < 3; ++i) {
+        box->performClick();
+        seen.push_back(box->state());
+    }
+    EXPECT_EQ(seen, (std::vector{ControlState::Off, ControlState::Mixed, ControlState::On}));
+}
+
+TEST_F(ControlsTests, RadioButtonsOfOneSuperviewAreExclusiveBeforeTheActionRuns)
+{
+    auto group = View::create<View>(Rect(0, 0, 200, 100));
+    auto other = View::create<View>(Rect(0, 0, 200, 100));
+    std::vector<std::shared_ptr<Button>> radios;
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(View::create<Button>());
+        radios.back()->setButtonType(ButtonType::Radio);
+        group->addSubview(radios.back());
+    }
+    auto elsewhere = View::create<Button>();
+    elsewhere->setButtonType(ButtonType::Radio);
+    elsewhere->setState(ControlState::On);
+    other->addSubview(elsewhere);
+    auto checkbox = View::create<Button>();
+    checkbox->setButtonType(ButtonType::Switch);
+    checkbox->setState(ControlState::On);
+    group->addSubview(checkbox);
+
+    radios[0]->performClick();
+    std::vector<ControlState> atAction;
+    radios[2]->setAction([&](Control&) {
+        for (const auto& radio : radios)
+            atAction.push_back(radio->state());
+    });
+    radios[2]->performClick();
+    EXPECT_EQ(atAction, (std::vector{ControlState::Off, ControlState::Off, ControlState::On}));
+    EXPECT_EQ(elsewhere->state(), ControlState::On) << "another superview is another group";
+    EXPECT_EQ(checkbox->state(), ControlState::On) << "only radio buttons take part";
+}
+
+TEST_F(ControlsTests, PopUpButtonRebuildsOnWillPopUpAndSelectsTheChosenItem)
+{
+    auto presenter = std::make_shared<ChoosingPresenter>();
+    world.context().setService<MenuPresenter>(presenter);
+    auto window = std::make_shared<Window>(Rect(0, 0, 300, 200), WindowStyleTitled);
+    auto popUp = View::create<PopUpButton>();
+    window->setContentView(View::create<View>());
+    window->contentView()->addSubview(popUp);
+    popUp->addItemWithTitle("One");
+    popUp->addItemWithTitle("Two");
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "One") << "the first item is selected by default";
+    EXPECT_EQ(popUp->title(), "One");
+    popUp->selectItemWithTitle("Missing");
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    // An owner rebuilds the items when the menu is about to open.
+    auto token = world.context().defaultCenter().addObserver(PopUpButtonWillPopUpNotification, popUp.get(),
+                                                             [&](const Notification&) {
+                                                                 popUp->removeAllItems();
+                                                                 for (const char* title : {"One", "Two", "Three"})
+                                                                     popUp->addItemWithTitle(title);
+                                                             });
+    int actions = 0;
+    popUp->setAction([&](Control&) { ++actions; });
+    presenter->choice = "Three";
+    popUp->popUp();
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    EXPECT_EQ(presenter->shown[0], (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 2);
+    EXPECT_EQ(popUp->title(), "Three");
+    EXPECT_EQ(actions, 1);
+
+    token.reset();
+    presenter->choice.clear(); // dismissed: nothing changes
+    popUp->popUp();
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "Three");
+    EXPECT_EQ(actions, 1);
+    popUp->removeAllItems();
+    EXPECT_EQ(popUp->indexOfSelectedItem(), -1);
+    EXPECT_EQ(popUp->titleOfSelectedItem(), "");
+}
+
+TEST_F(ControlsTests, SliderKeepsItsValueInRangeAndOnTicksAndPlacesThem)
+{
+    // Nine ticks 24 points apart: the slider is 24 × 8 + 12 wide, ticks at 6 + 24 i.
+    auto slider = View::create<Slider>(Rect(0, 0, 204, 27));
+    slider->setMinValue(0);
+    slider->setMaxValue(8);
+    slider->setNumberOfTickMarks(9);
+    EXPECT_DOUBLE_EQ(slider->xOfTickMark(0), 6);
+    EXPECT_DOUBLE_EQ(slider->xOfTickMark(8), 198);
+    slider->setFloatValue(3.4f);
+    EXPECT_FLOAT_EQ(slider->floatValue(), 3.4f);
+    slider->setAllowsTickMarkValuesOnly(true);
+    EXPECT_EQ(slider->floatValue(), 3.0f);
+    slider->setDoubleValue(99);
+    EXPECT_EQ(slider->doubleValue(), 8);
+    EXPECT_EQ(slider->knobRect().midX(), 198);
+
+    int actions = 0;
+    slider->setAction([&](Control&) { ++actions; });
+    slider->mouseDown(Event::mouseDown({6 + 24 * 5 + 10, 10})); // nearer tick 5 than 6
+    EXPECT_EQ(slider->doubleValue(), 5);
+    slider->setEnabled(false);
+    slider->mouseDown(Event::mouseDown({6, 10}));
+    EXPECT_EQ(slider->doubleValue(), 5);
+    EXPECT_EQ(actions, 1);
+}
+
+TEST_F(ControlsTests, SegmentedControlSizesSegmentsAndSelectsOnlyEnabledOnes)
+{
+    auto segments = View::create<SegmentedControl>();
+    segments->setSegmentCount(3);
+    segments->setWidth(23, 0);
+    segments->setWidth(23, 1);
+    segments->setLabel("ab", 2); // 13 points of text and 8 each side
+    segments->setEnabled(false, 2);
+    EXPECT_EQ(segments->intrinsicContentSize(), (Size{23 + 23 + 29, 22}));
+    segments->setFrame(Rect({0, 0}, segments->intrinsicContentSize()));
+    EXPECT_EQ(segments->rectForSegment(1), Rect(23, 0, 23, 22));
+    EXPECT_EQ(segments->segmentAtPoint({50, 5}), 2);
+
+    std::vector<int> clicked;
+    segments->setAction([&](Control& sender) { clicked.push_back(static_cast<SegmentedControl&>(sender).selectedSegment()); });
+    segments->setTrackingMode(SegmentTrackingMode::Momentary);
+    for (double x : {30.0, 50.0, 5.0})
+        segments->mouseDown(Event::mouseDown({x, 5}));
+    EXPECT_EQ(clicked, (std::vector{1, 0})) << "the disabled segment sends nothing";
+    EXPECT_FALSE(segments->isSelectedForSegment(0)) << "momentary segments stay unlit";
+    segments->setTrackingMode(SegmentTrackingMode::SelectOne);
+    EXPECT_TRUE(segments->isSelectedForSegment(0));
+}
+
+TEST_F(ControlsTests, BoxFitsItsContentInsideBorderMarginsAndTitle)
+{
+    auto box = View::create<Box>(Rect(0, 0, 200, 100));
+    auto content = View::create<View>();
+    box->setContentView(content);
+    box->setContentViewMargins({0, 0});
+    box->layoutSubtreeIfNeeded();
+    EXPECT_EQ(content->frame(), Rect(1, 1, 198, 98));
+    box->setTitle("Title"); // 13.75 points of text, rounded up, and 2 below
+    box->setContentViewMargins({5, 5});
+    box->layoutSubtreeIfNeeded();
+    EXPECT_EQ(content->frame(), Rect(6, 16 + 1 + 5, 188, 100 - 16 - 2 - 10));
+    box->setContentView(nullptr);
+    EXPECT_EQ(content->superview(), nullptr);
+}
+
+TEST_F(ControlsTests, StackViewGivesHiddenViewsNoRoomAndHonoursCustomSpacing)
+{
+    auto stack = column(LayoutAttribute::Leading);
+    auto a = View::create<View>(Rect(0, 0, 40, 10));
+    auto b = View::create<View>(Rect(0, 0, 60, 20));
+    auto c = View::create<View>(Rect(0, 0, 30, 10));
+    stack->setViews({a, b, c}, StackGravity::Top);
+    stack->setCustomSpacing(2, *a);
+    EXPECT_EQ(stack->fittingSize(), (Size{60, 10 + 2 + 20 + 8 + 10}));
+    b->setHidden(true);
+    EXPECT_TRUE(stack->needsLayout());
+    EXPECT_EQ(stack->fittingSize(), (Size{40, 10 + 2 + 10})) << "no room and no spacing for a hidden view";
+    stack->layoutSubtreeIfNeeded();
+    EXPECT_EQ(c->frame(), Rect(0, 100 - 22, 30, 10));
+}
+
+TEST_F(ControlsTests, StackViewKeepsGravityAreasApart)
+{
+    auto stack = View::create<StackView>(Rect(0, 0, 200, 20));
+    stack->setEdgeInsets({0, 10, 0, 10});
+    auto first = View::create<View>(Rect(0, 0, 20, 20));
+    auto middle = View::create<View>(Rect(0, 0, 40, 20));
+    auto last = View::create<View>(Rect(0, 0, 30, 20));
+    stack->addView(first, StackGravity::Top);
+    stack->addView(middle, StackGravity::Center);
+    stack->addView(last, StackGravity::Bottom);
+    EXPECT_EQ(stack->views(), (std::vector<std::shared_ptr<View>>{first, middle, last}));
+    stack->layoutSubtreeIfNeeded();
+    EXPECT_EQ(first->frame().minX(), 10);
+    EXPECT_EQ(middle->frame().minX(), 80);
+    EXPECT_EQ(last->frame().maxX(), 190);
+    // Replacing one area leaves the others alone.
+    stack->setViews({}, StackGravity::Center);
+    EXPECT_EQ(stack->views(), (std::vector<std::shared_ptr<View>>{first, last}));
+}
+
+TEST_F(ControlsTests, StackViewShrinksTheLeastResistantViewFirst)
+{
+    auto stack = View::create<StackView>(Rect(0, 0, 100, 20));
+    stack->setSpacing(0);
+    auto label = View::create<View>(Rect(0, 0, 80, 20));
+    auto button = View::create<View>(Rect(0, 0, 50, 20));
+    label->setContentCompressionResistancePriority(LayoutPriorityDefaultLow, Orientation::Horizontal);
+    stack->setViews({label, button}, StackGravity::Top);
+    stack->layoutSubtreeIfNeeded();
+    EXPECT_EQ(label->frame(), Rect(0, 0, 50, 20));
+    EXPECT_EQ(button->frame(), Rect(50, 0, 50, 20));
+}
+
+TEST_F(ControlsTests, StatusItemsStandInTheMenuBarFromTheRightAndTakeClicks)
+{
+    auto& application = Application::shared();
+    application.setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1)});
+    auto& bar = StatusBar::systemStatusBar();
+    auto first = bar.statusItemWithLength(StatusBar::kSquareStatusItemLength);
+    auto second = bar.statusItemWithLength(30);
+    EXPECT_EQ(first->window()->frame(), Rect(1440 - 8 - 24, 900 - 24, 24, 24));
+    EXPECT_EQ(second->window()->frame(), Rect(1440 - 8 - 24 - 4 - 30, 876, 30, 24));
+    EXPECT_EQ(first->window()->level(), WindowLevelStatus);
+
+    int clicks = 0;
+    first->button()->setAction([&](Control&) { ++clicks; });
+    first->button()->setImage(Image::withSize({16, 16}, false, [](const Rect&, gfx::GraphicsContext&) { return true; }));
+    EXPECT_TRUE(application.sendMouseEvent(Event::mouseDown({}), {1440 - 20, 890}));
+    EXPECT_TRUE(application.sendMouseEvent(Event{Event::Type::MouseUp}, {1440 - 20, 890}));
+    EXPECT_EQ(clicks, 1);
+    first->button()->highlight(true);
+    EXPECT_TRUE(first->button()->isHighlighted());
+
+    bar.removeStatusItem(first);
+    EXPECT_FALSE(first->window()->isVisible());
+    EXPECT_EQ(second->window()->frame().maxX(), 1440 - 8) << "the others move right";
 }

@@ -1,10 +1,15 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/WindowController.h"
 
 #include "Support/SimulatedWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace plat;
 using namespace plat::ui;
@@ -77,4 +82,56 @@ TEST_F(WindowTests, FirstResponderMustAccept)
     EXPECT_EQ(window->firstResponder(), accepting);
     EXPECT_TRUE(window->makeFirstResponder(nullptr));
     EXPECT_EQ(window->firstResponder(), window);
+}
+
+namespace {
+
+// Writes down its steps, with the view's state where it matters.
+class Steps : public ViewController {
+public:
+    explicit Steps(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void loadView() override
+    {
+        log_.push_back(name_ + " load");
+        setView(View::create<View>(Rect(0, 0, 10, 10)));
+    }
+    void viewWillAppear() override { log_.push_back(name_ + " will appear"); }
+    void viewDidAppear() override { log_.push_back(name_ + " did appear"); }
+    void viewWillDisappear() override { log_.push_back(name_ + " will disappear"); }
+    void viewDidDisappear() override { log_.push_back(name_ + " did disappear"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+} // namespace
+
+TEST_F(WindowTests, WindowControllerShowsItsViewControllerWithAppearSteps)
+{
+    std::vector<std::string> log;
+    auto controller = WindowController::make<WindowController>(
+        std::make_shared<Window>(Rect(0, 0, 200, 100), WindowStyleTitled));
+    auto first = std::make_shared<Steps>(log, "first");
+    controller->setContentViewController(first);
+    EXPECT_EQ(controller->window()->contentView(), first->view());
+    controller->showWindow();
+    controller->showWindow(); // already on screen: no second appearance
+    auto second = std::make_shared<Steps>(log, "second");
+    controller->setContentViewController(second);
+    EXPECT_EQ(log, (std::vector<std::string>{"first load", "first will appear", "first did appear",
+                                             "first will disappear", "second load", "second will appear",
+                                             "first did disappear", "second did appear"}));
+    EXPECT_EQ(controller->window()->contentView(), second->view());
+}
+
+TEST_F(WindowTests, CenterPutsTheWindowAcrossTheMiddleAndABitHigh)
+{
+    Application::shared().setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1)});
+    auto window = std::make_shared<Window>(Rect(0, 0, 840, 620), WindowStyleTitled);
+    window->center();
+    // 876 points of visible height, 256 free: 171 below (rounded), 85 above.
+    EXPECT_EQ(window->frame(), Rect(300, 171, 840, 620));
+    window->orderFrontRegardless();
+    EXPECT_TRUE(window->isVisible());
 }
