@@ -33,6 +33,8 @@ double metric(const Metric& table, std::int64_t contentSize)
 constexpr double kCornerInset = 5;
 constexpr double kBadgeZPosition = 2;
 constexpr double kSidebarKeyHintZPosition = 1;
+constexpr double kTapFlashOpacity = 0.9;
+constexpr double kTapFlashDuration = 0.08;
 
 } // namespace
 
@@ -86,6 +88,12 @@ void WFOutlineRowView::setStatus(const std::optional<std::string>& status)
     statusLabel_->setStringValue(text);
     statusLabel_->setHidden(text.empty());
     setNeedsLayout(true);
+}
+
+void WFOutlineRowView::setTapped(bool)
+{
+    layer().animateOpacity(kTapFlashOpacity, kTapFlashDuration, true);
+    setNeedsDisplay(true);
 }
 
 void WFOutlineRowView::updateStyle()

@@ -44,6 +44,9 @@ public:
     void setIndexStyle(std::int64_t style) { indexStyle_ = style; }
     // An empty or missing status hides the badge.
     void setStatus(const std::optional<std::string>& status);
+    // Flashes the row after a click: its layer dims to 0.9 and back. The value
+    // is not used; every call flashes.
+    void setTapped(bool tapped);
 
     const std::shared_ptr<WFView>& seperatorView() const { return seperatorView_; }
     const std::shared_ptr<WFLabel>& textLabel() const { return textLabel_; }

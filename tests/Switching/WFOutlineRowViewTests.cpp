@@ -208,6 +208,20 @@ TEST_F(OutlineRows, SearchRowsHighlightTheMatchedCharacters)
     EXPECT_TRUE(plain->textLabel()->highlightedCharacterRanges().empty()) << "only in search mode";
 }
 
+TEST_F(OutlineRows, ATapFlashesTheRowAndLeavesItsOpacity)
+{
+    auto row = plat::ui::View::create<WFOutlineRowView>();
+    row->setTapped(true);
+    world.advance(0.08);
+    EXPECT_NEAR(row->layer().presentedOpacity(), 0.9, 1e-9);
+    world.advance(0.08);
+    EXPECT_EQ(row->layer().presentedOpacity(), 1) << "plays back";
+    row->setTapped(false); // the value is not read: every tap flashes
+    world.advance(0.04);
+    EXPECT_NEAR(row->layer().presentedOpacity(), 0.95, 1e-9);
+    EXPECT_EQ(row->layer().opacity, 1);
+}
+
 TEST_F(OutlineRows, ColoursFollowSelectionPlaceholdersAndTheStyle)
 {
     using plat::gfx::Color;
