@@ -222,6 +222,31 @@ TEST_F(OutlineRows, ATapFlashesTheRowAndLeavesItsOpacity)
     EXPECT_EQ(row->layer().opacity, 1);
 }
 
+TEST_F(OutlineRows, TheDragImageIsTheRowsBackgroundWithItsTexts)
+{
+    const plat::gfx::RGBA red{1, 0, 0, 1};
+    auto row = plat::ui::View::create<WFOutlineRowView>();
+    row->setStyle(3);
+    row->setFrame({0, 0, 400, 25});
+    row->layer().backgroundColor = plat::gfx::Color::calibratedRGB(1, 0, 0);
+    row->textLabel()->setStringValue("WWWW");
+    const auto image = row->dragImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelsWide(), 800) << "as wide as the row outside a window, two pixels a point";
+    EXPECT_EQ(image->pixelsHigh(), 50);
+    EXPECT_EQ(image->pixel(0, 0).alpha, 0) << "a rounded corner";
+    EXPECT_EQ(image->pixel(700, 48), red);
+    // The title starts at x 147, y 4: some of its pixels are not the background.
+    bool drawn = false;
+    for (int x = 296; x < 340 && !drawn; ++x)
+        for (int y = 8; y < 46 && !drawn; ++y)
+            drawn = image->pixel(x, y) != red;
+    EXPECT_TRUE(drawn) << "the title is drawn over the background";
+
+    row->setFrame({0, 0, 60, 25});
+    EXPECT_EQ(row->dragImage()->pixelsWide(), 200) << "at least 100 points";
+}
+
 TEST_F(OutlineRows, ColoursFollowSelectionPlaceholdersAndTheStyle)
 {
     using plat::gfx::Color;
