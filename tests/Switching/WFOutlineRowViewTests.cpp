@@ -2,6 +2,7 @@
 
 #include "Interface/WFAppearance.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/NamedImages.h"
 #include "Switching/WFOutlineRowView.h"
 #include "Switching/WFOutlineRowViewProvider.h"
 #include "Switching/WFSearch.h"
@@ -139,6 +140,9 @@ TEST_F(OutlineRows, RowViewsComeBackFromThePoolFilledAnew)
     auto row = provider().rowViewForItem(inbox, 3, WFItemKeyTypeNumber, true);
     EXPECT_EQ(row->textLabel()->stringValue(), "Inbox");
     EXPECT_EQ(row->detailTextLabel()->stringValue(), "Mail");
+    ASSERT_FALSE(inbox->icon().empty());
+    EXPECT_EQ(row->imageView()->image(), plat::ui::NamedImages::imageNamed(inbox->icon())) << "Mail's icon";
+    EXPECT_TRUE(row->imageView()->image());
     EXPECT_TRUE(row->statusLabel()->isHidden()) << "no badge";
     auto badged = std::make_shared<TabbedWindow>("Badged", 0);
     badged->setBadge("3");
