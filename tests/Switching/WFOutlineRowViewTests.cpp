@@ -1,6 +1,7 @@
 #include "OutlineWorld.h"
 
 #include "Interface/WFAppearance.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Graphics/TextMeasurer.h"
 #include "Platform/UI/NamedImages.h"
 #include "Switching/WFOutlineRowView.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wftest {
@@ -210,6 +212,33 @@ TEST_F(OutlineRows, SearchRowsHighlightTheMatchedCharacters)
     controller->setMode(WFOutlineModeRecentItems);
     auto plain = provider().rowViewForItem(inbox, 3, WFItemKeyTypeNone, false);
     EXPECT_TRUE(plain->textLabel()->highlightedCharacterRanges().empty()) << "only in search mode";
+}
+
+TEST_F(OutlineRows, HighlightsNameWholeCharactersOfAccentedTitles)
+{
+    // Items keep their titles decomposed, so the highlights count the marks as
+    // their own units; a match must take the mark along with its letter.
+    const char* titles[] = {"Caf\u00E9 Cr\u00E8me", "Cre\u0300me bru\u0302le\u0301e"}; // composed, decomposed
+    for (const auto* title : titles)
+        desktop().openWindow(notes, {.title = title, .space = 1});
+    world.runUntilIdle();
+    world.advance(1);
+    auto search = std::make_shared<WFSearch>();
+    controller->setSearch(search);
+    controller->setMode(WFOutlineModeSearch, "cre");
+    for (const auto* title : titles) {
+        SCOPED_TRACE(title);
+        auto item = shownItem(plat::text::decomposed(title));
+        ASSERT_TRUE(item) << ::testing::PrintToString(shown());
+        auto row = provider().rowViewForItem(item, 3, WFItemKeyTypeNone, false);
+        const std::string shownTitle = row->textLabel()->stringValue();
+        auto ranges = row->textLabel()->highlightedCharacterRanges();
+        std::ranges::sort(ranges, {}, &plat::text::Utf16Range::location); // the engine may give them back to front
+        std::string marked;
+        for (const auto& range : ranges)
+            marked += plat::text::utf16Substring(shownTitle, range);
+        EXPECT_EQ(marked, "Cre\u0300");
+    }
 }
 
 TEST_F(OutlineRows, ATapFlashesTheRowAndLeavesItsOpacity)
