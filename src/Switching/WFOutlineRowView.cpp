@@ -1,7 +1,10 @@
 #include "Switching/WFOutlineRowView.h"
 
 #include "Interface/WFAppearance.h"
+#include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Window.h"
 
 #include <algorithm>
 #include <array>
@@ -33,6 +36,29 @@ double metric(const Metric& table, std::int64_t contentSize)
 constexpr double kCornerInset = 5;
 constexpr double kBadgeZPosition = 2;
 constexpr double kSidebarKeyHintZPosition = 1;
+constexpr double kTapFlashOpacity = 0.9;
+constexpr double kTapFlashDuration = 0.08;
+constexpr double kDragImageMinimumWidth = 100;
+constexpr double kDragImageCornerRadius = 2;
+constexpr double kDragImageScale = 2; // pixels per point, as the screen pictures
+
+// Draws `view` (a direct subview of a flipped row) at its place in a top-down context.
+void drawSubview(plat::ui::View& view, plat::gfx::GraphicsContext& context)
+{
+    if (view.isHidden() || view.frame().isEmpty())
+        return;
+    const plat::Rect frame = view.frame(), bounds = view.bounds();
+    context.saveGState();
+    context.clip(frame);
+    if (view.isFlipped()) {
+        context.translate(frame.minX() - bounds.minX(), frame.minY() - bounds.minY());
+    } else {
+        context.translate(frame.minX() - bounds.minX(), frame.maxY() + bounds.minY());
+        context.scale(1, -1);
+    }
+    view.draw(bounds, context);
+    context.restoreGState();
+}
 
 } // namespace
 
@@ -86,6 +112,30 @@ void WFOutlineRowView::setStatus(const std::optional<std::string>& status)
     statusLabel_->setStringValue(text);
     statusLabel_->setHidden(text.empty());
     setNeedsLayout(true);
+}
+
+void WFOutlineRowView::setTapped(bool)
+{
+    layer().animateOpacity(kTapFlashOpacity, kTapFlashDuration, true);
+    setNeedsDisplay(true);
+}
+
+std::unique_ptr<plat::gfx::Bitmap> WFOutlineRowView::dragImage() const
+{
+    const auto window = this->window();
+    const double width = std::max(window ? window->frame().width() : bounds().width(), kDragImageMinimumWidth);
+    const double height = bounds().height();
+    auto bitmap = std::make_unique<plat::gfx::Bitmap>(static_cast<int>(std::ceil(width * kDragImageScale)),
+                                                      static_cast<int>(std::ceil(height * kDragImageScale)));
+    plat::gfx::GraphicsContext context(*bitmap, kDragImageScale);
+    context.setAppearance(effectiveAppearance());
+    context.fill(plat::gfx::BezierPath::roundedRect({0, 0, width, height}, kDragImageCornerRadius),
+                 layer().backgroundColor.value_or(plat::gfx::Color::clear()));
+    for (const auto& view : std::vector<std::shared_ptr<plat::ui::View>>{indexLabel_, imageView_, textLabel_,
+                                                                         detailTextLabel_})
+        if (view->superview().get() == this)
+            drawSubview(*view, context);
+    return bitmap;
 }
 
 void WFOutlineRowView::updateStyle()

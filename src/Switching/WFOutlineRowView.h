@@ -2,6 +2,7 @@
 
 #include "Interface/WFLabel.h"
 #include "Interface/WFView.h"
+#include "Platform/Graphics/Bitmap.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 
@@ -44,6 +45,14 @@ public:
     void setIndexStyle(std::int64_t style) { indexStyle_ = style; }
     // An empty or missing status hides the badge.
     void setStatus(const std::optional<std::string>& status);
+    // Flashes the row after a click: its layer dims to 0.9 and back. The value
+    // is not used; every call flashes.
+    void setTapped(bool tapped);
+    // What follows the cursor while the row is dragged: the row's background
+    // as a rounded rectangle, as wide as its window (at least 100 points), with
+    // the key hint, icon, title and detail drawn over it. Drawn now, so a row
+    // view reused meanwhile does not change it.
+    std::unique_ptr<plat::gfx::Bitmap> dragImage() const;
 
     const std::shared_ptr<WFView>& seperatorView() const { return seperatorView_; }
     const std::shared_ptr<WFLabel>& textLabel() const { return textLabel_; }

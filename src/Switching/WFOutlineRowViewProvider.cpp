@@ -1,6 +1,7 @@
 #include "Switching/WFOutlineRowViewProvider.h"
 
 #include "Platform/Foundation/Text.h"
+#include "Platform/UI/NamedImages.h"
 #include "Switching/WFOutlineConstants.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFOutlineDataSource.h"
@@ -70,8 +71,8 @@ WFOutlineRowViewRef WFOutlineRowViewProvider::rowViewForItem(const WFSItemRef& i
     rowView->setIsPlaceholder(std::dynamic_pointer_cast<WFSPlaceholderItem>(item) != nullptr);
     rowView->textLabel()->setStringValue(item->title());
     rowView->detailTextLabel()->setStringValue(item->applicationName());
-    // Icons are named by a handle; their pictures come from the icon source of the drawing layer.
-    rowView->imageView()->setImage(nullptr);
+    // Icons are named by a handle; the desktop's icon provider draws them.
+    rowView->imageView()->setImage(plat::ui::NamedImages::imageNamed(item->icon()));
     updateKeyForRowView(*rowView, item, itemKeyType);
     rowView->setStyle(rowViewStyle);
     rowView->setStatus(showBadge ? item->badge() : std::nullopt);

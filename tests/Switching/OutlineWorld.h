@@ -90,7 +90,8 @@ protected:
     {
         return desktop().launch({.bundleIdentifier = "com.example." + name,
                                  .localizedName = name,
-                                 .bundleUrl = "file:///Applications/" + name + ".app"});
+                                 .bundleUrl = "file:///Applications/" + name + ".app",
+                                 .icon = "com.example." + name});
     }
 
     plat::ui::ScreenRef screen(std::size_t index) { return plat::ui::Application::shared().screens().at(index); }

@@ -1,7 +1,9 @@
 #include "OutlineWorld.h"
 
 #include "Interface/WFAppearance.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/NamedImages.h"
 #include "Switching/WFOutlineRowView.h"
 #include "Switching/WFOutlineRowViewProvider.h"
 #include "Switching/WFSearch.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wftest {
@@ -139,6 +142,9 @@ TEST_F(OutlineRows, RowViewsComeBackFromThePoolFilledAnew)
     auto row = provider().rowViewForItem(inbox, 3, WFItemKeyTypeNumber, true);
     EXPECT_EQ(row->textLabel()->stringValue(), "Inbox");
     EXPECT_EQ(row->detailTextLabel()->stringValue(), "Mail");
+    ASSERT_FALSE(inbox->icon().empty());
+    EXPECT_EQ(row->imageView()->image(), plat::ui::NamedImages::imageNamed(inbox->icon())) << "Mail's icon";
+    EXPECT_TRUE(row->imageView()->image());
     EXPECT_TRUE(row->statusLabel()->isHidden()) << "no badge";
     auto badged = std::make_shared<TabbedWindow>("Badged", 0);
     badged->setBadge("3");
@@ -206,6 +212,72 @@ TEST_F(OutlineRows, SearchRowsHighlightTheMatchedCharacters)
     controller->setMode(WFOutlineModeRecentItems);
     auto plain = provider().rowViewForItem(inbox, 3, WFItemKeyTypeNone, false);
     EXPECT_TRUE(plain->textLabel()->highlightedCharacterRanges().empty()) << "only in search mode";
+}
+
+TEST_F(OutlineRows, HighlightsNameWholeCharactersOfAccentedTitles)
+{
+    // Items keep their titles decomposed, so the highlights count the marks as
+    // their own units; a match must take the mark along with its letter.
+    const char* titles[] = {"Caf\u00E9 Cr\u00E8me", "Cre\u0300me bru\u0302le\u0301e"}; // composed, decomposed
+    for (const auto* title : titles)
+        desktop().openWindow(notes, {.title = title, .space = 1});
+    world.runUntilIdle();
+    world.advance(1);
+    auto search = std::make_shared<WFSearch>();
+    controller->setSearch(search);
+    controller->setMode(WFOutlineModeSearch, "cre");
+    for (const auto* title : titles) {
+        SCOPED_TRACE(title);
+        auto item = shownItem(plat::text::decomposed(title));
+        ASSERT_TRUE(item) << ::testing::PrintToString(shown());
+        auto row = provider().rowViewForItem(item, 3, WFItemKeyTypeNone, false);
+        const std::string shownTitle = row->textLabel()->stringValue();
+        auto ranges = row->textLabel()->highlightedCharacterRanges();
+        std::ranges::sort(ranges, {}, &plat::text::Utf16Range::location); // the engine may give them back to front
+        std::string marked;
+        for (const auto& range : ranges)
+            marked += plat::text::utf16Substring(shownTitle, range);
+        EXPECT_EQ(marked, "Cre\u0300");
+    }
+}
+
+TEST_F(OutlineRows, ATapFlashesTheRowAndLeavesItsOpacity)
+{
+    auto row = plat::ui::View::create<WFOutlineRowView>();
+    row->setTapped(true);
+    world.advance(0.08);
+    EXPECT_NEAR(row->layer().presentedOpacity(), 0.9, 1e-9);
+    world.advance(0.08);
+    EXPECT_EQ(row->layer().presentedOpacity(), 1) << "plays back";
+    row->setTapped(false); // the value is not read: every tap flashes
+    world.advance(0.04);
+    EXPECT_NEAR(row->layer().presentedOpacity(), 0.95, 1e-9);
+    EXPECT_EQ(row->layer().opacity, 1);
+}
+
+TEST_F(OutlineRows, TheDragImageIsTheRowsBackgroundWithItsTexts)
+{
+    const plat::gfx::RGBA red{1, 0, 0, 1};
+    auto row = plat::ui::View::create<WFOutlineRowView>();
+    row->setStyle(3);
+    row->setFrame({0, 0, 400, 25});
+    row->layer().backgroundColor = plat::gfx::Color::calibratedRGB(1, 0, 0);
+    row->textLabel()->setStringValue("WWWW");
+    const auto image = row->dragImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelsWide(), 800) << "as wide as the row outside a window, two pixels a point";
+    EXPECT_EQ(image->pixelsHigh(), 50);
+    EXPECT_EQ(image->pixel(0, 0).alpha, 0) << "a rounded corner";
+    EXPECT_EQ(image->pixel(700, 48), red);
+    // The title starts at x 147, y 4: some of its pixels are not the background.
+    bool drawn = false;
+    for (int x = 296; x < 340 && !drawn; ++x)
+        for (int y = 8; y < 46 && !drawn; ++y)
+            drawn = image->pixel(x, y) != red;
+    EXPECT_TRUE(drawn) << "the title is drawn over the background";
+
+    row->setFrame({0, 0, 60, 25});
+    EXPECT_EQ(row->dragImage()->pixelsWide(), 200) << "at least 100 points";
 }
 
 TEST_F(OutlineRows, ColoursFollowSelectionPlaceholdersAndTheStyle)
