@@ -48,7 +48,7 @@ TaskHandle Executor::schedule(const LaneRef& lane, double delay, std::function<v
         std::lock_guard lock(lane->mutex_);
         lane->tasks_.insert(Lane::Task{due, sequence, std::move(work)});
     }
-    taskScheduled(*lane);
+    taskScheduled(lane);
     return TaskHandle(lane, due, sequence);
 }
 

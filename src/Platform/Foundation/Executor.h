@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -61,6 +62,10 @@ private:
     std::size_t running_ = 0;
     bool held_ = false;
     bool retired_ = false;
+    // The threaded executor's bookkeeping: how many times the lane is queued for
+    // or held by a pool worker, and the earliest wake-up it has asked for.
+    std::size_t dispatched_ = 0;
+    double wakeAt_ = std::numeric_limits<double>::infinity();
 };
 
 using LaneRef = std::shared_ptr<Lane>;
@@ -120,7 +125,7 @@ public:
 
 protected:
     // Called with the new task in place, so the executor can wake whoever runs the lane.
-    virtual void taskScheduled(Lane& lane) = 0;
+    virtual void taskScheduled(const LaneRef& lane) = 0;
     static void runTask(Lane& lane, const std::function<void()>& work);
     static void setCurrentLane(Lane* lane); // a worker thread's lane, for the thread's life
     // The main lane is current on the thread that made the executor while no task

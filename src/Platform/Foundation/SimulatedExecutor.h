@@ -42,7 +42,7 @@ public:
     static constexpr std::size_t kMaxTasksPerInstant = 1'000'000;
 
 protected:
-    void taskScheduled(Lane& lane) override { rekey(lane); }
+    void taskScheduled(const LaneRef& lane) override { rekey(*lane); }
 
 private:
     // The earliest task that may run now (serial lanes never nest); nullptr when none.

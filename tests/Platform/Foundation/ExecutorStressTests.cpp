@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +52,56 @@ TEST(ThreadedExecutorStress, ASerialQueueNeverRunsTwoOperationsAtOnce)
     world.context.mainRunLoop().runUntil([&] { return done.load() == kOperations; });
     EXPECT_EQ(overlaps.load(), 0);
     EXPECT_EQ(order.size(), static_cast<size_t>(kOperations));
+}
+
+TEST(ThreadedExecutorStress, AThousandSerialQueuesShareNoMoreWorkersThanCores)
+{
+    ThreadedWorld world;
+    constexpr int kQueues = 1000;
+    constexpr int kOperations = 5; // per queue: four now, then one after a delay
+    struct Queue {
+        std::shared_ptr<plat::SerialQueue> queue;
+        std::atomic<int> inside{0};
+        std::vector<int> order; // written only on the queue
+    };
+    std::vector<Queue> queues(kQueues);
+    std::atomic<int> overlaps{0};
+    std::atomic<int> notCurrent{0};
+    std::atomic<int> done{0};
+    std::mutex threadsMutex;
+    std::set<std::thread::id> threads;
+
+    auto operation = [&](Queue& q, int index) {
+        return [&, index] {
+            if (q.inside.fetch_add(1) != 0)
+                overlaps.fetch_add(1);
+            if (!q.queue->isCurrent())
+                notCurrent.fetch_add(1);
+            {
+                std::lock_guard lock(threadsMutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            q.order.push_back(index);
+            q.inside.fetch_sub(1);
+            if (done.fetch_add(1) + 1 == kQueues * kOperations)
+                world.context.mainRunLoop().post([] {});
+        };
+    };
+    for (int i = 0; i < kQueues; ++i)
+        queues[i].queue = plat::SerialQueue::create("app." + std::to_string(i));
+    for (auto& q : queues) {
+        for (int index = 0; index < kOperations - 1; ++index)
+            q.queue->add(operation(q, index));
+        q.queue->after(0.001, operation(q, kOperations - 1));
+    }
+    EXPECT_TRUE(world.context.mainRunLoop().runUntil([&] { return done.load() == kQueues * kOperations; }));
+
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(notCurrent.load(), 0);
+    EXPECT_LE(threads.size(), static_cast<size_t>(std::max(2u, std::thread::hardware_concurrency())));
+    std::vector<int> inOrder{0, 1, 2, 3, 4};
+    for (auto& q : queues)
+        ASSERT_EQ(q.order, inOrder) << q.queue->label();
 }
 
 TEST(ThreadedExecutorStress, WorkFromManyThreadsReachesTheMainQueueAndTimersFire)
