@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Events/EventFlags.h"
+#include "Platform/Events/KeyCodes.h"
 #include "Platform/Foundation/Geometry.h"
 
 #include <cstdint>
@@ -10,29 +12,31 @@ namespace plat::ui {
 
 class TrackingArea;
 
-// Modifier keys held during an event (a bit set).
+// Modifier keys held during an event (a bit set): the device-independent bits of
+// the event vocabulary, which fit in 32 bits.
 enum ModifierFlags : std::uint32_t {
-    ModifierShift = 1u << 17,
-    ModifierControl = 1u << 18,
-    ModifierOption = 1u << 19,
-    ModifierCommand = 1u << 20,
+    ModifierShift = static_cast<std::uint32_t>(ev::Flag::Shift),
+    ModifierControl = static_cast<std::uint32_t>(ev::Flag::Control),
+    ModifierOption = static_cast<std::uint32_t>(ev::Flag::Option),
+    ModifierCommand = static_cast<std::uint32_t>(ev::Flag::Command),
 };
 
-// Virtual key codes of the keys that editing and the panels look at.
+// Virtual key codes of the keys that editing and the panels look at, as ints so
+// that a key known only by its characters can say None.
 namespace KeyCode {
-inline constexpr int Return = 36;
-inline constexpr int Tab = 48;
-inline constexpr int Delete = 51;
-inline constexpr int Escape = 53;
-inline constexpr int Home = 115;
-inline constexpr int PageUp = 116;
-inline constexpr int ForwardDelete = 117;
-inline constexpr int End = 119;
-inline constexpr int PageDown = 121;
-inline constexpr int LeftArrow = 123;
-inline constexpr int RightArrow = 124;
-inline constexpr int DownArrow = 125;
-inline constexpr int UpArrow = 126;
+inline constexpr int Return = ev::Key::Return;
+inline constexpr int Tab = ev::Key::Tab;
+inline constexpr int Delete = ev::Key::Delete;
+inline constexpr int Escape = ev::Key::Escape;
+inline constexpr int Home = ev::Key::Home;
+inline constexpr int PageUp = ev::Key::PageUp;
+inline constexpr int ForwardDelete = ev::Key::ForwardDelete;
+inline constexpr int End = ev::Key::End;
+inline constexpr int PageDown = ev::Key::PageDown;
+inline constexpr int LeftArrow = ev::Key::LeftArrow;
+inline constexpr int RightArrow = ev::Key::RightArrow;
+inline constexpr int DownArrow = ev::Key::DownArrow;
+inline constexpr int UpArrow = ev::Key::UpArrow;
 inline constexpr int None = -1; // a key known only by its characters
 } // namespace KeyCode
 
