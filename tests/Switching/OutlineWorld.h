@@ -12,24 +12,13 @@
 #include "Workspace/Items/WFSWindowItemInterface.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
+#include "Support/GroupDescriptions.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace wftest {
-
-// "Title: item, item" per group; an item by its title.
-inline std::vector<std::string> describeGroups(const std::vector<WFSGroupRef>& groups)
-{
-    std::vector<std::string> lines;
-    for (const auto& group : groups) {
-        std::string line = group->title() + ":";
-        for (const auto& item : group->items())
-            line += (line.back() == ':' ? " " : ", ") + item->title();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // A window item with native tabs, as the outline would show one if the model kept them.
 class TabbedWindow : public WFSItem, public WFSWindowItemInterface {

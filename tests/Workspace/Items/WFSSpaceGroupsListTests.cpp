@@ -2,6 +2,7 @@
 #include "WorkspaceWorld.h"
 
 #include "Platform/UI/Application.h"
+#include "Support/GroupDescriptions.h"
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSNotifications.h"
 #include "Workspace/Items/WFSSpaceGroupsList.h"
@@ -37,19 +38,6 @@ public:
 
     std::vector<std::pair<std::string, WFSItemRef>> posted;
 };
-
-// "Title: item, item" for each group; an item by its title.
-Lines describe(const std::vector<WFSGroupRef>& groups)
-{
-    Lines lines;
-    for (const auto& group : groups) {
-        std::string line = group->title() + ":";
-        for (const auto& item : group->items())
-            line += (line.back() == ':' ? " " : ", ") + item->title();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // Two displays with separate spaces. LEFT lists desktops 1 and 2, the full-screen
 // space 9, then desktop 3, and shows 1; RIGHT lists desktops 5 and 4 and shows 5.
@@ -117,7 +105,7 @@ TEST_F(SpaceGroupsListTest, desktopsAreNumberedAcrossDisplaysAndGroupsSortByAppl
 {
     populate();
     // Full-screen spaces take no number; RIGHT's desktops follow LEFT's, in listing order.
-    EXPECT_THAT(describe(list->spaceGroups()),
+    EXPECT_THAT(wftest::describeGroups(list->spaceGroups()),
                 ElementsAre("Desktop 1: A", "Desktop 2: C", "Desktop 3: B", "Desktop 4: Inbox", "Desktop 5: Build"));
     std::vector<std::pair<std::int64_t, std::string>> places;
     for (const auto& group : list->spaceGroups())
@@ -126,7 +114,7 @@ TEST_F(SpaceGroupsListTest, desktopsAreNumberedAcrossDisplaysAndGroupsSortByAppl
                                     std::pair<std::int64_t, std::string>{3, "LEFT"}, std::pair<std::int64_t, std::string>{5, "RIGHT"},
                                     std::pair<std::int64_t, std::string>{4, "RIGHT"}));
     // A window on several desktops goes with the full-screen windows.
-    EXPECT_THAT(describe({list->fullScreenWindowsGroup(), list->processesGroup()}),
+    EXPECT_THAT(wftest::describeGroups({list->fullScreenWindowsGroup(), list->processesGroup()}),
                 ElementsAre("Full Screen: Concert, Sticky", "Apps: Finder"));
     // A desktop window is on the display holding its desktop; a full-screen window on the
     // screen showing its space, and on none while no screen shows it.
@@ -146,7 +134,7 @@ TEST_F(SpaceGroupsListTest, desktopsAreNumberedAcrossDisplaysAndGroupsSortByAppl
     auto early = application("Anvil");
     window(zed, "Z", 1);
     window(early, "Early", 1);
-    EXPECT_THAT(describe(list->groupsForSpaceNumbers({1})), ElementsAre("Desktop 1: Early, A, Z"));
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({1})), ElementsAre("Desktop 1: Early, A, Z"));
 }
 
 TEST_F(SpaceGroupsListTest, eachSpacesOptionByScreenBySpaceAndInOneGroup)
@@ -187,11 +175,11 @@ TEST_F(SpaceGroupsListTest, eachSpacesOptionByScreenBySpaceAndInOneGroup)
         auto bySpace = list->itemsForGrouping(WFWorkspaceGroupingBySpace, test.spaces, screen(test.screen),
                                               WFItemDisplayInSeparateGroup);
         ASSERT_TRUE(bySpace);
-        EXPECT_EQ(describe(*bySpace), test.bySpace);
+        EXPECT_EQ(wftest::describeGroups(*bySpace), test.bySpace);
         auto oneGroup = list->itemsForGrouping(WFWorkspaceGroupingOne, test.spaces, screen(test.screen),
                                                WFItemDisplayInSeparateGroup);
         ASSERT_TRUE(oneGroup);
-        EXPECT_THAT(describe(*oneGroup), ElementsAre(test.oneGroup));
+        EXPECT_THAT(wftest::describeGroups(*oneGroup), ElementsAre(test.oneGroup));
     }
 }
 
@@ -201,19 +189,19 @@ TEST_F(SpaceGroupsListTest, windowlessDisplayAndGroupingModes)
     // By space the applications show only in their own group, which comes first.
     for (const char* display : {WFItemDisplayNormal, WFItemDisplayHidden}) {
         auto groups = list->itemsForGroupingBySpace(WFSpacesOptionVisible, nullptr, display);
-        EXPECT_THAT(describe(groups), ElementsAre("Full Screen: Sticky", "Desktop 1: A", "Desktop 4: Inbox")) << display;
+        EXPECT_THAT(wftest::describeGroups(groups), ElementsAre("Full Screen: Sticky", "Desktop 1: A", "Desktop 4: Inbox")) << display;
     }
     auto withApps = list->itemsForGroupingBySpace(WFSpacesOptionAll, nullptr, WFItemDisplayInSeparateGroup);
     EXPECT_EQ(withApps.at(0), list->processesGroup()); // the list's own groups, the same objects every time
     EXPECT_EQ(withApps.at(1), list->fullScreenWindowsGroup());
 
-    EXPECT_THAT(describe(list->itemsForGroupingOne(WFSpacesOptionVisible, nullptr, WFItemDisplayNormal)),
+    EXPECT_THAT(wftest::describeGroups(list->itemsForGroupingOne(WFSpacesOptionVisible, nullptr, WFItemDisplayNormal)),
                 ElementsAre("Apps & Windows: Finder, Inbox, Sticky, A"));
-    EXPECT_THAT(describe(list->itemsForGroupingOne(WFSpacesOptionVisible, nullptr, WFItemDisplayHidden)),
+    EXPECT_THAT(wftest::describeGroups(list->itemsForGroupingOne(WFSpacesOptionVisible, nullptr, WFItemDisplayHidden)),
                 ElementsAre("Windows: Inbox, Sticky, A"));
 
     // On-screen options without a screen match nothing.
-    EXPECT_THAT(describe(list->itemsForGroupingBySpace(WFSpacesOptionAllOnScreen, nullptr, WFItemDisplayHidden)),
+    EXPECT_THAT(wftest::describeGroups(list->itemsForGroupingBySpace(WFSpacesOptionAllOnScreen, nullptr, WFItemDisplayHidden)),
                 ElementsAre("Full Screen:"));
 
     EXPECT_FALSE(list->itemsForGrouping(WFWorkspaceGroupingCustom, WFSpacesOptionAll, nullptr, WFItemDisplayNormal));
@@ -242,7 +230,7 @@ TEST_F(SpaceGroupsListTest, anApplicationGivesWayToItsWindowsAndComesBackInTheir
     list->untrackItem(home);
     EXPECT_EQ(list->items(), (std::vector<WFSItemRef>{mail, finder}));
     EXPECT_EQ(notifier->posted.back(), std::make_pair(std::string(WFSWorkspaceDidRemoveItemInGroupsNotification), WFSItemRef(home)));
-    EXPECT_THAT(describe({list->processesGroup()}), ElementsAre("Apps: Finder, Mail"));
+    EXPECT_THAT(wftest::describeGroups({list->processesGroup()}), ElementsAre("Apps: Finder, Mail"));
 
     // An application no longer tracked does not come back; one never tracked never joins.
     auto notes = application("Notes");
@@ -267,14 +255,14 @@ TEST_F(SpaceGroupsListTest, windowsWithoutAKnownDesktopSpace)
     desktop().setDisplays(displays);
     list->updateGroups();
     world.advance(1);
-    EXPECT_THAT(describe(list->spaceGroups()), ElementsAre("Desktop 1:", "Desktop 2:", "Desktop 3:", "Desktop 4:"));
-    EXPECT_THAT(describe({list->fullScreenWindowsGroup()}), ElementsAre("Full Screen: Nowhere"));
+    EXPECT_THAT(wftest::describeGroups(list->spaceGroups()), ElementsAre("Desktop 1:", "Desktop 2:", "Desktop 3:", "Desktop 4:"));
+    EXPECT_THAT(wftest::describeGroups({list->fullScreenWindowsGroup()}), ElementsAre("Full Screen: Nowhere"));
     EXPECT_EQ(nowhere->activeWindowItem()->screenUUID(), "");
 
     desktop().addSpace(1, {3});
     list->updateGroups();
     world.advance(1);
-    EXPECT_THAT(describe(list->groupsForSpaceNumbers({3})), ElementsAre("Desktop 3: Gone"));
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({3})), ElementsAre("Desktop 3: Gone"));
 }
 
 TEST_F(SpaceGroupsListTest, regroupingWaitsHalfASecondAfterTheLastRequest)
@@ -293,7 +281,7 @@ TEST_F(SpaceGroupsListTest, regroupingWaitsHalfASecondAfterTheLastRequest)
     EXPECT_EQ(notifier->regroups(), before);
     world.advance(0.02);
     EXPECT_EQ(notifier->regroups(), before + 1);
-    EXPECT_THAT(describe(list->groupsForSpaceNumbers({6})), ElementsAre("Desktop 6:"));
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({6})), ElementsAre("Desktop 6:"));
     // "Full Screen" and "Apps" keep their identity; the desktop groups are new.
     auto apps = list->processesGroup();
     auto first = list->spaceGroups().front();
@@ -307,7 +295,7 @@ TEST_F(SpaceGroupsListTest, windowsMoveOnlyAmongTheirApplicationsEntries)
 {
     populate();
     auto inbox = list->groupsForSpaceNumbers({5}).front()->items().front();
-    auto one = [&] { return describe(list->itemsForGroupingOne(WFSpacesOptionAll, nullptr, WFItemDisplayHidden)); };
+    auto one = [&] { return wftest::describeGroups(list->itemsForGroupingOne(WFSpacesOptionAll, nullptr, WFItemDisplayHidden)); };
     ASSERT_THAT(one(), ElementsAre("Windows: Inbox, Concert, Sticky, A, B, C, Build"));
 
     list->moveItemAbove(c, a);
@@ -319,9 +307,9 @@ TEST_F(SpaceGroupsListTest, windowsMoveOnlyAmongTheirApplicationsEntries)
     EXPECT_THAT(one(), ElementsAre("Windows: Inbox, Concert, Sticky, A, B, C, Build"));
     // The new order shows within a desktop group as well.
     auto d = window(c->process(), "D", 2);
-    EXPECT_THAT(describe(list->groupsForSpaceNumbers({2})), ElementsAre("Desktop 2: C, D"));
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({2})), ElementsAre("Desktop 2: C, D"));
     list->moveItemAbove(d, c);
-    EXPECT_THAT(describe(list->groupsForSpaceNumbers({2})), ElementsAre("Desktop 2: D, C"));
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({2})), ElementsAre("Desktop 2: D, C"));
     // The reorder capability is found the way the outline looks for it.
     WFSGroupsList* groupsList = list.get();
     EXPECT_TRUE(dynamic_cast<WFSGroupsListReorder*>(groupsList));
@@ -345,7 +333,7 @@ TEST_F(SpaceGroupsInWorkspace, theModelsWindowsLandOnTheirDesktopsAndFollowSpace
     world.advance(10);
     auto list = workspace->spaceGroupsList();
     auto groups = [&] {
-        return describe(*list->itemsForGrouping(WFWorkspaceGroupingBySpace, WFSpacesOptionAll, nullptr,
+        return wftest::describeGroups(*list->itemsForGrouping(WFWorkspaceGroupingBySpace, WFSpacesOptionAll, nullptr,
                                                 WFItemDisplayInSeparateGroup));
     };
     EXPECT_THAT(groups(), ElementsAre("Apps: Finder", "Full Screen:", "Desktop 1: Start", "Desktop 2:", "Desktop 3: Notes"));
