@@ -9,6 +9,8 @@ void WFOutlineActions::selectFirstItem() {}
 
 void WFOutlineActions::selectFirstItemIfSelectedItemStale() {}
 
+void WFOutlineActions::selectNextItemIfSelectedItem(const plat::ui::OutlineItem&) {}
+
 void WFOutlineActions::activateItemAtClickedRow(WFOutlineView&) {}
 
 void WFOutlineActions::mouseMoved(WFOutlineView&, const plat::ui::Event&) {}

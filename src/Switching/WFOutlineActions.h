@@ -23,6 +23,8 @@ public:
     void setSelectedItem(const plat::ui::OutlineItem& object);
     void selectFirstItem();
     void selectFirstItemIfSelectedItemStale();
+    // Moves a selection on `item` to the next item, before the item leaves.
+    void selectNextItemIfSelectedItem(const plat::ui::OutlineItem& item);
 
     // From the outline views.
     void activateItemAtClickedRow(WFOutlineView& outlineView);
