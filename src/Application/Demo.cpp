@@ -245,6 +245,8 @@ int runDemo(const DemoOptions& options)
         return status;
     if (const int status = wfdemo::writeControlsGallery(options.outputFolder); status != 0)
         return status;
+    if (const int status = wfdemo::writeWindowChromePicture(options.outputFolder); status != 0)
+        return status;
     if (const int status = wfdemo::writeInterfaceKitPictures(options.outputFolder); status != 0)
         return status;
     if (script)
