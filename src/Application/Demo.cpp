@@ -5,6 +5,7 @@
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InputDemo.h"
+#include "Application/BoundControlsDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ToolkitGalleryDemo.h"
 #include "Application/ItemsDemo.h"
@@ -240,6 +241,8 @@ int runDemo(const DemoOptions& options)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
+        return status;
+    if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
         return status;
