@@ -1,5 +1,7 @@
 #include "Application/BoundControlsDemo.h"
 
+#include "Application/DemoPictures.h"
+
 #include "Interface/WFCheckbox.h"
 #include "Interface/WFInterfaceOption.h"
 #include "Interface/WFLabel.h"
@@ -16,7 +18,6 @@
 #include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/Renderer.h"
 #include "Platform/UI/Window.h"
 
 #include <cstdio>
@@ -149,10 +150,8 @@ int writeBoundControlsGallery(const std::filesystem::path& folder)
                 static_cast<long long>(settings->layout), settings->groups, strayBound ? "bound" : "refused");
 
     const auto path = folder / "interface-bound-controls.png";
-    if (!plat::ui::Renderer(2).writeWindow(*window, path.string())) {
-        std::fprintf(stderr, "wayfold: cannot write %s\n", path.c_str());
+    if (!writeWindowPicture(*window, path))
         return 1;
-    }
     std::printf("  wrote %s\n", path.c_str());
     return 0;
 }

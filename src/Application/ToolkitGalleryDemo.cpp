@@ -1,5 +1,7 @@
 #include "Application/ToolkitGalleryDemo.h"
 
+#include "Application/DemoPictures.h"
+
 #include "Interface/WFLabel.h"
 #include "Interface/WFScrollView.h"
 #include "Interface/WFTableCellView.h"
@@ -21,7 +23,6 @@
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/OutlineView.h"
 #include "Platform/UI/PopUpButton.h"
-#include "Platform/UI/Renderer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/Slider.h"
@@ -189,10 +190,7 @@ std::shared_ptr<plat::ui::Menu> contextMenu(const std::string& title, std::vecto
 
 bool write(const plat::ui::Screen& screen, const std::filesystem::path& path)
 {
-    if (plat::ui::Renderer(2).writeScreen(screen, path.string()))
-        return true;
-    std::fprintf(stderr, "wayfold: cannot write %s\n", path.c_str());
-    return false;
+    return writeScreenPicture(screen, path);
 }
 
 } // namespace
