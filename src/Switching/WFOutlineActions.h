@@ -4,6 +4,7 @@
 #include "Platform/UI/Responder.h"
 #include "Workspace/Items/WFSItem.h"
 
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -59,6 +60,13 @@ public:
     // shows it while the controller allows selection), a group or nothing clears
     // the selection.
     void setSelectedItem(const plat::ui::OutlineItem& object);
+    // An item of any declared kind: the outline's lookups know items as `WFSItem`.
+    template <class Item>
+        requires std::derived_from<Item, WFSItem>
+    void setSelectedItem(const std::shared_ptr<Item>& item)
+    {
+        setSelectedItem(plat::ui::OutlineItem(WFSItemRef(item)));
+    }
     void clearSelection();
     // The walks through the groups' items; the first four wrap around the ends.
     void selectFirstItem();
