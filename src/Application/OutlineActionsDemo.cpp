@@ -1,5 +1,6 @@
 #include "Application/OutlineActionsDemo.h"
 
+#include "Application/ActivationDemo.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/UI/View.h"
 #include "Switching/WFOutlineActions.h"
@@ -7,7 +8,6 @@
 #include "Switching/WFOutlineDataSource.h"
 #include "Switching/WFOutlineView.h"
 #include "Workspace/Items/WFSItemDisplay.h"
-#include "Workspace/Items/WFSWorkspace.h"
 
 #include <cstdio>
 #include <functional>
@@ -18,21 +18,6 @@ namespace {
 std::string describe(const WFSItemRef& item)
 {
     return item ? item->applicationName() + " \"" + item->title() + "\"" : "nothing";
-}
-
-// The active space and the active application's main window.
-std::string inFront(const plat::sim::Desktop& desktop)
-{
-    std::string front = "no application";
-    for (const auto& application : desktop.applications()) {
-        if (!application.active)
-            continue;
-        front = application.localizedName;
-        for (const auto& window : desktop.windows(application.pid))
-            if (window.isMain)
-                front += " \"" + window.title + "\"";
-    }
-    return "space " + std::to_string(desktop.activeSpace()) + ", " + front + " in front";
 }
 
 } // namespace
@@ -86,12 +71,12 @@ void runOutlineActionsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop
             const auto* mode = note.info<std::string>(WFOutlineSwitchModeKey);
             std::printf("  activated, switch mode \"%s\"\n", mode ? mode->c_str() : "");
         });
-    std::printf("Activating %s from a panel, with the desktop at %s:\n", describe(actions.selectedItem()).c_str(),
-                inFront(desktop).c_str());
+    std::printf("Activating %s from a panel, with %s:\n", describe(actions.selectedItem()).c_str(),
+                describeDesktopFront(desktop).c_str());
     actions.setQueueActivateActions(true);
     actions.setSwitchMode(std::string(WFSwitchModeRecent));
     actions.activateSelectedItem();
     actions.performQueuedActivateAction();
     executor.advance(2); // the window's activation switches space, then raises it
-    std::printf("  the desktop now: %s\n", inFront(desktop).c_str());
+    std::printf("  the desktop now: %s\n", describeDesktopFront(desktop).c_str());
 }
