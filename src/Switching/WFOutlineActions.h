@@ -68,7 +68,8 @@ public:
         setSelectedItem(plat::ui::OutlineItem(WFSItemRef(item)));
     }
     void clearSelection();
-    // The walks through the groups' items; the first four wrap around the ends.
+    // The walks through the groups' items; the first three wrap around the ends,
+    // the last two stop there.
     void selectFirstItem();
     void selectNextItem();
     void selectPreviousItem();
