@@ -11,6 +11,7 @@
 #include "Application/ItemsDemo.h"
 #include "Application/LoggingAndUpdatesDemo.h"
 #include "Application/NativeTabsDemo.h"
+#include "Application/OutlineActionsDemo.h"
 #include "Application/OutlineDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
@@ -240,6 +241,7 @@ int runDemo(const DemoOptions& options)
     if (const int status = wfdemo::runSwitchersDemo(options.outputFolder); status != 0)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
+    runOutlineActionsDemo(simulatedExecutor, *desktop);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
