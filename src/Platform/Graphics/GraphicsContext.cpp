@@ -174,6 +174,28 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
     g_object_unref(layout);
 }
 
+void GraphicsContext::drawBitmap(const Bitmap& bitmap, const Rect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    cairo_surface_t* surface = bitmap.impl().surface;
+    cairo_surface_flush(surface);
+    cairo_t* cairo = impl_->cairo;
+    cairo_save(cairo);
+    // A top-left space over the target rectangle, whatever the current one.
+    if (isFlipped()) {
+        cairo_translate(cairo, rect.minX(), rect.minY());
+    } else {
+        cairo_translate(cairo, rect.minX(), rect.maxY());
+        cairo_scale(cairo, 1, -1);
+    }
+    cairo_scale(cairo, rect.width() / bitmap.pixelsWide(), rect.height() / bitmap.pixelsHigh());
+    cairo_set_source_surface(cairo, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+}
+
 void GraphicsContext::drawImage(const Image& image, const Rect& rect)
 {
     const Size size = image.size();
