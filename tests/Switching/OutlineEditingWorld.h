@@ -49,6 +49,14 @@ protected:
         return nullptr;
     }
     WFSGroupRef shownGroup(std::size_t index) { return controller->dataSource()->groups().at(index); }
+    WFSGroupRef shownGroup(const std::string& title)
+    {
+        for (const auto& group : controller->dataSource()->groups())
+            if (group->title() == title)
+                return group;
+        ADD_FAILURE() << "no group \"" << title << "\" is shown";
+        return nullptr;
+    }
 
     std::shared_ptr<WFOutlineView> view = plat::ui::View::create<WFOutlineView>();
 };
