@@ -13,6 +13,7 @@
 #include "Application/NativeTabsDemo.h"
 #include "Application/OutlineActionsDemo.h"
 #include "Application/OutlineDemo.h"
+#include "Application/OutlineMenuDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -242,6 +243,7 @@ int runDemo(const DemoOptions& options)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
     runOutlineActionsDemo(simulatedExecutor, *desktop);
+    runOutlineMenuDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
