@@ -262,7 +262,8 @@ void Application::windowOrderedFront(Window* window)
     ordering_.push_back(window);
     if (auto connection = DesktopConnection::shared(); connection && !screens_.empty())
         connection->windowOrderedFront(window->windowNumber(),
-                                       flipRect(window->frame(), screens_.front()->frame().height()));
+                                       flipRect(window->frame(), screens_.front()->frame().height()),
+                                       (window->collectionBehavior() & CollectionBehaviorCanJoinAllSpaces) != 0);
 }
 
 void Application::windowOrderedOut(Window* window)

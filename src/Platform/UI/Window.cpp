@@ -211,7 +211,8 @@ void Window::sendEvent(const Event& event)
         break;
     }
     case Type::ScrollWheel:
-        hitAt(event.locationInWindow)->scrollWheel(event);
+        if (!feedSwipe(event))
+            hitAt(event.locationInWindow)->scrollWheel(event);
         break;
     case Type::KeyDown:
         if ((event.modifierFlags & ModifierCommand) && contentView_ && contentView_->performKeyEquivalent(event))
@@ -221,6 +222,35 @@ void Window::sendEvent(const Event& event)
     default:
         break;
     }
+}
+
+bool Window::trackSwipeEvent(const Event& event, double minAmount, double maxAmount, SwipeHandler handler)
+{
+    if (event.type != Event::Type::ScrollWheel || event.phase == ev::ScrollPhase::None || !handler)
+        return false;
+    swipe_ = SwipeTracking{0, minAmount, maxAmount, std::move(handler)};
+    feedSwipe(event);
+    return true;
+}
+
+bool Window::feedSwipe(const Event& event)
+{
+    // The glide after the fingers lift is not part of the swipe.
+    if (!swipe_ || event.phase == ev::ScrollPhase::None)
+        return false;
+    SwipeTracking& swipe = *swipe_;
+    swipe.amount = std::clamp(swipe.amount + event.scrollingDeltaX / 100.0, swipe.minAmount, swipe.maxAmount);
+    const bool complete = event.phase == ev::ScrollPhase::Ended || event.phase == ev::ScrollPhase::Cancelled;
+    bool stop = false;
+    // The handler may start another tracking: it runs on its own copy.
+    SwipeHandler handler = swipe.handler;
+    const double amount = swipe.amount;
+    if (complete)
+        swipe_.reset();
+    handler(amount, event.phase, complete, stop);
+    if (stop)
+        swipe_.reset();
+    return true;
 }
 
 void Window::keyDown(const Event& event)

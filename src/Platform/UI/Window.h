@@ -141,6 +141,17 @@ public:
     // as `cancelOperation`.
     void keyDown(const Event& event) override;
 
+    // Follows the rest of the scroll gesture `event` belongs to as a swipe: the
+    // gesture's further scroll events go to `handler` instead of the views, with
+    // the amount swiped so far (the sum of the horizontal deltas in hundreds of
+    // points, its sign the deltas', held between `minAmount` and `maxAmount`),
+    // the event's phase and, with the ended or cancelled phase, complete. A
+    // handler that sets `stop` ends the tracking early. Answers false for an
+    // event outside a gesture.
+    using SwipeHandler = std::function<void(double gestureAmount, ev::ScrollPhase phase, bool isComplete, bool& stop)>;
+    bool trackSwipeEvent(const Event& event, double minAmount, double maxAmount, SwipeHandler handler);
+    bool isTrackingSwipe() const { return swipe_.has_value(); }
+
     int windowNumber() const { return windowNumber_; }
     // The accessibility subrole: the standard-window subrole for titled windows
     // unless set otherwise.
@@ -204,8 +215,17 @@ private:
         double duration;
     };
 
+    struct SwipeTracking {
+        double amount;
+        double minAmount;
+        double maxAmount;
+        SwipeHandler handler;
+    };
+
     void resizeContentView();
     void post(const char* name);
+    // Gives a scroll event to the swipe being tracked; false when none is.
+    bool feedSwipe(const Event& event);
 
     std::weak_ptr<Application> application_;
     unsigned styleMask_;
@@ -223,6 +243,7 @@ private:
     Rect frame_;
     std::optional<Size> contentMaxSize_;
     std::optional<Animation> animation_;
+    std::optional<SwipeTracking> swipe_;
     std::uint64_t animationSerial_ = 0;
     std::shared_ptr<View> contentView_;
     std::weak_ptr<Responder> firstResponder_;
