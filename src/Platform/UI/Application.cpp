@@ -97,11 +97,17 @@ bool Application::sendKeyEvent(const Event& event)
     return true;
 }
 
+void Application::windowFrameDidChange(Window* window)
+{
+    if (window->isVisible())
+        updateTrackingAreas();
+}
+
 void Application::updateTrackingAreas()
 {
     std::shared_ptr<Window> under;
     for (auto& window : orderedWindows()) {
-        if (window->frame().contains(mouseLocation_)) {
+        if (window->targetFrame().contains(mouseLocation_)) {
             under = window;
             break;
         }

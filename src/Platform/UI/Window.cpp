@@ -104,6 +104,9 @@ void Window::setFrame(const Rect& frame, bool display)
         post(WindowDidMoveNotification);
     if (frame.size != before.size)
         post(WindowDidResizeNotification);
+    // Tracking follows the frame the window is headed for, as its content does.
+    if (frame != before)
+        Application::shared().windowFrameDidChange(this);
 }
 
 void Window::setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion)
@@ -398,16 +401,16 @@ gfx::Appearance Window::effectiveAppearance() const
     return gfx::Appearance::Light;
 }
 
+// Conversions follow the frame the content is laid out for: mid-animation, the
+// frame the window is headed for.
 Point Window::convertPointFromScreen(Point point) const
 {
-    const Rect current = frame();
-    return {point.x - current.origin.x, point.y - current.origin.y};
+    return {point.x - frame_.origin.x, point.y - frame_.origin.y};
 }
 
 Point Window::convertPointToScreen(Point point) const
 {
-    const Rect current = frame();
-    return {point.x + current.origin.x, point.y + current.origin.y};
+    return {point.x + frame_.origin.x, point.y + frame_.origin.y};
 }
 
 Rect Window::convertRectToScreen(const Rect& rect) const

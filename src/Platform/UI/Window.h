@@ -107,6 +107,8 @@ public:
     // The presented frame: mid-animation, where the window is on screen now.
     Rect frame() const;
     void setFrame(const Rect& frame, bool display = true);
+    // The frame the content is laid out for: mid-animation, the one the window is headed for.
+    Rect targetFrame() const { return frame_; }
     // Moves the window to `frame` over `duration` seconds; `completion` runs when
     // the duration is over, also when a later frame change took over meanwhile.
     void setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion = nullptr);
