@@ -12,6 +12,7 @@
 #include "Application/NativeTabsDemo.h"
 #include "Application/OutlineDemo.h"
 #include "Application/SearchDemo.h"
+#include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
 #include "Application/RecentItemsDemo.h"
@@ -242,6 +243,7 @@ int runDemo(const DemoOptions& options)
     if (const int status = wfdemo::runSwitchersDemo(options.outputFolder); status != 0)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
+    runSidebarDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
