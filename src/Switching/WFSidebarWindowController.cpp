@@ -85,7 +85,7 @@ std::shared_ptr<WFSidebarWindow> WFSidebarWindowController::window() const
 void WFSidebarWindowController::setUp()
 {
     auto self = std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
-    std::weak_ptr<WFSidebarWindowController> weakSelf = self;
+    const std::weak_ptr<WFSidebarWindowController> weakSelf = self;
     auto window = this->window();
     window->setTitle("Sidebar");
     window->setLevel(plat::ui::WindowLevelDock);
@@ -134,8 +134,7 @@ void WFSidebarWindowController::setUp()
 
 void WFSidebarWindowController::observe()
 {
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     auto handler = [weakSelf](void (WFSidebarWindowController::*method)()) {
         return [weakSelf, method](const plat::Notification&) {
             if (auto self = weakSelf.lock())
@@ -163,11 +162,15 @@ void WFSidebarWindowController::observe()
             name, nullptr, handler(&WFSidebarWindowController::activeSpaceDidChangeNotification)));
 }
 
+std::weak_ptr<WFSidebarWindowController> WFSidebarWindowController::weakThis()
+{
+    return std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+}
+
 void WFSidebarWindowController::performLater(const char* key, double seconds,
                                              void (WFSidebarWindowController::*step)())
 {
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     plat::RunLoop::main().perform(this, key, seconds, [weakSelf, step] {
         if (auto self = weakSelf.lock())
             ((*self).*step)();
@@ -193,8 +196,7 @@ void WFSidebarWindowController::setHorizontalAlignment(const std::string& alignm
     unhideIfHiddenAndUpdateWindowFrame();
     contentView_->updateConstraints();
     // A moment later the window takes the corner shape of its new edge.
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     plat::RunLoop::main().cancelPrevious(this, kRenewCornerMask);
     plat::RunLoop::main().perform(this, kRenewCornerMask, kCornerMaskRenewalDelay, [weakSelf] {
         auto self = weakSelf.lock();
@@ -271,8 +273,7 @@ bool WFSidebarWindowController::isOnFullScreenSpace() const
 
 void WFSidebarWindowController::showWindow()
 {
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     plat::RunLoop::main().perform(this, kShowWindow, kShowDelay, [weakSelf] {
         auto self = weakSelf.lock();
         if (!self)
@@ -318,8 +319,7 @@ void WFSidebarWindowController::expandWindow()
     window->setWidth(scaledWidth());
     windowVisibility_ = Expanding;
     const std::uint64_t change = ++visibilityChange_;
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     window->layoutAnimated(true, [weakSelf, change] {
         auto self = weakSelf.lock();
         if (self && self->visibilityChange_ == change)
@@ -336,8 +336,7 @@ void WFSidebarWindowController::contractWindowAnimated(bool animated)
     const std::uint64_t change = ++visibilityChange_;
     if (width > 1)
         window->setAlphaValue(1);
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     window->layoutAnimated(animated, [weakSelf, change, animated, width] {
         auto self = weakSelf.lock();
         // An expansion (or another collapse) begun meanwhile owns the window now.
@@ -398,8 +397,7 @@ void WFSidebarWindowController::setHideOnDeactivate()
     hideUntilActivated_ = true;
     // The pointer still over the sidebar must not reopen it at once.
     ignoreMouseEvents_ = true;
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     plat::RunLoop::main().perform(this, kEndIgnoringMouseEvents, kIgnoreMouseEventsDuration, [weakSelf] {
         if (auto self = weakSelf.lock())
             self->ignoreMouseEvents_ = false;
@@ -470,8 +468,7 @@ double WFSidebarWindowController::firstItemViewOffsetFromTopForWindow(WFWindow&)
 std::shared_ptr<plat::ui::Menu> WFSidebarWindowController::sidebarMenu()
 {
     using plat::ui::MenuItem;
-    std::weak_ptr<WFSidebarWindowController> weakSelf =
-        std::static_pointer_cast<WFSidebarWindowController>(shared_from_this());
+    const auto weakSelf = weakThis();
     auto menu = std::make_shared<plat::ui::Menu>();
     auto label = [&](const char* title) { menu->addItem(std::make_shared<MenuItem>(title)); };
 

@@ -118,6 +118,7 @@ private:
     void windowStateDidChange();
     void windowItemDidMoveOrResize(const plat::Notification& notification);
     bool isOnFullScreenSpace() const;
+    std::weak_ptr<WFSidebarWindowController> weakThis();
     // Schedules `step` on this controller, dropped with it.
     void performLater(const char* key, double seconds, void (WFSidebarWindowController::*step)());
 
