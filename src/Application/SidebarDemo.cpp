@@ -6,6 +6,7 @@
 #include "Platform/UI/Renderer.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFSidebarWindowController.h"
+#include "Switching/WFSidebarsController.h"
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
@@ -34,6 +35,75 @@ void report(const char* event, WFSidebarWindowController& sidebar)
     std::printf("  %-44s %-10s x %4g  width %3g  height %3g  alpha %g\n", event,
                 visibilityName(sidebar.windowVisibility()), frame.minX(), frame.width(), frame.height(),
                 sidebar.window()->alphaValue());
+}
+
+std::string describe(const plat::Rect& rect)
+{
+    if (rect.isInfinite())
+        return "everything";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g, %g)", rect.minX(), rect.minY(), rect.width(), rect.height());
+    return text;
+}
+
+void printSidebars(const char* heading, const WFSidebarsController& sidebars)
+{
+    std::printf("  %s:\n", heading);
+    for (const auto& sidebar : sidebars.windowControllers()) {
+        const auto screen = sidebar->window()->displayScreen();
+        std::printf("    display %u: sidebar at %s, free area %s\n", screen->displayIdentifier(),
+                    describe(sidebar->window()->frame()).c_str(),
+                    describe(sidebars.availableRectForScreen(screen)).c_str());
+    }
+}
+
+// Every screen gets a sidebar through the settings store's hand-over; the
+// workspace keeps the other windows clear of them; a display goes and comes back.
+void runSidebarsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& desktop)
+{
+    auto workspace = WFSWorkspace::sharedWorkspace();
+    const bool constrained = workspace->enableConstrainWindowFrames();
+    workspace->setEnableConstrainWindowFrames(true);
+    // A window reaching into the right edge of the main screen.
+    const auto finder = desktop.pidForBundleIdentifier("com.apple.finder");
+    const plat::sim::WindowNumber applications =
+        finder ? desktop.openWindow(*finder, {.title = "Applications", .frame = {1000, 200, 420, 400}}) : 0;
+    if (finder)
+        desktop.activate(*finder);
+    executor.advance(1);
+    auto windowFrames = [&](const char* when) {
+        if (auto window = desktop.window(applications))
+            std::printf("  %-20s Finder \"%s\" at %s\n", when, window->title.c_str(), describe(window->frame).c_str());
+    };
+    windowFrames("before the sidebars:");
+
+    std::printf("\nSidebars on every screen (icons when collapsed, right edge):\n");
+    auto sidebars = WFSidebarsController::create();
+    sidebars->setDisplayMode(WFDisplayModeAllScreens);
+    sidebars->setSpacesOption(WFSpacesOptionAllOnScreen);
+    sidebars->setItemKeyType(WFItemKeyTypeNone);
+    sidebars->setShowWorkspaceItemsStatus(false);
+    sidebars->setHorizontalAlignment(WFWindowHorizontalAlignmentRight);
+    sidebars->setVerticalAlignment(WFWindowVerticalAlignmentCenter);
+    sidebars->setWidth(2);
+    sidebars->setInactiveWidth(1);
+    sidebars->didInitPreferences();
+    executor.advance(3);
+    printSidebars("shown", *sidebars);
+    windowFrames("with the sidebars:");
+
+    const auto displays = desktop.displays();
+    desktop.setDisplays({displays.front()});
+    executor.advance(1.5);
+    printSidebars("the second display unplugged", *sidebars);
+    desktop.setDisplays(displays);
+    executor.advance(1.5);
+    printSidebars("and plugged in again", *sidebars);
+
+    sidebars->setDisplayMode(WFDisplayModeNone);
+    workspace->setEnableConstrainWindowFrames(constrained);
+    if (applications)
+        desktop.closeWindow(applications);
 }
 
 } // namespace
@@ -96,5 +166,6 @@ void runSidebarDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskt
     report("pointer away", *sidebar);
 
     sidebar->window()->orderOut();
+    runSidebarsDemo(executor, desktop);
     workspace->setGrouping(previousGrouping);
 }
