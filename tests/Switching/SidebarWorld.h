@@ -22,8 +22,12 @@ class SidebarTest : public DesktopTest {
 protected:
     static constexpr plat::ws::SpaceId kDesktopSpace = 1, kFullScreenSpace = 2, kRightSpace = 3;
 
+    // Runs before anything else of the set-up: the space functions are bound on first use.
+    virtual void prepareDesktop() {}
+
     void SetUp() override
     {
+        prepareDesktop();
         auto shared = world.sharedDesktop();
         world.context().setService<plat::ui::DesktopConnection>(
             std::make_shared<plat::sim::SimulatedDesktopConnection>(shared));

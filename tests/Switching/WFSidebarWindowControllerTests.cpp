@@ -5,6 +5,7 @@
 #include "Platform/Sim/Trackpad.h"
 #include "Platform/UI/RunningApplication.h"
 #include "Switching/WFOutlineController.h"
+#include "Workspace/Items/WFSWorkspace.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -241,6 +242,32 @@ TEST_F(SidebarWindow, OnAFullScreenSpaceItShrinksToOnePointAndReturnsAfterwards)
     world.advance(0.19);
     EXPECT_EQ(frame().width(), 1);
     world.advance(0.2);
+    EXPECT_EQ(frame().width(), 31);
+}
+
+class SidebarWithoutSpaceFunctions : public SidebarWindow {
+protected:
+    void prepareDesktop() override { desktop().setSpaceFrameworkAvailable(false); }
+};
+
+TEST_F(SidebarWithoutSpaceFunctions, AnActiveWindowFillingTheMainDisplayCountsAsFullScreen)
+{
+    auto workspace = WFSWorkspace::sharedWorkspace();
+    const auto safari = desktop().launch({.bundleIdentifier = "com.example.Safari", .localizedName = "Safari"});
+    const auto page = desktop().openWindow(safari, {.title = "Movie", .frame = {0, 0, 1440, 900}});
+    desktop().activate(safari);
+    world.runUntilIdle();
+    sidebar = shownSidebar();
+    EXPECT_EQ(frame().width(), 1);
+
+    desktop().resizeWindow(page, {1440, 850}); // no longer down to the display's bottom edge
+    world.advance(0.3);
+    EXPECT_EQ(frame().width(), 31);
+    desktop().resizeWindow(page, {1440, 900});
+    world.advance(0.3);
+    EXPECT_EQ(frame().width(), 1);
+    desktop().moveWindow(page, {10, 0});
+    world.advance(0.3);
     EXPECT_EQ(frame().width(), 31);
 }
 
