@@ -110,7 +110,7 @@ TEST_F(Sidebars, TheMenuBarScreenOnlyOrNone)
     configure(WFDisplayModeMenubarScreen);
     EXPECT_THAT(sidebarScreens(), ElementsAre(1u));
     auto only = sidebars->windowControllers()[0];
-    sidebars->setDisplayMode(WFDisplayModeAllScreens);
+    sidebars->setDisplayMode(WFDisplayModeActiveScreen); // a panel's choice: any other value means every screen
     EXPECT_THAT(sidebarScreens(), ElementsAre(1u, 2u));
     EXPECT_EQ(sidebars->windowControllers()[0], only);
 
