@@ -15,6 +15,7 @@
 #include "Application/OutlineDemo.h"
 #include "Application/OutlineMenuDemo.h"
 #include "Application/SearchDemo.h"
+#include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
 #include "Application/RecentItemsDemo.h"
@@ -244,6 +245,7 @@ int runDemo(const DemoOptions& options)
     runOutlineDemo(simulatedExecutor, options.outputFolder);
     runOutlineActionsDemo(simulatedExecutor, *desktop);
     runOutlineMenuDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runSidebarDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)

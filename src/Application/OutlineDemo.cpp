@@ -35,6 +35,15 @@ public:
 
 using wfdemo::DemoRowViews;
 
+} // namespace
+
+std::shared_ptr<plat::ui::OutlineViewDelegate> makeDemoRowViews(std::weak_ptr<WFOutlineController> controller)
+{
+    return std::make_shared<DemoRowViews>(std::move(controller));
+}
+
+namespace {
+
 // A panel's outline (header style 0, item style 3, number hints, badges) over a
 // sidebar's (header style 1, item style 4, search hints), an item selected in
 // each, written in the light and the dark appearance.

@@ -2,7 +2,12 @@
 
 #include "Platform/Foundation/SimulatedExecutor.h"
 
+#include "Platform/UI/OutlineView.h"
+
 #include <filesystem>
+#include <memory>
+
+class WFOutlineController;
 
 // Shows the desktop's windows through one outline controller and its view in
 // each outline mode (space groups on each screen, recent items with and without
@@ -10,3 +15,7 @@
 // the height the rows need and where the first item starts. The search choices
 // are kept in `outputFolder`.
 void runOutlineDemo(plat::SimulatedExecutor& executor, const std::filesystem::path& outputFolder);
+
+// Row views from the controller's provider in the controller's styles, with their
+// heights: what the outline's updater hands its views.
+std::shared_ptr<plat::ui::OutlineViewDelegate> makeDemoRowViews(std::weak_ptr<WFOutlineController> controller);

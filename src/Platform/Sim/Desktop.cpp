@@ -296,7 +296,7 @@ WindowNumber Desktop::reserveWindowNumber()
     return nextWindow_++;
 }
 
-void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& frame)
+void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces)
 {
     std::lock_guard lock(mutex_);
     if (!currentProcess_)
@@ -304,12 +304,29 @@ void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& fra
     Application* application = applicationLocked(*currentProcess_);
     if (!application || application->info.terminated)
         return;
+    // A window that joins all spaces is on every space of the display it stands on.
+    std::vector<SpaceId> allSpaces;
+    if (onAllSpaces && !displays_.empty()) {
+        const plat::Point centre =
+            plat::flipPoint({frame.midX(), frame.midY()}, displays_.front().frame.size.height);
+        for (const DisplaySpec& display : displays_)
+            if (display.frame.contains(centre))
+                for (const SpaceSpec& space : display.spaces)
+                    allSpaces.push_back(space.id);
+    }
     if (Window* window = windowLocked(number)) {
         window->info.frame = frame;
+        if (!allSpaces.empty())
+            setSpacesLocked(*window, std::move(allSpaces));
         raiseWindowLocked(*window);
         return;
     }
-    openWindowLocked(*application, WindowSpec{.frame = frame, .subrole = "", .hasCloseButton = false}, number);
+    WindowSpec spec{.frame = frame, .subrole = "", .hasCloseButton = false};
+    if (!allSpaces.empty()) {
+        spec.space = allSpaces.front();
+        spec.otherSpaces.assign(allSpaces.begin() + 1, allSpaces.end());
+    }
+    openWindowLocked(*application, spec, number);
 }
 
 void Desktop::orderProgramWindowOut(WindowNumber number)

@@ -231,9 +231,10 @@ public:
 
     // The program's own windows, as its application framework reports them
     // (SimulatedDesktopConnection). They belong to the current process and open on
-    // the active space; ordering one out takes it off the desktop.
+    // the active space (one that joins all spaces: every space of its display);
+    // ordering one out takes it off the desktop.
     WindowNumber reserveWindowNumber();
-    void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame);
+    void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces = false);
     void orderProgramWindowOut(WindowNumber number);
     // The program asks to become active (journaled).
     void activateProgram();

@@ -150,6 +150,10 @@ int EventSystem::deliver(const ev::Event& event)
     }
     case ev::EventType::ScrollWheel: {
         const plat::Point cursor = desktop->cursorLocation();
+        if (deliverScrollToProgram(*desktop, event, cursor)) {
+            desktop->recordEvent(ev::describe(event), "to the program's window");
+            return desktop->currentProcess().value_or(0);
+        }
         for (WindowNumber number : desktop->windowOrder()) {
             auto window = desktop->window(number);
             if (window && window->onScreen && window->frame.contains(cursor)) {
@@ -163,6 +167,20 @@ int EventSystem::deliver(const ev::Event& event)
     default:
         return 0;
     }
+}
+
+bool EventSystem::deliverScrollToProgram(Desktop& desktop, const ev::Event& event, plat::Point cursor)
+{
+    if (!desktop.currentProcess())
+        return false;
+    auto& application = ui::Application::shared();
+    if (application.screens().empty())
+        return false;
+    ui::Event scroll = ui::Event::scroll(event.scrollingDeltaX, event.scrollingDeltaY, event.phase,
+                                         event.isDirectionInvertedFromDevice);
+    scroll.momentumPhase = event.momentumPhase;
+    scroll.modifierFlags = static_cast<std::uint32_t>(event.flags);
+    return application.sendMouseEvent(scroll, flipPoint(cursor, application.screens().front()->frame().height()));
 }
 
 void EventSystem::fillCharacters(ev::Event& event) const

@@ -14,7 +14,8 @@ class Desktop;
 // The session's event stream on the simulated desktop. Events from the devices
 // and events the program posts pass the enabled taps in order, newest tap first,
 // on the main run loop; what the taps pass on reaches the frontmost application
-// (key events), the window under the cursor (scrolling) or clicks the desktop
+// (key events), the window under the cursor (scrolling; the program's own
+// windows first) or clicks the desktop
 // (mouse-downs). Every delivery is journaled. While secure input is on, key
 // events bypass the taps, as the platform keeps keystrokes from every tap then.
 class EventSystem : public std::enable_shared_from_this<EventSystem> {
@@ -50,6 +51,8 @@ private:
     class Tap;
     void pass(ev::Event event);
     int deliver(const ev::Event& event);
+    // A scroll over one of the program's own windows goes to that window's views.
+    static bool deliverScrollToProgram(Desktop& desktop, const ev::Event& event, plat::Point cursor);
     void fillCharacters(ev::Event& event) const;
 
     std::weak_ptr<Desktop> desktop_;

@@ -14,9 +14,9 @@ public:
     explicit SimulatedDesktopConnection(std::shared_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {}
 
     int newWindowNumber() override { return static_cast<int>(desktop_->reserveWindowNumber()); }
-    void windowOrderedFront(int number, const plat::Rect& topLeftFrame) override
+    void windowOrderedFront(int number, const plat::Rect& topLeftFrame, bool onAllSpaces) override
     {
-        desktop_->orderProgramWindowFront(static_cast<WindowNumber>(number), topLeftFrame);
+        desktop_->orderProgramWindowFront(static_cast<WindowNumber>(number), topLeftFrame, onAllSpaces);
     }
     void windowOrderedOut(int number) override { desktop_->orderProgramWindowOut(static_cast<WindowNumber>(number)); }
     void activateApplication() override { desktop_->activateProgram(); }

@@ -97,11 +97,17 @@ bool Application::sendKeyEvent(const Event& event)
     return true;
 }
 
+void Application::windowFrameDidChange(Window* window)
+{
+    if (window->isVisible())
+        updateTrackingAreas();
+}
+
 void Application::updateTrackingAreas()
 {
     std::shared_ptr<Window> under;
     for (auto& window : orderedWindows()) {
-        if (window->frame().contains(mouseLocation_)) {
+        if (window->targetFrame().contains(mouseLocation_)) {
             under = window;
             break;
         }
@@ -262,7 +268,8 @@ void Application::windowOrderedFront(Window* window)
     ordering_.push_back(window);
     if (auto connection = DesktopConnection::shared(); connection && !screens_.empty())
         connection->windowOrderedFront(window->windowNumber(),
-                                       flipRect(window->frame(), screens_.front()->frame().height()));
+                                       flipRect(window->frame(), screens_.front()->frame().height()),
+                                       (window->collectionBehavior() & CollectionBehaviorCanJoinAllSpaces) != 0);
 }
 
 void Application::windowOrderedOut(Window* window)

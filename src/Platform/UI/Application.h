@@ -114,6 +114,8 @@ public:
     void windowOrderedOut(Window* window);
     void makeKey(Window* window);
     void windowAppearanceMayHaveChanged(Window* window);
+    // A window on screen took a new frame: the pointer may now be in or out of its tracking areas.
+    void windowFrameDidChange(Window* window);
 
 private:
     void updateTrackingAreas();

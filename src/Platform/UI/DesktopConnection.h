@@ -19,8 +19,9 @@ public:
 
     // A window number no other window of the desktop has.
     virtual int newWindowNumber() = 0;
-    // The window is on screen (or moved to the front) with this frame (top-left coordinates).
-    virtual void windowOrderedFront(int number, const Rect& topLeftFrame) = 0;
+    // The window is on screen (or moved to the front) with this frame (top-left
+    // coordinates); one that joins all spaces shows on every space of its display.
+    virtual void windowOrderedFront(int number, const Rect& topLeftFrame, bool onAllSpaces) = 0;
     virtual void windowOrderedOut(int number) = 0;
     // The application asks to become the active application; the desktop shows
     // the space of its front window when none of its windows is on a shown space.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Events/Event.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Events/KeyCodes.h"
 #include "Platform/Foundation/Geometry.h"
@@ -51,6 +52,11 @@ struct Event {
     int keyCode = KeyCode::None; // key down
     std::string characters{};    // key down: the text the key types (UTF-8)
     std::uint32_t modifierFlags = 0;
+    // Scroll events of a trackpad gesture: where the event lies in the gesture
+    // and in the glide after it, and whether the deltas run against the fingers.
+    ev::ScrollPhase phase = ev::ScrollPhase::None;
+    ev::ScrollPhase momentumPhase = ev::ScrollPhase::None;
+    bool isDirectionInvertedFromDevice = false;
 
     static Event mouseDown(Point locationInWindow, int clickCount = 1)
     {
@@ -71,6 +77,13 @@ struct Event {
         Event event{Type::ScrollWheel, {}};
         event.scrollingDeltaX = deltaX;
         event.scrollingDeltaY = deltaY;
+        return event;
+    }
+    static Event scroll(double deltaX, double deltaY, ev::ScrollPhase phase, bool invertedFromDevice = false)
+    {
+        Event event = scroll(deltaX, deltaY);
+        event.phase = phase;
+        event.isDirectionInvertedFromDevice = invertedFromDevice;
         return event;
     }
 };

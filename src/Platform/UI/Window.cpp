@@ -160,6 +160,9 @@ void Window::setFrame(const Rect& frame, bool display)
         post(WindowDidMoveNotification);
     if (frame.size != before.size)
         post(WindowDidResizeNotification);
+    // Tracking follows the frame the window is headed for, as its content does.
+    if (frame != before)
+        Application::shared().windowFrameDidChange(this);
 }
 
 void Window::setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion)
@@ -279,7 +282,8 @@ void Window::sendEvent(const Event& event)
         break;
     }
     case Type::ScrollWheel:
-        hitAt(event.locationInWindow)->scrollWheel(event);
+        if (!feedSwipe(event))
+            hitAt(event.locationInWindow)->scrollWheel(event);
         break;
     case Type::KeyDown:
         if ((event.modifierFlags & ModifierCommand) && contentView_ && contentView_->performKeyEquivalent(event))
@@ -289,6 +293,35 @@ void Window::sendEvent(const Event& event)
     default:
         break;
     }
+}
+
+bool Window::trackSwipeEvent(const Event& event, double minAmount, double maxAmount, SwipeHandler handler)
+{
+    if (event.type != Event::Type::ScrollWheel || event.phase == ev::ScrollPhase::None || !handler)
+        return false;
+    swipe_ = SwipeTracking{0, minAmount, maxAmount, std::move(handler)};
+    feedSwipe(event);
+    return true;
+}
+
+bool Window::feedSwipe(const Event& event)
+{
+    // The glide after the fingers lift is not part of the swipe.
+    if (!swipe_ || event.phase == ev::ScrollPhase::None)
+        return false;
+    SwipeTracking& swipe = *swipe_;
+    swipe.amount = std::clamp(swipe.amount + event.scrollingDeltaX / 100.0, swipe.minAmount, swipe.maxAmount);
+    const bool complete = event.phase == ev::ScrollPhase::Ended || event.phase == ev::ScrollPhase::Cancelled;
+    bool stop = false;
+    // The handler may start another tracking: it runs on its own copy.
+    SwipeHandler handler = swipe.handler;
+    const double amount = swipe.amount;
+    if (complete)
+        swipe_.reset();
+    handler(amount, event.phase, complete, stop);
+    if (stop)
+        swipe_.reset();
+    return true;
 }
 
 void Window::keyDown(const Event& event)
@@ -436,16 +469,16 @@ gfx::Appearance Window::effectiveAppearance() const
     return gfx::Appearance::Light;
 }
 
+// Conversions follow the frame the content is laid out for: mid-animation, the
+// frame the window is headed for.
 Point Window::convertPointFromScreen(Point point) const
 {
-    const Rect current = frame();
-    return {point.x - current.origin.x, point.y - current.origin.y};
+    return {point.x - frame_.origin.x, point.y - frame_.origin.y};
 }
 
 Point Window::convertPointToScreen(Point point) const
 {
-    const Rect current = frame();
-    return {point.x + current.origin.x, point.y + current.origin.y};
+    return {point.x + frame_.origin.x, point.y + frame_.origin.y};
 }
 
 Rect Window::convertRectToScreen(const Rect& rect) const

@@ -128,6 +128,8 @@ public:
     // The presented frame: mid-animation, where the window is on screen now.
     Rect frame() const;
     void setFrame(const Rect& frame, bool display = true);
+    // The frame the content is laid out for: mid-animation, the one the window is headed for.
+    Rect targetFrame() const { return frame_; }
     // Moves the window to `frame` over `duration` seconds; `completion` runs when
     // the duration is over, also when a later frame change took over meanwhile.
     void setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion = nullptr);
@@ -161,6 +163,17 @@ public:
     // (Return for the default button, Escape for a cancel button), then Escape
     // as `cancelOperation`.
     void keyDown(const Event& event) override;
+
+    // Follows the rest of the scroll gesture `event` belongs to as a swipe: the
+    // gesture's further scroll events go to `handler` instead of the views, with
+    // the amount swiped so far (the sum of the horizontal deltas in hundreds of
+    // points, its sign the deltas', held between `minAmount` and `maxAmount`),
+    // the event's phase and, with the ended or cancelled phase, complete. A
+    // handler that sets `stop` ends the tracking early. Answers false for an
+    // event outside a gesture.
+    using SwipeHandler = std::function<void(double gestureAmount, ev::ScrollPhase phase, bool isComplete, bool& stop)>;
+    bool trackSwipeEvent(const Event& event, double minAmount, double maxAmount, SwipeHandler handler);
+    bool isTrackingSwipe() const { return swipe_.has_value(); }
 
     int windowNumber() const { return windowNumber_; }
     // The accessibility subrole: the standard-window subrole for titled windows
@@ -225,9 +238,18 @@ private:
         double duration;
     };
 
+    struct SwipeTracking {
+        double amount;
+        double minAmount;
+        double maxAmount;
+        SwipeHandler handler;
+    };
+
     void resizeContentView();
     void post(const char* name);
     double titleBarHeightFor(const Toolbar* toolbar) const;
+    // Gives a scroll event to the swipe being tracked; false when none is.
+    bool feedSwipe(const Event& event);
 
     std::weak_ptr<Application> application_;
     unsigned styleMask_;
@@ -249,6 +271,7 @@ private:
     Rect frame_;
     std::optional<Size> contentMaxSize_;
     std::optional<Animation> animation_;
+    std::optional<SwipeTracking> swipe_;
     std::uint64_t animationSerial_ = 0;
     std::shared_ptr<View> contentView_;
     std::weak_ptr<Responder> firstResponder_;

@@ -3,6 +3,7 @@
 #include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SecureInput.h"
+#include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/Sim/SimulatedEvents.h"
 #include "Platform/Sim/Trackpad.h"
 #include "Platform/UI/RunningApplication.h"
@@ -385,4 +386,56 @@ TEST(ScenarioKeyboard, AScenarioChoosesLayoutsRepeatAndSecureInput)
 
     auto bad = plat::sim::Scenario::parse(R"({"keyboard": {"layouts": ["US", "Klingon"]}})", "input.json");
     EXPECT_EQ(bad.error, "input.json: field keyboard.layouts[1]: unknown layout");
+}
+
+TEST_F(InputTest, ASwipeOverTheProgramsWindowReachesItsViewsWithPhases)
+{
+    struct Pane : plat::ui::View {
+        void scrollWheel(const plat::ui::Event& event) override { scrolled.push_back(event); }
+        std::vector<plat::ui::Event> scrolled;
+    };
+    auto program = desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
+    desktop().setCurrentProcess(program);
+    // Bottom-left coordinates: the window's top 100 points sit at the top of the screen.
+    auto window = std::make_shared<plat::ui::Window>(plat::Rect(0, 800, 300, 100), 0);
+    auto pane = plat::ui::View::create<Pane>();
+    window->setContentView(pane);
+    window->orderFront();
+
+    desktop().setCursorLocation({150, 50}); // over the window
+    desktop().trackpad()->swipe(60, 0, 2, false, 0.01);
+    world.advance(0.1);
+    desktop().setCursorLocation({150, 500});
+    desktop().mouseWheel()->scroll(-1); // elsewhere: Safari's
+    auto all = deliveries();
+    ASSERT_EQ(pane->scrolled.size(), 3u);
+    EXPECT_EQ(pane->scrolled[0].phase, ev::ScrollPhase::Began);
+    EXPECT_EQ(pane->scrolled[0].scrollingDeltaX, 30);
+    EXPECT_TRUE(pane->scrolled[0].isDirectionInvertedFromDevice);
+    EXPECT_EQ(pane->scrolled[2].phase, ev::ScrollPhase::Ended);
+    EXPECT_EQ(all.front().receiver, program);
+    EXPECT_EQ(all.back().receiver, safari);
+}
+
+TEST_F(InputTest, AWindowJoiningAllSpacesIsOnEverySpaceOfItsDisplay)
+{
+    desktop().setDisplays({
+        {.identifier = 1, .frame = {0, 0, 1440, 900}, .spaces = {{1}, {2}}},
+        {.identifier = 2, .frame = {1440, 0, 1280, 800}, .spaces = {{3}}},
+    });
+    auto program = desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
+    desktop().setCurrentProcess(program);
+    world.context().setService<plat::ui::DesktopConnection>(
+        std::make_shared<plat::sim::SimulatedDesktopConnection>(world.sharedDesktop()));
+    auto everywhere = std::make_shared<plat::ui::Window>(plat::Rect(2600, 300, 100, 100), 0);
+    everywhere->setCollectionBehavior(plat::ui::CollectionBehaviorCanJoinAllSpaces);
+    everywhere->orderFront();
+    auto here = std::make_shared<plat::ui::Window>(plat::Rect(100, 300, 100, 100), 0);
+    here->orderFront();
+    auto spaces = [&](const plat::ui::Window& window) {
+        return desktop().spacesForWindows(plat::ws::kSpaceMaskAll,
+                                          {static_cast<plat::sim::WindowNumber>(window.windowNumber())});
+    };
+    EXPECT_EQ(spaces(*everywhere), std::vector<plat::ws::SpaceId>{3});
+    EXPECT_EQ(spaces(*here), std::vector<plat::ws::SpaceId>{1});
 }

@@ -269,3 +269,26 @@ TEST_F(WindowTests, TheTitleBarIsDrawnWithTheButtonsTheStyleOffersAndTheTitle)
     EXPECT_NEAR(zoom.red, zoom.green, 0.05);
     EXPECT_EQ(std::make_shared<Window>(Rect(0, 0, 200, 60), WindowStyleTitled)->titleBarView()->buttonCount(), 0);
 }
+
+TEST_F(WindowTests, ASwipeFollowsTheRestOfItsGestureUntilItEnds)
+{
+    struct Pane : View {
+        void scrollWheel(const Event& event) override { scrolled.push_back(event); }
+        std::vector<Event> scrolled;
+    };
+    auto window = std::make_shared<Window>(Rect(0, 0, 200, 200), 0);
+    auto pane = View::create<Pane>();
+    window->setContentView(pane);
+    std::vector<std::pair<double, bool>> reports;
+    auto handler = [&](double amount, ev::ScrollPhase, bool complete, bool&) { reports.emplace_back(amount, complete); };
+
+    EXPECT_FALSE(window->trackSwipeEvent(Event::scroll(40, 0), -1, 1, handler)); // a wheel: no gesture
+    ASSERT_TRUE(window->trackSwipeEvent(Event::scroll(-40, 0, ev::ScrollPhase::Began), -1, 1, handler));
+    window->sendEvent(Event::scroll(-80, 0, ev::ScrollPhase::Changed));
+    window->sendEvent(Event::scroll(0, 0, ev::ScrollPhase::Ended));
+    EXPECT_FALSE(window->isTrackingSwipe());
+    window->sendEvent(Event::scroll(-5, 0, ev::ScrollPhase::Changed)); // tracking is over: the views again
+    const std::vector<std::pair<double, bool>> expected{{-0.4, false}, {-1, false}, {-1, true}}; // held at −1
+    EXPECT_EQ(reports, expected);
+    EXPECT_EQ(pane->scrolled.size(), 1u);
+}
