@@ -8,7 +8,16 @@ void WindowStack::putInFront(WindowNumber number)
 {
     std::erase(raised_, number);
     raised_.insert(raised_.begin(), number);
-    stale_ = true;
+    // The usual case, a window of the front layer: it goes to the front of the shown
+    // order too, and its on-screen state is asked when next read.
+    if (stale_ || (!shown_.numbers.empty() && layerOf_(number) < layerOf_(shown_.numbers.front()))) {
+        stale_ = true;
+        return;
+    }
+    std::erase(shown_.numbers, number);
+    shown_.numbers.insert(shown_.numbers.begin(), number);
+    if (!onScreenStale_)
+        raisedSinceRead_.push_back(number);
 }
 
 void WindowStack::putBefore(WindowNumber number, WindowNumber before)
@@ -21,7 +30,9 @@ void WindowStack::putBefore(WindowNumber number, WindowNumber before)
 void WindowStack::remove(WindowNumber number)
 {
     std::erase(raised_, number);
-    stale_ = true;
+    std::erase(shown_.numbers, number);
+    std::erase(onScreen_.numbers, number);
+    std::erase(raisedSinceRead_, number);
 }
 
 std::ptrdiff_t WindowStack::IndexedOrder::indexOf(WindowNumber number) const
@@ -52,8 +63,16 @@ const WindowStack::IndexedOrder& WindowStack::shown() const
 const WindowStack::IndexedOrder& WindowStack::onScreen() const
 {
     const IndexedOrder& all = shown();
-    if (!onScreenStale_)
+    if (!onScreenStale_) {
+        for (WindowNumber number : raisedSinceRead_) {
+            std::erase(onScreen_.numbers, number);
+            if (isOnScreen_(number))
+                onScreen_.numbers.insert(onScreen_.numbers.begin(), number);
+        }
+        raisedSinceRead_.clear();
         return onScreen_;
+    }
+    raisedSinceRead_.clear();
     onScreen_.numbers.clear();
     for (WindowNumber number : all.numbers) {
         if (isOnScreen_(number))
