@@ -16,8 +16,16 @@ void WindowStack::putInFront(WindowNumber number)
     }
     std::erase(shown_.numbers, number);
     shown_.numbers.insert(shown_.numbers.begin(), number);
+    if (!onScreenStale_) {
+        std::erase_if(changesSinceRead_, [&](const Change& change) { return change.number == number; });
+        changesSinceRead_.push_back({number, true});
+    }
+}
+
+void WindowStack::windowChanged(WindowNumber number)
+{
     if (!onScreenStale_)
-        raisedSinceRead_.push_back(number);
+        changesSinceRead_.push_back({number, false});
 }
 
 void WindowStack::putBefore(WindowNumber number, WindowNumber before)
@@ -32,7 +40,7 @@ void WindowStack::remove(WindowNumber number)
     std::erase(raised_, number);
     std::erase(shown_.numbers, number);
     std::erase(onScreen_.numbers, number);
-    std::erase(raisedSinceRead_, number);
+    std::erase_if(changesSinceRead_, [&](const Change& change) { return change.number == number; });
 }
 
 std::ptrdiff_t WindowStack::IndexedOrder::indexOf(WindowNumber number) const
@@ -64,15 +72,27 @@ const WindowStack::IndexedOrder& WindowStack::onScreen() const
 {
     const IndexedOrder& all = shown();
     if (!onScreenStale_) {
-        for (WindowNumber number : raisedSinceRead_) {
-            std::erase(onScreen_.numbers, number);
-            if (isOnScreen_(number))
-                onScreen_.numbers.insert(onScreen_.numbers.begin(), number);
+        for (const auto& [number, raised] : changesSinceRead_) {
+            if (raised) {
+                std::erase(onScreen_.numbers, number);
+                if (isOnScreen_(number))
+                    onScreen_.numbers.insert(onScreen_.numbers.begin(), number);
+                continue;
+            }
+            if (all.indexOf(number) < 0)
+                continue; // not in the stack (yet)
+            const bool listed = onScreen_.indexOf(number) >= 0;
+            const bool shownNow = isOnScreen_(number);
+            if (listed && !shownNow)
+                std::erase(onScreen_.numbers, number);
+            else if (!listed && shownNow)
+                onScreenStale_ = true; // its place among the others: worked out below
         }
-        raisedSinceRead_.clear();
-        return onScreen_;
+        changesSinceRead_.clear();
+        if (!onScreenStale_)
+            return onScreen_;
     }
-    raisedSinceRead_.clear();
+    changesSinceRead_.clear();
     onScreen_.numbers.clear();
     for (WindowNumber number : all.numbers) {
         if (isOnScreen_(number))

@@ -32,6 +32,8 @@ public:
     // A window's minimized or tab state, its spaces, its application's hidden
     // state, or the spaces the displays show changed.
     void screenChanged() { onScreenStale_ = true; }
+    // The same for one window alone (its spaces, say).
+    void windowChanged(WindowNumber number);
 
     // Every window front to back as the screen shows them, and a window's index there (-1: none).
     const std::vector<WindowNumber>& frontToBack() const { return shown().numbers; }
@@ -53,9 +55,14 @@ private:
     LayerOf layerOf_;
     IsOnScreen isOnScreen_;
     std::vector<WindowNumber> raised_; // front to back, before layers are applied
-    // Windows put in front of the shown order since the on-screen order was last
-    // read, oldest first: whether they are on screen is asked when it is read.
-    mutable std::vector<WindowNumber> raisedSinceRead_;
+    // Windows put in front of the shown order (`raised`) or changed since the
+    // on-screen order was last read, oldest first: whether they are on screen is
+    // asked when it is read.
+    struct Change {
+        WindowNumber number;
+        bool raised;
+    };
+    mutable std::vector<Change> changesSinceRead_;
     mutable IndexedOrder shown_;
     mutable bool stale_ = false;
     mutable IndexedOrder onScreen_;
