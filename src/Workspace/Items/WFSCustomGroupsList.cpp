@@ -646,20 +646,26 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
     if (!groupIndex || !item)
         return;
     const std::size_t g = *groupIndex;
-    auto items = group->items();
     if (!groupHasReservations(g)) {
         // Without reservations every slot flows: the item is taken out or put in at
         // its index (at the end past it), and no hole is left to fill.
-        if (action == LayoutAction::Remove)
-            std::erase(items, item);
-        else
-            items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(index, items.size())), item);
+        auto current = group->itemsSnapshot();
+        const std::size_t count = current ? current->size() : 0;
+        std::vector<WFSItemRef> items;
+        items.reserve(count + 1);
+        for (std::size_t slot = 0; slot <= count; ++slot) {
+            if (action == LayoutAction::Insert && slot == std::min(index, count))
+                items.push_back(item);
+            if (slot < count && (action == LayoutAction::Insert || (*current)[slot] != item))
+                items.push_back((*current)[slot]);
+        }
         while (!items.empty() && isPlaceholder(items.back()))
             items.pop_back();
         group->setItems(std::move(items));
         noteLayoutAction(action, item, group);
         return;
     }
+    auto items = group->items();
 
     // The template keeps reserved slots' items where they are; the holes (nullptr)
     // take the free items in order.
