@@ -127,11 +127,11 @@ void BM_ModelStart(benchmark::State& state)
 }
 BENCHMARK(BM_ModelStart)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// One started model at 200 × 10 shared by the operation benchmarks.
+// A started model; the one at 200 × 10 is shared by the operation benchmarks.
 struct StartedModel {
-    StartedModel() : world(std::make_unique<BenchWorld>())
+    explicit StartedModel(int applications) : world(std::make_unique<BenchWorld>())
     {
-        workspace = world->start(largeScenario(kOperationsApplications));
+        workspace = world->start(largeScenario(applications));
         pid = world->desktop().applications().at(5).pid;
     }
     std::unique_ptr<BenchWorld> world;
@@ -141,7 +141,7 @@ struct StartedModel {
 
 StartedModel& startedModel()
 {
-    static StartedModel model;
+    static StartedModel model(kOperationsApplications);
     return model;
 }
 
@@ -214,13 +214,18 @@ BENCHMARK(BM_ApplicationQuit)->Unit(benchmark::kMicrosecond);
 // The Command-Tab query: every tracked application and window in recent order.
 void BM_RecentItemsQuery(benchmark::State& state)
 {
-    auto& model = startedModel();
+    // Another size has a model of its own, made current while it lives.
+    std::unique_ptr<StartedModel> own;
+    if (state.range(0) != kOperationsApplications)
+        own = std::make_unique<StartedModel>(int(state.range(0)));
+    auto& model = own ? *own : startedModel();
     auto recent = model.workspace->recentItemsList();
     for (auto _ : state)
         benchmark::DoNotOptimize(recent->itemsOnSpaces(WFSpacesOptionAll, false, WFItemDisplayInSeparateGroup,
                                                        WFItemDisplayInSeparateGroup, WFItemDisplayInSeparateGroup));
     state.counters["entries"] = double(recent->items().size());
 }
-BENCHMARK(BM_RecentItemsQuery)->Unit(benchmark::kMicrosecond);
+// 60 applications hold about 700 entries; 200 about 2,300.
+BENCHMARK(BM_RecentItemsQuery)->Arg(60)->Arg(kOperationsApplications)->Unit(benchmark::kMicrosecond);
 
 } // namespace

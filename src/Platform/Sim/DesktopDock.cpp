@@ -80,9 +80,15 @@ void Desktop::dockApplicationDidTerminateLocked(ax::Pid pid)
         dockList_ = 0;
         return;
     }
-    for (auto& [id, node] : nodes_) {
-        if (node.spec.role == kDockItemRole && node.spec.pressActivates == pid)
-            node.spec.attributes[kIsApplicationRunningAttribute] = false;
+    // The Dock's icons are its list's children: the other elements of the desktop
+    // (thousands with many windows) need not be looked at.
+    Node* list = dockList_ ? nodeLocked(dockList_) : nullptr;
+    if (!list)
+        return;
+    for (ElementId child : list->children) {
+        Node* node = nodeLocked(child);
+        if (node && node->spec.role == kDockItemRole && node->spec.pressActivates == pid)
+            node->spec.attributes[kIsApplicationRunningAttribute] = false;
     }
 }
 

@@ -559,7 +559,7 @@ void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)
         if (space)
             insertSorted(sorted, space);
     window.info.spaces = std::move(sorted);
-    stack_.screenChanged();
+    stack_.windowChanged(window.info.number);
     window.info.space = window.info.spaces.empty() ? 0 : window.info.spaces.front();
 }
 

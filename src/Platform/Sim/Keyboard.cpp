@@ -29,6 +29,20 @@ constexpr LayoutSpec kLayouts[] = {
     {"Russian", "com.apple.keylayout.Russian", "Russian", "ru", "mac", false},
 };
 
+// A compiled layout never changes, so every simulated keyboard of the process
+// shares one per layout: compiling an xkb keymap costs milliseconds, and tests
+// and benchmarks make a desktop (and its keyboard) many times over.
+std::shared_ptr<const ev::KeyboardLayout> sharedLayout(const LayoutSpec& spec)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const ev::KeyboardLayout>> loaded;
+    std::lock_guard lock(mutex);
+    auto& layout = loaded[spec.name];
+    if (!layout)
+        layout = ev::KeyboardLayout::load(spec.xkbLayout, spec.xkbVariant);
+    return layout;
+}
+
 // Which flag bits a modifier key sets while it is down.
 ev::EventFlags modifierBits(ev::KeyCode key)
 {
@@ -103,7 +117,7 @@ ev::InputSourceRef Keyboard::sourceLocked(const std::string& name)
             made->identifier = spec.identifier;
             made->localizedName = spec.localizedName;
             made->isASCIICapable = spec.asciiCapable;
-            made->keyboardLayout = ev::KeyboardLayout::load(spec.xkbLayout, spec.xkbVariant);
+            made->keyboardLayout = sharedLayout(spec);
             if (!made->keyboardLayout)
                 return nullptr;
             source = std::move(made);

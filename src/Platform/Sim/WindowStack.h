@@ -9,9 +9,11 @@ namespace plat::sim {
 // The desktop's window stack: the order windows were raised in, front to back,
 // and the order the screen shows, where higher layers stay in front and equal
 // layers keep the raised order. The shown order, and which of its windows are on
-// screen, are worked out once after a change and then read for free, so listing
-// windows costs no more than copying them. The desktop calls `screenChanged`
-// whenever what decides a window's on-screen state changes.
+// screen, are kept up to date as windows are raised, opened and closed, and read
+// for free, so listing windows costs no more than copying them; only a change of
+// layers or of what puts windows on screen works them out again from scratch. The
+// desktop calls `screenChanged` whenever what decides a window's on-screen state
+// changes.
 class WindowStack {
 public:
     using WindowNumber = std::uint32_t;
@@ -30,6 +32,8 @@ public:
     // A window's minimized or tab state, its spaces, its application's hidden
     // state, or the spaces the displays show changed.
     void screenChanged() { onScreenStale_ = true; }
+    // The same for one window alone (its spaces, say).
+    void windowChanged(WindowNumber number);
 
     // Every window front to back as the screen shows them, and a window's index there (-1: none).
     const std::vector<WindowNumber>& frontToBack() const { return shown().numbers; }
@@ -51,6 +55,14 @@ private:
     LayerOf layerOf_;
     IsOnScreen isOnScreen_;
     std::vector<WindowNumber> raised_; // front to back, before layers are applied
+    // Windows put in front of the shown order (`raised`) or changed since the
+    // on-screen order was last read, oldest first: whether they are on screen is
+    // asked when it is read.
+    struct Change {
+        WindowNumber number;
+        bool raised;
+    };
+    mutable std::vector<Change> changesSinceRead_;
     mutable IndexedOrder shown_;
     mutable bool stale_ = false;
     mutable IndexedOrder onScreen_;

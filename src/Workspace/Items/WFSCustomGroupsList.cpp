@@ -35,12 +35,6 @@ std::string nonEmptyBundleIdentifier(const WFSItemRef& item)
     return item ? item->bundleIdentifier().value_or("") : "";
 }
 
-bool sameApplication(const WFSItemRef& item, const std::shared_ptr<WFSProcessItem>& process)
-{
-    auto other = item ? item->process() : nullptr;
-    return other && process && other->processIdentifier() == process->processIdentifier();
-}
-
 } // namespace
 
 WFSCustomGroupsList::WFSCustomGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notifier)
@@ -163,13 +157,27 @@ bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
     auto process = item->process();
     if (!process)
         return false;
-    for (std::size_t groupIndex = 0; groupIndex < groups_.size(); ++groupIndex) {
-        auto items = groups_[groupIndex]->items();
-        for (std::size_t itemIndex = items.size(); itemIndex-- > 0;) {
-            if (sameApplication(items[itemIndex], process)) {
-                moveItemToNextAvailableIndexPath(item, groupIndex, itemIndex, true);
-                return true;
-            }
+    const int processIdentifier = process->processIdentifier();
+    auto siblings = itemsOfProcess_.find(processIdentifier);
+    if (siblings == itemsOfProcess_.end())
+        return false;
+    // The first group holding a sibling, then its last sibling there.
+    std::size_t groupIndex = groups_.size();
+    for (const WFSItem* sibling : siblings->second) {
+        const WFSGroup* group = whereabouts_.at(sibling).group;
+        for (std::size_t index = 0; index < groupIndex; ++index) {
+            if (groups_[index].get() == group)
+                groupIndex = index;
+        }
+    }
+    if (groupIndex == groups_.size())
+        return false;
+    auto items = groups_[groupIndex]->itemsSnapshot();
+    for (std::size_t itemIndex = items->size(); itemIndex-- > 0;) {
+        auto found = whereabouts_.find((*items)[itemIndex].get());
+        if (found != whereabouts_.end() && found->second.processIdentifier == processIdentifier) {
+            moveItemToNextAvailableIndexPath(item, groupIndex, itemIndex, true);
+            return true;
         }
     }
     return false;
@@ -410,6 +418,16 @@ WFSGroupRef WFSCustomGroupsList::groupForItem(const WFSItemRef& item) const
 {
     if (!item)
         return nullptr;
+    if (auto found = whereabouts_.find(item.get()); found != whereabouts_.end()) {
+        for (const auto& group : groups_) {
+            if (group.get() == found->second.group)
+                return group;
+        }
+        return nullptr;
+    }
+    // Only placeholders are left out of the index.
+    if (!isPlaceholder(item))
+        return nullptr;
     for (const auto& group : groups_) {
         if (group->containsItem(item))
             return group;
@@ -419,24 +437,22 @@ WFSGroupRef WFSCustomGroupsList::groupForItem(const WFSItemRef& item) const
 
 std::optional<plat::IndexPath> WFSCustomGroupsList::indexPathForItem(const WFSItemRef& item) const
 {
-    if (!item)
+    auto group = groupForItem(item);
+    auto groupIndex = group ? indexOfGroup(group) : std::nullopt;
+    if (!groupIndex)
         return std::nullopt;
-    for (std::size_t groupIndex = 0; groupIndex < groups_.size(); ++groupIndex) {
-        auto items = groups_[groupIndex]->items();
-        auto found = std::find(items.begin(), items.end(), item);
-        if (found != items.end())
-            return indexPathForGroupIndex(groupIndex, static_cast<std::size_t>(found - items.begin()));
-    }
-    return std::nullopt;
+    auto items = group->itemsSnapshot();
+    auto found = std::find(items->begin(), items->end(), item);
+    return indexPathForGroupIndex(*groupIndex, static_cast<std::size_t>(found - items->begin()));
 }
 
 WFSItemRef WFSCustomGroupsList::itemAtIndexPath(const plat::IndexPath& indexPath) const
 {
     if (indexPath.length() != 2 || indexPath.indexAtPosition(0) >= groups_.size())
         return nullptr;
-    auto items = groups_[indexPath.indexAtPosition(0)]->items();
+    auto items = groups_[indexPath.indexAtPosition(0)]->itemsSnapshot();
     const std::size_t slot = indexPath.indexAtPosition(1);
-    return slot < items.size() ? items[slot] : nullptr;
+    return items && slot < items->size() ? (*items)[slot] : nullptr;
 }
 
 std::optional<std::size_t> WFSCustomGroupsList::indexOfGroup(const WFSGroupRef& group) const
@@ -458,7 +474,19 @@ std::shared_ptr<WFSPlaceholderItem> WFSCustomGroupsList::reservedPlaceholder(std
                                                                             std::size_t itemIndex) const
 {
     const auto* info = reservationInfoForGroupIndex(groupIndex, itemIndex);
-    return info ? WFSPlaceholderItem::itemWithReservationInfo(*info) : WFSPlaceholderItem::item();
+    return info ? WFSPlaceholderItem::itemWithReservationInfo(*info) : emptyPlaceholder();
+}
+
+std::shared_ptr<WFSPlaceholderItem> WFSCustomGroupsList::emptyPlaceholder() const
+{
+    mayHoldEmptyPlaceholders_ = true;
+    return WFSPlaceholderItem::item();
+}
+
+bool WFSCustomGroupsList::groupHasReservations(std::size_t groupIndex) const
+{
+    auto first = reservationPreferences_.lower_bound(indexPathForGroupIndex(groupIndex, 0));
+    return first != reservationPreferences_.end() && first->first.indexAtPosition(0) == groupIndex;
 }
 
 bool WFSCustomGroupsList::indexPathReservedAndAvailableForItem(const plat::IndexPath& indexPath,
@@ -497,13 +525,20 @@ std::optional<plat::IndexPath> WFSCustomGroupsList::availableReservedIndexPathFo
 
 std::optional<plat::IndexPath> WFSCustomGroupsList::availableEmptyIndexPath() const
 {
+    if (!mayHoldEmptyPlaceholders_)
+        return std::nullopt;
+    bool seen = false;
     for (std::size_t groupIndex = 0; groupIndex < groups_.size(); ++groupIndex) {
-        auto items = groups_[groupIndex]->items();
-        for (std::size_t slot = 0; slot < items.size(); ++slot) {
-            if (isEmptyPlaceholder(items[slot]) && !reservationInfoForGroupIndex(groupIndex, slot))
+        auto items = groups_[groupIndex]->itemsSnapshot();
+        for (std::size_t slot = 0; items && slot < items->size(); ++slot) {
+            if (!isEmptyPlaceholder((*items)[slot]))
+                continue;
+            seen = true;
+            if (!reservationInfoForGroupIndex(groupIndex, slot))
                 return indexPathForGroupIndex(groupIndex, slot);
         }
     }
+    mayHoldEmptyPlaceholders_ = seen;
     return std::nullopt;
 }
 
@@ -534,6 +569,10 @@ void WFSCustomGroupsList::io_removeGroup(const WFSGroupRef& group)
     if (found == groups_.end())
         return;
     groups_.erase(found);
+    if (auto items = group->itemsSnapshot()) {
+        for (const auto& item : *items)
+            noteItemLeft(item);
+    }
     post(WFSWorkspaceDidRemoveGroupNotification, group);
 }
 
@@ -551,7 +590,11 @@ void WFSCustomGroupsList::io_removeItem(const WFSItemRef& item, const WFSGroupRe
 
 void WFSCustomGroupsList::io_replaceItem(const WFSItemRef& item, const WFSGroupRef& group, const WFSItemRef& withItem)
 {
-    group->replaceItem(item, withItem);
+    if (group->containsItem(item)) {
+        group->replaceItem(item, withItem);
+        noteItemLeft(item);
+        noteItemEntered(withItem, group);
+    }
     post(WFSWorkspaceDidReplaceItemInGroupsNotification, item);
 }
 
@@ -571,6 +614,7 @@ void WFSCustomGroupsList::io_setItem(const WFSItemRef& item, const plat::IndexPa
         post(WFSWorkspaceDidAddItemInGroupsNotification, placeholder);
     }
     group->addItem(item);
+    noteItemEntered(item, group);
     post(WFSWorkspaceDidAddItemInGroupsNotification, item);
 }
 
@@ -602,6 +646,25 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
     if (!groupIndex || !item)
         return;
     const std::size_t g = *groupIndex;
+    if (!groupHasReservations(g)) {
+        // Without reservations every slot flows: the item is taken out or put in at
+        // its index (at the end past it), and no hole is left to fill.
+        auto current = group->itemsSnapshot();
+        const std::size_t count = current ? current->size() : 0;
+        std::vector<WFSItemRef> items;
+        items.reserve(count + 1);
+        for (std::size_t slot = 0; slot <= count; ++slot) {
+            if (action == LayoutAction::Insert && slot == std::min(index, count))
+                items.push_back(item);
+            if (slot < count && (action == LayoutAction::Insert || (*current)[slot] != item))
+                items.push_back((*current)[slot]);
+        }
+        while (!items.empty() && isPlaceholder(items.back()))
+            items.pop_back();
+        group->setItems(std::move(items));
+        noteLayoutAction(action, item, group);
+        return;
+    }
     auto items = group->items();
 
     // The template keeps reserved slots' items where they are; the holes (nullptr)
@@ -637,11 +700,51 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
     for (auto& slot : layout) {
         if (slot)
             continue;
-        slot = next != free.end() ? *next++ : WFSPlaceholderItem::item();
+        slot = next != free.end() ? *next++ : emptyPlaceholder();
     }
     while (!layout.empty() && isPlaceholder(layout.back()))
         layout.pop_back();
     group->setItems(std::move(layout));
+    noteLayoutAction(action, item, group);
+}
+
+void WFSCustomGroupsList::noteLayoutAction(LayoutAction action, const WFSItemRef& item, const WFSGroupRef& group)
+{
+    if (action == LayoutAction::Insert) {
+        noteItemEntered(item, group);
+        return;
+    }
+    auto found = whereabouts_.find(item.get());
+    if (found != whereabouts_.end() && found->second.group == group.get())
+        noteItemLeft(item);
+}
+
+void WFSCustomGroupsList::noteItemEntered(const WFSItemRef& item, const WFSGroupRef& group)
+{
+    if (!item || isPlaceholder(item))
+        return;
+    auto [found, added] = whereabouts_.try_emplace(item.get());
+    found->second.group = group.get();
+    if (!added)
+        return;
+    if (auto process = item->process()) {
+        found->second.processIdentifier = process->processIdentifier();
+        itemsOfProcess_[found->second.processIdentifier].push_back(item.get());
+    }
+}
+
+void WFSCustomGroupsList::noteItemLeft(const WFSItemRef& item)
+{
+    auto found = item ? whereabouts_.find(item.get()) : whereabouts_.end();
+    if (found == whereabouts_.end())
+        return;
+    auto siblings = itemsOfProcess_.find(found->second.processIdentifier);
+    if (siblings != itemsOfProcess_.end()) {
+        std::erase(siblings->second, item.get());
+        if (siblings->second.empty())
+            itemsOfProcess_.erase(siblings);
+    }
+    whereabouts_.erase(found);
 }
 
 void WFSCustomGroupsList::post(const char* name, const WFSItemRef& item) const

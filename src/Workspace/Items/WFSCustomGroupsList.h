@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class WFSProcessItem;
@@ -106,6 +107,8 @@ private:
     std::optional<std::size_t> indexOfGroup(const WFSGroupRef& group) const;
     const ReservationInfo* reservationInfoForGroupIndex(std::size_t groupIndex, std::size_t itemIndex) const;
     std::shared_ptr<WFSPlaceholderItem> reservedPlaceholder(std::size_t groupIndex, std::size_t itemIndex) const;
+    std::shared_ptr<WFSPlaceholderItem> emptyPlaceholder() const;
+    bool groupHasReservations(std::size_t groupIndex) const;
     bool indexPathReservedAndAvailableForItem(const plat::IndexPath& indexPath, const WFSItemRef& item) const;
     std::optional<plat::IndexPath> availableReservedIndexPathForItem(const WFSItemRef& item) const;
     std::optional<plat::IndexPath> availableEmptyIndexPath() const;
@@ -135,8 +138,26 @@ private:
     void post(const char* name, const WFSItemRef& item) const;
     void post(const char* name, const WFSGroupRef& group) const;
 
+    // The index of where application and tab group items are (placeholders are
+    // looked for in the groups): every primitive that changes a group's items tells it.
+    void noteLayoutAction(LayoutAction action, const WFSItemRef& item, const WFSGroupRef& group);
+    void noteItemEntered(const WFSItemRef& item, const WFSGroupRef& group);
+    void noteItemLeft(const WFSItemRef& item);
+
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
     std::vector<WFSGroupRef> groups_;
+    // Where each application and tab group item of the groups is, and each
+    // application's items there, so neither a lookup nor the sibling rule searches
+    // every group.
+    struct Whereabouts {
+        WFSGroup* group = nullptr;
+        int processIdentifier = 0;
+    };
+    std::unordered_map<const WFSItem*, Whereabouts> whereabouts_;
+    std::unordered_map<int, std::vector<const WFSItem*>> itemsOfProcess_;
+    // False while no empty placeholder can be in the groups: the common case of no
+    // reservations then never searches the groups for one.
+    mutable bool mayHoldEmptyPlaceholders_ = false;
     Reservations reservationPreferences_;
     bool showProcessItems_ = true;
 };

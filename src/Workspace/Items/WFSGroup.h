@@ -33,6 +33,8 @@ public:
     void setTitle(std::string title) { title_ = std::move(title); }
     std::vector<WFSItemRef> items() const override { return items_.load(); }
     void setItems(std::vector<WFSItemRef> items) { items_.store(std::move(items)); }
+    // The stored array itself, for reading without copying it (nullptr before any items).
+    std::shared_ptr<const std::vector<WFSItemRef>> itemsSnapshot() const { return items_.snapshot(); }
     std::size_t count() const;
     Comparator sortComparator() const { return sortComparator_.load(); }
     void setSortComparator(Comparator comparator)

@@ -9,11 +9,17 @@
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 namespace ws = plat::ws;
 
 namespace {
+
+// Orders start in the middle of their range and are spaced so that many entries
+// fit at either end or between two before they have to be dealt out again.
+constexpr std::uint64_t kFirstOrder = std::uint64_t(1) << 62;
+constexpr std::uint64_t kOrderGap = std::uint64_t(1) << 20;
 
 // On-screen windows below a window, nearest first, without desktop elements.
 constexpr unsigned kWindowsBelowOptions =
@@ -43,39 +49,73 @@ std::vector<WFSItemRef> WFSRecentItemsList::items() const
     return items;
 }
 
-std::ptrdiff_t WFSRecentItemsList::indexOf(const WFSItem* item) const
+WFSRecentItemsList::Entries::iterator WFSRecentItemsList::find(const WFSItem* item)
 {
-    auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.item.get() == item; });
-    return found == entries_.end() ? -1 : found - entries_.begin();
+    auto found = item ? positions_.find(item) : positions_.end();
+    return found == positions_.end() ? entries_.end() : found->second;
 }
 
-// Moves one entry to another index, the others keeping their order.
-void WFSRecentItemsList::moveEntry(std::size_t from, std::size_t to)
+void WFSRecentItemsList::setOrderBetweenNeighbours(Entries::iterator entry)
 {
-    auto begin = entries_.begin();
-    if (to < from)
-        std::rotate(begin + to, begin + from, begin + from + 1);
-    else if (to > from)
-        std::rotate(begin + from, begin + from + 1, begin + to + 1);
-}
-
-void WFSRecentItemsList::append(Entry entry)
-{
-    if (entry.window)
-        windowsById_[entry.window->windowId()].push_back(entry.window);
-    entries_.push_back(std::move(entry));
-}
-
-void WFSRecentItemsList::forget(const Entry& entry)
-{
-    if (!entry.window)
+    const bool first = entry == entries_.begin();
+    const auto next = std::next(entry);
+    const bool last = next == entries_.end();
+    if (first && last) {
+        entry->order = kFirstOrder;
         return;
-    auto found = windowsById_.find(entry.window->windowId());
-    if (found == windowsById_.end())
+    }
+    if (first && next->order > kOrderGap) {
+        entry->order = next->order - kOrderGap;
         return;
-    std::erase(found->second, entry.window);
-    if (found->second.empty())
-        windowsById_.erase(found);
+    }
+    if (!first) {
+        const std::uint64_t previous = std::prev(entry)->order;
+        if (last && previous < std::numeric_limits<std::uint64_t>::max() - kOrderGap) {
+            entry->order = previous + kOrderGap;
+            return;
+        }
+        if (!last && next->order - previous > 1) {
+            entry->order = previous + (next->order - previous) / 2;
+            return;
+        }
+    }
+    // No room left between the neighbours: the orders are dealt out again.
+    std::uint64_t order = kFirstOrder;
+    for (Entry& each : entries_) {
+        each.order = order;
+        order += kOrderGap;
+    }
+}
+
+void WFSRecentItemsList::insert(Entries::iterator before, Entry entry)
+{
+    auto inserted = entries_.insert(before, std::move(entry));
+    positions_[inserted->item.get()] = inserted;
+    if (inserted->window && inserted->window->windowId() != 0)
+        windowsById_[inserted->window->windowId()].push_back(inserted->window);
+    setOrderBetweenNeighbours(inserted);
+}
+
+void WFSRecentItemsList::erase(Entries::iterator entry)
+{
+    if (entry->window) {
+        auto found = windowsById_.find(entry->window->windowId());
+        if (found != windowsById_.end()) {
+            std::erase(found->second, entry->window);
+            if (found->second.empty())
+                windowsById_.erase(found);
+        }
+    }
+    positions_.erase(entry->item.get());
+    entries_.erase(entry);
+}
+
+void WFSRecentItemsList::moveEntry(Entries::iterator entry, Entries::iterator before)
+{
+    if (entry == before || std::next(entry) == before)
+        return;
+    entries_.splice(before, entries_, entry);
+    setOrderBetweenNeighbours(entry);
 }
 
 void WFSRecentItemsList::post(const char* name, const WFSItemRef& item) const
@@ -86,27 +126,27 @@ void WFSRecentItemsList::post(const char* name, const WFSItemRef& item) const
 
 void WFSRecentItemsList::moveItemToStart(const WFSItemRef& item)
 {
-    const std::ptrdiff_t index = item ? indexOf(item.get()) : -1;
-    if (index >= 0)
-        moveEntry(static_cast<std::size_t>(index), 0);
+    auto entry = find(item.get());
+    if (entry != entries_.end())
+        moveEntry(entry, entries_.begin());
 }
 
 void WFSRecentItemsList::processDidLaunch(const std::shared_ptr<WFSProcessItem>& process)
 {
-    if (process && indexOf(process.get()) < 0)
-        append({process, nullptr});
+    if (process && !contains(process.get()))
+        insert(entries_.end(), {process, nullptr});
 }
 
 void WFSRecentItemsList::processDidTerminate(const std::shared_ptr<WFSProcessItem>& process)
 {
     if (!process)
         return;
-    std::erase_if(entries_, [&](const Entry& entry) {
-        if (entry.item != process && entry.item->process() != process)
-            return false;
-        forget(entry);
-        return true;
-    });
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        auto next = std::next(entry);
+        if (entry->item == process || entry->item->process() == process)
+            erase(entry);
+        entry = next;
+    }
 }
 
 void WFSRecentItemsList::processDidActivate(const std::shared_ptr<WFSProcessItem>& process)
@@ -128,52 +168,54 @@ void WFSRecentItemsList::processDidActivate(const std::shared_ptr<WFSProcessItem
 void WFSRecentItemsList::processWindowDidOpen(const std::shared_ptr<WFSProcessItem>&,
                                               const std::shared_ptr<WFSWindowItem>& window)
 {
-    if (window && indexOf(window.get()) < 0)
-        append({window, window.get()});
+    if (window && !contains(window.get()))
+        insert(entries_.end(), {window, window.get()});
 }
 
 void WFSRecentItemsList::processWindowDidClose(const std::shared_ptr<WFSProcessItem>&,
                                                const std::shared_ptr<WFSWindowItem>& window)
 {
-    const std::ptrdiff_t index = window ? indexOf(window.get()) : -1;
-    if (index < 0)
-        return;
-    forget(entries_[static_cast<std::size_t>(index)]);
-    entries_.erase(entries_.begin() + index);
+    auto entry = find(window.get());
+    if (entry != entries_.end())
+        erase(entry);
 }
 
 void WFSRecentItemsList::windowIdDidChange(const std::shared_ptr<WFSWindowItem>& window, std::uint32_t previousId)
 {
-    auto found = window ? windowsById_.find(previousId) : windowsById_.end();
-    if (found == windowsById_.end() || std::find(found->second.begin(), found->second.end(), window.get()) == found->second.end())
+    if (!window || !contains(window.get()))
         return;
-    std::erase(found->second, window.get());
-    if (found->second.empty())
-        windowsById_.erase(found);
-    windowsById_[window->windowId()].push_back(window.get());
+    if (auto found = windowsById_.find(previousId); found != windowsById_.end()) {
+        std::erase(found->second, window.get());
+        if (found->second.empty())
+            windowsById_.erase(found);
+    }
+    if (window->windowId() != 0)
+        windowsById_[window->windowId()].push_back(window.get());
 }
 
 void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSProcessItem>&,
                                                       const std::shared_ptr<WFSWindowItem>& window)
 {
-    const std::ptrdiff_t index = window ? indexOf(window.get()) : -1;
-    if (index < 0)
+    auto entry = find(window.get());
+    if (entry == entries_.end())
         return;
     for (ws::WindowNumber number : ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId())) {
         auto match = windowsById_.find(number);
         if (match == windowsById_.end())
             continue;
         // The first window item of the list with that number.
-        const auto& windows = match->second;
-        auto first = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-            return entry.window && std::find(windows.begin(), windows.end(), entry.window) != windows.end();
-        });
-        const std::ptrdiff_t nearest = first - entries_.begin();
-        if (nearest < index)
-            moveEntry(static_cast<std::size_t>(index), static_cast<std::size_t>(nearest));
+        auto nearest = entries_.end();
+        for (WFSWindowItem* candidate : match->second) {
+            auto position = positions_.at(candidate);
+            if (nearest == entries_.end() || position->order < nearest->order)
+                nearest = position;
+        }
+        if (nearest->order < entry->order)
+            moveEntry(entry, nearest);
         return;
     }
 }
+
 void WFSRecentItemsList::processActiveWindowDidChange(const std::shared_ptr<WFSProcessItem>& process,
                                                       const std::shared_ptr<WFSWindowItem>& window)
 {
@@ -195,23 +237,27 @@ void WFSRecentItemsList::processFocusedWindowDidChange(const std::shared_ptr<WFS
 
 std::vector<WFSRecentItemsList::Candidate> WFSRecentItemsList::queryCandidates() const
 {
-    std::vector<std::shared_ptr<WFSWindowTabGroupItem>> trackedGroups(entries_.size());
+    std::vector<std::shared_ptr<WFSWindowTabGroupItem>> trackedGroups;
+    trackedGroups.reserve(entries_.size());
     std::unordered_set<const WFSItem*> withWindows;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto group = entries_[i].window ? entries_[i].window->tabGroupItem() : nullptr;
+    for (const Entry& entry : entries_) {
+        auto group = entry.window ? entry.window->tabGroupItem() : nullptr;
         if (group && group->isTracked()) {
             withWindows.insert(group->process().get());
-            trackedGroups[i] = std::move(group);
+            trackedGroups.push_back(std::move(group));
+        } else {
+            trackedGroups.push_back(nullptr);
         }
     }
     std::vector<Candidate> candidates;
     std::unordered_set<const WFSItem*> added;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& entry = entries_[i];
+    std::size_t index = 0;
+    for (const Entry& entry : entries_) {
+        const auto& group = trackedGroups[index++];
         if (!entry.window) {
             if (entry.item->isTracked() && !withWindows.count(entry.item.get()) && added.insert(entry.item.get()).second)
                 candidates.push_back({entry.item, nullptr});
-        } else if (const auto& group = trackedGroups[i]; group && added.insert(group.get()).second) {
+        } else if (group && added.insert(group.get()).second) {
             candidates.push_back({group, group});
         }
     }

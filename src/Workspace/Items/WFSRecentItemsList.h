@@ -6,6 +6,7 @@
 #include "Workspace/Items/WFSWorkspaceNotifier.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,29 +64,38 @@ public:
                                                          const std::string& minimizedWindowsDisplay) const override;
 
 private:
-    // An item of the list; `window` is set for a window item, else the item is an application item.
+    // An item of the list; `window` is set for a window item, else the item is an
+    // application item. `order` grows along the list, so two entries are compared
+    // without searching the list for either.
     struct Entry {
         WFSItemRef item;
         WFSWindowItem* window = nullptr;
+        std::uint64_t order = 0;
     };
+    using Entries = std::list<Entry>;
     // A candidate of the query: a tab group, or an application item (`group` unset).
     struct Candidate {
         WFSItemRef item;
         std::shared_ptr<WFSWindowTabGroupItem> group;
     };
 
-    std::ptrdiff_t indexOf(const WFSItem* item) const;
-    void moveEntry(std::size_t from, std::size_t to);
-    void append(Entry entry);
-    void forget(const Entry& entry);
+    Entries::iterator find(const WFSItem* item);
+    bool contains(const WFSItem* item) const { return positions_.count(item) > 0; }
+    // Moves an entry before another (to the end: `entries_.end()`), giving it an order between its neighbours'.
+    void moveEntry(Entries::iterator entry, Entries::iterator before);
+    void insert(Entries::iterator before, Entry entry);
+    void erase(Entries::iterator entry);
+    void setOrderBetweenNeighbours(Entries::iterator entry);
     // The item list in the order the query considers them, one per shown unit.
     std::vector<Candidate> queryCandidates() const;
     void post(const char* name, const WFSItemRef& item) const;
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
-    std::vector<Entry> entries_;
-    // The window items of the list by window number, so placing a window by
-    // stacking order does not search the list for every window below it.
+    Entries entries_;
+    std::unordered_map<const WFSItem*, Entries::iterator> positions_;
+    // The window items of the list by window number (windows without one yet are
+    // left out), so placing a window by stacking order does not search the list for
+    // every window below it.
     std::unordered_map<std::uint32_t, std::vector<WFSWindowItem*>> windowsById_;
     std::weak_ptr<WFSProcessItem> activeProcess_;
 };

@@ -1,6 +1,7 @@
 #include "Workspace/Items/WFSSpaceGroupsList.h"
 
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Text.h"
 #include "Workspace/Items/WFArrayAdditions.h"
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSNotifications.h"
@@ -9,7 +10,8 @@
 #include "Workspace/Items/WFSWindowTabGroupItem.h"
 
 #include <algorithm>
-#include <map>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -57,15 +59,47 @@ WFSSpaceGroupsList::WFSSpaceGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notif
 
 std::ptrdiff_t WFSSpaceGroupsList::indexOf(const WFSItemRef& item) const
 {
-    auto found = std::find(items_.begin(), items_.end(), item);
-    return found == items_.end() ? -1 : found - items_.begin();
+    auto found = item ? entries_.find(item.get()) : entries_.end();
+    if (found == entries_.end())
+        return -1;
+    return std::lower_bound(orders_.begin(), orders_.end(), found->second.order) - orders_.begin();
 }
 
 bool WFSSpaceGroupsList::holdsEntryOfProcess(const ProcessRef& process) const
 {
-    return std::any_of(items_.begin(), items_.end(), [&](const WFSItemRef& item) {
-        return item == process || item->process() == process;
-    });
+    return process && entriesOfProcess_.count(process.get()) > 0;
+}
+
+// `order` must lie between the orders of the entries around `index`.
+void WFSSpaceGroupsList::insertEntry(std::size_t index, const WFSItemRef& item, std::uint64_t order)
+{
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    items_.insert(items_.begin() + at, item);
+    orders_.insert(orders_.begin() + at, order);
+    auto process = item->process();
+    entries_[item.get()] = {order, process.get()};
+    if (process)
+        ++entriesOfProcess_[process.get()];
+    changedItems_.push_back(item);
+}
+
+// Answers the order the entry had.
+std::uint64_t WFSSpaceGroupsList::eraseEntry(std::size_t index)
+{
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    const WFSItemRef item = items_[index];
+    const std::uint64_t order = orders_[index];
+    items_.erase(items_.begin() + at);
+    orders_.erase(orders_.begin() + at);
+    auto found = entries_.find(item.get());
+    if (const WFSProcessItem* process = found->second.process) {
+        auto count = entriesOfProcess_.find(process);
+        if (--count->second == 0)
+            entriesOfProcess_.erase(count);
+    }
+    entries_.erase(found);
+    changedItems_.push_back(item);
+    return order;
 }
 
 void WFSSpaceGroupsList::trackItem(const WFSItemRef& item)
@@ -86,18 +120,19 @@ void WFSSpaceGroupsList::untrackItem(const WFSItemRef& item)
 
 void WFSSpaceGroupsList::addProcess(const ProcessRef& process)
 {
-    if (!process || !process->isTracked() || holdsEntryOfProcess(process))
+    if (!process || !process->isTracked() || holdsEntryOfProcess(process) || indexOf(process) >= 0)
         return;
-    items_.push_back(process);
+    insertEntry(items_.size(), process, nextOrder_++);
     setNeedsRegroup();
     post(WFSWorkspaceDidAddItemInGroupsNotification, process);
 }
 
 void WFSSpaceGroupsList::removeProcess(const ProcessRef& process)
 {
-    if (!process || indexOf(process) < 0)
+    const std::ptrdiff_t index = indexOf(process);
+    if (index < 0)
         return;
-    items_ = arrayByRemovingObject(items_, WFSItemRef(process));
+    eraseEntry(static_cast<std::size_t>(index));
     setNeedsRegroup();
     post(WFSWorkspaceDidRemoveItemInGroupsNotification, process);
 }
@@ -108,23 +143,26 @@ void WFSSpaceGroupsList::addWindowTabGroupItem(const TabGroupRef& tabGroup)
         return;
     auto process = tabGroup->process();
     const std::ptrdiff_t processIndex = process ? indexOf(process) : -1;
-    if (processIndex >= 0)
-        items_[static_cast<std::size_t>(processIndex)] = tabGroup;
-    else
-        items_.push_back(tabGroup);
+    if (processIndex >= 0) {
+        // The tab group takes the application's place, and so its order.
+        const auto index = static_cast<std::size_t>(processIndex);
+        insertEntry(index, tabGroup, eraseEntry(index));
+    } else {
+        insertEntry(items_.size(), tabGroup, nextOrder_++);
+    }
     setNeedsRegroup();
     post(WFSWorkspaceDidAddItemInGroupsNotification, tabGroup);
 }
 
 void WFSSpaceGroupsList::removeWindowTabGroupItem(const TabGroupRef& tabGroup)
 {
-    const std::ptrdiff_t index = tabGroup ? indexOf(tabGroup) : -1;
+    const std::ptrdiff_t index = indexOf(tabGroup);
     if (index < 0)
         return;
-    items_ = arrayByRemovingObject(items_, WFSItemRef(tabGroup));
+    const std::uint64_t order = eraseEntry(static_cast<std::size_t>(index));
     auto process = tabGroup->process();
-    if (process && process->isTracked() && !holdsEntryOfProcess(process))
-        items_ = arrayByInsertingObject(items_, WFSItemRef(process), static_cast<std::size_t>(index));
+    if (process && process->isTracked() && !holdsEntryOfProcess(process) && indexOf(process) < 0)
+        insertEntry(static_cast<std::size_t>(index), process, order);
     setNeedsRegroup();
     post(WFSWorkspaceDidRemoveItemInGroupsNotification, tabGroup);
 }
@@ -157,8 +195,16 @@ void WFSSpaceGroupsList::moveItem(const WFSItemRef& item, const WFSItemRef& othe
     if (!process || process != otherItem->process())
         return;
     items_ = arrayByRemovingObject(items_, item);
-    const auto target = static_cast<std::size_t>(indexOf(otherItem) + (below ? 1 : 0));
+    const auto target = static_cast<std::size_t>(std::find(items_.begin(), items_.end(), otherItem) - items_.begin() +
+                                                 (below ? 1 : 0));
     items_ = arrayByInsertingObject(items_, item, target);
+    // A user's move: the orders are dealt out again and every group is made anew.
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        orders_[index] = index;
+        entries_[items_[index].get()].order = index;
+    }
+    nextOrder_ = items_.size();
+    needsFullRegroup_ = true;
     setNeedsRegroup();
 }
 
@@ -183,7 +229,6 @@ void WFSSpaceGroupsList::updateGroups()
 void WFSSpaceGroupsList::_updateGroups()
 {
     regroup();
-    needsRegroup_ = false;
     post(WFSWorkspaceDidAddItemInGroupsNotification, nullptr);
 }
 
@@ -203,8 +248,10 @@ void WFSSpaceGroupsList::regroupIfNeeded() const
 {
     if (!needsRegroup_)
         return;
-    needsRegroup_ = false;
-    regroup();
+    if (needsFullRegroup_ || WFCoreGraphics::spacesByDisplay() != spacesByDisplay_)
+        regroup();
+    else
+        placeChangedItems();
 }
 
 std::vector<WFSGroupRef> WFSSpaceGroupsList::spaceGroups() const
@@ -227,59 +274,139 @@ WFSGroupRef WFSSpaceGroupsList::processesGroup() const
 
 void WFSSpaceGroupsList::regroup() const
 {
-    const auto spaces = WFCoreGraphics::spacesByDisplay();
+    spacesByDisplay_ = WFCoreGraphics::spacesByDisplay();
     std::vector<WFSGroupRef> desktops;
-    for (const auto& [space, display] : spaces) {
+    desktopSpaces_.clear();
+    for (const auto& [space, display] : spacesByDisplay_) {
         if (WFCoreGraphics::typeOfSpace(space) != WFCoreGraphics::kSpaceTypeUser)
             continue;
-        auto group = std::make_shared<WFSGroup>();
+        auto group = std::make_shared<WFSGroup>("Desktop " + std::to_string(desktops.size() + 1), std::vector<WFSItemRef>{});
         group->setSpaceNumber(static_cast<std::int64_t>(space));
         group->setScreenUUID(display);
-        desktops.push_back(group);
-    }
-
-    std::vector<WFSItemRef> apps, fullScreen;
-    std::map<WFSGroup*, std::vector<WFSItemRef>> desktopItems;
-    for (const auto& item : items_) {
-        if (std::dynamic_pointer_cast<WFSProcessItem>(item)) {
-            apps.push_back(item);
-            continue;
-        }
-        auto window = activeWindowOf(item);
-        const std::vector<SpaceId> windowSpaces = window ? window->allSpaces() : std::vector<SpaceId>{};
-        if (windowSpaces.size() == 1 && WFCoreGraphics::typeOfSpace(windowSpaces.front()) == WFCoreGraphics::kSpaceTypeUser) {
-            auto group = std::find_if(desktops.begin(), desktops.end(), [&](const WFSGroupRef& desktop) {
-                return desktop->spaceNumber() == static_cast<std::int64_t>(windowSpaces.front());
-            });
-            // A space the displays do not list yet: the window waits for a later regroup.
-            if (group == desktops.end())
-                continue;
-            window->setScreenUUID((*group)->screenUUID());
-            desktopItems[group->get()].push_back(item);
-            continue;
-        }
-        // Full screen, on several spaces, or on none: the window is on the screen that
-        // shows its first space, and on no screen while none shows it.
-        if (window) {
-            std::optional<std::string> screen;
-            if (!windowSpaces.empty())
-                screen = WFCoreGraphics::identifierForScreen(WFCoreGraphics::screenForSpace(windowSpaces.front()));
-            window->setScreenUUID(screen.value_or(""));
-        }
-        fullScreen.push_back(item);
-    }
-
-    processesGroup_->setItems(std::move(apps));
-    processesGroup_->sort();
-    fullScreenWindowsGroup_->setItems(std::move(fullScreen));
-    fullScreenWindowsGroup_->sort();
-    for (std::size_t index = 0; index < desktops.size(); ++index) {
-        const WFSGroupRef& group = desktops[index];
-        group->setTitle("Desktop " + std::to_string(index + 1));
-        group->setItems(std::move(desktopItems[group.get()]));
-        group->sort();
+        desktops.push_back(std::move(group));
+        desktopSpaces_.push_back(space);
     }
     spaceGroups_ = std::move(desktops);
+
+    buckets_.assign(kFirstDesktopBucket + spaceGroups_.size(), Bucket{});
+    placements_.clear();
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        const WFSItemRef& item = items_[index];
+        auto bucket = bucketFor(item);
+        if (!bucket)
+            continue;
+        const std::string* key = collationKey(item);
+        buckets_[*bucket].slots.push_back({key, orders_[index], item});
+        placements_[item.get()] = {*bucket, key, orders_[index]};
+    }
+    for (auto& bucket : buckets_) {
+        std::sort(bucket.slots.begin(), bucket.slots.end(), [](const Slot& a, const Slot& b) {
+            return std::tie(*a.key, a.order) < std::tie(*b.key, b.order);
+        });
+    }
+    changedItems_.clear();
+    needsFullRegroup_ = false;
+    needsRegroup_ = false;
+    publish(true);
+}
+
+void WFSSpaceGroupsList::placeChangedItems() const
+{
+    // Taken now: placing asks the platform, which may post and so change the list again.
+    auto changed = std::exchange(changedItems_, {});
+    needsRegroup_ = false;
+    for (const auto& item : changed) {
+        unplace(item.get());
+        if (entries_.count(item.get()))
+            place(item);
+    }
+    publish(false);
+}
+
+std::optional<std::size_t> WFSSpaceGroupsList::bucketFor(const WFSItemRef& item) const
+{
+    if (std::dynamic_pointer_cast<WFSProcessItem>(item))
+        return kAppsBucket;
+    auto window = activeWindowOf(item);
+    const std::vector<SpaceId> windowSpaces = window ? window->allSpaces() : std::vector<SpaceId>{};
+    if (windowSpaces.size() == 1 && WFCoreGraphics::typeOfSpace(windowSpaces.front()) == WFCoreGraphics::kSpaceTypeUser) {
+        auto desktop = std::find(desktopSpaces_.begin(), desktopSpaces_.end(), windowSpaces.front());
+        // A space the displays do not list yet: the window waits for a later regroup.
+        if (desktop == desktopSpaces_.end())
+            return std::nullopt;
+        const auto index = static_cast<std::size_t>(desktop - desktopSpaces_.begin());
+        window->setScreenUUID(spaceGroups_[index]->screenUUID());
+        return kFirstDesktopBucket + index;
+    }
+    // Full screen, on several spaces, or on none: the window is on the screen that
+    // shows its first space, and on no screen while none shows it.
+    if (window) {
+        std::optional<std::string> screen;
+        if (!windowSpaces.empty())
+            screen = WFCoreGraphics::identifierForScreen(WFCoreGraphics::screenForSpace(windowSpaces.front()));
+        window->setScreenUUID(screen.value_or(""));
+    }
+    return kFullScreenBucket;
+}
+
+const std::string* WFSSpaceGroupsList::collationKey(const WFSItemRef& item) const
+{
+    const std::string name = item->applicationName();
+    auto [found, added] = collationKeys_.try_emplace(name);
+    if (added)
+        found->second = plat::text::localizedCaseInsensitiveSortKey(name);
+    return &found->second;
+}
+
+void WFSSpaceGroupsList::place(const WFSItemRef& item) const
+{
+    auto bucket = bucketFor(item);
+    if (!bucket)
+        return;
+    const Slot slot{collationKey(item), entries_.at(item.get()).order, item};
+    auto& slots = buckets_[*bucket].slots;
+    auto at = std::upper_bound(slots.begin(), slots.end(), slot, [](const Slot& a, const Slot& b) {
+        return std::tie(*a.key, a.order) < std::tie(*b.key, b.order);
+    });
+    slots.insert(at, slot);
+    buckets_[*bucket].changed = true;
+    placements_[item.get()] = {*bucket, slot.key, slot.order};
+}
+
+void WFSSpaceGroupsList::unplace(const WFSItem* item) const
+{
+    auto found = placements_.find(item);
+    if (found == placements_.end())
+        return;
+    const Placement placement = found->second;
+    placements_.erase(found);
+    auto& slots = buckets_[placement.bucket].slots;
+    auto at = std::lower_bound(slots.begin(), slots.end(), placement, [](const Slot& a, const Placement& b) {
+        return std::tie(*a.key, a.order) < std::tie(*b.key, b.order);
+    });
+    if (at != slots.end() && at->item.get() == item) {
+        slots.erase(at);
+        buckets_[placement.bucket].changed = true;
+    }
+}
+
+// Hands each changed bucket (every bucket: `all`) to its group as a new array.
+void WFSSpaceGroupsList::publish(bool all) const
+{
+    for (std::size_t index = 0; index < buckets_.size(); ++index) {
+        Bucket& bucket = buckets_[index];
+        if (!all && !bucket.changed)
+            continue;
+        bucket.changed = false;
+        std::vector<WFSItemRef> items;
+        items.reserve(bucket.slots.size());
+        for (const Slot& slot : bucket.slots)
+            items.push_back(slot.item);
+        const WFSGroupRef& group = index == kAppsBucket         ? processesGroup_
+                                   : index == kFullScreenBucket ? fullScreenWindowsGroup_
+                                                                : spaceGroups_[index - kFirstDesktopBucket];
+        group->setItems(std::move(items));
+    }
 }
 
 // Queries --------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 
 #include <memory>
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class WFSProcessItem;
@@ -39,7 +41,7 @@ public:
     explicit WFSSpaceGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notifier);
 
     std::vector<WFSItemRef> items() const { return items_; }
-    // Made anew by every regroup.
+    // Made anew by every full regroup; a change of the list replaces their items.
     std::vector<WFSGroupRef> spaceGroups() const;
     // "Full Screen" and "Apps" keep their identity; their items are replaced by every regroup.
     WFSGroupRef fullScreenWindowsGroup() const;
@@ -51,8 +53,10 @@ public:
 
     // Each change regroups, then posts the add (remove) notification with the item.
     // The regroup of a change is announced at once and worked out when the groups
-    // are next read, or at the main queue's next turn: a burst of changes (every
-    // window of a desktop as the model starts) then costs one regroup.
+    // are next read, or at the main queue's next turn, for the changed items only:
+    // each is taken out of its group and placed again, and a burst of changes (every
+    // window of a desktop as the model starts) costs no more than its items. It
+    // regroups everything when the displays' spaces differ from the last regroup's.
     // A tracked application joins only while the list holds no entry of it.
     void addProcess(const ProcessRef& process);
     void removeProcess(const ProcessRef& process);
@@ -88,22 +92,76 @@ public:
     void moveItemBelow(const WFSItemRef& item, const WFSItemRef& otherItem) override;
 
 private:
+    // Where an item of the flat list stands. `order` grows along the flat list, so
+    // it places the item among others without searching the list.
+    struct Entry {
+        std::uint64_t order = 0;
+        const WFSProcessItem* process = nullptr; // the application whose entry it is
+    };
+    // A group's items are kept sorted by application name, then flat order (what a
+    // stable sort of the flat order by name gives), so one item is placed or taken
+    // out without sorting the group again.
+    struct Slot {
+        const std::string* key = nullptr; // the name's collation key
+        std::uint64_t order = 0;
+        WFSItemRef item;
+    };
+    struct Bucket {
+        std::vector<Slot> slots;
+        bool changed = false;
+    };
+    // Where a placed item is: its bucket and the slot it was placed with.
+    struct Placement {
+        std::size_t bucket = 0;
+        const std::string* key = nullptr;
+        std::uint64_t order = 0;
+    };
+    static constexpr std::size_t kAppsBucket = 0;
+    static constexpr std::size_t kFullScreenBucket = 1;
+    static constexpr std::size_t kFirstDesktopBucket = 2;
+
     std::ptrdiff_t indexOf(const WFSItemRef& item) const;
     bool holdsEntryOfProcess(const ProcessRef& process) const;
+    // Both note the item as changed.
+    void insertEntry(std::size_t index, const WFSItemRef& item, std::uint64_t order);
+    std::uint64_t eraseEntry(std::size_t index);
     void moveItem(const WFSItemRef& item, const WFSItemRef& otherItem, bool below);
     // The regroup itself, at once, announced.
     void _updateGroups();
     // A change's regroup: announced now, worked out later (see above).
     void setNeedsRegroup();
     void regroupIfNeeded() const;
+    // Every group from the flat list and the current spaces.
     void regroup() const;
+    // Only the items that changed since, while the displays list the same spaces.
+    void placeChangedItems() const;
+    // The bucket an item belongs in (none: no group yet); writes its active window's screen.
+    std::optional<std::size_t> bucketFor(const WFSItemRef& item) const;
+    const std::string* collationKey(const WFSItemRef& item) const;
+    void place(const WFSItemRef& item) const;
+    void unplace(const WFSItem* item) const;
+    void publish(bool all) const;
     void post(const char* name, const WFSItemRef& item) const;
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
     std::vector<WFSItemRef> items_;
+    std::vector<std::uint64_t> orders_; // each entry's order, ascending like the list
+    std::unordered_map<const WFSItem*, Entry> entries_;
+    std::unordered_map<const WFSProcessItem*, std::size_t> entriesOfProcess_;
+    std::uint64_t nextOrder_ = 0;
+
     // Worked out lazily by the const readers.
     mutable std::vector<WFSGroupRef> spaceGroups_;
     mutable bool needsRegroup_ = false;
+    mutable bool needsFullRegroup_ = true;
+    mutable std::vector<WFSItemRef> changedItems_;
+    // The spaces of the displays the groups were made for, and each desktop group's space.
+    mutable std::vector<std::pair<SpaceId, std::string>> spacesByDisplay_;
+    mutable std::vector<SpaceId> desktopSpaces_;
+    mutable std::vector<Bucket> buckets_;
+    mutable std::unordered_map<const WFSItem*, Placement> placements_;
+    // Application names and their collation keys, made once per name.
+    mutable std::unordered_map<std::string, std::string> collationKeys_;
     WFSGroupRef fullScreenWindowsGroup_;
     WFSGroupRef processesGroup_;
 };

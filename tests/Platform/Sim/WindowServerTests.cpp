@@ -113,6 +113,28 @@ TEST_F(WindowServerTest, TheOnScreenListingFollowsEveryChangeThatDecidesIt)
     EXPECT_EQ(onScreen(), (Numbers{}));
 }
 
+TEST_F(WindowServerTest, TheOnScreenListingKeepsUpWithOpeningsRaisesAndOneWindowsSpaceMoves)
+{
+    // Read after every change, so that each one updates the listing kept from the last read.
+    using Numbers = std::vector<ws::WindowNumber>;
+    auto onScreen = [&] { return server().windowNumbers(ws::kCGWindowListOptionOnScreenOnly, 0); };
+    ASSERT_EQ(onScreen(), (Numbers{front, back}));
+    auto elsewhere = desktop().openWindow(pid, {.title = "Elsewhere", .space = 2});
+    EXPECT_EQ(onScreen(), (Numbers{front, back}));
+    auto newest = desktop().openWindow(pid, {.title = "Newest", .space = 1});
+    EXPECT_EQ(onScreen(), (Numbers{newest, front, back}));
+    desktop().orderFront({back});
+    EXPECT_EQ(onScreen(), (Numbers{back, newest, front}));
+    desktop().setWindowSpaces(newest, {2});
+    EXPECT_EQ(onScreen(), (Numbers{back, front}));
+    // A window coming on screen behind others takes its place in the stack.
+    desktop().setWindowSpaces(elsewhere, {1});
+    EXPECT_EQ(onScreen(), (Numbers{back, elsewhere, front}));
+    EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, back), (Numbers{elsewhere, front}));
+    desktop().closeWindow(back);
+    EXPECT_EQ(onScreen(), (Numbers{elsewhere, front}));
+}
+
 // A user's switch is announced on the workspace centre: at once, late, or never.
 TEST_F(WindowServerTest, ActiveSpaceChangesAreAnnouncedWhenTheDesktopSaysSo)
 {

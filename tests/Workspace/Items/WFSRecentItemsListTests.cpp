@@ -190,6 +190,33 @@ TEST_F(RecentItemsListTest, AWindowComingOnScreenIsRankedBeforeTheNearestKnownWi
     EXPECT_EQ(order(), "Notes, Second, First");
 }
 
+TEST_F(RecentItemsListTest, ManyWindowsComingUpInFrontOfTheLastOneKeepTheirOrder)
+{
+    // Each new window lands between the application and the window before it, far
+    // more often than the room between two places allows without dealing the places
+    // out again; activations then move entries to the front past all of them.
+    auto notes = launchTracked("Notes");
+    std::vector<std::shared_ptr<WFSWindowItem>> windows;
+    std::string expected;
+    for (int number = 1; number <= 80; ++number) {
+        auto window = open(notes, {.title = std::to_string(number)});
+        list.processWindowHasBeenOnScreen(notes, window);
+        windows.push_back(window);
+        expected = std::to_string(number) + (expected.empty() ? "" : ", ") + expected;
+    }
+    EXPECT_EQ(order(), "Notes, " + expected);
+
+    activate(notes, windows.at(39));
+    const auto items = list.items();
+    EXPECT_EQ(titles({items.begin(), items.begin() + 3}), "40, Notes, 80");
+    // Placing by stacking order still compares places after the renumbering.
+    auto late = open(notes, {.title = "Late"});
+    desktop().orderFront({windows.at(10)->windowId(), late->windowId(), windows.at(9)->windowId()});
+    list.processWindowHasBeenOnScreen(notes, late);
+    const std::string now = order();
+    EXPECT_NE(now.find("11, Late, 10"), std::string::npos) << now;
+}
+
 // The query over: A active (a1 on the shown space, a2 minimized), B hidden (b1, b2
 // minimized), C without windows, D (d1 on another desktop, d2 full screen), E whose
 // only window is not tracked. Recent order: a1 A d1 D B C E a2 b1 b2 d2 e1.

@@ -265,6 +265,35 @@ TEST_F(SpaceGroupsListTest, windowsWithoutAKnownDesktopSpace)
     EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({3})), ElementsAre("Desktop 3: Gone"));
 }
 
+TEST_F(SpaceGroupsListTest, aChangePlacesItsItemByNameThenListOrderUntilTheDisplaysChange)
+{
+    populate();
+    ASSERT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({1})), ElementsAre("Desktop 1: A"));
+    auto e = window(a->process(), "E", 1);
+    window(application("Calendar"), "Agenda", 1);
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({1})), ElementsAre("Desktop 1: Agenda, A, E"));
+    // Tracked again, A comes last in the list and so after E among Safari's entries.
+    list->untrackItem(a);
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({1})), ElementsAre("Desktop 1: Agenda, E"));
+    list->trackItem(a);
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({1})), ElementsAre("Desktop 1: Agenda, E, A"));
+    // The application gives way to its window in "Apps" and comes back when it closes.
+    auto finder = processes.front();
+    auto downloads = window(finder, "Downloads", 2);
+    EXPECT_THAT(wftest::describeGroups({list->processesGroup()}), ElementsAre("Apps:"));
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({2})), ElementsAre("Desktop 2: Downloads, C"));
+    list->untrackItem(downloads);
+    EXPECT_THAT(wftest::describeGroups({list->processesGroup()}), ElementsAre("Apps: Finder"));
+
+    // A change after the displays gained a desktop makes every group anew, the new one included.
+    auto before = list->spaceGroups();
+    desktop().addSpace(2, {6});
+    window(application("Maps"), "Route", 6);
+    EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({6})), ElementsAre("Desktop 6: Route"));
+    EXPECT_NE(list->spaceGroups().front(), before.front());
+    EXPECT_THAT(wftest::describeGroups({list->spaceGroups().front()}), ElementsAre("Desktop 1: Agenda, E, A"));
+}
+
 TEST_F(SpaceGroupsListTest, regroupingWaitsHalfASecondAfterTheLastRequest)
 {
     populate();
