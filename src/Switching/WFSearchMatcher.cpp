@@ -9,8 +9,8 @@ WFSearchMatcher::WFSearchMatcher()
         scores_[0][row] = -row;
 }
 
-WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>& query,
-                                                const std::vector<Element>& elements, int nameCount,
+WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> query,
+                                                std::span<const Element> elements, int nameCount,
                                                 bool mismatchesAllowed)
 {
     const int m = std::min<int>(static_cast<int>(query.size()), kMaxQueryCharacters);
@@ -110,7 +110,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
     return outcome;
 }
 
-bool WFSearchMatcher::mayAccept(const std::vector<std::uint32_t>& query, const std::vector<Element>& elements,
+bool WFSearchMatcher::mayAccept(std::span<const std::uint32_t> query, std::span<const Element> elements,
                                 bool mismatchesAllowed)
 {
     const int m = std::min<int>(static_cast<int>(query.size()), kMaxQueryCharacters);
