@@ -316,8 +316,11 @@ WFSearch::Kept WFSearch::addResult(ResultBlock& block, const WFSItemRef& item,
               static_cast<std::uint8_t>(outcome.titleMatches.size())};
     if (kept.nameRanges + kept.titleRanges == 0)
         return kept;
+    // Positions come last first: the first of each list is the furthest element.
+    const int furthest = kept.titleRanges ? folded.nameCount + 1 + *outcome.titleMatches.begin()
+                                          : *outcome.nameMatches.begin();
     std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
-    folding_.utf16EndsOf(folded, ends);
+    folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
     auto rangeOf = [&](int element) {
         const std::uint32_t start = element == 0 || element == folded.nameCount + 1 ? 0 : ends[std::size_t(element - 1)];
         return plat::text::Utf16Range{start, ends[std::size_t(element)] - start};

@@ -65,7 +65,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
 
 void WFSearchFolding::release(FoldedItem& folded)
 {
-    if (!folded.isFolded)
+    if (!folded.isFolded())
         return;
     elements_.giveBack(folded.elementCount);
     if (folded.lengthsAt != kUnitLong) {
@@ -76,7 +76,7 @@ void WFSearchFolding::release(FoldedItem& folded)
             bytes += lengths[bytes] == kLongLength ? 5 : 1;
         lengths_.giveBack(bytes);
     }
-    folded.isFolded = false;
+    folded.elementCount = 0;
 }
 
 void WFSearchFolding::dropUnlistedItems()
@@ -100,7 +100,7 @@ void WFSearchFolding::compactPools()
     WFSearchPool<WFSearchMatcher::Element> elements;
     WFSearchPool<std::uint8_t> lengths;
     for (FoldedItem& folded : slots_) {
-        if (!folded.isFolded)
+        if (!folded.isFolded())
             continue;
         folded.elementsAt = elements.append(elementsOf(folded));
         if (folded.lengthsAt != kUnitLong) {
@@ -196,7 +196,7 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
     // later stamp behind, and the next search folds again. A different stamp
     // also tells a new item at a gone one's address.
     const std::uint64_t stamp = item->textStamp();
-    if (!folded.isFolded || folded.textStamp != stamp) {
+    if (!folded.isFolded() || folded.textStamp != stamp) {
         release(folded);
         fold(folded, item);
         folded.textStamp = stamp;
@@ -214,12 +214,13 @@ void WFSearchFolding::list(FoldedItem& folded)
     folded.listedIn = search_;
 }
 
-void WFSearchFolding::utf16EndsOf(const FoldedItem& folded,
+void WFSearchFolding::utf16EndsOf(const FoldedItem& folded, std::size_t count,
                                   std::array<std::uint32_t, WFSearchMatcher::kMaxElements>& ends) const
 {
     const std::uint8_t* lengths = folded.lengthsAt == kUnitLong ? nullptr : lengths_.at(folded.lengthsAt);
     std::uint32_t end = 0;
-    for (std::size_t element = 0, byte = 0; element < folded.elementCount; ++element) {
+    count = std::min<std::size_t>(count, folded.elementCount);
+    for (std::size_t element = 0, byte = 0; element < count; ++element) {
         // The name's and the title's characters are counted from their own starts.
         if (element == folded.nameCount) {
             ends[element] = 0;
@@ -264,7 +265,7 @@ void WFSearchFolding::rankForSorting()
     };
     std::vector<Entry> entries;
     for (FoldedItem& folded : slots_) {
-        if (folded.isFolded && folded.listedIn == search_)
+        if (folded.isFolded() && folded.listedIn == search_)
             entries.push_back({nameRanks[folded.nameIndex], folded.titleKeyHigh, folded.titleKeyLow, &folded});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key() < b.key(); });
@@ -359,5 +360,4 @@ void WFSearchFolding::fold(FoldedItem& folded, const WFSItemRef& item)
         auto& half = index < sizeof(std::uint64_t) ? folded.titleKeyHigh : folded.titleKeyLow;
         half = half << 8 | titleKey[index];
     }
-    folded.isFolded = true;
 }

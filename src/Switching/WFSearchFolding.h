@@ -52,11 +52,12 @@ public:
         std::uint32_t sortRank = 0;
         // The search whose list last held this item.
         std::uint32_t listedIn = 0;
+        // At least the separator once folded.
         std::uint8_t elementCount = 0;
         std::uint8_t nameCount = 0;
-        bool isFolded = false;
         bool isPlaceholder = false;
         bool isTitleKeyWhole = false;
+        bool isFolded() const { return elementCount > 0; }
     };
     static constexpr std::uint32_t kUnitLong = UINT32_MAX;
 
@@ -76,9 +77,10 @@ public:
     {
         return {elements_.at(folded.elementsAt), folded.elementCount};
     }
-    // Where each element ends in the name (the first nameCount elements) or in
-    // the title (after the separator), in UTF-16 units.
-    void utf16EndsOf(const FoldedItem& folded, std::array<std::uint32_t, WFSearchMatcher::kMaxElements>& ends) const;
+    // Where each of the first `count` elements ends in the name (the first
+    // nameCount elements) or in the title (after the separator), in UTF-16 units.
+    void utf16EndsOf(const FoldedItem& folded, std::size_t count,
+                     std::array<std::uint32_t, WFSearchMatcher::kMaxElements>& ends) const;
     // Brings the sortRank of every item of the list up to date. Ranking compares
     // the sort keys once per change of the list's names and titles, so ordering a
     // keystroke's results compares two integers per pair instead of strings
