@@ -3,6 +3,31 @@
 #include "FuzzSupport.h"
 #include "Switching/WFQShortcut.h"
 
+#include <sqlite3.h>
+
+namespace {
+
+// Each store this process opens has no other user. With exclusive locking SQLite
+// keeps the write-ahead log's index in this process's memory instead of mapping a
+// shared-memory file beside every store and unmapping it again, which took most
+// of an input's time. What the store itself does to a file (the log, the page
+// check, the tables, moving a damaged one aside) is unchanged.
+int lockExclusively(sqlite3* connection, char**, const sqlite3_api_routines*)
+{
+    return sqlite3_exec(connection, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // No per-connection allocation pool either: each store opened would set one
+    // up and fill it anew under the address sanitizer.
+    sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(lockExclusively));
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     wffuzz::quietLog();

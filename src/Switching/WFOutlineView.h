@@ -16,6 +16,7 @@ class WFOutlineDataSource;
 class WFOutlineView : public plat::ui::OutlineView, public plat::ui::OutlineViewDataSource {
 public:
     using plat::ui::OutlineView::child;
+    using plat::ui::OutlineView::draggingSessionEnded;
     using plat::ui::OutlineView::numberOfChildrenOfItem;
     using plat::ui::OutlineView::draggingSessionEnded;
 

@@ -7,6 +7,7 @@
 #include "Workspace/Items/WFSProcessItem.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace {
@@ -77,6 +78,7 @@ void WFSearch::reset()
     query_.reset();
     results_.clear();
     resultGroups_.clear();
+    block_.reset();
 }
 
 bool WFSearch::isWithinShortcutLength(const std::string& query) const
@@ -115,6 +117,7 @@ WFSItemRef WFSearch::mappedItem(const std::string& query) const
 
 void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>& items)
 {
+    auto previousBlock = std::move(block_);
     reset();
     query_ = plat::text::decomposed(query);
     const std::string& decomposedQuery = *query_;
@@ -152,10 +155,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         queryBits.push_back(WFSearchFolding::maskBit(key));
     const int mismatchLimit = mismatchesAllowed_ ? 1 : 0;
 
-    // First the items that stay, with their ranges; then all their results in
-    // one block.
-    pending_.clear();
-    pendingRanges_.clear();
+    // The items that stay, their results and ranges written straight into the
+    // keystroke's block.
+    auto block = blockFor(std::move(previousBlock));
+    std::vector<Kept> kept;
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
         if (!item)
@@ -163,6 +166,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         const WFSearchFolding::FoldedItem& folded = folding_.fold(item, index);
         if (folded.isPlaceholder)
             continue;
+        const auto elements = folding_.elementsOf(folded);
         const bool isRecommended = recommendedBundle && item->bundleIdentifier() == recommendedBundle;
         auto claim = std::find_if(prefixQueries.begin(), prefixQueries.end(),
                                   [&](const auto& entry) { return entry.second == item; });
@@ -171,27 +175,27 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             int missing = 0;
             for (auto bit : queryBits)
                 missing += (folded.keyMask & bit) == 0;
-            if (missing > mismatchLimit ||
-                !WFSearchMatcher::mayAccept(queryCharacters, folded.elements, mismatchesAllowed_))
+            if (missing > mismatchLimit || !WFSearchMatcher::mayAccept(queryCharacters, elements, mismatchesAllowed_))
                 continue;
         }
 
-        auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
+        auto outcome = matcher_.match(queryCharacters, elements, folded.nameCount, mismatchesAllowed_);
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
-        pending_.push_back({&item, &folded, outcome.score, isRecommended,
-                            isClaimed ? static_cast<int>(claim - prefixQueries.begin()) : -1,
-                            addRanges(folded, outcome)});
+        Kept& entry = kept.emplace_back(addResult(*block, item, folded, outcome));
+        entry.isRecommended = isRecommended;
+        entry.claim = isClaimed ? static_cast<int>(claim - prefixQueries.begin()) : -1;
     }
-    auto block = makeResults();
+    setRanges(*block, kept);
+    block_ = block;
 
     std::vector<Scored> recommended;
     std::vector<Scored> lastSelected;
     std::vector<Scored> matched;
-    matched.reserve(pending_.size());
-    results_.reserve(pending_.size());
-    for (std::size_t index = 0; index < pending_.size(); ++index) {
-        const Pending& entry = pending_[index];
+    matched.reserve(kept.size());
+    results_.reserve(kept.size());
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        const Kept& entry = kept[index];
         Scored scored{WFSearchResultRef(block, &block->results[index]), entry.folded};
         if (entry.isRecommended)
             recommended.push_back(scored);
@@ -246,22 +250,40 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
 
 void WFSearch::sortByResultsSortDescriptors(std::vector<Scored>& results)
 {
-    // One integer per result holds both keys, higher scores first, and the
-    // result's place breaks ties: a plain sort of small pairs is the stable sort
-    // the descriptors ask for.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
-    keys.reserve(results.size());
-    for (std::size_t index = 0; index < results.size(); ++index) {
+    // One integer per result holds both keys, higher scores first. A sort by
+    // that key that keeps equal keys in their order is the stable sort the
+    // descriptors ask for: a byte at a time from the lowest, skipping the bytes
+    // every key shares, in a few passes over the results.
+    const std::size_t count = results.size();
+    std::vector<std::uint64_t> keys(count);
+    std::uint64_t varying = 0;
+    for (std::size_t index = 0; index < count; ++index) {
         const std::int64_t score = std::clamp<std::int64_t>(results[index].result->score(), INT32_MIN, INT32_MAX);
         const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
-        keys.emplace_back(descending << 32 | results[index].folded->sortRank, static_cast<std::uint32_t>(index));
+        keys[index] = descending << 32 | results[index].folded->sortRank;
+        varying |= keys[index] ^ keys[0];
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<Scored> sorted;
-    sorted.reserve(results.size());
-    for (const auto& key : keys)
-        sorted.push_back(std::move(results[key.second]));
-    results = std::move(sorted);
+    std::vector<std::uint32_t> order(count);
+    std::vector<std::uint32_t> sorted(count);
+    for (std::uint32_t index = 0; index < count; ++index)
+        order[index] = index;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((varying >> shift) & 0xFF) == 0)
+            continue;
+        std::array<std::uint32_t, 257> starts{};
+        for (std::uint32_t index : order)
+            ++starts[((keys[index] >> shift) & 0xFF) + 1];
+        for (std::size_t digit = 1; digit < starts.size(); ++digit)
+            starts[digit] += starts[digit - 1];
+        for (std::uint32_t index : order)
+            sorted[starts[(keys[index] >> shift) & 0xFF]++] = index;
+        order.swap(sorted);
+    }
+    std::vector<Scored> inOrder;
+    inOrder.reserve(count);
+    for (std::uint32_t index : order)
+        inOrder.push_back(std::move(results[index]));
+    results = std::move(inOrder);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
@@ -269,37 +291,55 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
 {
     folding_.prepare({item});
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
-    auto outcome = matcher_.match(queryCharacters, folded.elements, folded.nameCount, mismatchesAllowed_);
-    pending_.clear();
-    pendingRanges_.clear();
-    pending_.push_back({&item, &folded, outcome.score, false, -1, addRanges(folded, outcome)});
-    auto block = makeResults();
+    auto outcome = matcher_.match(queryCharacters, folding_.elementsOf(folded), folded.nameCount, mismatchesAllowed_);
+    auto block = std::make_shared<ResultBlock>();
+    setRanges(*block, {addResult(*block, item, folded, outcome)});
     return WFSearchResultRef(block, &block->results.front());
 }
 
-WFSearch::PendingRanges WFSearch::addRanges(const WFSearchFolding::FoldedItem& folded,
-                                            const WFSearchMatcher::Outcome& outcome)
+std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous) const
 {
-    PendingRanges ranges{pendingRanges_.size(), outcome.nameMatches.size(), outcome.titleMatches.size()};
-    for (int position : outcome.nameMatches)
-        pendingRanges_.push_back(folded.rangeOf(position));
-    for (int position : outcome.titleMatches)
-        pendingRanges_.push_back(folded.rangeOf(folded.nameCount + 1 + position));
-    return ranges;
+    if (!previous || previous.use_count() != 1)
+        return std::make_shared<ResultBlock>();
+    previous->results.clear();
+    previous->ranges.clear();
+    return previous;
 }
 
-std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults() const
+WFSearch::Kept WFSearch::addResult(ResultBlock& block, const WFSItemRef& item,
+                                   const WFSearchFolding::FoldedItem& folded,
+                                   const WFSearchMatcher::Outcome& outcome) const
 {
-    auto block = std::make_shared<ResultBlock>();
-    block->ranges = pendingRanges_;
-    block->results.reserve(pending_.size());
-    for (const Pending& entry : pending_) {
-        WFSearchResult& result = block->results.emplace_back(*entry.item);
-        result.setScore(entry.score);
-        result.setMatchRanges(block->ranges.data() + entry.ranges.start, entry.ranges.nameCount,
-                              entry.ranges.titleCount);
+    block.results.emplace_back(item).setScore(outcome.score);
+    Kept kept{&folded, static_cast<std::uint32_t>(block.ranges.size()),
+              static_cast<std::uint8_t>(outcome.nameMatches.size()),
+              static_cast<std::uint8_t>(outcome.titleMatches.size())};
+    if (kept.nameRanges + kept.titleRanges == 0)
+        return kept;
+    // Positions come last first: the first of each list is the furthest element.
+    const int furthest = kept.titleRanges ? folded.nameCount + 1 + *outcome.titleMatches.begin()
+                                          : *outcome.nameMatches.begin();
+    std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
+    folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
+    auto rangeOf = [&](int element) {
+        const std::uint32_t start = element == 0 || element == folded.nameCount + 1 ? 0 : ends[std::size_t(element - 1)];
+        return plat::text::Utf16Range{start, ends[std::size_t(element)] - start};
+    };
+    for (int position : outcome.nameMatches)
+        block.ranges.push_back(rangeOf(position));
+    for (int position : outcome.titleMatches)
+        block.ranges.push_back(rangeOf(folded.nameCount + 1 + position));
+    return kept;
+}
+
+void WFSearch::setRanges(ResultBlock& block, const std::vector<Kept>& kept)
+{
+    // The ranges are placed once every result is in: before, the block could
+    // still move them.
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        block.results[index].setMatchRanges(block.ranges.data() + kept[index].rangesAt, kept[index].nameRanges,
+                                            kept[index].titleRanges);
     }
-    return block;
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

@@ -68,22 +68,22 @@ private:
         std::vector<WFSearchResult> results;
         std::vector<plat::text::Utf16Range> ranges;
     };
-    struct PendingRanges {
-        std::size_t start = 0;
-        std::size_t nameCount = 0;
-        std::size_t titleCount = 0;
-    };
-    // An item that stays in the results, before its result is made.
-    struct Pending {
-        const WFSItemRef* item;
+    // An item that stays in the results, beside its result in the block.
+    struct Kept {
         const WFSearchFolding::FoldedItem* folded;
-        std::int64_t score;
-        bool isRecommended;
-        int claim; // index of the prefix query that claims it, or -1
-        PendingRanges ranges;
+        std::uint32_t rangesAt = 0;
+        std::uint8_t nameRanges = 0;
+        std::uint8_t titleRanges = 0;
+        bool isRecommended = false;
+        int claim = -1; // index of the prefix query that claims it, or -1
     };
-    PendingRanges addRanges(const WFSearchFolding::FoldedItem& folded, const WFSearchMatcher::Outcome& outcome);
-    std::shared_ptr<ResultBlock> makeResults() const;
+    // The block of the last keystroke when nothing else holds its results, else
+    // a new one.
+    std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous) const;
+    // Adds `item`'s result to `block`, its ranges after the others.
+    Kept addResult(ResultBlock& block, const WFSItemRef& item, const WFSearchFolding::FoldedItem& folded,
+                   const WFSearchMatcher::Outcome& outcome) const;
+    static void setRanges(ResultBlock& block, const std::vector<Kept>& kept);
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
@@ -108,9 +108,8 @@ private:
     std::vector<WFSGroupRef> resultGroups_;
     WFSearchMatcher matcher_;
     WFSearchFolding folding_;
-    // Scratch space of setQuery, kept so a keystroke does not grow it again.
-    std::vector<Pending> pending_;
-    std::vector<plat::text::Utf16Range> pendingRanges_;
+    // The results of the last keystroke and their ranges.
+    std::shared_ptr<ResultBlock> block_;
     plat::ObserverToken titleObservation_;
 };
 

@@ -3,28 +3,40 @@
 #include "Workspace/Items/WFSPlaceholderItem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <tuple>
 
 namespace {
 
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
+// A slot no list has held for this many searches may be dropped.
+constexpr std::uint32_t kUnlistedSearches = 4;
+constexpr std::uint8_t kLongLength = 255;
+
+std::size_t hashOf(const WFSItem* address)
+{
+    // Objects sit at multiples of their alignment: mix the bits that vary.
+    auto bits = reinterpret_cast<std::uintptr_t>(address);
+    bits ^= bits >> 17;
+    bits *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(bits ^ (bits >> 29));
+}
 
 } // namespace
 
-plat::text::Utf16Range WFSearchFolding::FoldedItem::rangeOf(int index) const
+void WFSearchFolding::clear()
 {
-    const int position = index <= nameCount ? index : index - nameCount - 1;
-    if (index == nameCount)
-        return {};
-    auto endOf = [&](int at) -> std::size_t {
-        // The name's first character and the title's start at 0.
-        if (at < 0 || at == nameCount)
-            return 0;
-        return wideUtf16Ends.empty() ? utf16Ends[std::size_t(at)] : wideUtf16Ends[std::size_t(at)];
-    };
-    if (utf16Ends.empty() && wideUtf16Ends.empty())
-        return {std::size_t(position), 1};
-    const std::size_t start = endOf(index - 1);
-    return {start, endOf(index) - start};
+    slots_.clear();
+    freeSlots_.clear();
+    index_.clear();
+    indexed_ = 0;
+    elements_ = {};
+    lengths_ = {};
+    slotAtIndex_.clear();
+    nameIndexes_.clear();
+    nameSortKeys_.clear();
+    ranksStale_ = true;
 }
 
 void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
@@ -32,20 +44,17 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
     std::string locale = plat::text::currentLocale();
     if (!keys_ || keys_->locale() != locale) {
         keys_.emplace(std::move(locale));
-        slots_.clear();
-        freeSlots_.clear();
-        slotOfItem_.clear();
-        slotAtIndex_.clear();
-        nameIndexes_.clear();
-        nameSortKeys_.clear();
-        ranksStale_ = true;
+        clear();
     }
+    ++search_;
     const std::uint64_t stamp = WFSItem::lastTextStamp();
     nothingChanged_ = stamp == checkedStamp_;
     checkedStamp_ = stamp;
-    if (slotOfItem_.size() > 2 * items.size() + 64)
-        dropGoneItems();
-    slotOfItem_.reserve(items.size());
+    const std::size_t held = slots_.size() - freeSlots_.size();
+    if (held > 2 * items.size() + 64)
+        dropUnlistedItems();
+    if (elements_.isMostlyUnused() || lengths_.isMostlyUnused())
+        compactPools();
     slotAtIndex_.resize(items.size(), kNoSlot);
     // A position without an item is not checked by this search.
     for (std::size_t index = 0; index < items.size(); ++index) {
@@ -54,17 +63,92 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
     }
 }
 
-void WFSearchFolding::dropGoneItems()
+void WFSearchFolding::release(FoldedItem& folded)
 {
-    std::erase_if(slotOfItem_, [&](const auto& entry) {
-        Slot& slot = slots_[entry.second];
-        if (!slot.item.expired())
-            return false;
-        slot = Slot{};
-        freeSlots_.push_back(entry.second);
-        return true;
-    });
+    if (!folded.isFolded())
+        return;
+    elements_.giveBack(folded.elementCount);
+    if (folded.lengthsAt != kUnitLong) {
+        // The lengths' own size: one byte each, five for a long one.
+        const std::uint8_t* lengths = lengths_.at(folded.lengthsAt);
+        std::uint32_t bytes = 0;
+        for (std::uint32_t element = 0; element < folded.elementCount; ++element)
+            bytes += lengths[bytes] == kLongLength ? 5 : 1;
+        lengths_.giveBack(bytes);
+    }
+    folded.elementCount = 0;
+}
+
+void WFSearchFolding::dropUnlistedItems()
+{
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+        FoldedItem& folded = slots_[slot];
+        if (!folded.address || search_ - folded.listedIn < kUnlistedSearches)
+            continue;
+        release(folded);
+        folded = FoldedItem{};
+        freeSlots_.push_back(slot);
+    }
+    // Positions of the last list may name dropped slots.
+    std::fill(slotAtIndex_.begin(), slotAtIndex_.end(), kNoSlot);
+    rebuildIndex(index_.size());
     ranksStale_ = true;
+}
+
+void WFSearchFolding::compactPools()
+{
+    WFSearchPool<WFSearchMatcher::Element> elements;
+    WFSearchPool<std::uint8_t> lengths;
+    for (FoldedItem& folded : slots_) {
+        if (!folded.isFolded())
+            continue;
+        folded.elementsAt = elements.append(elementsOf(folded));
+        if (folded.lengthsAt != kUnitLong) {
+            const std::uint8_t* run = lengths_.at(folded.lengthsAt);
+            std::uint32_t bytes = 0;
+            for (std::uint32_t element = 0; element < folded.elementCount; ++element)
+                bytes += run[bytes] == kLongLength ? 5 : 1;
+            folded.lengthsAt = lengths.append({run, bytes});
+        }
+    }
+    elements_ = std::move(elements);
+    lengths_ = std::move(lengths);
+}
+
+std::uint32_t WFSearchFolding::findSlot(const WFSItem* address) const
+{
+    if (index_.empty())
+        return kNoSlot;
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t at = hashOf(address) & mask;; at = (at + 1) & mask) {
+        const std::uint32_t entry = index_[at];
+        if (entry == 0)
+            return kNoSlot;
+        if (slots_[entry - 1].address == address)
+            return entry - 1;
+    }
+}
+
+void WFSearchFolding::insertSlot(std::uint32_t slot)
+{
+    if (2 * (indexed_ + 1) > index_.size())
+        rebuildIndex(std::max<std::size_t>(64, 2 * index_.size()));
+    const std::size_t mask = index_.size() - 1;
+    std::size_t at = hashOf(slots_[slot].address) & mask;
+    while (index_[at] != 0)
+        at = (at + 1) & mask;
+    index_[at] = slot + 1;
+    ++indexed_;
+}
+
+void WFSearchFolding::rebuildIndex(std::size_t capacity)
+{
+    index_.assign(std::bit_ceil(std::max<std::size_t>(capacity, 64)), 0);
+    indexed_ = 0;
+    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+        if (slots_[slot].address)
+            insertSlot(slot);
+    }
 }
 
 std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
@@ -78,66 +162,83 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
     return keys;
 }
 
-WFSearchFolding::Slot& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
+WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
 {
-    // An item whose slot still holds it live is that item: while it lives, no
-    // other object can take its address.
-    auto holds = [&](const Slot& slot) { return slot.address == item.get() && !slot.item.expired(); };
     std::uint32_t& atIndex = slotAtIndex_[index];
-    if (atIndex != kNoSlot && holds(slots_[atIndex]))
+    if (atIndex != kNoSlot && slots_[atIndex].address == item.get())
         return slots_[atIndex];
-
-    auto [found, added] = slotOfItem_.try_emplace(item.get(), kNoSlot);
-    if (added) {
+    std::uint32_t slot = findSlot(item.get());
+    if (slot == kNoSlot) {
         if (freeSlots_.empty()) {
-            found->second = static_cast<std::uint32_t>(slots_.size());
+            slot = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
         } else {
-            found->second = freeSlots_.back();
+            slot = freeSlots_.back();
             freeSlots_.pop_back();
         }
+        slots_[slot].address = item.get();
+        insertSlot(slot);
     }
-    Slot& slot = slots_[found->second];
-    if (!holds(slot)) {
-        // A new item, perhaps at the address of one that is gone.
-        slot = Slot{item.get(), item, {}};
-        slot.folded.nameCount = -1; // folded on first use
-    }
-    atIndex = found->second;
-    return slot;
+    atIndex = slot;
+    return slots_[slot];
 }
 
 const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item, std::size_t index)
 {
     const std::uint32_t atIndex = slotAtIndex_[index];
-    if (nothingChanged_ && atIndex != kNoSlot && slots_[atIndex].address == item.get())
-        return slots_[atIndex].folded;
-    Slot& slot = slotFor(item, index);
-    FoldedItem& folded = slot.folded;
+    if (nothingChanged_ && atIndex != kNoSlot && slots_[atIndex].address == item.get()) {
+        list(slots_[atIndex]);
+        return slots_[atIndex];
+    }
+    FoldedItem& folded = slotFor(item, index);
+    list(folded);
     // The stamp is read before the texts: a change while they are read leaves a
-    // later stamp behind, and the next search folds again.
+    // later stamp behind, and the next search folds again. A different stamp
+    // also tells a new item at a gone one's address.
     const std::uint64_t stamp = item->textStamp();
-    if (folded.nameCount < 0 || folded.textStamp != stamp) {
-        folded = make(item, item->applicationName(), item->title());
+    if (!folded.isFolded() || folded.textStamp != stamp) {
+        release(folded);
+        fold(folded, item);
         folded.textStamp = stamp;
         ranksStale_ = true;
     }
     return folded;
 }
 
-namespace {
-
-// The first eight bytes of a sort key as a number in the same order, so most
-// comparisons of two keys are one integer comparison.
-std::uint64_t leadingBytes(const std::string& key)
+void WFSearchFolding::list(FoldedItem& folded)
 {
-    std::uint64_t value = 0;
-    for (std::size_t index = 0; index < 8; ++index)
-        value = (value << 8) | (index < key.size() ? static_cast<unsigned char>(key[index]) : 0);
-    return value;
+    // Ranks order the items of one list: an item the last list did not hold
+    // needs its place among the others.
+    if (folded.listedIn + 1 != search_)
+        ranksStale_ = true;
+    folded.listedIn = search_;
 }
 
-} // namespace
+void WFSearchFolding::utf16EndsOf(const FoldedItem& folded, std::size_t count,
+                                  std::array<std::uint32_t, WFSearchMatcher::kMaxElements>& ends) const
+{
+    const std::uint8_t* lengths = folded.lengthsAt == kUnitLong ? nullptr : lengths_.at(folded.lengthsAt);
+    std::uint32_t end = 0;
+    count = std::min<std::size_t>(count, folded.elementCount);
+    for (std::size_t element = 0, byte = 0; element < count; ++element) {
+        // The name's and the title's characters are counted from their own starts.
+        if (element == folded.nameCount) {
+            ends[element] = 0;
+            end = 0;
+            byte += lengths ? 1 : 0;
+            continue;
+        }
+        std::uint32_t length = 1;
+        if (lengths && lengths[byte] == kLongLength) {
+            std::memcpy(&length, lengths + byte + 1, sizeof length);
+            byte += 5;
+        } else if (lengths) {
+            length = lengths[byte++];
+        }
+        end += length;
+        ends[element] = end;
+    }
+}
 
 void WFSearchFolding::rankForSorting()
 {
@@ -157,31 +258,43 @@ void WFSearchFolding::rankForSorting()
     }
     struct Entry {
         std::uint32_t nameRank;
-        std::uint64_t titleLead;
+        std::uint64_t titleKeyHigh;
+        std::uint64_t titleKeyLow;
         FoldedItem* folded;
+        auto key() const { return std::tie(nameRank, titleKeyHigh, titleKeyLow); }
     };
     std::vector<Entry> entries;
-    entries.reserve(slotOfItem_.size());
-    for (auto& [item, index] : slotOfItem_) {
-        Slot& slot = slots_[index];
-        if (slot.folded.nameCount < 0 || slot.item.expired())
-            continue;
-        entries.push_back({nameRanks[slot.folded.nameIndex], leadingBytes(slot.folded.titleSortKey), &slot.folded});
+    for (FoldedItem& folded : slots_) {
+        if (folded.isFolded() && folded.listedIn == search_)
+            entries.push_back({nameRanks[folded.nameIndex], folded.titleKeyHigh, folded.titleKeyLow, &folded});
     }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key() < b.key(); });
 
-    auto before = [](const Entry& a, const Entry& b) {
-        if (a.nameRank != b.nameRank)
-            return a.nameRank < b.nameRank;
-        if (a.titleLead != b.titleLead)
-            return a.titleLead < b.titleLead;
-        return a.folded->titleSortKey < b.folded->titleSortKey;
-    };
-    std::sort(entries.begin(), entries.end(), before);
     std::uint32_t rank = 0;
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        if (index > 0 && before(entries[index - 1], entries[index]))
+    std::vector<std::pair<std::string, FoldedItem*>> titles;
+    for (std::size_t start = 0, end = 0; start < entries.size(); start = end) {
+        end = start + 1;
+        while (end < entries.size() && entries[end].key() == entries[start].key())
+            ++end;
+        if (start > 0)
             ++rank;
-        entries[index].folded->sortRank = rank;
+        if (end - start == 1 || entries[start].folded->isTitleKeyWhole) {
+            for (std::size_t index = start; index < end; ++index)
+                entries[index].folded->sortRank = rank;
+            continue;
+        }
+        // The same name and the same start of the title key: the titles decide.
+        titles.clear();
+        for (std::size_t index = start; index < end; ++index)
+            titles.emplace_back(entries[index].folded->address->title(), entries[index].folded);
+        std::stable_sort(titles.begin(), titles.end(), [](const auto& a, const auto& b) {
+            return plat::text::localizedCaseInsensitiveCompare(a.first, b.first) < 0;
+        });
+        for (std::size_t index = 0; index < titles.size(); ++index) {
+            if (index > 0 && plat::text::localizedCaseInsensitiveCompare(titles[index - 1].first, titles[index].first) < 0)
+                ++rank;
+            titles[index].second->sortRank = rank;
+        }
     }
     ranksStale_ = false;
 }
@@ -194,22 +307,23 @@ std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
     return found->second;
 }
 
-WFSearchFolding::FoldedItem WFSearchFolding::make(const WFSItemRef& item, const std::string& name,
-                                                  const std::string& title)
+void WFSearchFolding::fold(FoldedItem& folded, const WFSItemRef& item)
 {
     using Kind = WFSearchMatcher::Kind;
-    FoldedItem folded;
+    const std::string name = item->applicationName();
+    const std::string title = item->title();
     folded.isPlaceholder = dynamic_cast<const WFSPlaceholderItem*>(item.get()) != nullptr;
 
     // A name as long as the whole table is cut so the separator still fits.
     characters_.clear();
     keys_->split(name, WFSearchMatcher::kMaxElements - 1, characters_);
-    folded.nameCount = static_cast<int>(characters_.size());
     const std::size_t separator = characters_.size();
     characters_.push_back({keys_->keyOf(" "), {}, " "});
     keys_->split(title, WFSearchMatcher::kMaxElements - characters_.size(), characters_);
 
-    folded.elements.reserve(characters_.size());
+    foldedElements_.clear();
+    foldedLengths_.clear();
+    folded.keyMask = 0;
     bool unitLong = true;
     for (std::size_t index = 0; index < characters_.size(); ++index) {
         const auto& character = characters_[index];
@@ -218,25 +332,32 @@ WFSearchFolding::FoldedItem WFSearchFolding::make(const WFSItemRef& item, const 
             kind = Kind::Space;
         else if (character.text == "." || character.text == "-" || character.text == "_" || character.text == "/")
             kind = Kind::TitleWordBreak;
-        folded.elements.emplace_back(character.key, kind);
+        foldedElements_.emplace_back(character.key, kind);
         folded.keyMask |= maskBit(character.key);
-        unitLong = unitLong && (index == separator || character.range.length == 1);
-    }
-    if (!unitLong) {
-        const bool wide = std::any_of(characters_.begin(), characters_.end(),
-                                      [](const auto& character) { return character.range.end() > UINT16_MAX; });
-        if (wide) {
-            folded.wideUtf16Ends.reserve(characters_.size());
-            for (const auto& character : characters_)
-                folded.wideUtf16Ends.push_back(static_cast<std::uint32_t>(character.range.end()));
+        const std::size_t length = index == separator ? 0 : character.range.length;
+        unitLong = unitLong && (index == separator || length == 1);
+        if (length < kLongLength) {
+            foldedLengths_.push_back(static_cast<std::uint8_t>(length));
         } else {
-            folded.utf16Ends.reserve(characters_.size());
-            for (const auto& character : characters_)
-                folded.utf16Ends.push_back(static_cast<std::uint16_t>(character.range.end()));
+            const auto wide = static_cast<std::uint32_t>(length);
+            foldedLengths_.push_back(kLongLength);
+            foldedLengths_.resize(foldedLengths_.size() + sizeof wide);
+            std::memcpy(foldedLengths_.data() + foldedLengths_.size() - sizeof wide, &wide, sizeof wide);
         }
     }
+    folded.elementCount = static_cast<std::uint8_t>(foldedElements_.size());
+    folded.nameCount = static_cast<std::uint8_t>(separator);
+    folded.elementsAt = elements_.append(foldedElements_);
+    folded.lengthsAt = unitLong ? kUnitLong : lengths_.append(foldedLengths_);
 
     folded.nameIndex = nameIndexOf(name);
-    folded.titleSortKey = plat::text::localizedCaseInsensitiveSortKey(title);
-    return folded;
+    std::array<std::uint8_t, 2 * sizeof(std::uint64_t)> titleKey{};
+    const std::size_t titleKeyLength = plat::text::localizedCaseInsensitiveSortKeyPrefix(title, titleKey);
+    folded.isTitleKeyWhole = titleKeyLength < titleKey.size();
+    folded.titleKeyHigh = 0;
+    folded.titleKeyLow = 0;
+    for (std::size_t index = 0; index < titleKey.size(); ++index) {
+        auto& half = index < sizeof(std::uint64_t) ? folded.titleKeyHigh : folded.titleKeyLow;
+        half = half << 8 | titleKey[index];
+    }
 }

@@ -3,12 +3,15 @@
 #include "Platform/Foundation/CharacterKeys.h"
 #include "Platform/Foundation/Text.h"
 #include "Switching/WFSearchMatcher.h"
+#include "Switching/WFSearchPool.h"
 #include "Workspace/Items/WFSItem.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,38 +21,50 @@
 // characters get the same key exactly when they are equal ignoring case and
 // diacritics in the current locale. An item's name and title are folded once and
 // kept until they change, so a keystroke folds only the query.
+//
+// Every folded item's characters and their lengths live in two shared pools
+// instead of vectors of their own: an item costs a small fixed entry plus its
+// bytes, and folding many new items allocates a chunk now and then instead of
+// several blocks per item.
 class WFSearchFolding {
 public:
     struct FoldedItem {
-        // The item's text stamp when its name and title were folded.
+        // Who was folded: the item's address and its text stamp. An item made
+        // later at the same address has a later stamp, so the pair names one
+        // item, and nothing here keeps a gone item's memory alive.
+        const WFSItem* address = nullptr;
         std::uint64_t textStamp = 0;
-        std::vector<WFSearchMatcher::Element> elements;
-        int nameCount = 0;
-        // Per element, where it ends in the name (the first nameCount elements) or
-        // in the title (after the separator), in UTF-16 units; empty when every
-        // element is one unit long. Ends past 16 bits, which only texts of huge
-        // composed characters reach, are kept in wideUtf16Ends instead.
-        std::vector<std::uint16_t> utf16Ends;
-        std::vector<std::uint32_t> wideUtf16Ends;
         // One bit per key (modulo 64) present among the elements.
         std::uint64_t keyMask = 0;
-        bool isPlaceholder = false;
-        // For ordering results by name and title: the name's entry among the
-        // distinct names, and the title's sort key.
+        // The first bytes of the title's sort key, as two numbers in the same
+        // order. Titles whose prefixes are equal and not whole are compared
+        // whole when ranked.
+        std::uint64_t titleKeyHigh = 0;
+        std::uint64_t titleKeyLow = 0;
+        // Where the elements and their UTF-16 lengths (kUnitLong: every element
+        // is one unit long) start in the pools.
+        std::uint32_t elementsAt = 0;
+        std::uint32_t lengthsAt = kUnitLong;
+        // The name's entry among the distinct names.
         std::uint32_t nameIndex = 0;
-        std::string titleSortKey;
-        // This item's place among all folded items by name, then title; equal
+        // This item's place among the list's items by name, then title; equal
         // pairs share a place. Current after `rankForSorting`.
         std::uint32_t sortRank = 0;
-
-        // The characters of element `index` in the name or title.
-        plat::text::Utf16Range rangeOf(int index) const;
+        // The search whose list last held this item.
+        std::uint32_t listedIn = 0;
+        // At least the separator once folded.
+        std::uint8_t elementCount = 0;
+        std::uint8_t nameCount = 0;
+        bool isPlaceholder = false;
+        bool isTitleKeyWhole = false;
+        bool isFolded() const { return elementCount > 0; }
     };
+    static constexpr std::uint32_t kUnitLong = UINT32_MAX;
 
     static std::uint64_t maskBit(std::uint32_t key) { return std::uint64_t(1) << (key % 64); }
 
     // Starts a search over `items`: forgets everything when the locale changed,
-    // and drops the items that are gone once they pile up.
+    // and drops the items no recent list held once they pile up.
     void prepare(const std::vector<WFSItemRef>& items);
     // The query's first composed characters (as many as the matcher takes).
     std::vector<std::uint32_t> queryKeys(std::string_view query);
@@ -57,30 +72,49 @@ public:
     // `prepare` (which makes finding it cheap when the list keeps its order).
     // Stays valid until the next `prepare`.
     const FoldedItem& fold(const WFSItemRef& item, std::size_t index);
-    // Brings every folded item's sortRank up to date. Ranking compares the sort
-    // keys once per change of names and titles, so ordering a keystroke's results
-    // compares two integers per pair instead of strings spread over the heap.
+    // The application name's characters, the separator, then the title's.
+    std::span<const WFSearchMatcher::Element> elementsOf(const FoldedItem& folded) const
+    {
+        return {elements_.at(folded.elementsAt), folded.elementCount};
+    }
+    // Where each of the first `count` elements ends in the name (the first
+    // nameCount elements) or in the title (after the separator), in UTF-16 units.
+    void utf16EndsOf(const FoldedItem& folded, std::size_t count,
+                     std::array<std::uint32_t, WFSearchMatcher::kMaxElements>& ends) const;
+    // Brings the sortRank of every item of the list up to date. Ranking compares
+    // the sort keys once per change of the list's names and titles, so ordering a
+    // keystroke's results compares two integers per pair instead of strings
+    // spread over the heap. Reads the titles of items whose title key prefixes
+    // tie: call it while the list's items live.
     void rankForSorting();
 
 private:
-    struct Slot {
-        const WFSItem* address = nullptr;
-        std::weak_ptr<WFSItem> item;
-        FoldedItem folded;
-    };
-
-    FoldedItem make(const WFSItemRef& item, const std::string& name, const std::string& title);
+    void clear();
+    void fold(FoldedItem& folded, const WFSItemRef& item);
     std::uint32_t nameIndexOf(const std::string& name);
-    Slot& slotFor(const WFSItemRef& item, std::size_t index);
-    void dropGoneItems();
+    FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
+    void list(FoldedItem& folded);
+    std::uint32_t findSlot(const WFSItem* address) const;
+    void insertSlot(std::uint32_t slot);
+    void rebuildIndex(std::size_t capacity);
+    void release(FoldedItem& folded);
+    void dropUnlistedItems();
+    void compactPools();
 
     std::optional<plat::text::CharacterKeys> keys_;
     // Slots never move, so a folded item stays where it is while others come.
-    std::deque<Slot> slots_;
+    std::deque<FoldedItem> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::unordered_map<const WFSItem*, std::uint32_t> slotOfItem_;
+    // Open addressing by item address: each entry a slot number plus one, 0 when
+    // empty. Kept at most half full.
+    std::vector<std::uint32_t> index_;
+    std::size_t indexed_ = 0;
+    WFSearchPool<WFSearchMatcher::Element> elements_;
+    // One byte per element; 255 is followed by the length in four bytes.
+    WFSearchPool<std::uint8_t> lengths_;
     // The slot of each position of the last list of items.
     std::vector<std::uint32_t> slotAtIndex_;
+    std::uint32_t search_ = 0;
     // WFSItem::lastTextStamp when the last list was prepared. Every item of that
     // list was checked then; when no stamp has been handed out since, no item has
     // changed or been made, and an item at its old position with its old address
@@ -88,6 +122,8 @@ private:
     std::uint64_t checkedStamp_ = 0;
     bool nothingChanged_ = false;
     std::vector<plat::text::CharacterKeys::Character> characters_;
+    std::vector<WFSearchMatcher::Element> foldedElements_;
+    std::vector<std::uint8_t> foldedLengths_;
     // Application names repeat across their windows: each distinct name is kept
     // once, with its sort key.
     std::unordered_map<std::string, std::uint32_t> nameIndexes_;

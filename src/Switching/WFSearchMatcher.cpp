@@ -9,8 +9,8 @@ WFSearchMatcher::WFSearchMatcher()
         scores_[0][row] = -row;
 }
 
-WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>& query,
-                                                const std::vector<Element>& elements, int nameCount,
+WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> query,
+                                                std::span<const Element> elements, int nameCount,
                                                 bool mismatchesAllowed)
 {
     const int m = std::min<int>(static_cast<int>(query.size()), kMaxQueryCharacters);
@@ -26,19 +26,26 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
     for (int j = 1; j <= m; ++j)
         queryBits |= std::uint64_t(1) << (q(j) % 64);
 
+    // A column of mismatches equals the column before: the cell to the left
+    // never falls more than one below the cell above it, so it beats both the
+    // diagonal (less two) and the cell above (less one). It is not written; it
+    // reads the column it equals, and no cell of it is a diagonal step. One pass
+    // without branches notes which column each reads and lists the others.
+    std::array<std::uint8_t, kMaxElements> written;
+    int writtenCount = 0;
+    std::uint8_t last = 0;
     for (int i = 1; i <= n; ++i) {
+        const bool mayMatch = (queryBits >> (e(i).key() % 64)) & 1;
+        last = mayMatch ? static_cast<std::uint8_t>(i) : last;
+        stored_[static_cast<std::size_t>(i)] = last;
+        written[static_cast<std::size_t>(writtenCount)] = static_cast<std::uint8_t>(i);
+        writtenCount += mayMatch;
+    }
+
+    for (int w = 0; w < writtenCount; ++w) {
+        const int i = written[static_cast<std::size_t>(w)];
         const std::uint32_t key = e(i).key();
         const std::size_t previousColumn = stored_[static_cast<std::size_t>(i - 1)];
-        if (!(queryBits & (std::uint64_t(1) << (key % 64)))) {
-            // A column of mismatches equals the column before: the cell to the left
-            // never falls more than one below the cell above it, so it beats both
-            // the diagonal (less two) and the cell above (less one). It is not
-            // written; it reads the column it equals, and no cell of it is a
-            // diagonal step.
-            stored_[static_cast<std::size_t>(i)] = previousColumn;
-            continue;
-        }
-        stored_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
         const auto& previous = scores_[previousColumn];
         // A column read through another holds no diagonal step: column 0's chains
         // (all 0) stand for it.
@@ -110,7 +117,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(const std::vector<std::uint32_t>
     return outcome;
 }
 
-bool WFSearchMatcher::mayAccept(const std::vector<std::uint32_t>& query, const std::vector<Element>& elements,
+bool WFSearchMatcher::mayAccept(std::span<const std::uint32_t> query, std::span<const Element> elements,
                                 bool mismatchesAllowed)
 {
     const int m = std::min<int>(static_cast<int>(query.size()), kMaxQueryCharacters);

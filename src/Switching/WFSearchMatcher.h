@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The scored alignment behind Fast Search: the query's characters (rows) against
@@ -22,12 +23,13 @@ public:
     // characters seen) and its kind. Items keep a sequence of these each.
     class Element {
     public:
+        Element() = default;
         Element(std::uint32_t key, Kind kind) : bits_(key << 2 | static_cast<std::uint32_t>(kind)) {}
         std::uint32_t key() const { return bits_ >> 2; }
         Kind kind() const { return static_cast<Kind>(bits_ & 3); }
 
     private:
-        std::uint32_t bits_;
+        std::uint32_t bits_ = 0;
     };
 
     // At most one position per query character, kept inline: a match allocates nothing.
@@ -56,14 +58,14 @@ public:
     // `elements` holds `nameCount` name characters, the separator, then the title's
     // characters; at most kMaxElements in all. The query holds at most
     // kMaxQueryCharacters keys.
-    Outcome match(const std::vector<std::uint32_t>& query, const std::vector<Element>& elements, int nameCount,
+    Outcome match(std::span<const std::uint32_t> query, std::span<const Element> elements, int nameCount,
                   bool mismatchesAllowed);
 
     // Whether `match` could accept the elements at all. Every query character of
     // an accepted alignment but the one mismatch it may allow is matched, in order,
     // to an equal element, so an item in which no such subsequence exists is
     // rejected here in one pass instead of a full alignment.
-    static bool mayAccept(const std::vector<std::uint32_t>& query, const std::vector<Element>& elements,
+    static bool mayAccept(std::span<const std::uint32_t> query, std::span<const Element> elements,
                           bool mismatchesAllowed);
 
 private:

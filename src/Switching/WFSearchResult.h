@@ -29,7 +29,7 @@ public:
     // `ranges` holds the name's ranges, then the title's, and outlives the result:
     // the search keeps a keystroke's results and their ranges in one block, so a
     // keystroke allocates once for all its results.
-    void setMatchRanges(const plat::text::Utf16Range* ranges, std::size_t nameCount, std::size_t titleCount)
+    void setMatchRanges(const plat::text::Utf16Range* ranges, std::uint32_t nameCount, std::uint32_t titleCount)
     {
         ranges_ = ranges;
         nameRangeCount_ = nameCount;
@@ -40,8 +40,8 @@ private:
     WFSItemRef item_;
     std::int64_t score_ = 0;
     const plat::text::Utf16Range* ranges_ = nullptr;
-    std::size_t nameRangeCount_ = 0;
-    std::size_t titleRangeCount_ = 0;
+    std::uint32_t nameRangeCount_ = 0;
+    std::uint32_t titleRangeCount_ = 0;
 };
 
 using WFSearchResultRef = std::shared_ptr<WFSearchResult>;

@@ -193,6 +193,50 @@ TEST_F(SearchTest, OrdersEqualScoresByNameThenTitleAcrossRenames)
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {alphaB, alphaA}}}));
 }
 
+// Titles alike far into their text are told apart by the rest of it, and the
+// order holds while titles change many times and other lists are searched.
+TEST_F(SearchTest, OrdersTitlesAlikeInTheirFirstCharactersByTheWholeTitle)
+{
+    auto editor = launch("Editor");
+    const std::string start = "Quarterly report of the northern region, ";
+    auto last = window(editor, start + "Z");
+    auto first = window(editor, start + "a");
+    auto upper = window(editor, start + "B");
+    auto lower = window(editor, start + "b");
+    const std::vector<WFSItemRef> items{last, first, lower, upper};
+    // Equal ignoring case: the list's order stands.
+    const std::vector<GroupView> expected{{"All Results", {first, lower, upper, last}}};
+
+    WFSearch search;
+    search.setQuery("q", items);
+    EXPECT_EQ(groupsOf(search), expected);
+
+    for (int rename = 0; rename < 300; ++rename) {
+        last->setTitle(start + (rename % 2 ? "Y" : "Z") + std::string(40, 'z'));
+        search.setQuery("q", items);
+    }
+    EXPECT_EQ(groupsOf(search), expected);
+    for (int keystroke = 0; keystroke < 8; ++keystroke)
+        search.setQuery("q", {upper});
+    search.setQuery("q", items);
+    EXPECT_EQ(groupsOf(search), expected);
+}
+
+// Match ranges count UTF-16 units, also after a character hundreds of units long.
+TEST_F(SearchTest, RangesFollowCharactersOfManyUnits)
+{
+    std::string marks;
+    for (int mark = 0; mark < 300; ++mark)
+        marks += "\u0301";
+    auto item = window(launch("Editor"), "a" + marks + "b");
+    WFSearch search;
+    search.setMismatchesAllowed(false);
+    search.setQuery("ab", {item});
+    auto result = search.resultForItem(item);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(listed(result->itemTitleMatchRanges()), (std::vector<Utf16Range>{{301, 1}, {0, 301}}));
+}
+
 // A tab group shows its active window's title: the search follows a switch of
 // tab and a rename of the active tab between keystrokes.
 TEST_F(SearchTest, FollowsTheActiveTabOfATabGroup)

@@ -70,6 +70,8 @@ CharacterKeys::CharacterKeys(std::string locale) : locale_(std::move(locale))
 void CharacterKeys::split(std::string_view text, std::size_t limit, std::vector<Character>& characters)
 {
     const std::size_t start = characters.size();
+    if (limit == 0)
+        return;
     if (splitQuickly(text, limit, characters))
         return;
     characters.resize(start);

@@ -7,6 +7,8 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -316,6 +318,20 @@ std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b
 std::string localizedCaseInsensitiveSortKey(std::string_view text)
 {
     return sortKey(*collators()->ignoringCase, text);
+}
+
+std::size_t localizedCaseInsensitiveSortKeyPrefix(std::string_view text, std::span<std::uint8_t> prefix)
+{
+    const auto shared = collators();
+    // The key is made in parts straight from the UTF-8 text, and only as far as
+    // the prefix reaches.
+    UCharIterator characters;
+    uiter_setUTF8(&characters, text.data(), std::int32_t(text.size()));
+    std::uint32_t state[2] = {0, 0};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t written = ucol_nextSortKeyPart(shared->ignoringCase->toUCollator(), &characters, state,
+                                                      prefix.data(), std::int32_t(prefix.size()), &status);
+    return U_SUCCESS(status) ? std::size_t(written) : 0;
 }
 
 } // namespace plat::text

@@ -2,6 +2,8 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,5 +76,10 @@ std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b
 // localizedCaseInsensitiveCompare: made once per text, it makes repeated
 // comparisons of the same texts cheap.
 std::string localizedCaseInsensitiveSortKey(std::string_view text);
+// The first bytes of that key, as many as fit in `prefix`, without making the
+// rest (cheaper for long texts): answers how many it wrote, fewer than fit when
+// they are the whole key. Two texts whose prefixes differ are in the order of
+// their prefixes' bytes.
+std::size_t localizedCaseInsensitiveSortKeyPrefix(std::string_view text, std::span<std::uint8_t> prefix);
 
 } // namespace plat::text

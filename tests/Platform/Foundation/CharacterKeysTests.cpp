@@ -37,9 +37,11 @@ TEST_F(CharacterKeysTest, SplitsLikeTheBreakIterator)
     text::CharacterKeys keys("en_US");
     for (const auto& input : texts) {
         EXPECT_EQ(splitWithKeys(keys, input), text::composedCharacters(input)) << input;
-        auto all = text::composedCharacters(input);
-        all.resize(std::min<std::size_t>(all.size(), 3));
-        EXPECT_EQ(splitWithKeys(keys, input, 3), all) << input;
+        for (std::size_t limit : {0, 3}) {
+            auto first = text::composedCharacters(input);
+            first.resize(std::min(first.size(), limit));
+            EXPECT_EQ(splitWithKeys(keys, input, limit), first) << input << " (" << limit << ")";
+        }
     }
 }
 
