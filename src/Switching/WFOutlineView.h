@@ -18,7 +18,6 @@ public:
     using plat::ui::OutlineView::child;
     using plat::ui::OutlineView::draggingSessionEnded;
     using plat::ui::OutlineView::numberOfChildrenOfItem;
-    using plat::ui::OutlineView::draggingSessionEnded;
 
     // Configures the view: one column "column", no indentation or spacing,
     // drops shown as gaps between rows, rows dragged only within the application.
