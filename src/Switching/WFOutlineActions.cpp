@@ -11,6 +11,24 @@ void WFOutlineActions::selectFirstItemIfSelectedItemStale() {}
 
 void WFOutlineActions::selectNextItemIfSelectedItem(const plat::ui::OutlineItem&) {}
 
+void WFOutlineActions::clearSelection() {}
+
+void WFOutlineActions::selectNextItem() {}
+
+void WFOutlineActions::selectPreviousItem() {}
+
+void WFOutlineActions::selectNextItemIfSelectedItemIsActive() {}
+
+bool WFOutlineActions::selectItemAtIndex(std::size_t, std::size_t) { return false; }
+
+void WFOutlineActions::setSwitchMode(std::string) {}
+
+void WFOutlineActions::setQueueActivateActions(bool) {}
+
+void WFOutlineActions::performQueuedActivateAction() {}
+
+void WFOutlineActions::deactivate() {}
+
 void WFOutlineActions::activateItemAtClickedRow(WFOutlineView&) {}
 
 void WFOutlineActions::mouseMoved(WFOutlineView&, const plat::ui::Event&) {}

@@ -3,11 +3,17 @@
 #include "Platform/UI/OutlineItem.h"
 #include "Platform/UI/Responder.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 class WFOutlineController;
 class WFOutlineDataSource;
 class WFOutlineView;
+
+// Posted on the default centre, object the outline's controller, when the outline
+// is to be dismissed.
+inline constexpr char WFOutlineControllerDidCancelNotification[] = "WFOutlineControllerDidCancelNotification";
 
 // The selection and command layer of one outline: what the outline views'
 // clicks, right clicks and mouse moves turn into, and the selection each mode
@@ -25,6 +31,20 @@ public:
     void selectFirstItemIfSelectedItemStale();
     // Moves a selection on `item` to the next item, before the item leaves.
     void selectNextItemIfSelectedItem(const plat::ui::OutlineItem& item);
+    void clearSelection();
+    void selectNextItem();
+    void selectPreviousItem();
+    void selectNextItemIfSelectedItemIsActive();
+    // False, clearing the selection, when there is no such item.
+    bool selectItemAtIndex(std::size_t index, std::size_t groupIndex);
+
+    // Reported with every activation: "Recent", "Number", "Gesture", "Search" or "Sidebar".
+    void setSwitchMode(std::string switchMode);
+    // Activating stores the item and cancels the outline; the owner performs it once its windows are gone.
+    void setQueueActivateActions(bool queue);
+    void performQueuedActivateAction();
+    // Announces that the outline is to be dismissed.
+    void deactivate();
 
     // From the outline views.
     void activateItemAtClickedRow(WFOutlineView& outlineView);

@@ -1,0 +1,8 @@
+#include "Application/WFApplicationController.h"
+
+// The start-up that makes the controller comes with the application itself;
+// until then there is none and nothing asks it for anything.
+
+std::shared_ptr<WFApplicationController> WFApplicationController::sharedController() { return nullptr; }
+
+void WFApplicationController::showPreferences() {}
