@@ -10,6 +10,7 @@
 #include "Application/ItemsDemo.h"
 #include "Application/LoggingAndUpdatesDemo.h"
 #include "Application/NativeTabsDemo.h"
+#include "Application/ActionDispatcherDemo.h"
 #include "Application/OutlineDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
@@ -242,6 +243,7 @@ int runDemo(const DemoOptions& options)
     if (const int status = wfdemo::runSwitchersDemo(options.outputFolder); status != 0)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
+    runActionDispatcherDemo(simulatedExecutor);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
