@@ -232,6 +232,12 @@ bool WFActionDispatcher::processModifierHeldSearch(const plat::ev::Event& event,
            processEvent(event, modifiers, Flag::Option);
 }
 
+// The panel's own keys and scrolling come with the in-panel key handling; until
+// then the panel leaves such keys to its text view and scrolling to its list.
+bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event&) { return false; }
+
+void WFActionDispatcher::scrollThroughItems(const plat::ui::Event&) {}
+
 bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags deviceIndependentModifierFlags,
                                       EventFlags ignoringModifierFlags)
 {

@@ -4,6 +4,7 @@
 #include "Input/WFSwitcher.h"
 #include "Platform/Events/Event.h"
 #include "Platform/Events/Keyboard.h"
+#include "Platform/UI/Responder.h"
 #include "Switching/WFOutlineConstants.h"
 
 #include <memory>
@@ -51,6 +52,11 @@ public:
     void deactivatePanels();
     // The panels' command text changed: in search it is the new query.
     void commandStringChanged();
+
+    // Keys that reach the panel while it is the key window; true when one was taken.
+    bool performKeyEquivalent(const plat::ui::Event& event);
+    // Wheel and trackpad scrolling over the panel, turned into selection steps.
+    void scrollThroughItems(const plat::ui::Event& event);
 
     // Typing while a modifier is held (B, the activation flag): opens search or
     // types into it. D is the event's device-independent flags.
