@@ -19,11 +19,6 @@ using plat::ev::EventFlags;
 // Any of Function, Command, Option and Control.
 constexpr EventFlags kCommandModifiers = Flag::Function | Flag::Command | Flag::Option | Flag::Control;
 
-constexpr const char* kSwitchModeRecent = "Recent";
-constexpr const char* kSwitchModeNumber = "Number";
-constexpr const char* kSwitchModeGesture = "Gesture";
-constexpr const char* kSwitchModeSearch = "Search";
-
 bool matches(const WFShortcutRef& shortcut, const plat::ev::Event& event)
 {
     return shortcut && shortcut->modifierFlags() == event.deviceIndependentFlags() &&
@@ -301,7 +296,7 @@ void WFActionDispatcher::showSwitcher(const WFSwitcherRef& switcher)
     outline->setShowFirstGroupRowView(false);
     if (switcherChanged || !panels->panelsActive())
         outline->setNeedsReset(true);
-    outline->actions()->setSwitchMode(kSwitchModeRecent);
+    outline->actions()->setSwitchMode(WFSwitchModeRecent);
     outline->setMode(WFOutlineModeRecentItems, switcher->spacesOption(), nullptr, switcher->nonactiveProcessesDisplay(),
                      switcher->windowlessProcessesDisplay(), switcher->hiddenWindowsDisplay(),
                      switcher->minimizedWindowsDisplay());
@@ -328,7 +323,7 @@ void WFActionDispatcher::showNumberSwitcher()
         panels->setCommandString("");
         outline->setNeedsReset(true);
     }
-    outline->actions()->setSwitchMode(kSwitchModeNumber);
+    outline->actions()->setSwitchMode(WFSwitchModeNumber);
     auto workspace = WFSWorkspace::sharedWorkspace();
     if (workspace->grouping() == WFWorkspaceGroupingCustom)
         outline->setMode(WFOutlineModeCustomGroups);
@@ -356,7 +351,7 @@ void WFActionDispatcher::showGestureSwitcher()
     outline->setShowFirstGroupRowView(true);
     if (!panels->panelsActive())
         outline->setNeedsReset(true);
-    outline->actions()->setSwitchMode(kSwitchModeGesture);
+    outline->actions()->setSwitchMode(WFSwitchModeGesture);
     auto workspace = WFSWorkspace::sharedWorkspace();
     if (workspace->grouping() == WFWorkspaceGroupingCustom)
         outline->setMode(WFOutlineModeCustomGroups);
@@ -384,7 +379,7 @@ void WFActionDispatcher::showSearchWithCharacters(const std::string& characters,
     outline->setShowFirstGroupRowView(true);
     if (!panels->panelsActive())
         outline->setNeedsReset(true);
-    outline->actions()->setSwitchMode(kSwitchModeSearch);
+    outline->actions()->setSwitchMode(WFSwitchModeSearch);
     outline->setMode(WFOutlineModeSearch, characters);
     if (activationModifierFlags == 0) {
         if (panels->panelsActive())

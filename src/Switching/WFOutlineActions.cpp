@@ -21,7 +21,7 @@ void WFOutlineActions::selectNextItemIfSelectedItemIsActive() {}
 
 bool WFOutlineActions::selectItemAtIndex(std::size_t, std::size_t) { return false; }
 
-void WFOutlineActions::setSwitchMode(std::string) {}
+void WFOutlineActions::setSwitchMode(std::optional<std::string>) {}
 
 void WFOutlineActions::setQueueActivateActions(bool) {}
 

@@ -5,15 +5,23 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 class WFOutlineController;
 class WFOutlineDataSource;
 class WFOutlineView;
 
-// Posted on the default centre, object the outline's controller, when the outline
-// is to be dismissed.
-inline constexpr char WFOutlineControllerDidCancelNotification[] = "WFOutlineControllerDidCancelNotification";
+// Posted on the default centre with the outline's controller as object when the
+// outline is to be dismissed; no user info.
+inline constexpr const char* WFOutlineControllerDidCancelNotification = "WFOutlineControllerDidCancelNotification";
+
+// How an activation came about, reported with it and counted per mode.
+inline constexpr const char* WFSwitchModeRecent = "Recent";
+inline constexpr const char* WFSwitchModeNumber = "Number";
+inline constexpr const char* WFSwitchModeGesture = "Gesture";
+inline constexpr const char* WFSwitchModeSearch = "Search";
+inline constexpr const char* WFSwitchModeSidebar = "Sidebar";
 
 // The selection and command layer of one outline: what the outline views'
 // clicks, right clicks and mouse moves turn into, and the selection each mode
@@ -36,10 +44,10 @@ public:
     void selectPreviousItem();
     void selectNextItemIfSelectedItemIsActive();
     // False, clearing the selection, when there is no such item.
-    bool selectItemAtIndex(std::size_t index, std::size_t groupIndex);
+    bool selectItemAtIndex(std::size_t itemIndex, std::size_t groupIndex);
 
     // Reported with every activation: "Recent", "Number", "Gesture", "Search" or "Sidebar".
-    void setSwitchMode(std::string switchMode);
+    void setSwitchMode(std::optional<std::string> mode);
     // Activating stores the item and cancels the outline; the owner performs it once its windows are gone.
     void setQueueActivateActions(bool queue);
     void performQueuedActivateAction();
