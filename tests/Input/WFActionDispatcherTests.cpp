@@ -284,7 +284,7 @@ TEST_F(ActionDispatcher, TheSearchShortcutOpensAStayingSearchAndClosesIt)
     EXPECT_EQ(panels->verticalAlignment(), WFWindowVerticalAlignmentSpotlight);
     EXPECT_FALSE(dispatcher->activateSelectedItemOnModifierKeysRelease());
     EXPECT_EQ(dispatcher->searchActivationModifierFlags(), 0u);
-    EXPECT_TRUE(panels->switchInputSourceOnWindowDidBecomeKey());
+    EXPECT_FALSE(panels->switchInputSourceOnWindowDidBecomeKey()) << "used up as the panel became key";
 
     // Pressed again it cancels, and does not open search afresh.
     panels->setCommandString("in");
