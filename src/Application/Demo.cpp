@@ -12,6 +12,7 @@
 #include "Application/NativeTabsDemo.h"
 #include "Application/ActionDispatcherDemo.h"
 #include "Application/OutlineDemo.h"
+#include "Application/PanelsDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -244,6 +245,7 @@ int runDemo(const DemoOptions& options)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
     runActionDispatcherDemo(simulatedExecutor);
+    runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)

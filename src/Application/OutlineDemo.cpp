@@ -1,5 +1,7 @@
 #include "Application/OutlineDemo.h"
 
+#include "Application/DemoRowViews.h"
+
 #include "Interface/WFAppearance.h"
 #include "Interface/WFView.h"
 #include "Platform/UI/Application.h"
@@ -30,45 +32,6 @@ public:
             return 25;
         return outline.numberOfChildrenOfItem(item) == 0 ? 34 : 32;
     }
-};
-
-// Row views from the controller's provider with the controller's styles, the way
-// the outline's updater hands them to its views.
-class DemoRowViews : public plat::ui::OutlineViewDelegate {
-public:
-    explicit DemoRowViews(std::weak_ptr<WFOutlineController> controller) : controller_(std::move(controller)) {}
-
-    std::shared_ptr<plat::ui::TableRowView> rowViewForItem(plat::ui::OutlineView&, const plat::ui::OutlineItem& item) override
-    {
-        auto controller = controller_.lock();
-        if (!controller)
-            return nullptr;
-        if (auto group = item.as<WFSGroup>())
-            return controller->rowViewProvider()->rowViewForGroup(group, controller->groupRowViewStyle());
-        return controller->rowViewProvider()->rowViewForItem(item.as<WFSItem>(), controller->itemRowViewStyle(),
-                                                             controller->itemKeyType(),
-                                                             controller->showWorkspaceItemsStatus());
-    }
-    double heightOfRowByItem(plat::ui::OutlineView&, const plat::ui::OutlineItem& item) override
-    {
-        auto controller = controller_.lock();
-        const auto size = WFAppearance::currentAppearence()->contentSize();
-        if (!controller)
-            return 0;
-        return WFOutlineRowView::rowHeightForStyle(
-            item.as<WFSGroup>() ? controller->groupRowViewStyle() : controller->itemRowViewStyle(), size);
-    }
-    void didRemoveRowView(plat::ui::OutlineView&, plat::ui::TableRowView& rowView, int) override
-    {
-        auto controller = controller_.lock();
-        auto* row = dynamic_cast<WFOutlineRowView*>(&rowView);
-        if (controller && row)
-            controller->rowViewProvider()->enqueueReusableRowView(
-                std::static_pointer_cast<WFOutlineRowView>(row->shared_from_this()));
-    }
-
-private:
-    std::weak_ptr<WFOutlineController> controller_;
 };
 
 // A panel's outline (header style 0, item style 3, number hints, badges) over a
