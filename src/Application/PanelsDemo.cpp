@@ -93,11 +93,23 @@ void runPanelsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskto
                     panels->windowControllers().size(), frame.minX(), frame.minY(), frame.width(), frame.height(),
                     panels->commandString().c_str(), first->contentView()->outlineView()->numberOfRows());
     };
-    auto close = [&] {
-        panels->hidePanels(); // what releasing the modifier leads to
-        executor.advance(0.1);
+    // Two keys with their modifier, the panel as they leave it, its pictures, and
+    // the panel closed again as releasing the modifier closes it.
+    constexpr plat::ev::EventFlags leftCommand = Flag::Command | Flag::LeftCommandDevice;
+    const struct {
+        const char* name;
+        const char* what;
+        plat::ev::KeyCode keys[2];
+        plat::ev::EventFlags flags;
+        int selectedRow;
+    } scenes[] = {
+        // Tab twice: the recent items from the second window on.
+        {"recent", "recent items", {Key::Tab, Key::Tab}, leftCommand, 3},
+        // 3, then 2: group 3 (the first desktop), item 2.
+        {"number", "number switcher", {Key::Digit3, Key::Digit2}, leftCommand, 5},
+        // Function held while typing "re".
+        {"search", "search", {Key::R, Key::E}, Flag::Function, 1},
     };
-
     const struct {
         const char* name;
         const char* theme;
@@ -107,33 +119,16 @@ void runPanelsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskto
     for (const auto& variant : variants) {
         appearance->setTheme(variant.theme);
         application.setSystemAppearance(variant.system);
-
-        // Command held, Tab twice: the recent items from the second window on.
-        press(*dispatcher, Key::Tab, Flag::Command | Flag::LeftCommandDevice);
-        press(*dispatcher, Key::Tab, Flag::Command | Flag::LeftCommandDevice);
-        executor.advance(0.2);
-        selectRow(*panels, 3);
-        describePanel("recent items");
-        writeScreens(std::string("recent-") + variant.name);
-        close();
-
-        // Left Command with 3, then 2: group 3 (the first desktop), item 2.
-        press(*dispatcher, Key::Digit3, Flag::Command | Flag::LeftCommandDevice);
-        press(*dispatcher, Key::Digit2, Flag::Command | Flag::LeftCommandDevice);
-        executor.advance(0.2);
-        selectRow(*panels, 5);
-        describePanel("number switcher");
-        writeScreens(std::string("number-") + variant.name);
-        close();
-
-        // Function held while typing "re".
-        press(*dispatcher, Key::R, Flag::Function);
-        press(*dispatcher, Key::E, Flag::Function);
-        executor.advance(0.2);
-        selectRow(*panels, 1);
-        describePanel("search");
-        writeScreens(std::string("search-") + variant.name);
-        close();
+        for (const auto& scene : scenes) {
+            for (plat::ev::KeyCode key : scene.keys)
+                press(*dispatcher, key, scene.flags);
+            executor.advance(0.2);
+            selectRow(*panels, scene.selectedRow);
+            describePanel(scene.what);
+            writeScreens(std::string(scene.name) + "-" + variant.name);
+            panels->hidePanels();
+            executor.advance(0.1);
+        }
     }
     appearance->setTheme(WFAppearanceNamedAuto);
     application.setSystemAppearance(plat::gfx::Appearance::Light);

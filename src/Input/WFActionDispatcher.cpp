@@ -280,20 +280,36 @@ bool WFActionDispatcher::isCharacterKeyCode(plat::ev::KeyCode keyCode)
            (keyCode >= 82 && keyCode <= 89) || keyCode == 91 || keyCode == 92;
 }
 
+std::shared_ptr<WFOutlineController> WFActionDispatcher::preparePanel(WFPanelsController& panels, const PanelLook& look)
+{
+    currentSwitcher_ = look.switcher;
+    needsCommandTextView_ = look.needsCommandTextView;
+    activateSelectedItemOnModifierKeysRelease_ = look.activateSelectedItemOnModifierKeysRelease;
+    panels.setVerticalAlignment(look.verticalAlignment);
+    auto outline = panels.outlineController();
+    outline->setItemKeyType(look.itemKeyType);
+    outline->setRespondsToMouseEvents(look.respondsToMouseEvents);
+    outline->setShowFirstGroupRowView(look.showFirstGroupRowView);
+    return outline;
+}
+
+void WFActionDispatcher::setGroupedMode(WFOutlineController& outline, const std::string& spacesOption)
+{
+    auto workspace = WFSWorkspace::sharedWorkspace();
+    if (workspace->grouping() == WFWorkspaceGroupingCustom)
+        outline.setMode(WFOutlineModeCustomGroups);
+    else
+        outline.setMode(WFOutlineModeSpaceGroups, spacesOption, nullptr, workspace->groupsWindowlessProcessesDisplay());
+}
+
 void WFActionDispatcher::showSwitcher(const WFSwitcherRef& switcher)
 {
     auto panels = panelsController();
     if (!panels || !switcher)
         return;
     const bool switcherChanged = switcher != currentSwitcher_;
-    currentSwitcher_ = switcher;
-    needsCommandTextView_ = false;
-    activateSelectedItemOnModifierKeysRelease_ = true;
-    panels->setVerticalAlignment(WFWindowVerticalAlignmentSpotlightExtended);
-    auto outline = panels->outlineController();
-    outline->setItemKeyType(recentItemsKeyType_);
-    outline->setRespondsToMouseEvents(true);
-    outline->setShowFirstGroupRowView(false);
+    auto outline = preparePanel(*panels, {switcher, false, true, WFWindowVerticalAlignmentSpotlightExtended,
+                                          recentItemsKeyType_, true, false});
     if (switcherChanged || !panels->panelsActive())
         outline->setNeedsReset(true);
     outline->actions()->setSwitchMode(WFSwitchModeRecent);
@@ -311,25 +327,14 @@ void WFActionDispatcher::showNumberSwitcher()
     auto panels = panelsController();
     if (!panels)
         return;
-    currentSwitcher_ = nullptr;
-    needsCommandTextView_ = true;
-    activateSelectedItemOnModifierKeysRelease_ = true;
-    panels->setVerticalAlignment(WFWindowVerticalAlignmentSpotlightExtended);
-    auto outline = panels->outlineController();
-    outline->setItemKeyType(WFItemKeyTypeNumber);
-    outline->setRespondsToMouseEvents(true);
-    outline->setShowFirstGroupRowView(true);
+    auto outline = preparePanel(*panels, {nullptr, true, true, WFWindowVerticalAlignmentSpotlightExtended,
+                                          WFItemKeyTypeNumber, true, true});
     if (!panels->panelsActive() || outline->mode() == WFOutlineModeRecentItems) {
         panels->setCommandString("");
         outline->setNeedsReset(true);
     }
     outline->actions()->setSwitchMode(WFSwitchModeNumber);
-    auto workspace = WFSWorkspace::sharedWorkspace();
-    if (workspace->grouping() == WFWorkspaceGroupingCustom)
-        outline->setMode(WFOutlineModeCustomGroups);
-    else
-        outline->setMode(WFOutlineModeSpaceGroups, WFSpacesOptionAll, nullptr,
-                         workspace->groupsWindowlessProcessesDisplay());
+    setGroupedMode(*outline, WFSpacesOptionAll);
     panels->layoutPanels();
     if (!panels->panelsActive())
         panels->showPanels();
@@ -341,23 +346,12 @@ void WFActionDispatcher::showGestureSwitcher()
     auto panels = panelsController();
     if (!panels)
         return;
-    currentSwitcher_ = nullptr;
-    needsCommandTextView_ = false;
-    activateSelectedItemOnModifierKeysRelease_ = false;
-    panels->setVerticalAlignment(WFWindowVerticalAlignmentCenterPanel);
-    auto outline = panels->outlineController();
-    outline->setItemKeyType(WFItemKeyTypeNone);
-    outline->setRespondsToMouseEvents(false);
-    outline->setShowFirstGroupRowView(true);
+    auto outline = preparePanel(*panels, {nullptr, false, false, WFWindowVerticalAlignmentCenterPanel,
+                                          WFItemKeyTypeNone, false, true});
     if (!panels->panelsActive())
         outline->setNeedsReset(true);
     outline->actions()->setSwitchMode(WFSwitchModeGesture);
-    auto workspace = WFSWorkspace::sharedWorkspace();
-    if (workspace->grouping() == WFWorkspaceGroupingCustom)
-        outline->setMode(WFOutlineModeCustomGroups);
-    else
-        outline->setMode(WFOutlineModeSpaceGroups, gestureSwitcherSpacesOption_.value_or(WFSpacesOptionAll), nullptr,
-                         workspace->groupsWindowlessProcessesDisplay());
+    setGroupedMode(*outline, gestureSwitcherSpacesOption_.value_or(WFSpacesOptionAll));
     if (!panels->panelsActive())
         panels->showPanels();
 }
@@ -367,16 +361,10 @@ void WFActionDispatcher::showSearchWithCharacters(const std::string& characters,
     auto panels = panelsController();
     if (!panels)
         return;
-    currentSwitcher_ = nullptr;
-    needsCommandTextView_ = true;
-    activateSelectedItemOnModifierKeysRelease_ = activationModifierFlags != 0;
+    auto outline = preparePanel(*panels, {nullptr, true, activationModifierFlags != 0,
+                                          WFWindowVerticalAlignmentSpotlight, WFItemKeyTypeSearch, true, true});
     searchActivationModifierFlags_ = activationModifierFlags;
     panels->setCommandString(characters);
-    panels->setVerticalAlignment(WFWindowVerticalAlignmentSpotlight);
-    auto outline = panels->outlineController();
-    outline->setItemKeyType(WFItemKeyTypeSearch);
-    outline->setRespondsToMouseEvents(true);
-    outline->setShowFirstGroupRowView(true);
     if (!panels->panelsActive())
         outline->setNeedsReset(true);
     outline->actions()->setSwitchMode(WFSwitchModeSearch);

@@ -134,6 +134,20 @@ public:
     void setEscapeKeyDown(bool down) { escapeKeyDown_ = down; }
 
 private:
+    // What each kind of panel sets before it shows: the panel state, then the
+    // panel's look and its outline's.
+    struct PanelLook {
+        WFSwitcherRef switcher;
+        bool needsCommandTextView;
+        bool activateSelectedItemOnModifierKeysRelease;
+        const char* verticalAlignment;
+        std::string itemKeyType;
+        bool respondsToMouseEvents;
+        bool showFirstGroupRowView;
+    };
+    std::shared_ptr<WFOutlineController> preparePanel(WFPanelsController& panels, const PanelLook& look);
+    // Custom groups under custom grouping, else the space groups of these spaces.
+    static void setGroupedMode(WFOutlineController& outline, const std::string& spacesOption);
     // The panels' outline controller, or nullptr without panels.
     std::shared_ptr<WFOutlineController> outlineController() const;
     // A definition takes no part in matching when it is turned off, or when it lists
