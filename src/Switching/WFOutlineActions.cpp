@@ -11,6 +11,12 @@ void WFOutlineActions::selectFirstItemIfSelectedItemStale() {}
 
 void WFOutlineActions::selectNextItemIfSelectedItem(const plat::ui::OutlineItem&) {}
 
+const WFSItemRef& WFOutlineActions::selectedItem() const
+{
+    static const WFSItemRef none;
+    return none;
+}
+
 void WFOutlineActions::clearSelection() {}
 
 void WFOutlineActions::selectNextItem() {}
@@ -26,6 +32,8 @@ void WFOutlineActions::setSwitchMode(std::optional<std::string>) {}
 void WFOutlineActions::setQueueActivateActions(bool) {}
 
 void WFOutlineActions::performQueuedActivateAction() {}
+
+void WFOutlineActions::activateSelectedItem() {}
 
 void WFOutlineActions::deactivate() {}
 

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/OutlineItem.h"
 #include "Platform/UI/Responder.h"
+#include "Workspace/Items/WFSItem.h"
 
 #include <cstddef>
 #include <memory>
@@ -39,6 +40,7 @@ public:
     void selectFirstItemIfSelectedItemStale();
     // Moves a selection on `item` to the next item, before the item leaves.
     void selectNextItemIfSelectedItem(const plat::ui::OutlineItem& item);
+    const WFSItemRef& selectedItem() const;
     void clearSelection();
     void selectNextItem();
     void selectPreviousItem();
@@ -51,6 +53,8 @@ public:
     // Activating stores the item and cancels the outline; the owner performs it once its windows are gone.
     void setQueueActivateActions(bool queue);
     void performQueuedActivateAction();
+    // The selected item, or a cancellation without one.
+    void activateSelectedItem();
     // Announces that the outline is to be dismissed.
     void deactivate();
 
