@@ -6,7 +6,7 @@
 // the simulated desktop, followed by the workspace model. The second variant
 // gives the panels' outline views their row views from the real row provider,
 // as the outline's updater does.
-#include "Application/DemoRowViews.h"
+#include "Application/DemoOutlineRows.h"
 #include "Input/WFActionDispatcher.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
@@ -88,7 +88,7 @@ private:
 void openAndMeasure(benchmark::State& state, bool withRowViews)
 {
     PanelsWorld world(static_cast<int>(state.range(0)));
-    const auto rows = std::make_shared<DemoRowViews>(world.panels().outlineController());
+    const auto rows = std::make_shared<wfdemo::DemoRowViews>(world.panels().outlineController());
     if (withRowViews) {
         for (const auto& view : world.panels().outlineController()->outlineViews())
             view->setDelegate(rows);

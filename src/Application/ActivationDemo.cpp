@@ -11,9 +11,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-void printState(const plat::sim::Desktop& desktop, const std::string& when)
+std::string describeDesktopFront(const plat::sim::Desktop& desktop)
 {
     std::string front = "none";
     for (const auto& application : desktop.applications()) {
@@ -24,8 +22,14 @@ void printState(const plat::sim::Desktop& desktop, const std::string& when)
             if (window.isMain)
                 front += " — \"" + window.title + "\"";
     }
-    std::printf("  %s: active space %llu, in front: %s\n", when.c_str(),
-                static_cast<unsigned long long>(desktop.activeSpace()), front.c_str());
+    return "active space " + std::to_string(desktop.activeSpace()) + ", in front: " + front;
+}
+
+namespace {
+
+void printState(const plat::sim::Desktop& desktop, const std::string& when)
+{
+    std::printf("  %s: %s\n", when.c_str(), describeDesktopFront(desktop).c_str());
 }
 
 } // namespace

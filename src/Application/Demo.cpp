@@ -5,13 +5,16 @@
 #include "Application/DemoInterfaceKit.h"
 #include "Application/FoundationDemo.h"
 #include "Application/InputDemo.h"
+#include "Application/BoundControlsDemo.h"
 #include "Application/InterfaceGalleryDemo.h"
 #include "Application/ToolkitGalleryDemo.h"
 #include "Application/ItemsDemo.h"
 #include "Application/LoggingAndUpdatesDemo.h"
 #include "Application/NativeTabsDemo.h"
 #include "Application/ActionDispatcherDemo.h"
+#include "Application/OutlineActionsDemo.h"
 #include "Application/OutlineDemo.h"
+#include "Application/OutlineMenuDemo.h"
 #include "Application/PanelsDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
@@ -178,17 +181,14 @@ void keepFilesUnder(const std::filesystem::path& outputFolder)
 }
 
 // Plays the user's session on the virtual clock, printing a timeline.
-void runScript(const std::string& name, const std::vector<plat::sim::ScriptStep>& steps, plat::Context& context,
+void runScript(const std::string& name, const std::vector<plat::sim::ScriptStep>& steps,
                plat::SimulatedExecutor& executor, plat::sim::Desktop& desktop)
 {
     std::printf("\nScript %s (%zu steps):\n", name.c_str(), steps.size());
     const double start = executor.clock().now();
-    for (const auto& step : steps) {
-        context.mainRunLoop().after(step.at, [&, step] {
-            std::printf("  t=%6.2f  %s\n", executor.clock().now() - start,
-                        plat::sim::Script::perform(step, desktop).c_str());
-        });
-    }
+    plat::sim::Script::schedule(steps, desktop, [&](const plat::sim::ScriptStep&, const std::string& what) {
+        std::printf("  t=%6.2f  %s\n", executor.clock().now() - start, what.c_str());
+    });
     executor.advance(steps.empty() ? 0 : steps.back().at);
     executor.runUntilIdle();
     std::printf("After the script:\n");
@@ -244,17 +244,23 @@ int runDemo(const DemoOptions& options)
     if (const int status = wfdemo::runSwitchersDemo(options.outputFolder); status != 0)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
+    runOutlineActionsDemo(simulatedExecutor, *desktop);
+    runOutlineMenuDemo(simulatedExecutor, *desktop, options.outputFolder);
     runActionDispatcherDemo(simulatedExecutor);
     runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
+        return status;
+    if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeControlsGallery(options.outputFolder); status != 0)
         return status;
+    if (const int status = wfdemo::writeWindowChromePicture(options.outputFolder); status != 0)
+        return status;
     if (const int status = wfdemo::writeInterfaceKitPictures(options.outputFolder); status != 0)
         return status;
     if (script)
-        runScript(*options.scriptPath, *script->steps, context, simulatedExecutor, *desktop);
+        runScript(*options.scriptPath, *script->steps, simulatedExecutor, *desktop);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "Application/OutlineDemo.h"
 
-#include "Application/DemoRowViews.h"
-
+#include "Application/DemoOutlineRows.h"
 #include "Interface/WFAppearance.h"
 #include "Interface/WFView.h"
 #include "Platform/UI/Application.h"
@@ -33,6 +32,8 @@ public:
         return outline.numberOfChildrenOfItem(item) == 0 ? 34 : 32;
     }
 };
+
+using wfdemo::DemoRowViews;
 
 // A panel's outline (header style 0, item style 3, number hints, badges) over a
 // sidebar's (header style 1, item style 4, search hints), an item selected in

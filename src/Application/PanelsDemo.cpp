@@ -1,6 +1,6 @@
 #include "Application/PanelsDemo.h"
 
-#include "Application/DemoRowViews.h"
+#include "Application/DemoOutlineRows.h"
 #include "Input/WFActionDispatcher.h"
 #include "Interface/WFAppearance.h"
 #include "Platform/UI/Application.h"
@@ -31,13 +31,6 @@ void press(WFActionDispatcher& dispatcher, plat::ev::KeyCode key, plat::ev::Even
     dispatcher.processGlobalKeyEvent(event);
     event.type = plat::ev::EventType::KeyUp;
     dispatcher.processGlobalKeyEvent(event);
-}
-
-// Selects the row as the selection walk does, in every panel.
-void selectRow(const WFPanelsController& panels, int row)
-{
-    for (const auto& controller : panels.windowControllers())
-        controller->contentView()->outlineView()->selectRowIndexes({row}, false);
 }
 
 } // namespace
@@ -73,7 +66,7 @@ void runPanelsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskto
         std::filesystem::remove(configuration.path + suffix, ignored);
     panels->outlineController()->setSearch(std::make_shared<WFSearch>(configuration));
     // The row views the outline's updater hands out, from the real row provider.
-    auto rows = std::make_shared<DemoRowViews>(panels->outlineController());
+    auto rows = std::make_shared<wfdemo::DemoRowViews>(panels->outlineController());
     for (const auto& view : panels->outlineController()->outlineViews())
         view->setDelegate(rows);
 
@@ -101,14 +94,13 @@ void runPanelsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskto
         const char* what;
         plat::ev::KeyCode keys[2];
         plat::ev::EventFlags flags;
-        int selectedRow;
     } scenes[] = {
         // Tab twice: the recent items from the second window on.
-        {"recent", "recent items", {Key::Tab, Key::Tab}, leftCommand, 3},
+        {"recent", "recent items", {Key::Tab, Key::Tab}, leftCommand},
         // 3, then 2: group 3 (the first desktop), item 2.
-        {"number", "number switcher", {Key::Digit3, Key::Digit2}, leftCommand, 5},
+        {"number", "number switcher", {Key::Digit3, Key::Digit2}, leftCommand},
         // Function held while typing "re".
-        {"search", "search", {Key::R, Key::E}, Flag::Function, 1},
+        {"search", "search", {Key::R, Key::E}, Flag::Function},
     };
     const struct {
         const char* name;
@@ -123,7 +115,6 @@ void runPanelsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskto
             for (plat::ev::KeyCode key : scene.keys)
                 press(*dispatcher, key, scene.flags);
             executor.advance(0.2);
-            selectRow(*panels, scene.selectedRow);
             describePanel(scene.what);
             writeScreens(std::string(scene.name) + "-" + variant.name);
             panels->hidePanels();

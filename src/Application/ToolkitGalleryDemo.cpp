@@ -1,5 +1,7 @@
 #include "Application/ToolkitGalleryDemo.h"
 
+#include "Application/DemoPictures.h"
+
 #include "Interface/WFLabel.h"
 #include "Interface/WFScrollView.h"
 #include "Interface/WFTableCellView.h"
@@ -21,13 +23,16 @@
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/OutlineView.h"
 #include "Platform/UI/PopUpButton.h"
-#include "Platform/UI/Renderer.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/Slider.h"
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/StatusBar.h"
+#include "Platform/UI/TitleBar.h"
+#include "Platform/UI/Toolbar.h"
+#include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/WindowController.h"
 
 #include <cstdio>
 #include <string>
@@ -185,10 +190,7 @@ std::shared_ptr<plat::ui::Menu> contextMenu(const std::string& title, std::vecto
 
 bool write(const plat::ui::Screen& screen, const std::filesystem::path& path)
 {
-    if (plat::ui::Renderer(2).writeScreen(screen, path.string()))
-        return true;
-    std::fprintf(stderr, "wayfold: cannot write %s\n", path.c_str());
-    return false;
+    return writeScreenPicture(screen, path);
 }
 
 } // namespace
@@ -229,8 +231,10 @@ int writeToolkitGallery(const std::filesystem::path& folder)
     scroll->layoutSubtreeIfNeeded();
     window->orderFront();
 
-    // Rows are 24 points high from the window's top: a point `y` points down the outline.
-    const auto below = [&](double y) { return Point{120, window->frame().maxY() - y}; };
+    // Rows are 24 points high from the content's top, under the title bar: a point `y` points down the outline.
+    const auto below = [&](double y) {
+        return Point{120, window->frame().minY() + window->contentLayoutRect().maxY() - y};
+    };
     const auto rowPoint = [&](int row) { return below(24 * row + 12); };
     if (!write(*screen, folder / "toolkit-outline.png"))
         return 1;
@@ -279,7 +283,7 @@ int writeControlsGallery(const std::filesystem::path& folder)
     context.setService<ui::MenuPresenter>(desktop->menus());
     context.setService<ui::AlertPresenter>(desktop->alerts());
     auto& application = ui::Application::shared();
-    const auto screen = ui::Screen::create(Rect(0, 0, 640, 400), 24, 1);
+    const auto screen = ui::Screen::create(Rect(0, 0, 640, 440), 24, 1);
     application.setScreens({screen});
 
     auto checkbox = [](const char* title, ui::ControlState state) {
@@ -379,6 +383,112 @@ int writeControlsGallery(const std::filesystem::path& folder)
     std::printf("controls gallery: radio on: %s; pop-up shows %s; slider at %.0f; alert answered %ld (Escape)\n",
                 options[2]->title().c_str(), popUp->titleOfSelectedItem().c_str(), slider->doubleValue(), response);
     std::printf("  wrote toolkit-controls.png, toolkit-alert.png\n");
+    return 0;
+}
+
+namespace {
+
+// A toolbar of the window's title centred between two flexible spaces, and a
+// button at the end.
+class TitleToolbar : public plat::ui::ToolbarDelegate {
+public:
+    explicit TitleToolbar(std::string title) : title_(std::move(title)) {}
+    int pressed = 0;
+
+    std::vector<std::string> toolbarDefaultItemIdentifiers(plat::ui::Toolbar&) override
+    {
+        return {plat::ui::ToolbarFlexibleSpaceItemIdentifier, "Title", plat::ui::ToolbarFlexibleSpaceItemIdentifier,
+                "Help"};
+    }
+    std::vector<std::string> toolbarAllowedItemIdentifiers(plat::ui::Toolbar& toolbar) override
+    {
+        return toolbarDefaultItemIdentifiers(toolbar);
+    }
+    std::shared_ptr<plat::ui::ToolbarItem> toolbarItemForItemIdentifier(plat::ui::Toolbar&, const std::string& identifier,
+                                                                        bool) override
+    {
+        auto item = std::make_shared<plat::ui::ToolbarItem>(identifier);
+        if (identifier == "Title") {
+            auto label = WFLabel::labelWithString(title_);
+            label->setFont(plat::gfx::Font::systemFont(13, plat::gfx::FontWeight::Semibold));
+            label->setFrame(Rect({0, 0}, label->intrinsicContentSize()));
+            item->setView(label);
+            item->setLabel(title_);
+        } else {
+            auto button = View::create<plat::ui::Button>();
+            button->setTitle("?");
+            button->setAction([this](plat::ui::Control&) { ++pressed; });
+            item->setView(button);
+            item->setLabel("Help");
+        }
+        return item;
+    }
+
+private:
+    std::string title_;
+};
+
+// The content: a short text, loaded when the window first shows it.
+class NoteViewController : public plat::ui::ViewController {
+public:
+    std::vector<std::string> steps;
+    void loadView() override
+    {
+        steps.push_back("load");
+        auto content = View::create<View>(Rect(0, 0, 360, 160));
+        auto text = WFLabel::labelWithString("A window controller shows this view controller in a titled window "
+                                             "whose toolbar centres the title.",
+                                             true);
+        text->setPreferredMaxLayoutWidth(320);
+        text->setFrame(Rect(20, 20, 320, 120));
+        content->addSubview(text);
+        setView(content);
+    }
+    void viewWillAppear() override { steps.push_back("will appear"); }
+    void viewDidAppear() override { steps.push_back("did appear"); }
+};
+
+} // namespace
+
+int writeWindowChromePicture(const std::filesystem::path& folder)
+{
+    namespace ui = plat::ui;
+    plat::Context context(std::make_unique<plat::SimulatedExecutor>());
+    auto& application = ui::Application::shared();
+    const auto screen = ui::Screen::create(Rect(0, 0, 480, 300), 24, 1);
+    application.setScreens({screen});
+
+    auto controller = ui::WindowController::make<ui::WindowController>(std::make_shared<ui::Window>(
+        Rect(0, 0, 360, 160), ui::WindowStyleTitled | ui::WindowStyleClosable | ui::WindowStyleMiniaturizable));
+    auto window = controller->window();
+    window->setTitle("Wayfold");
+    window->setTitleVisibility(ui::WindowTitleVisibility::Hidden);
+    auto delegate = std::make_shared<TitleToolbar>(window->title());
+    auto toolbar = std::make_shared<ui::Toolbar>("GalleryToolbar");
+    toolbar->setDisplayMode(ui::ToolbarDisplayMode::IconOnly);
+    toolbar->setDelegate(delegate);
+    window->setToolbar(toolbar);
+    auto content = std::make_shared<NoteViewController>();
+    controller->setContentViewController(content);
+    window->center();
+    controller->showWindow();
+
+    // The toolbar's button takes a click like any view.
+    auto bar = window->titleBarView();
+    bar->layoutSubtreeIfNeeded();
+    const auto help = toolbar->items().back()->view();
+    const Point inHelp = help->convertPointToView({help->bounds().midX(), help->bounds().midY()}, nullptr);
+    window->sendEvent(ui::Event::mouseDown(inHelp));
+    window->sendEvent(ui::Event{ui::Event::Type::MouseUp, inHelp, {}, 0, 0, 1});
+
+    if (!write(*screen, folder / "toolkit-window-toolbar.png"))
+        return 1;
+    std::string steps;
+    for (const auto& step : content->steps)
+        steps += (steps.empty() ? "" : ", ") + step;
+    std::printf("titled window: content %s; toolbar of %zu items, its button pressed %d time(s)\n", steps.c_str(),
+                toolbar->items().size(), delegate->pressed);
+    std::printf("  wrote toolkit-window-toolbar.png\n");
     return 0;
 }
 

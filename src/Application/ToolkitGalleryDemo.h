@@ -14,4 +14,8 @@ int writeToolkitGallery(const std::filesystem::path& folder);
 // box, a stack and a status item) and of an alert over them, answered by the script.
 int writeControlsGallery(const std::filesystem::path& folder);
 
+// Writes a picture of a window controller showing a view controller in a
+// titled window whose toolbar centres the title, with a button item clicked.
+int writeWindowChromePicture(const std::filesystem::path& folder);
+
 } // namespace wfdemo

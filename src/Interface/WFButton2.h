@@ -1,16 +1,17 @@
 #pragma once
 
+#include "Interface/WFControl.h"
 #include "Interface/WFViewProtocol.h"
-#include "Platform/Foundation/Value.h"
+#include "Platform/Foundation/LockedValue.h"
 #include "Platform/UI/Button.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 // The rounded push button with a title of the welcome and permission screens.
-// It carries the bound-control properties as plain storage: nothing binds it.
-class WFButton2 : public plat::ui::Button, public WFViewProtocol {
+// It is a bound control by kind only: its value is plain storage, nothing binds
+// it and it writes nothing back.
+class WFButton2 : public plat::ui::Button, public WFControl, public WFViewProtocol {
 public:
     WFButton2();
 
@@ -23,16 +24,9 @@ public:
 
     double leadingInset() const override { return 0; }
 
-    plat::Value currentValue() const;
-    void setCurrentValue(plat::Value value);
-    std::shared_ptr<void> model() const;
-    void setModel(std::shared_ptr<void> model);
-    std::string modelKey() const;
-    void setModelKey(std::string key);
+    plat::Value currentValue() const override { return currentValue_.load(); }
+    void setCurrentValue(const plat::Value& value) override { currentValue_.store(value); }
 
 private:
-    mutable std::mutex mutex_;
-    plat::Value currentValue_;
-    std::shared_ptr<void> model_;
-    std::string modelKey_;
+    plat::LockedValue<plat::Value> currentValue_;
 };

@@ -40,7 +40,6 @@ constexpr double kTapFlashOpacity = 0.9;
 constexpr double kTapFlashDuration = 0.08;
 constexpr double kDragImageMinimumWidth = 100;
 constexpr double kDragImageCornerRadius = 2;
-constexpr double kDragImageScale = 2; // pixels per point, as the screen pictures
 
 // Draws `view` (a direct subview of a flipped row) at its place in a top-down context.
 void drawSubview(plat::ui::View& view, plat::gfx::GraphicsContext& context)

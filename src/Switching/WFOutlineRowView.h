@@ -51,8 +51,9 @@ public:
     // What follows the cursor while the row is dragged: the row's background
     // as a rounded rectangle, as wide as its window (at least 100 points), with
     // the key hint, icon, title and detail drawn over it. Drawn now, so a row
-    // view reused meanwhile does not change it.
+    // view reused meanwhile does not change it. `kDragImageScale` pixels per point.
     std::unique_ptr<plat::gfx::Bitmap> dragImage() const;
+    static constexpr double kDragImageScale = 2; // as the screen pictures
 
     const std::shared_ptr<WFView>& seperatorView() const { return seperatorView_; }
     const std::shared_ptr<WFLabel>& textLabel() const { return textLabel_; }

@@ -17,6 +17,7 @@ class WFOutlineView : public plat::ui::OutlineView, public plat::ui::OutlineView
 public:
     using plat::ui::OutlineView::child;
     using plat::ui::OutlineView::numberOfChildrenOfItem;
+    using plat::ui::OutlineView::draggingSessionEnded;
 
     // Configures the view: one column "column", no indentation or spacing,
     // drops shown as gaps between rows, rows dragged only within the application.

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/TitleBar.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Updates/UpdateAlertController.h"
 #include "Platform/Sim/FeedServer.h"
@@ -112,7 +113,7 @@ TEST_F(WFUpdateManagerTest, TheUpdateAlertOpensAtItsLargestSizeCentredAndOtherWi
 {
     auto other = std::make_shared<plat::ui::Window>(plat::Rect(10, 20, 300, 200), plat::ui::WindowStyleTitled);
     other->makeKeyAndOrderFront();
-    EXPECT_EQ(other->frame(), plat::Rect(10, 20, 300, 200));
+    EXPECT_EQ(other->frame(), plat::Rect(10, 20, 300, 228)); // the content and the title bar above it
 
     server.serve(plat::sim::FeedServer::appcast({{"900", "9.0"}}));
     manager->setFeedURL(server.url(), false);
@@ -125,10 +126,12 @@ TEST_F(WFUpdateManagerTest, TheUpdateAlertOpensAtItsLargestSizeCentredAndOtherWi
     EXPECT_TRUE(window->isMainWindow());
     const plat::Size largest = plat::upd::UpdateAlertController::kMaximumContentSize;
     // Centred across the screen below its menu bar, a third of the free height from the top,
-    // on whole points.
-    EXPECT_EQ(window->frame(), plat::Rect(std::round((1440 - largest.width) / 2),
-                                          std::round((875 - largest.height) * 2 / 3), largest.width, largest.height));
-    EXPECT_EQ(other->frame(), plat::Rect(10, 20, 300, 200));
+    // on whole points; the frame holds the title bar above the content.
+    const double height = largest.height + plat::ui::TitleBarView::kHeight;
+    EXPECT_EQ(window->contentLayoutRect().size, largest);
+    EXPECT_EQ(window->frame(), plat::Rect(std::round((1440 - largest.width) / 2), std::round((875 - height) * 2 / 3),
+                                          largest.width, height));
+    EXPECT_EQ(other->frame(), plat::Rect(10, 20, 300, 228));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Platform/Sim/Keyboard.h"
 #include "Switching/OutlineWorld.h"
+#include "Switching/WFOutlineActions.h"
 #include "Switching/WFPanelsController.h"
 #include "Windows/WFWindow.h"
 #include "Workspace/Items/WFSRecentItemsList.h"
@@ -49,6 +50,9 @@ protected:
         OutlineTest::SetUp();
         dispatcher->setSwitchers(WFSwitcher::defaultSwitchers());
         dispatcher->setPanelsController(panels);
+        auto configuration = WFSearch::defaultRealmConfiguration();
+        configuration.path = (world.home().path() / "choices.realm").string();
+        panels->outlineController()->setSearch(std::make_shared<WFSearch>(configuration));
     }
 
     // Key-down, then key-up; true when both were swallowed.
@@ -119,6 +123,7 @@ TEST_P(ActionDispatcherKeys, SwallowOrPassAndOpenTheRightPanel)
         EXPECT_EQ(panels->verticalAlignment(), WFWindowVerticalAlignmentSpotlightExtended);
         EXPECT_TRUE(dispatcher->activateSelectedItemOnModifierKeysRelease());
         EXPECT_FALSE(dispatcher->needsCommandTextView());
+        EXPECT_EQ(outline()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeRecent));
     }
 }
 
@@ -146,12 +151,40 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CommandGraveStepsBackInThePanel", Key::Grave, LeftCommand, true, false, true, 0, Recent, Normal},
         KeyCase{"ShiftCommandGraveOpensDefinition1", Key::Grave, LeftCommand | LeftShift, true, false, true, 1, Recent,
                 Hidden},
-        KeyCase{"CommandEscapeInThePanel", Key::Escape, LeftCommand, true, false, true, 0, Recent, Normal},
         KeyCase{"EscapeAloneInThePanel", Key::Escape, 0, true, false, false, 0, Recent, Normal},
         KeyCase{"CommandOneWithoutNumberKeys", Key::Digit1, LeftCommand, false, false, false, -1, Closed, nullptr},
         KeyCase{"CommandOneInTheRecentItemsPanel", Key::Digit1, LeftCommand, true, false, false, 0, Recent, Normal},
         KeyCase{"CommandLetter", Key::A, LeftCommand, false, false, false, -1, Closed, nullptr}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDispatcher, CommandEscapeCancelsAnOpenPanel)
+{
+    EXPECT_FALSE(down(Key::Escape, LeftCommand)) << "no panel: the key is the active application's";
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    EXPECT_TRUE(down(Key::Escape, LeftCommand));
+    EXPECT_FALSE(panels->panelsActive());
+}
+
+// The recent items are Start (Safari, active), Finder, News, Inbox, Groceries.
+TEST_F(ActionDispatcher, TheHeldSwitcherWalksTheSelection)
+{
+    auto selected = [this] {
+        const auto& item = outline()->actions()->selectedItem();
+        return item ? item->title() : std::string("(none)");
+    };
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    EXPECT_EQ(selected(), "Finder") << "the active application's window is skipped";
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    EXPECT_EQ(selected(), "News");
+    ASSERT_TRUE(down(Key::Tab, LeftControl));
+    EXPECT_EQ(selected(), "Inbox") << "Tab with Control held moves on too";
+    ASSERT_TRUE(down(Key::Tab, LeftControl | LeftShift));
+    EXPECT_EQ(selected(), "News");
+    ASSERT_TRUE(down(Key::Grave, LeftCommand));
+    EXPECT_EQ(selected(), "Finder") << "the definition's backward shortcut";
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::Tab, LeftCommand, EventType::KeyUp)));
+    EXPECT_EQ(selected(), "Finder") << "key-ups move nothing";
+}
 
 TEST_F(ActionDispatcher, KeyUpsAreSwallowedWithoutActing)
 {
@@ -215,8 +248,15 @@ TEST_F(ActionDispatcher, NumberKeysReadTheLastTwoDigitsAsGroupAndItem)
     EXPECT_FALSE(press(Key::Digit0, LeftCommand)) << "0 is not a number key";
     EXPECT_FALSE(panels->panelsActive());
 
+    auto dataSource = outline()->dataSource();
+    auto selects = [&](std::size_t item, std::size_t group) {
+        return outline()->actions()->selectedItem() &&
+               outline()->actions()->selectedItem() == dataSource->itemAtIndex(item, group);
+    };
     EXPECT_TRUE(press(Key::Digit1, LeftCommand));
     EXPECT_TRUE(panels->panelsActive());
+    EXPECT_EQ(outline()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeNumber));
+    EXPECT_TRUE(selects(0, 0));
     EXPECT_EQ(outline()->mode(), WFOutlineModeSpaceGroups);
     EXPECT_EQ(outline()->itemKeyType(), WFItemKeyTypeNumber);
     EXPECT_EQ(outline()->dataSource()->spacesOption(), WFSpacesOptionAll);
@@ -224,13 +264,17 @@ TEST_F(ActionDispatcher, NumberKeysReadTheLastTwoDigitsAsGroupAndItem)
     EXPECT_TRUE(outline()->showFirstGroupRowView());
     EXPECT_EQ(panels->commandString(), "1");
 
-    EXPECT_TRUE(press(Key::Digit2, LeftCommand));
-    EXPECT_EQ(panels->commandString(), "12");
+    // The groups: Apps (Finder), Full Screen (none), Desktop 1 (Groceries, Start), Desktop 2, Desktop 3.
     EXPECT_TRUE(press(Key::Digit3, LeftCommand));
-    EXPECT_EQ(panels->commandString(), "23");
+    EXPECT_EQ(panels->commandString(), "13");
+    EXPECT_EQ(outline()->actions()->selectedItem(), nullptr) << "group 1 has no third item";
+    EXPECT_TRUE(press(Key::Digit2, LeftCommand));
+    EXPECT_EQ(panels->commandString(), "32");
+    EXPECT_TRUE(selects(1, 2));
+    EXPECT_EQ(outline()->actions()->selectedItem()->title(), "Start");
     // With the number panel open any Command key's digits count.
-    EXPECT_TRUE(press(Key::Digit4, RightCommand));
-    EXPECT_EQ(panels->commandString(), "34");
+    EXPECT_TRUE(press(Key::Digit1, RightCommand));
+    EXPECT_EQ(panels->commandString(), "21");
     EXPECT_FALSE(press(Key::Digit5, LeftCommand | LeftOption)) << "Command and Option together";
 }
 
@@ -285,11 +329,16 @@ TEST_F(ActionDispatcher, TheSearchShortcutOpensAStayingSearchAndClosesIt)
     EXPECT_FALSE(dispatcher->activateSelectedItemOnModifierKeysRelease());
     EXPECT_EQ(dispatcher->searchActivationModifierFlags(), 0u);
     EXPECT_FALSE(panels->switchInputSourceOnWindowDidBecomeKey()) << "used up as the panel became key";
+    EXPECT_EQ(outline()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeSearch));
+    const auto& groups = outline()->dataSource()->groups();
+    ASSERT_FALSE(groups.empty());
+    ASSERT_GE(outline()->dataSource()->itemsOfGroup(groups[0]).size(), 2u);
+    EXPECT_EQ(outline()->actions()->selectedItem(), outline()->dataSource()->itemsOfGroup(groups[0])[1])
+        << "the second item";
 
-    // Pressed again it cancels, and does not open search afresh.
-    panels->setCommandString("in");
+    // Pressed again it closes the panel.
     EXPECT_TRUE(press(Key::Space, LeftOption));
-    EXPECT_EQ(panels->commandString(), "in");
+    EXPECT_FALSE(panels->panelsActive());
 }
 
 TEST_F(ActionDispatcher, HoldingAModifierAndTypingOpensSearch)

@@ -11,6 +11,17 @@ namespace plat::gfx {
 
 namespace {
 
+// Moves the origin to the rectangle's top left with y growing downwards, whatever the current space.
+void enterTopLeftSpace(cairo_t* cairo, const Rect& rect, bool flipped)
+{
+    if (flipped) {
+        cairo_translate(cairo, rect.minX(), rect.minY());
+    } else {
+        cairo_translate(cairo, rect.minX(), rect.maxY());
+        cairo_scale(cairo, 1, -1);
+    }
+}
+
 void setSource(cairo_t* cairo, const Color& color, Appearance appearance)
 {
     const RGBA c = color.resolved(appearance);
@@ -174,6 +185,22 @@ void GraphicsContext::drawText(const std::string& text, const Font& font, const 
     g_object_unref(layout);
 }
 
+void GraphicsContext::drawBitmap(const Bitmap& bitmap, const Rect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    cairo_surface_t* surface = bitmap.impl().surface;
+    cairo_surface_flush(surface);
+    cairo_t* cairo = impl_->cairo;
+    cairo_save(cairo);
+    enterTopLeftSpace(cairo, rect, isFlipped());
+    cairo_scale(cairo, rect.width() / bitmap.pixelsWide(), rect.height() / bitmap.pixelsHigh());
+    cairo_set_source_surface(cairo, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_GOOD);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+}
+
 void GraphicsContext::drawImage(const Image& image, const Rect& rect)
 {
     const Size size = image.size();
@@ -198,13 +225,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
 
     cairo_t* cairo = impl_->cairo;
     cairo_save(cairo);
-    // Work in a top-left space over the target rectangle, whatever the current one.
-    if (isFlipped()) {
-        cairo_translate(cairo, rect.minX(), rect.minY());
-    } else {
-        cairo_translate(cairo, rect.minX(), rect.maxY());
-        cairo_scale(cairo, 1, -1);
-    }
+    enterTopLeftSpace(cairo, rect, isFlipped());
     const double w = rect.width(), h = rect.height();
     const EdgeInsets caps = image.capInsets();
     // Caps larger than the target share the space they have.

@@ -46,6 +46,8 @@ public:
     void drawText(const std::string& text, const Font& font, const Color& color, Point origin);
     // Draws the image over `rect`, keeping its cap insets unscaled.
     void drawImage(const Image& image, const Rect& rect);
+    // Draws the bitmap's pixels scaled to fill `rect`, upright.
+    void drawBitmap(const Bitmap& bitmap, const Rect& rect);
 
     // Everything drawn between begin and end is composited as one layer, with the
     // given opacity and, when given, masked by the image's alpha over `maskRect`.

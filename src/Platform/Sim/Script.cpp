@@ -1,5 +1,7 @@
 #include "Platform/Sim/Script.h"
 
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/JsonFieldReader.h"
 
 #include <array>
@@ -13,7 +15,7 @@ namespace {
 using Json = nlohmann::json;
 using Action = ScriptStep::Action;
 
-constexpr std::array<std::pair<const char*, Action>, 10> kActions{{
+constexpr std::array<std::pair<const char*, Action>, 11> kActions{{
     {"activate", Action::Activate},
     {"hide", Action::Hide},
     {"unhide", Action::Unhide},
@@ -24,6 +26,7 @@ constexpr std::array<std::pair<const char*, Action>, 10> kActions{{
     {"close", Action::Close},
     {"move", Action::Move},
     {"retitle", Action::Retitle},
+    {"trust", Action::Trust},
 }};
 
 const char* actionName(Action action)
@@ -61,7 +64,7 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
     }
     if (!known && reader.ok()) {
         reader.fail(path + ".action", "expected one of activate, hide, unhide, quit, switchToSpace, minimize, "
-                                      "unminimize, close, move, retitle");
+                                      "unminimize, close, move, retitle, trust");
         return step;
     }
     if (actsOnApplication(step.action)) {
@@ -72,6 +75,10 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
             reader.fail(path + ".space", "missing");
         else
             reader.spaceNumber(*space, path + ".space", step.space);
+    } else if (step.action == Action::Trust) {
+        if (!reader.field(json, "trusted"))
+            reader.fail(path + ".trusted", "missing");
+        reader.boolean(json, path, "trusted", step.trusted);
     } else {
         reader.string(json, path, "window", step.window, true);
     }
@@ -151,6 +158,8 @@ std::string Script::describe(const ScriptStep& step)
         return what + " " + step.application;
     if (step.action == Action::SwitchToSpace)
         return what + " " + std::to_string(step.space);
+    if (step.action == Action::Trust)
+        return step.trusted ? "grant accessibility trust" : "revoke accessibility trust";
     return what + " \"" + step.window + "\"";
 }
 
@@ -174,6 +183,10 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop)
         desktop.switchToSpace(step.space);
         return desktop.activeSpace() == step.space ? describe(step) : "skipped: no space " + std::to_string(step.space);
     }
+    if (step.action == Action::Trust) {
+        desktop.setTrusted(step.trusted);
+        return describe(step);
+    }
     auto window = windowTitled(desktop, step.window);
     if (!window)
         return "skipped: no window titled \"" + step.window + "\"";
@@ -195,6 +208,18 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop)
         break;
     }
     return describe(step);
+}
+
+void Script::schedule(const std::vector<ScriptStep>& steps, Desktop& desktop,
+                      std::function<void(const ScriptStep&, const std::string&)> said)
+{
+    // The desktop outlives the run loop's turns in every caller: it is the world the script plays on.
+    for (const auto& step : steps)
+        Context::current().mainRunLoop().after(step.at, [&desktop, step, said] {
+            const std::string what = perform(step, desktop);
+            if (said)
+                said(step, what);
+        });
 }
 
 } // namespace plat::sim

@@ -48,7 +48,10 @@ std::shared_ptr<Button> Alert::addButtonWithTitle(const std::string& title)
 std::shared_ptr<Window> Alert::window()
 {
     if (!window_) {
-        window_ = std::make_shared<Window>(Rect(0, 0, kWidth, 100), WindowStyleTitled);
+        // Titled so it can be key, but with no bar to see: the content reaches the top.
+        window_ = std::make_shared<Window>(Rect(0, 0, kWidth, 100), WindowStyleTitled | WindowStyleFullSizeContentView);
+        window_->setTitleVisibility(WindowTitleVisibility::Hidden);
+        window_->setTitlebarAppearsTransparent(true);
         window_->setLevel(WindowLevelFloating);
         window_->setAnimationBehavior(WindowAnimationBehavior::AlertPanel);
     }
@@ -96,8 +99,7 @@ void Alert::layout(Window& window)
         content->addSubview(button);
         right -= width + kButtonSpacing;
     }
-    const Rect frame = window.frame();
-    window.setFrame(Rect(frame.minX(), frame.maxY() - height, kWidth, height));
+    window.setContentSize({kWidth, height});
     window.setContentView(content);
     if (!buttons_.empty())
         window.setDefaultButton(buttons_.front());

@@ -5,6 +5,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ScreenBackdrop.h"
 #include "Platform/UI/StatusBar.h"
+#include "Platform/UI/TitleBar.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
@@ -118,6 +119,10 @@ void Renderer::drawWindow(Window& window, gfx::GraphicsContext& context) const
     if (auto content = window.contentView()) {
         content->layoutSubtreeIfNeeded();
         drawView(*content, frame.height(), context);
+    }
+    if (auto bar = window.titleBarView()) {
+        bar->layoutSubtreeIfNeeded();
+        drawView(*bar, frame.height(), context);
     }
     auto mask = window.cornerMask();
     context.endTransparencyLayer(window.alphaValue(), mask.get(), box);

@@ -24,15 +24,15 @@ bool SystemUrlOpener::openURL(const std::string& url)
         Log::warning("Not opened: \"", url, "\"");
         return false;
     }
-    std::string program = "xdg-open";
+    std::string program = program_;
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        Log::error("Cannot run xdg-open for \"", url, "\"");
+        Log::error("Cannot run ", program_, " for \"", url, "\"");
         return false;
     }
-    // xdg-open hands the address on and ends; reaping it keeps no zombie behind.
+    // The opener hands the address on and ends; reaping it keeps no zombie behind.
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace plat::ui {
 
@@ -16,11 +17,16 @@ public:
     static bool open(const std::string& url);
 };
 
-// Runs "xdg-open" with the address as its one argument (an argument list, never
-// a shell); an address that could be read as an option is refused.
+// Runs the desktop's opener ("xdg-open" unless told another program) with the
+// address as its one argument (an argument list, never a shell); an address that
+// could be read as an option is refused. Answers whether the program succeeded.
 class SystemUrlOpener : public UrlOpener {
 public:
+    explicit SystemUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
     bool openURL(const std::string& url) override;
+
+private:
+    std::string program_;
 };
 
 } // namespace plat::ui

@@ -4,6 +4,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/TitleBar.h"
+#include "Platform/UI/Toolbar.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/WindowController.h"
 
@@ -22,6 +24,8 @@ Window::Window(const Rect& contentRect, unsigned styleMask)
     : application_(Application::sharedPointer()), styleMask_(styleMask), frame_(contentRect),
       windowNumber_(Application::shared().registerWindow(this))
 {
+    if (!(styleMask_ & WindowStyleFullSizeContentView))
+        frame_.size.height += titleBarHeight();
 }
 
 Window::~Window()
@@ -74,7 +78,59 @@ Rect Window::frame() const
 void Window::setContentSize(Size size)
 {
     const Rect current = frame();
-    setFrame(Rect(current.minX(), current.maxY() - size.height, size.width, size.height));
+    const double height = size.height + ((styleMask_ & WindowStyleFullSizeContentView) ? 0 : titleBarHeight());
+    setFrame(Rect(current.minX(), current.maxY() - height, size.width, height));
+}
+
+void Window::setTitle(std::string title)
+{
+    title_ = std::move(title);
+    if (titleBarView_)
+        titleBarView_->setNeedsLayout();
+}
+
+void Window::setTitleVisibility(WindowTitleVisibility visibility)
+{
+    titleVisibility_ = visibility;
+    if (titleBarView_)
+        titleBarView_->setNeedsLayout();
+}
+
+double Window::titleBarHeightFor(const Toolbar* toolbar) const
+{
+    if (!(styleMask_ & WindowStyleTitled))
+        return 0;
+    return toolbar && toolbar->isVisible() ? TitleBarView::kHeightWithToolbar : TitleBarView::kHeight;
+}
+
+double Window::titleBarHeight() const { return titleBarHeightFor(toolbar_.get()); }
+
+void Window::setToolbar(std::shared_ptr<Toolbar> toolbar)
+{
+    const bool underBar = (styleMask_ & WindowStyleFullSizeContentView) != 0;
+    const double growth = underBar ? 0 : titleBarHeightFor(toolbar.get()) - titleBarHeight();
+    toolbar_ = std::move(toolbar);
+    const Rect current = frame();
+    setFrame(Rect(current.minX(), current.minY() - growth, current.width(), current.height() + growth));
+}
+
+Rect Window::contentLayoutRect() const
+{
+    const Rect current = frame();
+    return Rect(0, 0, current.width(), std::max(0.0, current.height() - titleBarHeight()));
+}
+
+std::shared_ptr<TitleBarView> Window::titleBarView()
+{
+    if (!(styleMask_ & WindowStyleTitled))
+        return nullptr;
+    if (!titleBarView_) {
+        auto self = std::static_pointer_cast<Window>(shared_from_this());
+        titleBarView_ = View::create<TitleBarView>(self);
+        titleBarView_->setWindow(self);
+        resizeContentView();
+    }
+    return titleBarView_;
 }
 
 void Window::center()
@@ -129,8 +185,15 @@ bool Window::isAnimating() const
 
 void Window::resizeContentView()
 {
-    if (contentView_)
-        contentView_->setFrame(Rect(0, 0, frame_.size.width, frame_.size.height));
+    const double bar = titleBarHeight();
+    if (contentView_) {
+        const bool underBar = (styleMask_ & WindowStyleFullSizeContentView) != 0;
+        contentView_->setFrame(Rect(0, 0, frame_.size.width, std::max(0.0, frame_.size.height - (underBar ? 0 : bar))));
+    }
+    if (titleBarView_) {
+        titleBarView_->setFrame(Rect(0, frame_.size.height - bar, frame_.size.width, bar));
+        titleBarView_->setNeedsLayout();
+    }
 }
 
 void Window::setContentView(const std::shared_ptr<View>& view)
@@ -185,7 +248,12 @@ void Window::sendEvent(const Event& event)
     using Type = Event::Type;
     auto self = std::static_pointer_cast<Window>(shared_from_this());
     auto hitAt = [&](Point point) -> std::shared_ptr<Responder> {
-        std::shared_ptr<View> hit = contentView_ ? contentView_->hitTest(point) : nullptr;
+        auto bar = titleBarView();
+        std::shared_ptr<View> hit = bar ? bar->hitTest(point) : nullptr;
+        if (hit == bar && titlebarTransparent_)
+            hit = nullptr; // a see-through bar leaves the clicks to the content under it
+        if (!hit && contentView_)
+            hit = contentView_->hitTest(point);
         if (hit)
             return hit;
         return self;

@@ -18,6 +18,8 @@ namespace plat::ui {
 
 class Application;
 class Button;
+class TitleBarView;
+class Toolbar;
 class View;
 class WindowController;
 
@@ -66,12 +68,17 @@ enum WindowCollectionBehavior : unsigned {
 };
 
 enum class WindowAnimationBehavior { Default, None, DocumentWindow, UtilityWindow, AlertPanel };
+enum class WindowTitleVisibility { Visible, Hidden };
 
 // A window of the application. Its frame is in screen coordinates (bottom-left
-// origin); its content view fills it. Frames can be set at once or animated on
-// the run loop's clock, and `frame()` answers the presented frame meanwhile.
+// origin). A titled window has a title bar at the top of its frame (taller with
+// a toolbar) and its content view fills the rest, or the whole frame with the
+// full-size-content style; other windows' content fills the frame. Frames can
+// be set at once or animated on the run loop's clock, and `frame()` answers the
+// presented frame meanwhile.
 class Window : public Responder {
 public:
+    // `contentRect`: where the content goes; a title bar is added above it.
     Window(const Rect& contentRect, unsigned styleMask);
     ~Window() override;
     Window(const Window&) = delete;
@@ -84,7 +91,21 @@ public:
     unsigned collectionBehavior() const { return collectionBehavior_; }
     void setCollectionBehavior(unsigned behavior) { collectionBehavior_ = behavior; }
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title);
+    WindowTitleVisibility titleVisibility() const { return titleVisibility_; }
+    void setTitleVisibility(WindowTitleVisibility visibility);
+    // The title bar draws no background (the content shows through with the full-size-content style).
+    bool titlebarAppearsTransparent() const { return titlebarTransparent_; }
+    void setTitlebarAppearsTransparent(bool transparent) { titlebarTransparent_ = transparent; }
+    // Giving a window a toolbar keeps its content size: the frame grows downwards.
+    std::shared_ptr<Toolbar> toolbar() const { return toolbar_; }
+    void setToolbar(std::shared_ptr<Toolbar> toolbar);
+    // The title bar's height at the top of the frame (0 for untitled windows).
+    double titleBarHeight() const;
+    // The part of the frame below the title bar, in window coordinates.
+    Rect contentLayoutRect() const;
+    // The title bar's view (nullptr for untitled windows); it holds the toolbar's item views.
+    std::shared_ptr<TitleBarView> titleBarView();
     // The presented alpha: mid-animation, what the screen shows now.
     double alphaValue() const;
     void setAlphaValue(double alpha);
@@ -111,7 +132,7 @@ public:
     // the duration is over, also when a later frame change took over meanwhile.
     void setFrameAnimated(const Rect& frame, double duration, std::function<void()> completion = nullptr);
     bool isAnimating() const;
-    // The content fills the frame: a new content size keeps the top edge in place.
+    // The content below the title bar: a new content size keeps the top edge in place.
     void setContentSize(Size size);
     // The largest content size a user may resize the window to (none: no limit).
     std::optional<Size> contentMaxSize() const { return contentMaxSize_; }
@@ -206,12 +227,17 @@ private:
 
     void resizeContentView();
     void post(const char* name);
+    double titleBarHeightFor(const Toolbar* toolbar) const;
 
     std::weak_ptr<Application> application_;
     unsigned styleMask_;
     int level_ = WindowLevelNormal;
     unsigned collectionBehavior_ = CollectionBehaviorDefault;
     std::string title_;
+    WindowTitleVisibility titleVisibility_ = WindowTitleVisibility::Visible;
+    bool titlebarTransparent_ = false;
+    std::shared_ptr<Toolbar> toolbar_;
+    std::shared_ptr<TitleBarView> titleBarView_;
     double alpha_ = 1;
     std::optional<PropertyAnimation> alphaAnimation_;
     gfx::Color backgroundColor_ = gfx::Color::system(gfx::SystemColor::WindowBackground);

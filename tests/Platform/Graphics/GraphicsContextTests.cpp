@@ -125,6 +125,31 @@ TEST(GraphicsContextTests, UnflippedImagesAndTextComeOutUpright)
     EXPECT_EQ(bottomFirst - topFirst, bottomLast - topLast);
 }
 
+TEST(GraphicsContextTests, BitmapsAreScaledIntoTheirRectangleUpright)
+{
+    // 4 × 4 pixels at 2 pixels per point: red top half, blue bottom half.
+    Bitmap source(4, 4);
+    {
+        GraphicsContext context(source, 2);
+        context.fill(Rect(0, 0, 2, 1), Color::calibratedRGB(1, 0, 0));
+        context.fill(Rect(0, 1, 2, 1), Color::calibratedRGB(0, 0, 1));
+    }
+    for (bool flipped : {true, false}) {
+        Bitmap bitmap(20, 20);
+        GraphicsContext context(bitmap);
+        if (!flipped) {
+            context.translate(0, 20);
+            context.scale(1, -1);
+        }
+        // The lower right 10 × 10 points of a top-down bitmap, whichever way the space runs.
+        context.drawBitmap(source, flipped ? Rect(10, 10, 10, 10) : Rect(10, 0, 10, 10));
+        EXPECT_TRUE(isColor(bitmap.pixel(15, 11), 1, 0, 0)) << flipped;
+        EXPECT_TRUE(isColor(bitmap.pixel(15, 18), 0, 0, 1)) << flipped;
+        EXPECT_EQ(bitmap.pixel(5, 5).alpha, 0) << flipped;
+        EXPECT_EQ(bitmap.pixel(5, 15).alpha, 0) << flipped;
+    }
+}
+
 TEST(GraphicsContextTests, TransparencyLayerAppliesAlphaAndMask)
 {
     Bitmap bitmap(20, 10);

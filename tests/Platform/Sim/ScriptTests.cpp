@@ -1,3 +1,4 @@
+#include "Platform/Accessibility/Interface.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/Script.h"
 #include "Support/DesktopWorld.h"
@@ -52,6 +53,30 @@ TEST_F(ScriptTest, StepsActOnTheDesktopByNameAndSayWhatTheyDid)
     EXPECT_EQ(world.desktop().activeSpace(), 2u);
 }
 
+TEST_F(ScriptTest, TrustIsRevokedAndGrantedAtTheScriptedTimes)
+{
+    auto script = Script::parse(R"({"steps": [{"at": 2, "action": "trust", "trusted": false},
+                                              {"at": 5, "action": "trust", "trusted": true}]})",
+                                "trust.json");
+    ASSERT_TRUE(script) << script.error;
+    std::vector<std::pair<double, std::string>> said;
+    const double start = world.now();
+    Script::schedule(*script.steps, world.desktop(),
+                     [&](const ScriptStep&, const std::string& what) { said.emplace_back(world.now() - start, what); });
+    const auto trusted = [&] { return plat::ax::Interface::current().isProcessTrusted(); };
+
+    world.advance(1.9);
+    EXPECT_TRUE(trusted());
+    world.advance(0.1);
+    EXPECT_FALSE(trusted());
+    world.advance(2.9);
+    EXPECT_FALSE(trusted());
+    world.advance(0.1);
+    EXPECT_TRUE(trusted());
+    EXPECT_EQ(said, (std::vector<std::pair<double, std::string>>{{2, "revoke accessibility trust"},
+                                                                {5, "grant accessibility trust"}}));
+}
+
 TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -72,6 +97,9 @@ TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
         {R"({"steps": [{"action": "move", "window": "W", "position": [1]}]})",
          "s.json: field steps[0].position: expected [x, y]"},
         {R"({"steps": [{"action": "retitle", "window": "W"}]})", "s.json: field steps[0].title: missing"},
+        {R"({"steps": [{"action": "trust"}]})", "s.json: field steps[0].trusted: missing"},
+        {R"({"steps": [{"action": "trust", "trusted": "yes"}]})",
+         "s.json: field steps[0].trusted: expected true or false"},
         {R"({"steps": [{"at": -1, "action": "hide", "application": "A"}]})",
          "s.json: field steps[0].at: expected seconds, 0 or more and not before the step above"},
         {R"({"steps": [{"at": 2, "action": "hide", "application": "A"}, {"at": 1, "action": "hide", "application": "A"}]})",

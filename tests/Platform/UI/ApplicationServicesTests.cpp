@@ -133,6 +133,28 @@ TEST_F(ApplicationServicesTests, AddressesGoToTheContextsOpenerAndOptionsAreRefu
     EXPECT_TRUE(log.sink().contains("Not opened"));
 }
 
+TEST_F(ApplicationServicesTests, TheSystemOpenerRunsItsProgramWithTheAddressAsOneArgument)
+{
+    // The helper program records its arguments; no shell stands between, so
+    // spaces, quotes and shell syntax reach it untouched as one argument.
+    const fs::path record = folder("opener") / "arguments";
+    ::setenv("WF_RECORDED_ARGUMENTS", record.c_str(), 1);
+    SystemUrlOpener opener(WF_RECORD_ARGUMENTS_PROGRAM);
+    const std::string address = "file:///tmp/it's a \"test\"; $(touch x) `id` > y";
+    EXPECT_TRUE(opener.openURL(address));
+    EXPECT_EQ(read(record), address + '\0');
+
+    // The program's failure is the opener's.
+    ::setenv("WF_RECORDED_STATUS", "4", 1);
+    EXPECT_FALSE(opener.openURL("https://wayfold.org"));
+    ::unsetenv("WF_RECORDED_STATUS");
+    ::unsetenv("WF_RECORDED_ARGUMENTS");
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(SystemUrlOpener((world.home().path() / "no-such-program").string()).openURL("https://wayfold.org"));
+    EXPECT_TRUE(log.sink().contains("Cannot run"));
+}
+
 TEST_F(ApplicationServicesTests, TerminateAsksTheDelegateWhichCanCancelOrAnswerLater)
 {
     struct Delegate : ApplicationDelegate {

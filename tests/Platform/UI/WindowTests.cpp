@@ -1,4 +1,9 @@
+#include "Platform/Graphics/Bitmap.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/TitleBar.h"
+#include "Platform/UI/Toolbar.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -130,8 +135,137 @@ TEST_F(WindowTests, CenterPutsTheWindowAcrossTheMiddleAndABitHigh)
     Application::shared().setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1)});
     auto window = std::make_shared<Window>(Rect(0, 0, 840, 620), WindowStyleTitled);
     window->center();
-    // 876 points of visible height, 256 free: 171 below (rounded), 85 above.
-    EXPECT_EQ(window->frame(), Rect(300, 171, 840, 620));
+    // 620 points of content under a 28-point title bar; 876 points of visible
+    // height, 228 free: 152 below, 76 above.
+    EXPECT_EQ(window->frame(), Rect(300, 152, 840, 648));
     window->orderFrontRegardless();
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTests, ATitledWindowHasItsTitleBarAboveTheContent)
+{
+    struct Case {
+        unsigned style;
+        Rect frame;       // for a content rectangle of (10, 20, 200, 100)
+        Rect content;     // the content view's frame
+        bool bar;
+    };
+    for (const Case& c : {Case{WindowStyleBorderless, Rect(10, 20, 200, 100), Rect(0, 0, 200, 100), false},
+                         Case{WindowStyleTitled, Rect(10, 20, 200, 128), Rect(0, 0, 200, 100), true},
+                         // The content reaches under the bar.
+                         Case{WindowStyleTitled | WindowStyleFullSizeContentView, Rect(10, 20, 200, 100),
+                              Rect(0, 0, 200, 100), true}}) {
+        auto window = std::make_shared<Window>(Rect(10, 20, 200, 100), c.style);
+        window->setContentView(View::create<View>());
+        EXPECT_EQ(window->frame(), c.frame) << c.style;
+        EXPECT_EQ(window->contentView()->frame(), c.content) << c.style;
+        EXPECT_EQ(window->titleBarView() != nullptr, c.bar) << c.style;
+    }
+    auto window = std::make_shared<Window>(Rect(10, 20, 200, 100), WindowStyleTitled);
+    EXPECT_EQ(window->titleBarView()->frame(), Rect(0, 100, 200, 28));
+    window->setContentSize({300, 50}); // the top edge stays
+    EXPECT_EQ(window->frame(), Rect(10, 70, 300, 78));
+    EXPECT_EQ(window->contentLayoutRect(), Rect(0, 0, 300, 50));
+}
+
+namespace {
+
+// A toolbar of a centred title between two flexible spaces and a button, with
+// two identifiers that get no item.
+class TitleToolbar : public ToolbarDelegate {
+public:
+    std::shared_ptr<Button> button = View::create<Button>();
+    std::vector<std::string> made;
+
+    std::vector<std::string> toolbarDefaultItemIdentifiers(Toolbar&) override
+    {
+        return {ToolbarFlexibleSpaceItemIdentifier, "Title", ToolbarFlexibleSpaceItemIdentifier, "Unknown",
+                "Forbidden", "Button"};
+    }
+    std::vector<std::string> toolbarAllowedItemIdentifiers(Toolbar&) override
+    {
+        return {ToolbarFlexibleSpaceItemIdentifier, "Title", "Unknown", "Button"};
+    }
+    std::shared_ptr<ToolbarItem> toolbarItemForItemIdentifier(Toolbar&, const std::string& identifier,
+                                                              bool) override
+    {
+        made.push_back(identifier);
+        auto item = std::make_shared<ToolbarItem>(identifier);
+        if (identifier == "Title") {
+            item->setView(View::create<View>(Rect(0, 0, 60, 16)));
+            item->setMinSize({80, 18});
+        } else if (identifier == "Button") {
+            item->setView(button);
+        } else {
+            return nullptr;
+        }
+        return item;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTests, AToolbarLaysItsItemsOutInTheTitleBarAndTheirViewsTakeClicks)
+{
+    auto controller = WindowController::make<WindowController>(
+        std::make_shared<Window>(Rect(0, 0, 400, 300), WindowStyleTitled | WindowStyleClosable));
+    auto window = controller->window();
+    window->setTitle("Preferences");
+    window->setTitleVisibility(WindowTitleVisibility::Hidden);
+    auto delegate = std::make_shared<TitleToolbar>();
+    auto toolbar = std::make_shared<Toolbar>("Main");
+    toolbar->setDelegate(delegate);
+    window->setToolbar(toolbar);
+    // The content keeps its size; the frame grows downwards by the taller bar.
+    EXPECT_EQ(window->frame(), Rect(0, -24, 400, 352));
+    EXPECT_EQ(window->contentLayoutRect(), Rect(0, 0, 400, 300));
+    EXPECT_EQ(delegate->made, (std::vector<std::string>{})); // items are made when first needed
+
+    auto controllerContent = std::make_shared<ViewController>();
+    controller->setContentViewController(controllerContent);
+    controller->showWindow();
+    auto bar = window->titleBarView();
+    bar->layoutSubtreeIfNeeded();
+    EXPECT_EQ(delegate->made, (std::vector<std::string>{"Title", "Unknown", "Button"}));
+    ASSERT_EQ(toolbar->items().size(), 4u);
+    EXPECT_EQ(bar->frame(), Rect(0, 300, 400, 52));
+    // The row runs from 72 (right of the buttons) to 388: 316 points, of which the
+    // title, the button and three gaps of 8 are fixed; each flexible space takes
+    // half of what is left, so the last item ends at the row's end.
+    const Size button = delegate->button->intrinsicContentSize();
+    const double share = (316 - 80 - button.width - 3 * 8) / 2;
+    const auto title = toolbar->items()[1]->view();
+    EXPECT_EQ(title->frame(), Rect(72 + share + 8, 17, 80, 18));
+    EXPECT_EQ(delegate->button->frame(), Rect(388 - button.width, (52 - button.height) / 2, button.width, button.height));
+    EXPECT_TRUE(bar->titleRect().isEmpty());
+
+    int clicks = 0;
+    delegate->button->setAction([&](Control&) { ++clicks; });
+    const Point inButton{388 - 5, 352 - 26}; // window coordinates, from the bottom
+    window->sendEvent(Event::mouseDown(inButton));
+    window->sendEvent(Event{Event::Type::MouseUp, inButton, {}, 0, 0, 1});
+    EXPECT_EQ(clicks, 1);
+
+    // Removing an item takes its view out of the bar.
+    toolbar->removeItemAtIndex(3);
+    bar->setNeedsLayout();
+    bar->layoutSubtreeIfNeeded();
+    EXPECT_EQ(delegate->button->superview(), nullptr);
+}
+
+TEST_F(WindowTests, TheTitleBarIsDrawnWithTheButtonsTheStyleOffersAndTheTitle)
+{
+    auto window = std::make_shared<Window>(Rect(0, 0, 200, 60), WindowStyleTitled | WindowStyleClosable);
+    window->setTitle("Notes");
+    auto bar = window->titleBarView();
+    EXPECT_EQ(bar->buttonCount(), 3);
+    const Rect title = bar->titleRect();
+    EXPECT_NEAR(title.midX(), 100, 0.5); // centred without a toolbar
+    const auto bitmap = Renderer(1).renderWindow(*window);
+    const auto close = bitmap->pixel(14, 14);
+    EXPECT_GT(close.red, 0.9);
+    EXPECT_LT(close.green, 0.5);
+    const auto zoom = bitmap->pixel(54, 14); // not resizable: dimmed grey
+    EXPECT_NEAR(zoom.red, zoom.green, 0.05);
+    EXPECT_EQ(std::make_shared<Window>(Rect(0, 0, 200, 60), WindowStyleTitled)->titleBarView()->buttonCount(), 0);
 }
