@@ -1,10 +1,10 @@
 #include "Application/PanelsDemo.h"
 
 #include "Application/DemoOutlineRows.h"
+#include "Application/DemoPictures.h"
 #include "Input/WFActionDispatcher.h"
 #include "Interface/WFAppearance.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/Renderer.h"
 #include "Switching/WFOutlineDataSource.h"
 #include "Switching/WFOutlineView.h"
 #include "Switching/WFPanelContentView.h"
@@ -70,12 +70,11 @@ void runPanelsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskto
     for (const auto& view : panels->outlineController()->outlineViews())
         view->setDelegate(rows);
 
-    const plat::ui::Renderer renderer(2);
     auto writeScreens = [&](const std::string& name) {
         const auto& screens = application.screens();
         for (std::size_t index = 0; index < screens.size(); ++index) {
             const auto path = outputFolder / ("panels-" + name + (index ? "-screen" + std::to_string(index + 1) : "") + ".png");
-            if (renderer.writeScreen(*screens[index], path.string()))
+            if (wfdemo::writeScreenPicture(*screens[index], path))
                 std::printf("  wrote %s\n", path.c_str());
         }
     };
