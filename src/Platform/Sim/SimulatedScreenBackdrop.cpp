@@ -69,7 +69,7 @@ void SimulatedScreenBackdrop::drawScreen(const ui::Screen& screen, gfx::Graphics
     // Window frames are in top-left coordinates from the first screen's top.
     const double primaryHeight = screens.front()->frame().height();
     const Rect area = screen.frame();
-    const Point topLeft(area.minX(), primaryHeight - area.maxY());
+    const Point topLeft{area.minX(), primaryHeight - area.maxY()};
     const Palette palette = paletteFor(context.appearance());
     const auto program = desktop->currentProcess();
 
