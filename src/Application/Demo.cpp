@@ -11,9 +11,11 @@
 #include "Application/ItemsDemo.h"
 #include "Application/LoggingAndUpdatesDemo.h"
 #include "Application/NativeTabsDemo.h"
+#include "Application/ActionDispatcherDemo.h"
 #include "Application/OutlineActionsDemo.h"
 #include "Application/OutlineDemo.h"
 #include "Application/OutlineMenuDemo.h"
+#include "Application/PanelsDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
@@ -246,6 +248,8 @@ int runDemo(const DemoOptions& options)
     runOutlineActionsDemo(simulatedExecutor, *desktop);
     runOutlineMenuDemo(simulatedExecutor, *desktop, options.outputFolder);
     runSidebarDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runActionDispatcherDemo(simulatedExecutor);
+    runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)

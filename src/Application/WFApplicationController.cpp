@@ -2,12 +2,11 @@
 
 #include "Preferences/WFPreferencesManager.h"
 
-std::shared_ptr<WFApplicationController> WFApplicationController::sharedController()
-{
-    return nullptr;
-}
+// The start-up that makes the controller comes with the application itself;
+// until then there is none and nothing asks it for anything.
 
-std::shared_ptr<WFPreferencesManager> WFApplicationController::preferencesManager() const
-{
-    return nullptr;
-}
+std::shared_ptr<WFApplicationController> WFApplicationController::sharedController() { return nullptr; }
+
+std::shared_ptr<WFPreferencesManager> WFApplicationController::preferencesManager() const { return nullptr; }
+
+void WFApplicationController::showPreferences() {}

@@ -4,10 +4,15 @@
 
 class WFPreferencesManager;
 
-// The application controller. Only what the sidebar menu reaches it for is
-// declared so far; there is no controller until it is built.
+// The program's controller: it starts the components, wires them and owns the
+// windows of the whole application. Only what other parts already reach it for
+// is declared so far. Main thread only.
 class WFApplicationController {
 public:
+    // The controller of the current context; nullptr until the program has made one.
     static std::shared_ptr<WFApplicationController> sharedController();
+
     std::shared_ptr<WFPreferencesManager> preferencesManager() const;
+    // Brings up the preferences window.
+    void showPreferences();
 };

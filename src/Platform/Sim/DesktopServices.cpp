@@ -10,6 +10,7 @@
 #include "Platform/UI/NamedImages.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedRunningApplications.h"
+#include "Platform/Sim/SimulatedScreenBackdrop.h"
 #include "Platform/Sim/SimulatedWindowServer.h"
 #include "Platform/Sim/Trackpad.h"
 
@@ -27,6 +28,7 @@ void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& d
     context.setService<ui::MenuPresenter>(desktop->menus());
     context.setService<ui::AlertPresenter>(desktop->alerts());
     context.setService<ui::UrlOpener>(desktop->opener());
+    context.setService<ui::ScreenBackdrop>(std::make_shared<SimulatedScreenBackdrop>(desktop));
     context.singleton<ui::NamedImages>([] { return std::make_shared<ui::NamedImages>(); })
         ->setProvider(applicationIconImage);
 }

@@ -3,6 +3,7 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/ScreenBackdrop.h"
 #include "Platform/UI/StatusBar.h"
 #include "Platform/UI/TitleBar.h"
 #include "Platform/UI/View.h"
@@ -52,6 +53,13 @@ std::unique_ptr<gfx::Bitmap> Renderer::renderScreen(const Screen& screen) const
     const gfx::Appearance desktop = application.systemAppearance();
     context.setAppearance(desktop);
     context.fill(Rect(0, 0, area.width(), area.height()), desktopColor(desktop));
+    // The other applications' windows and the Dock, under the application's own.
+    const auto backdrop = ScreenBackdrop::shared();
+    if (backdrop) {
+        context.saveGState();
+        backdrop->drawScreen(screen, context);
+        context.restoreGState();
+    }
 
     auto windows = application.orderedWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -72,7 +80,9 @@ std::unique_ptr<gfx::Bitmap> Renderer::renderScreen(const Screen& screen) const
         context.setAppearance(appearance);
         context.fill(Rect(0, 0, area.width(), menuBar), menuBarColor(appearance));
         const gfx::Font font = gfx::Font::systemFont(13, gfx::FontWeight::Semibold);
-        context.drawText("Wayfold", font, gfx::Color::system(gfx::SystemColor::Text), {14, (menuBar - 16) / 2});
+        const auto title = backdrop ? backdrop->menuBarTitle() : std::nullopt;
+        context.drawText(title.value_or("Wayfold"), font, gfx::Color::system(gfx::SystemColor::Text),
+                         {14, (menuBar - 16) / 2});
         // The status items stand in the bar, over it.
         if (!application.screens().empty() && screen.frame() == application.screens().front()->frame())
             for (const auto& item : StatusBar::systemStatusBar().items())

@@ -1,0 +1,55 @@
+#include "Platform/Sim/Desktop.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/ScreenBackdrop.h"
+
+#include "Support/DesktopWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+bool near(const plat::gfx::RGBA& pixel, double r, double g, double b)
+{
+    return std::abs(pixel.red - r) < 0.03 && std::abs(pixel.green - g) < 0.03 && std::abs(pixel.blue - b) < 0.03;
+}
+
+// One 1440 × 900 display: Notes behind Mail on the shown space, Safari on another.
+class ScreenBackdrop : public wftest::DesktopTest {
+protected:
+    void SetUp() override
+    {
+        auto& desktop = world.desktop();
+        desktop.addSpace(1, {2});
+        const auto notes = desktop.launch({.bundleIdentifier = "com.example.Notes", .localizedName = "Notes"});
+        desktop.openWindow(notes, {.title = "Groceries", .frame = {100, 100, 400, 300}, .space = 1});
+        const auto safari = desktop.launch({.bundleIdentifier = "com.example.Safari", .localizedName = "Safari"});
+        desktop.openWindow(safari, {.title = "Elsewhere", .frame = {900, 400, 300, 200}, .space = 2});
+        const auto mail = desktop.launch({.bundleIdentifier = "com.example.Mail", .localizedName = "Mail"});
+        desktop.openWindow(mail, {.title = "Inbox", .frame = {300, 200, 400, 300}, .space = 1});
+        desktop.activate(mail);
+        world.runUntilIdle();
+    }
+
+    plat::gfx::RGBA pixelAt(double x, double y)
+    {
+        auto& application = plat::ui::Application::shared();
+        application.setSystemAppearance(plat::gfx::Appearance::Light);
+        return plat::ui::Renderer(1).renderScreen(*application.screens().front())->pixel(int(x), int(y));
+    }
+};
+
+TEST_F(ScreenBackdrop, TheShownSpacesWindowsStackWithTitleBarsOverTheDesktop)
+{
+    EXPECT_TRUE(near(pixelAt(200, 250), 0.98, 0.98, 0.98)) << "Notes' window body";
+    EXPECT_TRUE(near(pixelAt(150, 110), 0.90, 0.90, 0.90)) << "Notes' title bar, behind";
+    EXPECT_TRUE(near(pixelAt(600, 210), 0.84, 0.84, 0.85)) << "Mail's title bar, in front";
+    EXPECT_TRUE(near(pixelAt(450, 210), 0.84, 0.84, 0.85)) << "Mail covers Notes where they overlap";
+    EXPECT_TRUE(near(pixelAt(1000, 450), 0.45, 0.58, 0.74)) << "the other space's window is not shown";
+    EXPECT_FALSE(near(pixelAt(720, 870), 0.45, 0.58, 0.74)) << "the Dock along the bottom";
+    EXPECT_EQ(plat::ui::ScreenBackdrop::shared()->menuBarTitle(), "Mail");
+}
+
+} // namespace
