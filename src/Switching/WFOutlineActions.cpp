@@ -27,6 +27,8 @@ void WFOutlineActions::setQueueActivateActions(bool) {}
 
 void WFOutlineActions::performQueuedActivateAction() {}
 
+void WFOutlineActions::activateSelectedItem() {}
+
 void WFOutlineActions::deactivate() {}
 
 void WFOutlineActions::activateItemAtClickedRow(WFOutlineView&) {}

@@ -51,6 +51,8 @@ public:
     // Activating stores the item and cancels the outline; the owner performs it once its windows are gone.
     void setQueueActivateActions(bool queue);
     void performQueuedActivateAction();
+    // The selected item, or a cancellation without one.
+    void activateSelectedItem();
     // Announces that the outline is to be dismissed.
     void deactivate();
 
