@@ -13,6 +13,7 @@
 #include "Application/ActionDispatcherDemo.h"
 #include "Application/OutlineDemo.h"
 #include "Application/PanelsDemo.h"
+#include "Application/EventListenerDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -246,6 +247,7 @@ int runDemo(const DemoOptions& options)
     runOutlineDemo(simulatedExecutor, options.outputFolder);
     runActionDispatcherDemo(simulatedExecutor);
     runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runEventListenerDemo(simulatedExecutor, desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
