@@ -16,6 +16,7 @@
 #include "Application/OutlineDemo.h"
 #include "Application/OutlineMenuDemo.h"
 #include "Application/PanelsDemo.h"
+#include "Application/EventListenerDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
@@ -250,6 +251,7 @@ int runDemo(const DemoOptions& options)
     runSidebarDemo(simulatedExecutor, *desktop, options.outputFolder);
     runActionDispatcherDemo(simulatedExecutor);
     runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runEventListenerDemo(simulatedExecutor, desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)

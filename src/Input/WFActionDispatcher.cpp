@@ -233,6 +233,13 @@ bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event&) { return f
 
 void WFActionDispatcher::scrollThroughItems(const plat::ui::Event&) {}
 
+// The slide gesture's panel and sidebar selection comes with the in-panel handling too.
+void WFActionDispatcher::gestureRecognizer(WFSlideGestureRecognizer&, double) {}
+
+void WFActionDispatcher::activateSelectedItemForGestureRecognizer(WFSlideGestureRecognizer&) {}
+
+void WFActionDispatcher::cancelSelectionForGestureRecognizer(WFSlideGestureRecognizer&) {}
+
 bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags deviceIndependentModifierFlags,
                                       EventFlags ignoringModifierFlags)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Input/WFShortcut.h"
+#include "Input/WFSlideGestureRecognizer.h"
 #include "Input/WFSwitcher.h"
 #include "Platform/Events/Event.h"
 #include "Platform/Events/Keyboard.h"
@@ -28,7 +29,8 @@ inline constexpr char kWFInputSourceIdNone[] = "kWFInputSourceIdNone";
 // selection, cancelling). It drives the panel only through the panels
 // controller, its shared outline controller and that controller's actions; it
 // never draws. Its settings are pushed in by the settings store. Main thread only.
-class WFActionDispatcher : public std::enable_shared_from_this<WFActionDispatcher> {
+class WFActionDispatcher : public WFSlideGestureRecognizerDelegate,
+                           public std::enable_shared_from_this<WFActionDispatcher> {
 public:
     // The modifier that opened a search panel, besides the modifier bits themselves.
     static constexpr plat::ev::EventFlags kEscapeActivationFlag = 0x10000;
@@ -72,6 +74,11 @@ public:
     // While a search panel is key, typing uses the chosen layout; the previous one comes back afterwards.
     void switchInputSourceIfNeeded();
     void switchInputSourceBackIfNeeded();
+
+    // The slide gesture's callbacks.
+    void gestureRecognizer(WFSlideGestureRecognizer& recognizer, double selectItemForTouchY) override;
+    void activateSelectedItemForGestureRecognizer(WFSlideGestureRecognizer& recognizer) override;
+    void cancelSelectionForGestureRecognizer(WFSlideGestureRecognizer& recognizer) override;
 
     // Collaborators, attached by the application controller a second after start-up;
     // until then every request to them does nothing and every key is passed on.
