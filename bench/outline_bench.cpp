@@ -1,7 +1,9 @@
 // The recent-items switcher's outline at 500 windows: `reloadData` plus `height`,
-// what the panel runs to size itself each time it opens, and the same mode change
-// with one outline view reloading its rows. 50 applications with 10 windows each
-// run on the simulated desktop, followed by the workspace model.
+// what the panel runs to size itself each time it opens, the same mode change
+// with one outline view reloading its rows, and the full reload a burst of model
+// changes costs a shown panel: the data source and every row view made again.
+// 50 applications with 10 windows each run on the simulated desktop, followed by
+// the workspace model.
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
 #include "Platform/Foundation/Text.h"
@@ -11,6 +13,7 @@
 #include "Platform/Sim/SimulatedWindowServer.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFOutlineDataSource.h"
+#include "Switching/WFOutlineUpdater.h"
 #include "Switching/WFOutlineView.h"
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSWorkspace.h"
@@ -122,5 +125,34 @@ void modeChangeWithView(benchmark::State& state)
     state.counters["rows"] = double(view->numberOfRows());
 }
 BENCHMARK(modeChangeWithView)->Unit(benchmark::kMicrosecond);
+
+// A panel's outline (group rows of style 0, item rows of style 3, a selection)
+// reloading as the updater does once per burst of model changes: the data source,
+// then every row of the view with its row view, the view as tall as its rows.
+void fullReloadWithRowViews(benchmark::State& state)
+{
+    OutlineWorld world;
+    auto controller = WFOutlineController::create();
+    controller->setAllowsSelection(true);
+    controller->setGroupRowViewStyle(0);
+    controller->setItemRowViewStyle(3);
+    auto view = plat::ui::View::create<WFOutlineView>();
+    view->setFrame(plat::Rect(0, 0, 600, 600));
+    controller->setOutlineViews({view});
+    OutlineWorld::openRecentItems(*controller);
+    auto& dataSource = *controller->dataSource();
+    auto& updater = *controller->updater();
+    for (auto _ : state) {
+        dataSource.reloadData();
+        updater.reloadOutline();
+        benchmark::DoNotOptimize(view->rowViewAtRow(view->numberOfRows() - 1));
+    }
+    int rowViews = 0;
+    for (int row = 0; row < view->numberOfRows(); ++row)
+        rowViews += view->rowViewAtRow(row) != nullptr;
+    state.counters["rows"] = double(view->numberOfRows());
+    state.counters["rowViews"] = double(rowViews);
+}
+BENCHMARK(fullReloadWithRowViews)->Unit(benchmark::kMicrosecond);
 
 } // namespace
