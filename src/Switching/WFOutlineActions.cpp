@@ -5,6 +5,8 @@
 
 void WFOutlineActions::setSelectedItem(const plat::ui::OutlineItem&) {}
 
+WFSItemRef WFOutlineActions::selectedItem() const { return nullptr; }
+
 void WFOutlineActions::selectFirstItem() {}
 
 void WFOutlineActions::selectFirstItemIfSelectedItemStale() {}

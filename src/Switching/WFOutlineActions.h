@@ -2,6 +2,7 @@
 
 #include "Platform/UI/OutlineItem.h"
 #include "Platform/UI/Responder.h"
+#include "Workspace/Items/WFSItem.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ public:
 
     // Any object: an item is selected, a group or nothing clears the selection.
     void setSelectedItem(const plat::ui::OutlineItem& object);
+    WFSItemRef selectedItem() const;
     void selectFirstItem();
     void selectFirstItemIfSelectedItemStale();
     // Moves a selection on `item` to the next item, before the item leaves.
