@@ -157,6 +157,13 @@ void WFOutlineUpdater::relayoutWindows()
 
 // Rows
 
+const WFAppearance& WFOutlineUpdater::appearance()
+{
+    if (!appearance_)
+        appearance_ = WFAppearance::currentAppearence();
+    return *appearance_;
+}
+
 bool WFOutlineUpdater::isHiddenFirstGroup(const WFOutlineController& controller, const OutlineItem& item) const
 {
     if (controller.showFirstGroupRowView())
@@ -189,7 +196,7 @@ double WFOutlineUpdater::heightOfRowByItem(plat::ui::OutlineView& outline, const
     auto controller = controller_.lock();
     if (!controller)
         return 0;
-    const auto contentSize = WFAppearance::currentAppearence()->contentSize();
+    const auto contentSize = appearance().contentSize();
     if (item.as<WFSGroup>()) {
         if (isHiddenFirstGroup(*controller, item))
             return kHiddenFirstGroupHeight;

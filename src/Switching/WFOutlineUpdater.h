@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class WFAppearance;
 class WFOutlineController;
 class WFOutlineRowView;
 
@@ -70,6 +71,8 @@ private:
     void itemDidChangeTitle(const plat::Notification& notification);
     void itemDidChangeStatus(const plat::Notification& notification);
 
+    // The context's appearance, looked up once: rows ask for their heights one by one.
+    const WFAppearance& appearance();
     void performReloadIfNeeded();
     void relayoutWindows();
     // Whether the group is the data source's first while its header is hidden.
@@ -79,6 +82,7 @@ private:
                                const std::function<void(WFOutlineRowView&)>& body) const;
 
     std::weak_ptr<WFOutlineController> controller_;
+    std::shared_ptr<WFAppearance> appearance_;
     bool needsReloadOutline_ = false;
     const bool keepOutlineViewExpanded_ = true;
     bool needsOutlineViewHeightDidChange_ = false;
