@@ -11,6 +11,7 @@
 #include "Application/LoggingAndUpdatesDemo.h"
 #include "Application/NativeTabsDemo.h"
 #include "Application/OutlineDemo.h"
+#include "Application/OutlineUpdaterDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -242,6 +243,7 @@ int runDemo(const DemoOptions& options)
     if (const int status = wfdemo::runSwitchersDemo(options.outputFolder); status != 0)
         return status;
     runOutlineDemo(simulatedExecutor, options.outputFolder);
+    runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeToolkitGallery(options.outputFolder); status != 0)
