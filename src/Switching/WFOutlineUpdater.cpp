@@ -17,6 +17,7 @@
 #include "Workspace/Items/WFSWorkspace.h"
 
 #include <utility>
+#include <vector>
 
 using plat::ui::OutlineItem;
 
@@ -59,9 +60,10 @@ WFOutlineUpdater::WFOutlineUpdater()
     };
     // The tokens end the observations with the updater, so no handler outlives it.
     auto& workspaceCenter = WFSWorkspace::notificationCenter();
-    for (const auto& [name, handler] : modelHandlers) {
+    for (const auto& entry : modelHandlers) {
         observations_.push_back(workspaceCenter.addObserver(
-            name, nullptr, [this, handler](const plat::Notification& notification) { (this->*handler)(notification); }));
+            entry.first, nullptr,
+            [this, handler = entry.second](const plat::Notification& notification) { (this->*handler)(notification); }));
     }
     observations_.push_back(plat::Context::current().defaultCenter().addObserver(
         WFAppearanceDidChangeNotification, nullptr,
@@ -70,26 +72,38 @@ WFOutlineUpdater::WFOutlineUpdater()
 
 // Reloads
 
+// Sets a pending-work flag and answers whether it was just raised: then the work
+// is scheduled, and that one run serves every request made before it.
+bool WFOutlineUpdater::raise(bool& flag, bool needs)
+{
+    const bool scheduled = flag;
+    flag = needs;
+    return needs && !scheduled;
+}
+
+void WFOutlineUpdater::runLater(void (WFOutlineUpdater::*work)(), double seconds)
+{
+    // Pending work ends with the updater.
+    auto call = [weakSelf = weak_from_this(), work] {
+        if (auto self = weakSelf.lock())
+            (self.get()->*work)();
+    };
+    if (seconds > 0)
+        plat::RunLoop::main().after(seconds, std::move(call));
+    else
+        plat::RunLoop::main().post(std::move(call));
+}
+
 void WFOutlineUpdater::setNeedsReloadOutline(bool needs)
 {
-    const bool scheduled = needsReloadOutline_;
-    needsReloadOutline_ = needs;
-    // The turn already scheduled serves every request made before it runs.
-    if (!needs || scheduled)
-        return;
-    plat::RunLoop::main().post([weakSelf = weak_from_this()] {
-        if (auto self = weakSelf.lock())
-            self->performReloadIfNeeded();
-    });
+    if (raise(needsReloadOutline_, needs))
+        runLater(&WFOutlineUpdater::performReloadIfNeeded);
 }
 
 void WFOutlineUpdater::performReloadIfNeeded()
 {
-    if (!needsReloadOutline_)
-        return;
-    needsReloadOutline_ = false;
     auto controller = controller_.lock();
-    if (!controller)
+    if (!std::exchange(needsReloadOutline_, false) || !controller)
         return;
     controller->dataSource()->reloadData();
     reloadOutline();
@@ -115,32 +129,19 @@ void WFOutlineUpdater::reloadOutline()
 
 void WFOutlineUpdater::setNeedsOutlineViewHeightDidChange(bool needs)
 {
-    const bool scheduled = needsOutlineViewHeightDidChange_;
-    needsOutlineViewHeightDidChange_ = needs;
-    // A reload adds and removes a row view for every row: one turn serves them all.
-    if (!needs || scheduled)
-        return;
-    plat::RunLoop::main().post([weakSelf = weak_from_this()] {
-        if (auto self = weakSelf.lock())
-            self->outlineViewHeightDidChange();
-    });
+    // A reload adds and removes a row view for every row: one announcement serves them all.
+    if (raise(needsOutlineViewHeightDidChange_, needs))
+        runLater(&WFOutlineUpdater::outlineViewHeightDidChange);
 }
 
 void WFOutlineUpdater::outlineViewHeightDidChange()
 {
-    if (!needsOutlineViewHeightDidChange_)
-        return;
-    needsOutlineViewHeightDidChange_ = false;
     auto controller = controller_.lock();
-    if (!controller)
+    if (!std::exchange(needsOutlineViewHeightDidChange_, false) || !controller)
         return;
-    const auto views = controller->outlineViews();
-    for (const auto& view : views)
+    for (const auto& view : std::vector(controller->outlineViews()))
         plat::Context::current().defaultCenter().post(WFViewFrameDidChangeNotification, view);
-    plat::RunLoop::main().after(kRelayoutDelay, [weakSelf = weak_from_this()] {
-        if (auto self = weakSelf.lock())
-            self->relayoutWindows();
-    });
+    runLater(&WFOutlineUpdater::relayoutWindows, kRelayoutDelay);
 }
 
 void WFOutlineUpdater::relayoutWindows()

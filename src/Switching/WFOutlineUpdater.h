@@ -73,6 +73,9 @@ private:
 
     // The context's appearance, looked up once: rows ask for their heights one by one.
     const WFAppearance& appearance();
+    static bool raise(bool& flag, bool needs);
+    // Runs `work` on a later turn of the main queue (the next one without a delay).
+    void runLater(void (WFOutlineUpdater::*work)(), double seconds = 0);
     void performReloadIfNeeded();
     void relayoutWindows();
     // Whether the group is the data source's first while its header is hidden.
