@@ -216,6 +216,14 @@ TEST_F(OutlineRows, AReusedRowLaysOutLikeANewOneWhateverItShowedBefore)
         EXPECT_EQ(reused->indexLabel()->alignment(), fresh->indexLabel()->alignment()) << name;
         EXPECT_EQ(parts(*reused), parts(*fresh)) << name;
     }
+
+    // The same title again drops the match highlights a search row left.
+    reused->textLabel()->setStringValueWithHighlightedCharacterRanges("Inbox", {{0, 2}});
+    provider().enqueueReusableRowView(reused);
+    auto plain = provider().rowViewForItem(shownItem("Inbox"), 3, WFItemKeyTypeNone, false);
+    ASSERT_EQ(plain, reused);
+    EXPECT_TRUE(plain->textLabel()->highlightedCharacterRanges().empty());
+    EXPECT_EQ(plain->textLabel()->stringValue(), "Inbox");
 }
 
 TEST_F(OutlineRows, TheBadgeShowsOnlyWhileThereIsAStatus)
