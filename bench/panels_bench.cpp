@@ -6,7 +6,6 @@
 // the simulated desktop, followed by the workspace model. The second variant
 // gives the panels' outline views their row views from the real row provider,
 // as the outline's updater does.
-#include "Application/DemoOutlineRows.h"
 #include "Input/WFActionDispatcher.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
@@ -85,14 +84,10 @@ private:
     WFPanelsControllerRef panels_;
 };
 
-void openAndMeasure(benchmark::State& state, bool withRowViews)
+// The outline's updater hands its views the real row views.
+void keyPressToPanelContent(benchmark::State& state)
 {
     PanelsWorld world(static_cast<int>(state.range(0)));
-    const auto rows = std::make_shared<wfdemo::DemoRowViews>(world.panels().outlineController());
-    if (withRowViews) {
-        for (const auto& view : world.panels().outlineController()->outlineViews())
-            view->setDelegate(rows);
-    }
     plat::ev::Event commandTab;
     commandTab.type = plat::ev::EventType::KeyDown;
     commandTab.keyCode = plat::ev::Key::Tab;
@@ -110,13 +105,8 @@ void openAndMeasure(benchmark::State& state, bool withRowViews)
     state.counters["rows"] = double(outline->numberOfRows());
 }
 
-void keyPressToPanelContent(benchmark::State& state) { openAndMeasure(state, false); }
-void keyPressToPanelContentWithRowViews(benchmark::State& state) { openAndMeasure(state, true); }
-
 // The median of nine runs is the figure to read.
 BENCHMARK(keyPressToPanelContent)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(keyPressToPanelContentWithRowViews)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Application/OutlineMenuDemo.h"
 #include "Application/PanelsDemo.h"
 #include "Application/EventListenerDemo.h"
+#include "Application/OutlineUpdaterDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
@@ -252,6 +253,7 @@ int runDemo(const DemoOptions& options)
     runActionDispatcherDemo(simulatedExecutor);
     runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
     runEventListenerDemo(simulatedExecutor, desktop, options.outputFolder);
+    runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)

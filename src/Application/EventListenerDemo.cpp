@@ -1,6 +1,5 @@
 #include "Application/EventListenerDemo.h"
 
-#include "Application/DemoRowViews.h"
 #include "Input/WFInputEventListener.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Sim/EventSystem.h"
@@ -69,9 +68,6 @@ void runEventListenerDemo(plat::SimulatedExecutor& executor, const std::shared_p
     dispatcher->setSearchEscapeShortcutsEnabled(true);
     auto panels = WFPanelsController::create(dispatcher);
     dispatcher->setPanelsController(panels);
-    auto rows = std::make_shared<DemoRowViews>(panels->outlineController());
-    for (const auto& view : panels->outlineController()->outlineViews())
-        view->setDelegate(rows);
 
     plat::sim::Keyboard& keyboard = *desktop->keyboard();
     desktop->eventSystem()->clearDeliveries();

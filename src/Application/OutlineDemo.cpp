@@ -1,13 +1,10 @@
 #include "Application/OutlineDemo.h"
 
-#include "Application/DemoOutlineRows.h"
 #include "Interface/WFAppearance.h"
 #include "Interface/WFView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Window.h"
-#include "Switching/WFOutlineRowView.h"
-#include "Switching/WFOutlineRowViewProvider.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFOutlineDataSource.h"
 #include "Switching/WFOutlineView.h"
@@ -22,28 +19,6 @@
 
 namespace {
 
-// Group rows as they will be drawn in a panel, item rows a little lower.
-class DemoRowHeights : public plat::ui::OutlineViewDelegate {
-public:
-    double heightOfRowByItem(plat::ui::OutlineView& outline, const plat::ui::OutlineItem& item) override
-    {
-        if (!item.as<WFSGroup>())
-            return 25;
-        return outline.numberOfChildrenOfItem(item) == 0 ? 34 : 32;
-    }
-};
-
-using wfdemo::DemoRowViews;
-
-} // namespace
-
-std::shared_ptr<plat::ui::OutlineViewDelegate> makeDemoRowViews(std::weak_ptr<WFOutlineController> controller)
-{
-    return std::make_shared<DemoRowViews>(std::move(controller));
-}
-
-namespace {
-
 // A panel's outline (header style 0, item style 3, number hints, badges) over a
 // sidebar's (header style 1, item style 4, search hints), an item selected in
 // each, written in the light and the dark appearance.
@@ -52,7 +27,6 @@ void writeRowPictures(const std::shared_ptr<WFSearch>& search, const std::filesy
     struct Outline {
         std::shared_ptr<WFOutlineController> controller = WFOutlineController::create();
         std::shared_ptr<WFOutlineView> view = plat::ui::View::create<WFOutlineView>();
-        std::shared_ptr<DemoRowViews> rows;
     };
     constexpr double kWidth = 460, kHeight = 300;
     Outline panel, sidebar;
@@ -67,8 +41,6 @@ void writeRowPictures(const std::shared_ptr<WFSearch>& search, const std::filesy
     for (Outline* outline : {&panel, &sidebar}) {
         outline->controller->setSearch(search);
         outline->controller->setOutlineViews({outline->view});
-        outline->rows = std::make_shared<DemoRowViews>(outline->controller);
-        outline->view->setDelegate(outline->rows);
         outline->view->setFrame(plat::Rect(0, outline == &panel ? 0 : kHeight, kWidth, kHeight));
         content->addSubview(outline->view);
     }
@@ -134,9 +106,7 @@ void runOutlineDemo(plat::SimulatedExecutor& executor, const std::filesystem::pa
     auto controller = WFOutlineController::create();
     auto view = plat::ui::View::create<WFOutlineView>();
     view->setFrame(plat::Rect(0, 0, 360, 600));
-    controller->setOutlineViews({view});
-    auto heights = std::make_shared<DemoRowHeights>();
-    view->setDelegate(heights); // the row views and their heights come with the outline rows
+    controller->setOutlineViews({view}); // its updater makes the rows and their heights
     auto search = std::make_shared<WFSearch>(configuration);
     search->setShortcutMaxLength(2); // two-letter key hints for the sidebar rows below
     controller->setSearch(search);

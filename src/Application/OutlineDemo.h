@@ -16,6 +16,3 @@ class WFOutlineController;
 // are kept in `outputFolder`.
 void runOutlineDemo(plat::SimulatedExecutor& executor, const std::filesystem::path& outputFolder);
 
-// Row views from the controller's provider in the controller's styles, with their
-// heights: what the outline's updater hands its views.
-std::shared_ptr<plat::ui::OutlineViewDelegate> makeDemoRowViews(std::weak_ptr<WFOutlineController> controller);

@@ -1,6 +1,5 @@
 #include "Application/OutlineMenuDemo.h"
 
-#include "Application/DemoOutlineRows.h"
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/SimulatedDragAndDrop.h"
 #include "Platform/Sim/SimulatedMenus.h"
@@ -60,8 +59,6 @@ void runOutlineMenuDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& d
     controller->setGroupRowViewStyle(1);
     controller->setItemRowViewStyle(4);
     controller->setOutlineViews({view});
-    auto rows = std::make_shared<wfdemo::DemoRowViews>(controller);
-    view->setDelegate(rows);
     controller->setMode(WFOutlineModeCustomGroups);
     const auto reload = [&] {
         view->reloadData();

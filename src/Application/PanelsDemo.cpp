@@ -1,6 +1,5 @@
 #include "Application/PanelsDemo.h"
 
-#include "Application/DemoOutlineRows.h"
 #include "Application/DemoPictures.h"
 #include "Input/WFActionDispatcher.h"
 #include "Interface/WFAppearance.h"
@@ -65,10 +64,6 @@ void runPanelsDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskto
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(configuration.path + suffix, ignored);
     panels->outlineController()->setSearch(std::make_shared<WFSearch>(configuration));
-    // The row views the outline's updater hands out, from the real row provider.
-    auto rows = std::make_shared<wfdemo::DemoRowViews>(panels->outlineController());
-    for (const auto& view : panels->outlineController()->outlineViews())
-        view->setDelegate(rows);
 
     auto writeScreens = [&](const std::string& name) {
         const auto& screens = application.screens();

@@ -124,8 +124,6 @@ void runSidebarDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& deskt
     std::printf("\nSidebar at the right edge of the main screen:\n");
     auto sidebar = WFSidebarWindowController::windowController();
     auto outline = sidebar->outlineController();
-    auto rows = makeDemoRowViews(outline);
-    sidebar->contentView()->outlineView()->setDelegate(rows);
     sidebar->window()->setDisplayScreen(screen);
     outline->setMode(WFOutlineModeSpaceGroups, WFSpacesOptionAllOnScreen, screen,
                      std::string(WFItemDisplayInSeparateGroup));

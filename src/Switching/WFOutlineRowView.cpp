@@ -142,6 +142,20 @@ void WFOutlineRowView::updateStyle()
     auto appearance = WFAppearance::currentAppearence();
     const std::int64_t size = appearance->contentSize();
     const auto textFont = appearance->uiFontOfSize(textSizeForContentSize(size));
+    const AppliedStyle applying{style_, indexStyle_, size, textFont,
+                                appearance->uiFontOfSize(smallTextSizeForContentSize(size))};
+    if (appliedStyle_ != applying) {
+        appliedStyle_ = applying;
+        applyStyle(applying);
+    }
+    setNeedsLayout(true);
+    setNeedsDisplay(true);
+}
+
+void WFOutlineRowView::applyStyle(const AppliedStyle& applying)
+{
+    const std::int64_t size = applying.contentSize;
+    const auto& textFont = applying.textFont;
     textLabel_->setFont(textFont);
     detailTextLabel_->setFont(textFont);
     indexLabel_->setFont(textFont);
@@ -152,7 +166,7 @@ void WFOutlineRowView::updateStyle()
     indexLabel_->cell()->setLineBreakMode(plat::ui::LineBreakMode::Clipping);
     indexLabel_->setAlignment(indexStyle_ == IndexStyleNumbers ? plat::gfx::TextAlignment::Right
                                                                : plat::gfx::TextAlignment::Left);
-    statusLabel_->setFont(appearance->uiFontOfSize(smallTextSizeForContentSize(size)));
+    statusLabel_->setFont(applying.smallFont);
     statusLabel_->layer().zPosition = kBadgeZPosition;
     indexLabel_->layer().zPosition = 0;
 
@@ -183,12 +197,10 @@ void WFOutlineRowView::updateStyle()
         addSubview(statusLabel_);
         addSubview(textLabel_);
         indexLabel_->layer().zPosition = kSidebarKeyHintZPosition;
-        indexLabel_->setFont(appearance->uiFontOfSize(smallTextSizeForContentSize(size)));
+        indexLabel_->setFont(applying.smallFont);
         indexLabel_->setAlignment(plat::gfx::TextAlignment::Center);
         break;
     }
-    setNeedsLayout(true);
-    setNeedsDisplay(true);
 }
 
 void WFOutlineRowView::setFrame(const plat::Rect& frame)
@@ -215,54 +227,65 @@ void WFOutlineRowView::updateLayout()
     const double S = Hr - 2 * V;
     const double C = std::ceil(0.3 * W);
     const double P = std::ceil(1.5 * H);
-    const double K =
-        std::ceil(plat::gfx::TextMeasurer::current()
-                      .sizeOf(indexStyle_ == IndexStyleNumbers ? "99" : "MM", indexLabel_->font())
-                      .width) +
-        2;
+    const double K = keyColumnWidth();
     const plat::Size badge = statusLabel_->isHidden() ? plat::Size{} : statusLabel_->size();
     const double groupHeight = rowHeightForStyle(0, size);
     const double mediumTop = mediumTextTopForContentSize(size);
 
-    for (const auto& label : {textLabel_, detailTextLabel_, indexLabel_, statusLabel_})
-        label->setFrame({});
-    textLabel_->setContentInsets({});
-    detailTextLabel_->setContentInsets({});
+    // Labels a style does not show keep an empty frame. Each frame is set once:
+    // a row reused at the same size changes nothing.
+    plat::Rect text, detail, index, status;
+    double labelTopInset = 0;
     switch (std::clamp<std::int64_t>(style_, 0, 4)) {
     case 0:
         seperatorView_->setFrame({P + X, 6, W - 2 * (P + X), 1});
-        textLabel_->setFrame({C, 10, W - X - C, groupHeight});
-        detailTextLabel_->setFrame({0, 10, C, groupHeight});
-        textLabel_->setContentInsets({mediumTop, 0, 0, 0});
-        detailTextLabel_->setContentInsets({mediumTop, 0, 0, 0});
+        text = {C, 10, W - X - C, groupHeight};
+        detail = {0, 10, C, groupHeight};
+        labelTopInset = mediumTop;
         break;
     case 1:
         seperatorView_->setFrame({H, 6, W - 2 * H, 1});
-        textLabel_->setFrame({H, 10, W - H, groupHeight});
-        detailTextLabel_->setFrame({0, 10, H, groupHeight});
-        textLabel_->setContentInsets({mediumTop, 0, 0, 0});
-        detailTextLabel_->setContentInsets({mediumTop, 0, 0, 0});
+        text = {H, 10, W - H, groupHeight};
+        detail = {0, 10, H, groupHeight};
+        labelTopInset = mediumTop;
         break;
     case 2:
         seperatorView_->setFrame({0, 6, 0, 1});
         break;
     case 3:
-        indexLabel_->setFrame({X + P, T, K, Hr - T});
-        detailTextLabel_->setFrame({X + P + K + H, T, C - H - (X + P + K + H), Hr - T});
+        index = {X + P, T, K, Hr - T};
+        detail = {X + P + K + H, T, C - H - (X + P + K + H), Hr - T};
         imageView_->setFrame({C, V, S, S});
-        textLabel_->setFrame({C + S + H, T, W - (P + (C + S + H) + X), Hr - T});
-        statusLabel_->setFrame({std::max(std::floor(C + S + 0.5 * H - badge.width), C), 0, badge.width, badge.height});
+        text = {C + S + H, T, W - (P + (C + S + H) + X), Hr - T};
+        status = {std::max(std::floor(C + S + 0.5 * H - badge.width), C), 0, badge.width, badge.height};
         break;
     default: {
         const double f = indexLabel_->font().pointSize;
         imageView_->setFrame({H, V, S, S});
-        textLabel_->setFrame({2 * H + S - 3, T, W - (H + 2 * H + S - 3), Hr - T});
-        indexLabel_->setFrame({H - std::ceil(0.4 * (K + 4)), Hr - (f + 2), K + 4, f + 2});
-        statusLabel_->setFrame(
-            {std::max(std::floor(H + S + 0.5 * (H - 3) - badge.width), H), 0, badge.width, badge.height});
+        text = {2 * H + S - 3, T, W - (H + 2 * H + S - 3), Hr - T};
+        index = {H - std::ceil(0.4 * (K + 4)), Hr - (f + 2), K + 4, f + 2};
+        status = {std::max(std::floor(H + S + 0.5 * (H - 3) - badge.width), H), 0, badge.width, badge.height};
         break;
     }
     }
+    textLabel_->setFrame(text);
+    detailTextLabel_->setFrame(detail);
+    indexLabel_->setFrame(index);
+    statusLabel_->setFrame(status);
+    textLabel_->setContentInsets({labelTopInset, 0, 0, 0});
+    detailTextLabel_->setContentInsets({labelTopInset, 0, 0, 0});
+}
+
+double WFOutlineRowView::keyColumnWidth()
+{
+    const auto& measurer = plat::gfx::TextMeasurer::current();
+    const auto& font = indexLabel_->font();
+    if (!keyColumn_ || keyColumn_->indexStyle != indexStyle_ || keyColumn_->measurer != &measurer ||
+        !(keyColumn_->font == font)) {
+        const char* sample = indexStyle_ == IndexStyleNumbers ? "99" : "MM";
+        keyColumn_ = KeyColumn{font, indexStyle_, &measurer, std::ceil(measurer.sizeOf(sample, font).width) + 2};
+    }
+    return keyColumn_->width;
 }
 
 void WFOutlineRowView::draw(const plat::Rect& dirtyRect, plat::gfx::GraphicsContext& context)

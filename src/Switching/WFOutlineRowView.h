@@ -76,7 +76,29 @@ public:
     void draw(const plat::Rect& dirtyRect, plat::gfx::GraphicsContext& context) override;
 
 private:
+    // The key hint column's width, K: the sample "99" or "MM" in the hint's font,
+    // plus 2. Measured once for each font and sample, not at every layout.
+    struct KeyColumn {
+        plat::gfx::Font font;
+        std::int64_t indexStyle = 0;
+        const void* measurer = nullptr;
+        double width = 0;
+    };
+
+    // What the fonts, alignments and subviews were last set up for: a row view
+    // reused for a row of the same style keeps them as they are.
+    struct AppliedStyle {
+        std::int64_t style = 0;
+        std::int64_t indexStyle = 0;
+        std::int64_t contentSize = 0;
+        plat::gfx::Font textFont;
+        plat::gfx::Font smallFont;
+        bool operator==(const AppliedStyle&) const = default;
+    };
+
     void updateStyle();
+    void applyStyle(const AppliedStyle& applying);
+    double keyColumnWidth();
 
     bool isPlaceholder_ = false;
     std::int64_t style_ = 0;
@@ -87,6 +109,8 @@ private:
     std::shared_ptr<WFLabel> indexLabel_;
     std::shared_ptr<WFLabel> statusLabel_;
     std::shared_ptr<plat::ui::ImageView> imageView_;
+    std::optional<KeyColumn> keyColumn_;
+    std::optional<AppliedStyle> appliedStyle_;
 };
 
 using WFOutlineRowViewRef = std::shared_ptr<WFOutlineRowView>;

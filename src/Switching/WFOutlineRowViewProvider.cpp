@@ -18,6 +18,16 @@ constexpr std::size_t kSearchKeyLength = 2;
 
 constexpr std::int64_t kSeparatorStyle = 2;
 
+// Gives a label plain text unless it shows exactly that already: a reload hands
+// most row views back to the rows they showed, and restyling text is costly.
+void setPlainText(WFLabel& label, const std::string& text)
+{
+    if (label.stringValue() == text && !label.unstyledAttributedStringValue() &&
+        label.highlightedCharacterRanges().empty())
+        return;
+    label.setStringValue(text);
+}
+
 } // namespace
 
 void WFOutlineRowViewProvider::enqueueReusableRowView(const WFOutlineRowViewRef& rowView)
@@ -54,9 +64,9 @@ WFOutlineRowViewRef WFOutlineRowViewProvider::rowViewForGroup(const WFSGroupRef&
     auto rowView = pooledOrNewRowView();
     rowView->setIsPlaceholder(false);
     rowView->setStyle(rowViewStyle);
-    rowView->textLabel()->setStringValue(group ? group->title() : "");
-    rowView->detailTextLabel()->setStringValue("");
-    rowView->indexLabel()->setStringValue("");
+    setPlainText(*rowView->textLabel(), group ? group->title() : "");
+    setPlainText(*rowView->detailTextLabel(), "");
+    setPlainText(*rowView->indexLabel(), "");
     rowView->imageView()->setImage(nullptr);
     rowView->setStatus(std::nullopt);
     return rowView;
@@ -69,8 +79,8 @@ WFOutlineRowViewRef WFOutlineRowViewProvider::rowViewForItem(const WFSItemRef& i
     if (!item)
         return rowView;
     rowView->setIsPlaceholder(std::dynamic_pointer_cast<WFSPlaceholderItem>(item) != nullptr);
-    rowView->textLabel()->setStringValue(item->title());
-    rowView->detailTextLabel()->setStringValue(item->applicationName());
+    setPlainText(*rowView->textLabel(), item->title());
+    setPlainText(*rowView->detailTextLabel(), item->applicationName());
     // Icons are named by a handle; the desktop's icon provider draws them.
     rowView->imageView()->setImage(plat::ui::NamedImages::imageNamed(item->icon()));
     updateKeyForRowView(*rowView, item, itemKeyType);
@@ -97,13 +107,13 @@ void WFOutlineRowViewProvider::updateKeyForRowView(WFOutlineRowView& rowView, co
 {
     if (keyType == WFItemKeyTypeNumber) {
         rowView.setIndexStyle(WFOutlineRowView::IndexStyleNumbers);
-        rowView.indexLabel()->setStringValue(numberKeyForItem(item));
+        setPlainText(*rowView.indexLabel(), numberKeyForItem(item));
     } else if (keyType == WFItemKeyTypeSearch) {
         rowView.setIndexStyle(WFOutlineRowView::IndexStyleLetters);
-        rowView.indexLabel()->setStringValue(searchKeyForItem(item));
+        setPlainText(*rowView.indexLabel(), searchKeyForItem(item));
     } else {
         rowView.setIndexStyle(WFOutlineRowView::IndexStyleLetters);
-        rowView.indexLabel()->setStringValue("");
+        setPlainText(*rowView.indexLabel(), "");
     }
 }
 

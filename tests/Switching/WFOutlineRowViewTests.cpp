@@ -171,6 +171,61 @@ TEST_F(OutlineRows, RowViewsComeBackFromThePoolFilledAnew)
     EXPECT_FALSE(provider().dequeueReusableRowView());
 }
 
+TEST_F(OutlineRows, AReusedRowLaysOutLikeANewOneWhateverItShowedBefore)
+{
+    controller->setMode(WFOutlineModeRecentItems);
+    struct Case {
+        std::int64_t style;
+        const char* keyType;
+        std::int64_t contentSize;
+    } cases[] = {{3, WFItemKeyTypeNumber, 0}, {4, WFItemKeyTypeNone, 0}, {3, WFItemKeyTypeNone, 0},
+                 {3, WFItemKeyTypeNone, 3},   {0, WFItemKeyTypeNone, 3},   {3, WFItemKeyTypeNumber, 3}};
+    // The frames of the parts the row shows.
+    auto frames = [](const WFOutlineRowView& row) {
+        std::vector<plat::Rect> shown;
+        for (const auto& view : row.subviews())
+            shown.push_back(view->frame());
+        return shown;
+    };
+    // The subviews in order, by their part.
+    auto parts = [](const WFOutlineRowView& row) {
+        const std::vector<plat::ui::View*> named{row.seperatorView().get(), row.textLabel().get(),
+                                                 row.detailTextLabel().get(), row.indexLabel().get(),
+                                                 row.statusLabel().get(), row.imageView().get()};
+        std::vector<long> order;
+        for (const auto& view : row.subviews())
+            order.push_back(std::find(named.begin(), named.end(), view.get()) - named.begin());
+        return order;
+    };
+    WFOutlineRowViewRef reused;
+    for (const auto& each : cases) {
+        WFAppearance::currentAppearence()->setContentSize(each.contentSize);
+        const plat::Rect frame{0, 0, 400, WFOutlineRowView::rowHeightForStyle(each.style, each.contentSize)};
+        auto fresh = provider().rowViewForItem(shownItem("Inbox"), each.style, each.keyType, false);
+        fresh->setFrame(frame);
+        if (reused)
+            provider().enqueueReusableRowView(reused);
+        reused = provider().rowViewForItem(shownItem("Inbox"), each.style, each.keyType, false);
+        ASSERT_NE(reused, fresh);
+        reused->setFrame(frame);
+        reused->layout();
+        const std::string name = std::to_string(each.style) + " " + each.keyType + " " + std::to_string(each.contentSize);
+        EXPECT_EQ(frames(*reused), frames(*fresh)) << name;
+        EXPECT_EQ(reused->textLabel()->font(), fresh->textLabel()->font()) << name;
+        EXPECT_EQ(reused->indexLabel()->font(), fresh->indexLabel()->font()) << name;
+        EXPECT_EQ(reused->indexLabel()->alignment(), fresh->indexLabel()->alignment()) << name;
+        EXPECT_EQ(parts(*reused), parts(*fresh)) << name;
+    }
+
+    // The same title again drops the match highlights a search row left.
+    reused->textLabel()->setStringValueWithHighlightedCharacterRanges("Inbox", {{0, 2}});
+    provider().enqueueReusableRowView(reused);
+    auto plain = provider().rowViewForItem(shownItem("Inbox"), 3, WFItemKeyTypeNone, false);
+    ASSERT_EQ(plain, reused);
+    EXPECT_TRUE(plain->textLabel()->highlightedCharacterRanges().empty());
+    EXPECT_EQ(plain->textLabel()->stringValue(), "Inbox");
+}
+
 TEST_F(OutlineRows, TheBadgeShowsOnlyWhileThereIsAStatus)
 {
     auto row = plat::ui::View::create<WFOutlineRowView>();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <any>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace plat::ui {
 
@@ -14,16 +14,23 @@ class OutlineItem {
 public:
     OutlineItem() = default;
     OutlineItem(std::nullptr_t) {}
-    template <class T> OutlineItem(std::shared_ptr<T> object) : address_(addressOf(object.get())), object_(std::move(object))
+    template <class T>
+    OutlineItem(std::shared_ptr<T> object)
+        : address_(addressOf(object.get())), type_(&typeid(std::shared_ptr<T>)),
+          object_(std::const_pointer_cast<void>(std::static_pointer_cast<const void>(std::move(object))))
     {
-        if (!address_)
+        if (!address_) {
             object_.reset();
+            type_ = nullptr;
+        }
     }
 
     template <class T> std::shared_ptr<T> as() const
     {
-        auto* held = std::any_cast<std::shared_ptr<T>>(&object_);
-        return held ? *held : nullptr;
+        if (!type_ || *type_ != typeid(std::shared_ptr<T>))
+            return nullptr;
+        // The pointer was converted from a T*, so it converts back exactly.
+        return std::static_pointer_cast<T>(object_);
     }
     const void* address() const { return address_; }
     explicit operator bool() const { return address_ != nullptr; }
@@ -39,7 +46,10 @@ private:
     }
 
     const void* address_ = nullptr;
-    std::any object_;
+    // The pointer as handed in, with its type: copying an item copies a
+    // shared_ptr, never a heap-held wrapper.
+    const std::type_info* type_ = nullptr;
+    std::shared_ptr<void> object_;
 };
 
 } // namespace plat::ui

@@ -261,7 +261,8 @@ int OutlineView::numberOfChildrenOfItem(const OutlineItem& item)
     auto kept = children_.find(item.address());
     if (kept != children_.end())
         return static_cast<int>(kept->second.size());
-    return static_cast<int>(fetchChildren(item).size());
+    auto dataSource = dataSource_.lock();
+    return dataSource ? std::max(0, dataSource->numberOfChildrenOfItem(*this, item)) : 0;
 }
 
 OutlineItem OutlineView::child(int index, const OutlineItem& item)

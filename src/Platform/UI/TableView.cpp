@@ -95,8 +95,9 @@ void TableView::computeHeights()
 
 void TableView::rebuildRows()
 {
-    for (auto& [row, visible] : visibleRows_)
-        recycle(row, visible);
+    // Last row first: each row view is then the last subview when it is taken out.
+    for (auto it = visibleRows_.rbegin(); it != visibleRows_.rend(); ++it)
+        recycle(it->first, it->second);
     visibleRows_.clear();
     tile();
 }

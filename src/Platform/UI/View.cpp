@@ -55,9 +55,12 @@ void View::removeFromSuperview()
     auto parent = superview();
     if (!parent)
         return;
+    // A view is among its superview's subviews once. The search starts at the
+    // end, where views taken out in the reverse order of adding them are found.
     auto& siblings = parent->subviews_;
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
-                   siblings.end());
+    auto found = std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& v) { return v.get() == this; });
+    if (found != siblings.rend())
+        siblings.erase(std::next(found).base());
     superview_.reset();
     parent->needsLayout_ = true;
 }
