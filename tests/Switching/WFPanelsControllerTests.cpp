@@ -288,8 +288,11 @@ TEST_F(PanelsController, APanelIsAtLeast34PointsHighAndKeepsItsFirstItemInPlace)
     WFAppearance::currentAppearence()->setContentSize(4);
     EXPECT_EQ(panel(0)->width(), 1254) << "an appearance change resizes the panels";
 
+    EXPECT_EQ(plat::ui::View::create<WFPanelContentView>()->height(), WFPanelContentView::kMinimumHeight)
+        << "nothing listed and no command text";
     const auto& content = panelControllers()[0]->contentView();
-    EXPECT_EQ(content->height(), WFPanelContentView::kMinimumHeight) << "nothing listed yet";
+    EXPECT_EQ(content->height(), content->borderInsets().top + content->outlineView()->height() +
+                                     content->borderInsets().bottom) << "the rows listed before any show";
     EXPECT_FALSE(panelControllers()[0]->layoutShouldMaintainFirstItemPositionForWindow(*panel(0)));
 
     dispatcher->showSearchWithCharacters("zzzz", Flag::Command);
