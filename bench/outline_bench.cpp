@@ -4,6 +4,7 @@
 // changes costs a shown panel: the data source and every row view made again.
 // 50 applications with 10 windows each run on the simulated desktop, followed by
 // the workspace model.
+#include "DocumentApplications.h"
 #include "Interface/WFScrollView.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
@@ -50,14 +51,7 @@ public:
             std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
         context_->setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
 
-        for (int application = 0; application < kApplications; ++application) {
-            const std::string name = "App " + std::to_string(application);
-            auto pid = desktop->launch({.bundleIdentifier = "com.example.app" + std::to_string(application),
-                                        .localizedName = name,
-                                        .bundleUrl = "file:///Applications/" + name + ".app"});
-            for (int window = 0; window < kWindowsPerApplication; ++window)
-                desktop->openWindow(pid, {.title = name + " — Document " + std::to_string(window)});
-        }
+        launchDocumentApplications(*desktop, kApplications, kWindowsPerApplication);
         workspace_ = WFSWorkspace::sharedWorkspace();
         workspace_->setGrouping(std::string(WFWorkspaceGroupingBySpace));
         executor_->runUntilIdle();

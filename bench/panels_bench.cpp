@@ -3,9 +3,9 @@
 // placed and ordered front, and its views laid out as the next display pass
 // would. The panel is shown at once; the deliberate 0.125-second delay of the
 // delayed show is not part of it. 50 and 500 windows (ten per application) on
-// the simulated desktop, followed by the workspace model. The second variant
-// gives the panels' outline views their row views from the real row provider,
-// as the outline's updater does.
+// the simulated desktop, followed by the workspace model, with the row views
+// the outline's updater hands out.
+#include "DocumentApplications.h"
 #include "Input/WFActionDispatcher.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
@@ -43,14 +43,7 @@ public:
         context_ = std::make_unique<plat::Context>(std::move(executor));
         auto desktop = std::make_shared<plat::sim::Desktop>();
         plat::sim::registerDesktopServices(*context_, desktop);
-        for (int application = 0; application < windows / kWindowsPerApplication; ++application) {
-            const std::string name = "App " + std::to_string(application);
-            auto pid = desktop->launch({.bundleIdentifier = "com.example.app" + std::to_string(application),
-                                        .localizedName = name,
-                                        .bundleUrl = "file:///Applications/" + name + ".app"});
-            for (int window = 0; window < kWindowsPerApplication; ++window)
-                desktop->openWindow(pid, {.title = name + " — Document " + std::to_string(window)});
-        }
+        launchDocumentApplications(*desktop, windows / kWindowsPerApplication, kWindowsPerApplication);
         workspace_ = WFSWorkspace::sharedWorkspace();
         workspace_->setGrouping(std::string(WFWorkspaceGroupingBySpace));
         executor_->runUntilIdle();
