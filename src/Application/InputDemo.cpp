@@ -1,5 +1,6 @@
 #include "Application/InputDemo.h"
 
+#include "Input/WFSlideGestureRecognizer.h"
 #include "Platform/Events/Keyboard.h"
 #include "Platform/Sim/EventSystem.h"
 #include "Platform/Sim/Keyboard.h"
@@ -37,6 +38,48 @@ void printLayouts(plat::sim::Keyboard& keyboard)
                     ev::keyName(Key::Q, &layout).c_str());
     }
     keyboard.selectLayout("US");
+}
+
+// Prints what the slide gesture recognizer reports, as the action dispatcher would receive it.
+class PrintingSlideDelegate final : public WFSlideGestureRecognizerDelegate {
+public:
+    void gestureRecognizer(WFSlideGestureRecognizer&, double selectItemForTouchY) override
+    {
+        std::printf("  select the item at %.2f of the list's height\n", selectItemForTouchY);
+    }
+    void activateSelectedItemForGestureRecognizer(WFSlideGestureRecognizer&) override
+    {
+        std::printf("  lifted: activate the selected item\n");
+    }
+    void cancelSelectionForGestureRecognizer(WFSlideGestureRecognizer&) override
+    {
+        std::printf("  cancelled: hide the Panel\n");
+    }
+};
+
+void showSlideGesture(plat::SimulatedExecutor& executor, plat::sim::Desktop& desktop)
+{
+    auto delegate = std::make_shared<PrintingSlideDelegate>();
+    auto recognizer = WFSlideGestureRecognizer::create();
+    recognizer->setDelegate(delegate);
+    recognizer->setDoubleTouchGestureEnabled(true);
+    const plat::sim::TouchStep landing = plat::sim::TouchStep::land(
+        {{.identifier = 1, .posX = 0.1f, .posY = 0.99f}, {.identifier = 2, .posX = 0.12f, .posY = 0.8f}});
+
+    std::printf("\nThe slide gesture: two fingers rest in the top left corner, slide half the trackpad down, lift:\n");
+    desktop.trackpad()->play({landing, plat::sim::TouchStep::hold(0.15), plat::sim::TouchStep::slide(0.5, 0, -1.0f),
+                              plat::sim::TouchStep::lift()},
+                             0.05);
+    executor.advance(1);
+
+    std::printf("\nA quick tap in the corner shows nothing; a third finger cancels a slide:\n");
+    desktop.trackpad()->play({landing, plat::sim::TouchStep::hold(0.05), plat::sim::TouchStep::lift()});
+    executor.advance(1);
+    desktop.trackpad()->play({landing, plat::sim::TouchStep::hold(0.15),
+                              plat::sim::TouchStep::land({{.identifier = 3, .posX = 0.5f, .posY = 0.4f}}),
+                              plat::sim::TouchStep::lift()},
+                             0.05);
+    executor.advance(1);
 }
 
 void printDeliveries(plat::sim::EventSystem& events)
@@ -104,6 +147,7 @@ void runInputDemo(plat::SimulatedExecutor& executor, const std::shared_ptr<plat:
                                plat::sim::TouchStep::slide(0.1, 0, -2.0f), plat::sim::TouchStep::lift()});
     executor.advance(1);
     std::printf("  %d frames; at the lift the upper finger was at y %.2f\n", frames, last.touches.front().posY);
+    showSlideGesture(executor, *desktop);
 
     std::printf("\nSecure input turned on by Safari: the tap no longer sees keys.\n");
     auto secure = desktop->secureInput();

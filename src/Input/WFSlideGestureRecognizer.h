@@ -1,5 +1,11 @@
 #pragma once
 
+#include "Input/WFGestureRecognizer.h"
+#include "Platform/Foundation/Executor.h"
+#include "Platform/Foundation/Geometry.h"
+
+#include <cstdint>
+#include <deque>
 #include <memory>
 
 class WFSlideGestureRecognizer;
@@ -16,9 +22,14 @@ public:
 };
 
 // Recognizes two fingers placed at a top corner of the trackpad and slid down
-// along its side. Main thread only.
-class WFSlideGestureRecognizer : public std::enable_shared_from_this<WFSlideGestureRecognizer> {
+// along its side. While they slide the pointer stays where it was. Main thread only.
+class WFSlideGestureRecognizer final : public WFGestureRecognizer,
+                                       public std::enable_shared_from_this<WFSlideGestureRecognizer> {
 public:
+    // A gesture whose frames stop this long (the trackpad went away, or frames
+    // were lost) is cancelled, so that it never keeps swallowing scrolling.
+    static constexpr double kStalledGestureTimeout = 0.5;
+
     static std::shared_ptr<WFSlideGestureRecognizer> create() { return std::make_shared<WFSlideGestureRecognizer>(); }
 
     std::shared_ptr<WFSlideGestureRecognizerDelegate> delegate() const { return delegate_.lock(); }
@@ -34,7 +45,29 @@ public:
     // Abandons a slide in progress.
     void cancel();
 
+    void recognizeGestureWithEvent(const plat::ev::TouchFrame& frame) override;
+
+    std::int32_t primaryTouchIdentifier() const { return primaryTouchIdentifier_; }
+    double beganTimestamp() const { return beganTimestamp_; }
+    double lastHighlightUpdateTimestamp() const { return lastHighlightUpdateTimestamp_; }
+    // The last (at most five) mapped positions, newest first.
+    const std::deque<double>& touchYMovingAverageQueue() const { return touchYMovingAverageQueue_; }
+    plat::Point initialCursorLocation() const { return initialCursorLocation_; }
+
 private:
+    void gestureBeganWithEvent(const plat::ev::TouchFrame& frame);
+    void gestureChangedWithEvent(const plat::ev::TouchFrame& frame);
+    void gestureEndedWithEvent();
+    void gestureCancelledWithEvent();
+    void warpCursorBack() const;
+    void watchForStalledFrames();
+
     std::weak_ptr<WFSlideGestureRecognizerDelegate> delegate_;
     bool doubleTouchGestureEnabled_ = false;
+    std::int32_t primaryTouchIdentifier_ = 0;
+    double beganTimestamp_ = 0;
+    double lastHighlightUpdateTimestamp_ = 0;
+    std::deque<double> touchYMovingAverageQueue_;
+    plat::Point initialCursorLocation_{};
+    plat::TaskHandle stalledGestureCheck_;
 };

@@ -432,6 +432,30 @@ TEST_F(InputEventListener, SettingsReachTheRecognizerAndTheTap)
     EXPECT_EQ(WFInputEventListener::sharedListener(), listener) << "one listener per process";
 }
 
+TEST_F(InputEventListener, ASlideSwallowsScrollingUntilItsFramesStop)
+{
+    auto scrollSwallowed = [&] {
+        desktop().mouseWheel()->scroll(1);
+        world.advance(0.01);
+        const auto deliveries = eventSystem().deliveries();
+        eventSystem().clearDeliveries();
+        return !deliveries.empty() && deliveries.back().swallowed;
+    };
+    listener->setDoubleTouchSwitchGestureActive(true);
+    // Two fingers rest in the top left corner; then the trackpad goes quiet
+    // without a lifting frame.
+    desktop().trackpad()->play({plat::sim::TouchStep::land({{.identifier = 1, .posX = 0.1f, .posY = 0.99f},
+                                                            {.identifier = 2, .posX = 0.15f, .posY = 0.8f}}),
+                                plat::sim::TouchStep::hold(0.2)});
+    world.advance(0.15);
+    EXPECT_TRUE(scrollSwallowed()) << "the fingers are sliding";
+    world.advance(0.2 + 0.3);
+    EXPECT_TRUE(scrollSwallowed()) << "a short pause in the frames";
+    world.advance(0.3);
+    EXPECT_FALSE(scrollSwallowed()) << "the stuck slide was cancelled";
+    listener->setDoubleTouchSwitchGestureActive(false);
+}
+
 class UntrustedInputEventListener : public DesktopTest {};
 
 TEST_F(UntrustedInputEventListener, WithoutTheTapAFailureIsLoggedAndKeysPass)
