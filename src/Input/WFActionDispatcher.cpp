@@ -1,6 +1,8 @@
 #include "Input/WFActionDispatcher.h"
 
 #include "Application/WFApplicationController.h"
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFPanelsController.h"
@@ -8,7 +10,9 @@
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace {
 
@@ -18,6 +22,11 @@ using plat::ev::EventFlags;
 
 // Any of Function, Command, Option and Control.
 constexpr EventFlags kCommandModifiers = Flag::Function | Flag::Command | Flag::Option | Flag::Control;
+
+// A key held this long (or the key-repeat delay, when shorter) is a long press;
+// the check runs a little later so that a release right at the threshold is seen first.
+constexpr double kLongPressLongestThreshold = 0.416;
+constexpr double kLongPressCheckFactor = 1.1;
 
 bool matches(const WFShortcutRef& shortcut, const plat::ev::Event& event)
 {
@@ -227,9 +236,150 @@ bool WFActionDispatcher::processModifierHeldSearch(const plat::ev::Event& event,
            processEvent(event, modifiers, Flag::Option);
 }
 
-// The panel's own keys and scrolling come with the in-panel key handling; until
-// then the panel leaves such keys to its text view and scrolling to its list.
-bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event&) { return false; }
+bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event& uiEvent)
+{
+    plat::ev::Event event;
+    event.type = plat::ev::EventType::KeyDown;
+    event.keyCode = static_cast<plat::ev::KeyCode>(uiEvent.keyCode);
+    event.flags = uiEvent.modifierFlags;
+    event.characters = uiEvent.characters;
+    event.charactersIgnoringModifiers = uiEvent.characters;
+    if (uiEvent.keyCode == plat::ui::KeyCode::None)
+        return false; // a key known only by its text: no layout can read it
+    return performLayoutIndependentKeyEquivalentForEvent(event) || performControlCharacterKeyEquivalentForEvent(event) ||
+           performCharacterKeyEquivalentForEvent(event, false);
+}
+
+bool WFActionDispatcher::performLayoutIndependentKeyEquivalentForEvent(const plat::ev::Event& event)
+{
+    auto panels = panelsController();
+    if (!panels)
+        return false;
+    auto actions = panels->outlineController()->actions();
+    const EventFlags flags = event.flags;
+    const EventFlags modifiers = event.deviceIndependentFlags();
+    // Arrows carry Function; Command, Caps Lock and Numeric pad do not matter to them.
+    const bool arrowFlags = (flags & 0xFFCE0000) == Flag::Function || modifiers == (Flag::Function | Flag::Option);
+    const WFOutlineMode mode = panels->outlineController()->mode();
+    const bool movable = mode == WFOutlineModeCustomGroups || mode == WFOutlineModeSpaceGroups;
+    const bool moveFlags = modifiers == (Flag::Function | Flag::Command | Flag::Shift) ||
+                           modifiers == (Flag::Function | Flag::Option | Flag::Shift);
+
+    std::function<void()> action;
+    switch (event.keyCode) {
+    case Key::Return:
+        action = [&] { actions->activateSelectedItem(); };
+        break;
+    case Key::Escape:
+        action = [&] { actions->deactivate(); };
+        break;
+    case Key::ForwardDelete:
+        if (!(flags & Flag::Function))
+            return false;
+        [[fallthrough]];
+    case Key::Delete:
+        action = [&] {
+            if (!panels->commandTextViews().empty())
+                panels->commandTextViews().front()->doCommandBySelector("deleteBackward:");
+        };
+        break;
+    case Key::Tab:
+        if (modifiers == 0)
+            action = [&] { actions->selectNextItem(); };
+        else if (modifiers == Flag::Shift)
+            action = [&] { actions->selectPreviousItem(); };
+        break;
+    case Key::UpArrow:
+    case Key::PageUp:
+        if (arrowFlags)
+            action = [&] { actions->selectPreviousItem(); };
+        else if (event.keyCode == Key::UpArrow && movable && moveFlags)
+            action = [&] { actions->moveSelectedItemUp(); };
+        break;
+    case Key::DownArrow:
+    case Key::PageDown:
+        if (arrowFlags)
+            action = [&] { actions->selectNextItem(); };
+        else if (event.keyCode == Key::DownArrow && movable && moveFlags)
+            action = [&] { actions->moveSelectedItemDown(); };
+        break;
+    default:
+        break;
+    }
+    if (!action)
+        return false;
+    if (event.type == plat::ev::EventType::KeyDown)
+        action();
+    return true;
+}
+
+bool WFActionDispatcher::performControlCharacterKeyEquivalentForEvent(const plat::ev::Event& event)
+{
+    auto panels = panelsController();
+    if (!panels)
+        return false;
+    const EventFlags modifiers = event.deviceIndependentFlags();
+    if ((event.flags & 0xFFCE0000) != Flag::Control && modifiers != (Flag::Control | Flag::Function) &&
+        modifiers != (Flag::Control | Flag::Option))
+        return false;
+    const std::string character = charactersFromEvent(event, Flag::Command);
+    auto actions = panels->outlineController()->actions();
+    const bool keyDown = event.type == plat::ev::EventType::KeyDown;
+    if (character == "p" || character == "k") {
+        if (keyDown)
+            actions->selectPreviousItem();
+        return true;
+    }
+    if (character == "n" || character == "j") {
+        if (keyDown)
+            actions->selectNextItem();
+        return true;
+    }
+    return false;
+}
+
+bool WFActionDispatcher::performCharacterKeyEquivalentForEvent(const plat::ev::Event& event, bool allowOptionKeyEvents)
+{
+    auto panels = panelsController();
+    if (!panels)
+        return false;
+    if ((event.flags & Flag::Option) && !allowOptionKeyEvents)
+        return false;
+    const EventFlags modifiers = event.deviceIndependentFlags();
+    if (modifiers != Flag::Option && modifiers != Flag::Command && modifiers != Flag::Function)
+        return false;
+    const std::string character = charactersFromEvent(event, Flag::Command);
+    auto actions = panels->outlineController()->actions();
+    const bool keyDown = event.type == plat::ev::EventType::KeyDown;
+    const bool firstKeyDown = keyDown && !event.isRepeat;
+    if (character == "p" || character == "k" || character == "n" || character == "j") {
+        if (keyDown) {
+            if (character == "p" || character == "k")
+                actions->selectPreviousItem();
+            else
+                actions->selectNextItem();
+        }
+        return true;
+    }
+    std::function<void()> action;
+    if (character == ",")
+        action = [this] { showPreferences(); };
+    else if (character == "s")
+        action = [this, modifiers] { showSearchWithCharacters("", modifiers); };
+    else if (character == "h")
+        action = [&] { actions->hideApplicationForSelectedItem(); };
+    else if (character == "m")
+        action = [&] { actions->minimizeSelectedItem(); };
+    else if (character == "q")
+        action = [&] { actions->quitApplicationForSelectedItem(); };
+    else if (character == "w")
+        action = [&] { actions->closeSelectedItem(); };
+    else
+        return false;
+    if (firstKeyDown)
+        action();
+    return true;
+}
 
 void WFActionDispatcher::scrollThroughItems(const plat::ui::Event&) {}
 
@@ -248,15 +398,25 @@ bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags d
         return false;
     const EventFlags held = deviceIndependentModifierFlags & ~ignoringModifierFlags;
     if (panels->panelsActive()) {
-        if (!isCharacterKeyCode(event.keyCode) || !activateSelectedItemOnModifierKeysRelease_ ||
-            panels->outlineController()->mode() != WFOutlineModeSearch)
+        if (performLayoutIndependentKeyEquivalentForEvent(event) || performControlCharacterKeyEquivalentForEvent(event))
+            return true;
+        if (!isCharacterKeyCode(event.keyCode) || !activateSelectedItemOnModifierKeysRelease_)
             return false;
-        // Typing on into a search opened by this modifier.
-        if (ignoringModifierFlags != searchActivationModifierFlags_)
-            return false;
-        if (event.type == plat::ev::EventType::KeyDown && !event.isRepeat)
-            panels->keyDownInCommandTextView(eventFromEvent(event, held));
-        return true;
+        switch (panels->outlineController()->mode()) {
+        case WFOutlineModeSearch:
+            // Typing on into a search opened by this modifier.
+            if (ignoringModifierFlags != searchActivationModifierFlags_)
+                return false;
+            if (event.type == plat::ev::EventType::KeyDown && !event.isRepeat)
+                panels->keyDownInCommandTextView(eventFromEvent(event, held));
+            return true;
+        case WFOutlineModeRecentItems:
+            if (recentItemsSwitcherSearchEnabled_)
+                return processLongPress(eventFromEvent(event, held), event, ignoringModifierFlags);
+            return performCharacterKeyEquivalentForEvent(event, true);
+        default:
+            return performCharacterKeyEquivalentForEvent(event, true);
+        }
     }
     EventFlags allowed = ~EventFlags{0};
     if (ignoringModifierFlags == Flag::Option)
@@ -270,6 +430,62 @@ bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags d
     if (event.type == plat::ev::EventType::KeyDown && !event.isRepeat)
         showSearchWithCharacters(charactersFromEvent(event, held), ignoringModifierFlags);
     return true;
+}
+
+double WFActionDispatcher::longPressThreshold() const
+{
+    auto keyboard = plat::ev::Keyboard::shared();
+    const double repeatDelay = keyboard ? keyboard->keyRepeatDelay() : kLongPressLongestThreshold;
+    return std::min(repeatDelay, kLongPressLongestThreshold);
+}
+
+bool WFActionDispatcher::processLongPress(const plat::ev::Event& translated, const plat::ev::Event& event,
+                                          EventFlags activationFlags)
+{
+    if (translated.isRepeat)
+        return true;
+    if (translated.type == plat::ev::EventType::KeyDown) {
+        keyDownEventsQueue_.push_back(translated);
+        if (potentialLongPressEvent_) {
+            // A second key: the user is typing, not holding.
+            potentialLongPressEvent_.reset();
+            return true;
+        }
+        potentialLongPressEvent_ = event;
+        potentialLongPressNumber_ = ++pressCount_;
+        potentialLongPressEventKeyDownTime_ = plat::Context::current().clock().absoluteTime();
+        std::weak_ptr<WFActionDispatcher> weakSelf = weak_from_this();
+        const std::uint64_t pressNumber = potentialLongPressNumber_;
+        plat::RunLoop::main().after(longPressThreshold() * kLongPressCheckFactor, [weakSelf, pressNumber] {
+            if (auto self = weakSelf.lock())
+                self->longPressCheck(pressNumber);
+        });
+        return true;
+    }
+    // Key-up. Whatever is queued was not taken by a long press, so it is typed:
+    // also a key released after the threshold but before the check ran, and the
+    // keys typed after a held one.
+    std::vector<plat::ev::Event> queued;
+    queued.swap(keyDownEventsQueue_);
+    potentialLongPressEvent_.reset();
+    if (!queued.empty()) {
+        showSearchWithCharacters("", activationFlags);
+        if (auto panels = panelsController()) {
+            for (const auto& typed : queued)
+                panels->keyDownInCommandTextView(typed);
+        }
+    }
+    return true;
+}
+
+void WFActionDispatcher::longPressCheck(std::uint64_t pressNumber)
+{
+    if (!potentialLongPressEvent_ || potentialLongPressNumber_ != pressNumber)
+        return;
+    const plat::ev::Event event = *potentialLongPressEvent_;
+    keyDownEventsQueue_.clear();
+    potentialLongPressEvent_.reset();
+    performCharacterKeyEquivalentForEvent(event, true);
 }
 
 plat::ev::Event WFActionDispatcher::eventFromEvent(const plat::ev::Event& event, EventFlags modifierFlags)

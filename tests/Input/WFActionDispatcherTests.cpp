@@ -1,5 +1,7 @@
 #include "Input/WFActionDispatcher.h"
 
+#include "FixedKeyboard.h"
+
 #include "Platform/Sim/Keyboard.h"
 #include "Switching/OutlineWorld.h"
 #include "Switching/WFOutlineActions.h"
@@ -409,6 +411,181 @@ TEST_F(ActionDispatcher, TheCommandTextIsTheSearchQuery)
     panels->setCommandString("x");
     dispatcher->commandStringChanged();
     EXPECT_EQ(outline()->mode(), WFOutlineModeSpaceGroups) << "outside search the text is no query";
+}
+
+// Keys reaching the open Command-Tab panel as its key window, read in each layout.
+struct PanelKeyCase {
+    const char* name;
+    const char* layout;
+    KeyCode key;
+    EventFlags flags;
+    bool taken;
+    int step;           // +1 the selection moved down, -1 up, 0 it stayed
+    WFOutlineMode mode; // the outline mode afterwards, -1: the panel closed
+};
+
+class ActionDispatcherPanelKeys : public ActionDispatcher, public ::testing::WithParamInterface<PanelKeyCase> {};
+
+TEST_P(ActionDispatcherPanelKeys, TakeTheKeyInEveryLayout)
+{
+    const PanelKeyCase& c = GetParam();
+    FixedKeyboard::install(world.context(), c.layout);
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    auto actions = outline()->actions();
+    const WFSItemRef before = actions->selectedItem();
+    ASSERT_TRUE(before);
+
+    const Event event = keyEvent(c.key, c.flags);
+    EXPECT_EQ(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(event.keyCode, "", event.flags)), c.taken);
+
+    EXPECT_EQ(panels->panelsActive(), c.mode >= 0);
+    if (c.mode < 0)
+        return;
+    EXPECT_EQ(outline()->mode(), c.mode);
+    if (c.mode != WFOutlineModeRecentItems)
+        return;
+    if (c.step == 0) {
+        EXPECT_EQ(actions->selectedItem(), before);
+        return;
+    }
+    EXPECT_NE(actions->selectedItem(), before);
+    if (c.step > 0)
+        actions->selectPreviousItem();
+    else
+        actions->selectNextItem();
+    EXPECT_EQ(actions->selectedItem(), before) << "one step";
+}
+
+constexpr EventFlags Fn = Flag::Function;
+constexpr EventFlags Cmd = Flag::Command;
+constexpr EventFlags Opt = Flag::Option;
+constexpr EventFlags Ctrl = Flag::Control;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ActionDispatcherPanelKeys,
+    ::testing::Values(
+        PanelKeyCase{"TabNext", "us", Key::Tab, 0, true, 1, Recent},
+        PanelKeyCase{"ShiftTabPrevious", "us", Key::Tab, Flag::Shift, true, -1, Recent},
+        PanelKeyCase{"ControlTabIsNotTaken", "us", Key::Tab, Ctrl, false, 0, Recent},
+        PanelKeyCase{"DownNext", "us", Key::DownArrow, 0, true, 1, Recent},
+        PanelKeyCase{"CommandUpPrevious", "us", Key::UpArrow, Cmd, true, -1, Recent},
+        PanelKeyCase{"OptionPageDownNext", "us", Key::PageDown, Opt, true, 1, Recent},
+        PanelKeyCase{"ControlDownIsNotTaken", "us", Key::DownArrow, Ctrl, false, 0, Recent},
+        PanelKeyCase{"MoveOnlyInGroups", "us", Key::DownArrow, Cmd | Flag::Shift, false, 0, Recent},
+        PanelKeyCase{"ReturnActivates", "us", Key::Return, Cmd, true, 0, Closed},
+        PanelKeyCase{"EscapeCancels", "us", Key::Escape, 0, true, 0, Closed},
+        PanelKeyCase{"CommandN", "us", Key::N, Cmd, true, 1, Recent},
+        PanelKeyCase{"CommandK", "us", Key::K, Cmd, true, -1, Recent},
+        PanelKeyCase{"FunctionJ", "us", Key::J, Fn, true, 1, Recent},
+        PanelKeyCase{"OptionNIsLeftToTheTextView", "us", Key::N, Opt, false, 0, Recent},
+        PanelKeyCase{"ShiftCommandNIsNotTaken", "us", Key::N, Cmd | Flag::Shift, false, 0, Recent},
+        PanelKeyCase{"ControlP", "us", Key::P, Ctrl, true, -1, Recent},
+        PanelKeyCase{"ControlOptionN", "us", Key::N, Ctrl | Opt, true, 1, Recent},
+        PanelKeyCase{"ControlCommandJ", "us", Key::J, Ctrl | Cmd, true, 1, Recent},
+        PanelKeyCase{"ControlShiftNIsNotTaken", "us", Key::N, Ctrl | Flag::Shift, false, 0, Recent},
+        PanelKeyCase{"CommandSOpensSearch", "us", Key::S, Cmd, true, 0, WFOutlineModeSearch},
+        PanelKeyCase{"CommandAIsNotTaken", "us", Key::A, Cmd, false, 0, Recent},
+        // German: Y and Z change places; the keys in question stay where they are.
+        PanelKeyCase{"GermanCommandN", "de", Key::N, Cmd, true, 1, Recent},
+        PanelKeyCase{"GermanControlK", "de", Key::K, Ctrl, true, -1, Recent},
+        PanelKeyCase{"GermanCommandS", "de", Key::S, Cmd, true, 0, WFOutlineModeSearch},
+        // French: the key of an English M types a comma, that of an English semicolon
+        // an m, and the English Q key an a.
+        PanelKeyCase{"FrenchCommaKeyIsNotN", "fr", Key::N, Cmd, true, 1, Recent},
+        PanelKeyCase{"FrenchCommandQKeyIsA", "fr", Key::Q, Cmd, false, 0, Recent},
+        PanelKeyCase{"FrenchCommandMKeyIsComma", "fr", Key::M, Cmd, true, 0, Recent},
+        PanelKeyCase{"FrenchDeadCircumflexIsNotTaken", "fr", Key::LeftBracket, Cmd, false, 0, Recent}),
+    [](const ::testing::TestParamInfo<PanelKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDispatcher, DeleteKeysDeleteBackwardInTheCommandText)
+{
+    dispatcher->showSearchWithCharacters("sa", Flag::Command);
+    EXPECT_TRUE(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(Key::Delete, "", 0)));
+    EXPECT_EQ(panels->commandString(), "s");
+    EXPECT_FALSE(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(Key::ForwardDelete, "", 0)))
+        << "Forward Delete counts only with Function";
+    EXPECT_TRUE(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(Key::ForwardDelete, "", Flag::Function)));
+    EXPECT_EQ(panels->commandString(), "");
+}
+
+TEST_F(ActionDispatcher, CommandKeysHeldInTheRecentItemsPanelActOnTheSelection)
+{
+    FixedKeyboard::install(world.context(), "us");
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    const WFSItemRef first = outline()->actions()->selectedItem();
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::J, LeftCommand)));
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::J, LeftCommand, EventType::KeyDown, true)));
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::J, LeftCommand, EventType::KeyUp)));
+    outline()->actions()->selectPreviousItem();
+    outline()->actions()->selectPreviousItem();
+    EXPECT_EQ(outline()->actions()->selectedItem(), first) << "the down and its repeat, not the up";
+    EXPECT_FALSE(dispatcher->processGlobalKeyEvent(keyEvent(Key::A, LeftCommand)));
+}
+
+// Typing in the recent-items panel with search typing on: a short press types
+// into a new search, a long one is the key's command. With a 0.5 s key-repeat
+// delay the threshold is 0.416 s and the check runs at 0.4576 s.
+struct LongPressCase {
+    const char* name;
+    KeyCode key;
+    double held;
+    const char* search; // the search text afterwards, nullptr: no search
+    int step;
+};
+
+class ActionDispatcherLongPress : public ActionDispatcher, public ::testing::WithParamInterface<LongPressCase> {};
+
+TEST_P(ActionDispatcherLongPress, ShortPressTypesLongPressCommands)
+{
+    const LongPressCase& c = GetParam();
+    FixedKeyboard::install(world.context(), "us");
+    dispatcher->setRecentItemsSwitcherSearchEnabled(true);
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    const WFSItemRef before = outline()->actions()->selectedItem();
+
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(c.key, LeftCommand)));
+    world.advance(c.held);
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(c.key, LeftCommand, EventType::KeyUp)));
+    world.advance(1);
+
+    if (c.search) {
+        EXPECT_EQ(outline()->mode(), WFOutlineModeSearch);
+        EXPECT_EQ(panels->commandString(), c.search);
+        return;
+    }
+    EXPECT_EQ(outline()->mode(), WFOutlineModeRecentItems);
+    if (c.step > 0) {
+        EXPECT_NE(outline()->actions()->selectedItem(), before);
+        outline()->actions()->selectPreviousItem();
+    }
+    EXPECT_EQ(outline()->actions()->selectedItem(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ActionDispatcherLongPress,
+    ::testing::Values(LongPressCase{"ShortTypes", Key::N, 0.2, "n", 0},
+                      LongPressCase{"JustUnderTheThresholdTypes", Key::N, 0.41, "n", 0},
+                      // Released after the threshold but before the check: typed, not lost.
+                      LongPressCase{"BeforeTheCheckTypes", Key::N, 0.44, "n", 0},
+                      LongPressCase{"LongSelectsNext", Key::N, 0.46, nullptr, 1},
+                      LongPressCase{"LongOnAPlainLetterDoesNothing", Key::A, 0.6, nullptr, 0}),
+    [](const ::testing::TestParamInfo<LongPressCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDispatcher, KeysTypedWhileOneIsHeldAreAllTyped)
+{
+    FixedKeyboard::install(world.context(), "us");
+    dispatcher->setRecentItemsSwitcherSearchEnabled(true);
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    EXPECT_TRUE(down(Key::M, LeftCommand));
+    world.advance(0.2);
+    EXPECT_TRUE(down(Key::A, LeftCommand | LeftShift));
+    world.advance(0.6); // no long press: the second key cancelled it
+    EXPECT_EQ(outline()->mode(), WFOutlineModeRecentItems);
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::M, LeftCommand, EventType::KeyUp)));
+    EXPECT_EQ(panels->commandString(), "mA");
+    EXPECT_EQ(dispatcher->searchActivationModifierFlags(), Flag::Command);
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::A, LeftCommand | LeftShift, EventType::KeyUp)));
+    EXPECT_EQ(panels->commandString(), "mA");
 }
 
 } // namespace
