@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -27,6 +28,13 @@ constexpr EventFlags kCommandModifiers = Flag::Function | Flag::Command | Flag::
 // the check runs a little later so that a release right at the threshold is seen first.
 constexpr double kLongPressLongestThreshold = 0.416;
 constexpr double kLongPressCheckFactor = 1.1;
+
+// Trackpad scrolling: points per selection step, the most one event counts, and
+// the pause after which a scroll without phases starts afresh.
+constexpr double kScrollStepDistance = 20;
+constexpr double kMaxScrollDelta = 30;
+constexpr double kScrollGesturePause = 1.0;
+constexpr double kIgnoreMouseMovesAfterScroll = 1.0;
 
 bool matches(const WFShortcutRef& shortcut, const plat::ev::Event& event)
 {
@@ -381,7 +389,49 @@ bool WFActionDispatcher::performCharacterKeyEquivalentForEvent(const plat::ev::E
     return true;
 }
 
-void WFActionDispatcher::scrollThroughItems(const plat::ui::Event&) {}
+void WFActionDispatcher::scrollThroughItems(const plat::ui::Event& event)
+{
+    auto outline = outlineController();
+    if (!outline)
+        return;
+    const long steps = scrollSteps(event);
+    // The list moves under a still pointer: that is no choice of the user's.
+    outline->setIgnoreMouseMoveEventsTillTime(plat::Context::current().clock().absoluteTime() +
+                                              kIgnoreMouseMovesAfterScroll);
+    auto actions = outline->actions();
+    for (long step = 0; step < steps; ++step)
+        actions->selectNextItemUntilLastItem();
+    for (long step = 0; step > steps; --step)
+        actions->selectPreviousItemUntilFirstItem();
+}
+
+long WFActionDispatcher::scrollSteps(const plat::ui::Event& event)
+{
+    // Scrolling down (content up) moves the selection down.
+    const double dy = event.isDirectionInvertedFromDevice ? event.scrollingDeltaY : -event.scrollingDeltaY;
+    if (!event.hasPreciseScrollingDeltas) {
+        // A wheel: one notch is one step, a fast turn up to three.
+        const double pixels = dy * event.pixelsPerLine;
+        const double magnitude = std::fabs(pixels);
+        const double speed = magnitude < 100 ? std::pow(magnitude, 1.0 / 8) : std::pow(magnitude, 1.0 / 4);
+        const long steps = static_cast<long>(std::floor(std::min(3.0, speed)));
+        return pixels < 0 ? -steps : steps;
+    }
+    if (event.momentumPhase != plat::ev::ScrollPhase::None)
+        return 0; // the glide after the fingers left would overshoot
+    const auto& previous = lastScrollWheelEvent_;
+    const bool pause = event.phase == plat::ev::ScrollPhase::None &&
+                       (!previous || event.timestamp - previous->timestamp > kScrollGesturePause);
+    const bool turned = event.phase == plat::ev::ScrollPhase::Changed && previous &&
+                        (event.scrollingDeltaY < 0) != (previous->scrollingDeltaY < 0);
+    if (pause || turned || event.phase == plat::ev::ScrollPhase::Began)
+        scrollingDeltaYAccumulator_ = 0;
+    lastScrollWheelEvent_ = event;
+    scrollingDeltaYAccumulator_ += std::clamp(dy, -kMaxScrollDelta, kMaxScrollDelta);
+    const long steps = static_cast<long>(std::trunc(scrollingDeltaYAccumulator_ / kScrollStepDistance));
+    scrollingDeltaYAccumulator_ -= static_cast<double>(steps) * kScrollStepDistance;
+    return steps;
+}
 
 // The slide gesture's panel and sidebar selection comes with the in-panel handling too.
 void WFActionDispatcher::gestureRecognizer(WFSlideGestureRecognizer&, double) {}

@@ -178,6 +178,8 @@ private:
                           plat::ev::EventFlags activationFlags);
     void longPressCheck(std::uint64_t pressNumber);
     double longPressThreshold() const;
+    // Selection steps for one scroll event, positive downwards.
+    long scrollSteps(const plat::ui::Event& event);
     void showPreferences();
 
     std::weak_ptr<WFPanelsController> panelsController_;
@@ -217,6 +219,10 @@ private:
     std::uint64_t potentialLongPressNumber_ = 0;
     std::uint64_t pressCount_ = 0;
     double potentialLongPressEventKeyDownTime_ = 0;
+    // The previous trackpad scroll event of the gesture, and the distance not yet
+    // turned into steps.
+    std::optional<plat::ui::Event> lastScrollWheelEvent_;
+    double scrollingDeltaYAccumulator_ = 0;
 };
 
 using WFActionDispatcherRef = std::shared_ptr<WFActionDispatcher>;

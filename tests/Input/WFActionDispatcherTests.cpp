@@ -588,4 +588,88 @@ TEST_F(ActionDispatcher, KeysTypedWhileOneIsHeldAreAllTyped)
     EXPECT_EQ(panels->commandString(), "mA");
 }
 
+// Scroll sequences over the open Command-Tab panel, turned into selection steps.
+struct ScrollEvent {
+    double deltaY; // as the device reports it: negative when the fingers move up
+    plat::ev::ScrollPhase phase = plat::ev::ScrollPhase::None;
+    plat::ev::ScrollPhase momentum = plat::ev::ScrollPhase::None;
+    double after = 0.05; // seconds since the previous event
+    bool inverted = false;
+};
+
+struct ScrollCase {
+    const char* name;
+    bool precise;
+    double pixelsPerLine;
+    std::vector<ScrollEvent> events;
+    int start; // the selected item's position before and after
+    int end;
+};
+
+class ActionDispatcherScrolling : public ActionDispatcher, public ::testing::WithParamInterface<ScrollCase> {
+protected:
+    // The panel's items from top to bottom.
+    std::vector<WFSItemRef> items()
+    {
+        auto actions = outline()->actions();
+        actions->selectFirstItem();
+        std::vector<WFSItemRef> list{actions->selectedItem()};
+        for (actions->selectNextItemUntilLastItem(); actions->selectedItem() != list.back();
+             actions->selectNextItemUntilLastItem())
+            list.push_back(actions->selectedItem());
+        return list;
+    }
+};
+
+TEST_P(ActionDispatcherScrolling, StepsTheSelection)
+{
+    const ScrollCase& c = GetParam();
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    const auto list = items();
+    ASSERT_GE(list.size(), 4u);
+    outline()->actions()->setSelectedItem(list.at(static_cast<std::size_t>(c.start)));
+
+    for (const ScrollEvent& scroll : c.events) {
+        world.advance(scroll.after);
+        plat::ui::Event event = plat::ui::Event::scroll(0, scroll.deltaY, scroll.phase, scroll.inverted);
+        event.momentumPhase = scroll.momentum;
+        event.hasPreciseScrollingDeltas = c.precise;
+        event.pixelsPerLine = c.pixelsPerLine;
+        event.timestamp = world.context().clock().now();
+        dispatcher->scrollThroughItems(event);
+    }
+    EXPECT_EQ(outline()->actions()->selectedItem(), list.at(static_cast<std::size_t>(c.end)));
+    EXPECT_DOUBLE_EQ(outline()->ignoreMouseMoveEventsTillTime(), world.context().clock().absoluteTime() + 1)
+        << "the pointer under the moving list chooses nothing for a second";
+}
+
+using Phase = plat::ev::ScrollPhase;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ActionDispatcherScrolling,
+    ::testing::Values(
+        ScrollCase{"TrackpadAccumulates", true, 10,
+                   {{-10, Phase::Began}, {-10, Phase::Changed}, {-10, Phase::Changed}, {-10, Phase::Changed}}, 0, 2},
+        ScrollCase{"TrackpadClampsLargeDeltas", true, 10, {{-100, Phase::Began}, {-100, Phase::Changed}}, 0, 3},
+        ScrollCase{"TrackpadMomentumGivesNothing", true, 10,
+                   {{-15, Phase::Began},
+                    {-15, Phase::Changed},
+                    {0, Phase::Ended},
+                    {-50, Phase::None, Phase::Began},
+                    {-50, Phase::None, Phase::Changed}},
+                   0, 1},
+        ScrollCase{"TrackpadTurnStartsAfresh", true, 10,
+                   {{-15, Phase::Began}, {5, Phase::Changed}, {-15, Phase::Changed}}, 1, 1},
+        ScrollCase{"TrackpadNewGestureStartsAfresh", true, 10, {{-15, Phase::Began}, {-15, Phase::Began}}, 1, 1},
+        ScrollCase{"TrackpadInvertedScrollsTheOtherWay", true, 10, {{25, Phase::Began, Phase::None, 0.05, true}}, 0, 1},
+        ScrollCase{"TrackpadUpwardsStopsAtTheTop", true, 10, {{60, Phase::Began}, {60, Phase::Changed}}, 1, 0},
+        ScrollCase{"PhaselessKeepsWithinASecond", true, 10, {{-15}, {-15, Phase::None, Phase::None, 0.9}}, 0, 1},
+        ScrollCase{"PhaselessPauseStartsAfresh", true, 10, {{-15}, {-15, Phase::None, Phase::None, 1.5}}, 0, 0},
+        ScrollCase{"WheelNotchIsOneStep", false, 10, {{-1}}, 0, 1},
+        ScrollCase{"WheelNotchUp", false, 10, {{1}}, 2, 1},
+        ScrollCase{"WheelFastTurnIsThreeAtMost", false, 10, {{-50}}, 0, 3},
+        ScrollCase{"WheelTinyTurnIsNothing", false, 10, {{-0.05}}, 0, 0},
+        ScrollCase{"WheelLinesOfOnePoint", false, 1, {{-50}}, 0, 1}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
 } // namespace
