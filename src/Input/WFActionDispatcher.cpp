@@ -6,6 +6,8 @@
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFPanelsController.h"
+#include "Switching/WFSidebarWindowController.h"
+#include "Switching/WFSidebarsController.h"
 #include "Windows/WFWindow.h"
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSWorkspace.h"
@@ -433,12 +435,67 @@ long WFActionDispatcher::scrollSteps(const plat::ui::Event& event)
     return steps;
 }
 
-// The slide gesture's panel and sidebar selection comes with the in-panel handling too.
-void WFActionDispatcher::gestureRecognizer(WFSlideGestureRecognizer&, double) {}
+namespace {
 
-void WFActionDispatcher::activateSelectedItemForGestureRecognizer(WFSlideGestureRecognizer&) {}
+// The finger's height on the trackpad picks the item at that height of the list;
+// off the pad nothing is chosen.
+void selectItemForTouch(WFOutlineActions& actions, double y)
+{
+    if (y >= 0 && y <= 1)
+        actions.selectItemAtFraction(y);
+    else
+        actions.clearSelection();
+}
 
-void WFActionDispatcher::cancelSelectionForGestureRecognizer(WFSlideGestureRecognizer&) {}
+} // namespace
+
+void WFActionDispatcher::gestureRecognizer(WFSlideGestureRecognizer&, double selectItemForTouchY)
+{
+    if (slideGestureSelectionMode_ == WFSlideGestureSelectionModePanel) {
+        showGestureSwitcher();
+        if (auto outline = outlineController())
+            selectItemForTouch(*outline->actions(), selectItemForTouchY);
+    } else if (slideGestureSelectionMode_ == WFSlideGestureSelectionModeSidebar) {
+        auto sidebars = sidebarsController();
+        if (!sidebars || sidebars->windowControllers().empty())
+            return;
+        for (const auto& sidebar : sidebars->windowControllersMatchingSpacesOption()) {
+            sidebar->setKeepActive(true);
+            selectItemForTouch(*sidebar->outlineController()->actions(), selectItemForTouchY);
+        }
+    }
+}
+
+void WFActionDispatcher::activateSelectedItemForGestureRecognizer(WFSlideGestureRecognizer&)
+{
+    if (slideGestureSelectionMode_ == WFSlideGestureSelectionModePanel) {
+        if (auto outline = outlineController())
+            outline->actions()->activateSelectedItem();
+    } else if (slideGestureSelectionMode_ == WFSlideGestureSelectionModeSidebar) {
+        auto sidebars = sidebarsController();
+        if (!sidebars)
+            return;
+        const auto matching = sidebars->windowControllersMatchingSpacesOption();
+        if (matching.empty())
+            return;
+        auto actions = matching.front()->outlineController()->actions();
+        actions->setSwitchMode(WFSwitchModeGesture);
+        actions->activateSelectedItem();
+    }
+}
+
+void WFActionDispatcher::cancelSelectionForGestureRecognizer(WFSlideGestureRecognizer&)
+{
+    if (slideGestureSelectionMode_ == WFSlideGestureSelectionModePanel) {
+        if (auto panels = panelsController())
+            panels->hidePanels();
+    } else if (slideGestureSelectionMode_ == WFSlideGestureSelectionModeSidebar) {
+        if (auto sidebars = sidebarsController()) {
+            for (const auto& sidebar : sidebars->windowControllersMatchingSpacesOption())
+                sidebar->setKeepActive(false);
+        }
+    }
+}
 
 bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags deviceIndependentModifierFlags,
                                       EventFlags ignoringModifierFlags)

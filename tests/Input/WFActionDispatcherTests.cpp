@@ -6,6 +6,8 @@
 #include "Switching/OutlineWorld.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFPanelsController.h"
+#include "Switching/WFSidebarWindowController.h"
+#include "Switching/WFSidebarsController.h"
 #include "Windows/WFWindow.h"
 #include "Workspace/Items/WFSRecentItemsList.h"
 #include "Workspace/Items/WFSWorkspaceRulesManager.h"
@@ -671,5 +673,76 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"WheelTinyTurnIsNothing", false, 10, {{-0.05}}, 0, 0},
         ScrollCase{"WheelLinesOfOnePoint", false, 1, {{-50}}, 0, 1}),
     [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDispatcher, TheSlideGestureDrivesTheGesturePanel)
+{
+    auto recognizer = WFSlideGestureRecognizer::create();
+    dispatcher->gestureRecognizer(*recognizer, 0.5);
+    EXPECT_FALSE(panels->panelsActive()) << "no selection mode: the gesture shows nothing";
+
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModePanel));
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    ASSERT_TRUE(panels->panelsActive());
+    EXPECT_EQ(outline()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+    const WFSItemRef top = outline()->actions()->selectedItem();
+    ASSERT_TRUE(top);
+    dispatcher->gestureRecognizer(*recognizer, 1);
+    EXPECT_NE(outline()->actions()->selectedItem(), top);
+    ASSERT_TRUE(outline()->actions()->selectedItem());
+    dispatcher->gestureRecognizer(*recognizer, 1.2);
+    EXPECT_FALSE(outline()->actions()->selectedItem()) << "off the pad nothing is chosen";
+    dispatcher->gestureRecognizer(*recognizer, -0.1);
+    EXPECT_FALSE(outline()->actions()->selectedItem());
+
+    dispatcher->cancelSelectionForGestureRecognizer(*recognizer);
+    EXPECT_FALSE(panels->panelsActive());
+
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    dispatcher->activateSelectedItemForGestureRecognizer(*recognizer);
+    world.runUntilIdle();
+    EXPECT_FALSE(panels->panelsActive()) << "the activation closes the panel";
+}
+
+TEST_F(ActionDispatcher, TheSlideGestureInSidebarModeSelectsInEverySidebar)
+{
+    auto sidebars = WFSidebarsController::create();
+    dispatcher->setSidebarsController(sidebars);
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModeSidebar));
+    auto recognizer = WFSlideGestureRecognizer::create();
+    dispatcher->gestureRecognizer(*recognizer, 0.5); // no sidebars yet: nothing to do
+    dispatcher->activateSelectedItemForGestureRecognizer(*recognizer);
+
+    sidebars->setDisplayMode(WFDisplayModeAllScreens);
+    sidebars->setSpacesOption(WFSpacesOptionAllOnScreen);
+    sidebars->didInitPreferences();
+    world.advance(1.2);
+    // One sidebar a screen; the one of the screen under the pointer matches.
+    ASSERT_EQ(sidebars->windowControllers().size(), 2u);
+    const auto matching = sidebars->windowControllersMatchingSpacesOption();
+    ASSERT_EQ(matching.size(), 1u);
+    auto other = sidebars->windowControllers()[0] == matching.front() ? sidebars->windowControllers()[1]
+                                                                       : sidebars->windowControllers()[0];
+
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    for (const auto& sidebar : matching) {
+        EXPECT_TRUE(sidebar->keepActive());
+        EXPECT_TRUE(sidebar->outlineController()->actions()->selectedItem());
+    }
+    EXPECT_FALSE(other->keepActive());
+    EXPECT_FALSE(panels->panelsActive());
+    dispatcher->gestureRecognizer(*recognizer, 2);
+    for (const auto& sidebar : matching)
+        EXPECT_FALSE(sidebar->outlineController()->actions()->selectedItem());
+
+    dispatcher->cancelSelectionForGestureRecognizer(*recognizer);
+    for (const auto& sidebar : matching)
+        EXPECT_FALSE(sidebar->keepActive());
+
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    dispatcher->activateSelectedItemForGestureRecognizer(*recognizer);
+    EXPECT_EQ(matching.front()->outlineController()->actions()->switchMode(),
+              std::optional<std::string>(WFSwitchModeGesture));
+    EXPECT_NE(other->outlineController()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+}
 
 } // namespace
