@@ -745,4 +745,17 @@ TEST_F(ActionDispatcher, TheSlideGestureInSidebarModeSelectsInEverySidebar)
     EXPECT_NE(other->outlineController()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
 }
 
+TEST_F(ActionDispatcher, TypedSearchReadsEachKeyAloneInTheLayoutDeadKeysIncluded)
+{
+    FixedKeyboard::install(world.context(), "fr");
+    dispatcher->setSearchFunctionShortcutsEnabled(true);
+    // The French circumflex key waits for a vowel when typing; held with Function
+    // it is read alone, so that the search has the character the key shows.
+    EXPECT_TRUE(press(Key::LeftBracket, Flag::Function));
+    EXPECT_TRUE(press(Key::Q, Flag::Function));
+    EXPECT_TRUE(press(Key::Semicolon, Flag::Function | LeftShift));
+    EXPECT_EQ(panels->commandString(), "^aM");
+    EXPECT_EQ(outline()->dataSource()->searchQuery(), "^aM");
+}
+
 } // namespace
