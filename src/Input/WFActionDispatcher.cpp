@@ -560,7 +560,6 @@ bool WFActionDispatcher::processLongPress(const plat::ev::Event& translated, con
         }
         potentialLongPressEvent_ = event;
         potentialLongPressNumber_ = ++pressCount_;
-        potentialLongPressEventKeyDownTime_ = plat::Context::current().clock().absoluteTime();
         std::weak_ptr<WFActionDispatcher> weakSelf = weak_from_this();
         const std::uint64_t pressNumber = potentialLongPressNumber_;
         plat::RunLoop::main().after(longPressThreshold() * kLongPressCheckFactor, [weakSelf, pressNumber] {

@@ -218,7 +218,6 @@ private:
     std::optional<plat::ev::Event> potentialLongPressEvent_;
     std::uint64_t potentialLongPressNumber_ = 0;
     std::uint64_t pressCount_ = 0;
-    double potentialLongPressEventKeyDownTime_ = 0;
     // The previous trackpad scroll event of the gesture, and the distance not yet
     // turned into steps.
     std::optional<plat::ui::Event> lastScrollWheelEvent_;
