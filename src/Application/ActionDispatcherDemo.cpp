@@ -1,9 +1,11 @@
 #include "Application/ActionDispatcherDemo.h"
 
 #include "Input/WFActionDispatcher.h"
+#include "Switching/WFOutlineActions.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFOutlineDataSource.h"
 #include "Switching/WFPanelsController.h"
+#include "Workspace/Items/WFSItem.h"
 
 #include <cstdio>
 #include <string>
@@ -83,4 +85,31 @@ void runActionDispatcherDemo(plat::SimulatedExecutor& executor)
         if (key.key == Key::Digit3)
             panels->hidePanels();
     }
+
+    // Inside the open panel: keys that reach it as the key window, and scrolling.
+    panels->hidePanels();
+    event.keyCode = Key::Tab;
+    event.flags = Flag::Command | Flag::LeftCommandDevice;
+    event.type = plat::ev::EventType::KeyDown;
+    dispatcher->processGlobalKeyEvent(event);
+    executor.runUntilIdle();
+    const auto selection = [&panels] {
+        const auto& item = panels->outlineController()->actions()->selectedItem();
+        return item ? item->title() : std::string("nothing");
+    };
+    std::printf("\nKeys and scrolling inside the open Command-Tab panel (selection: %s):\n", selection().c_str());
+    const DemoKey panelKeys[] = {
+        {"Down", Key::DownArrow, Flag::Function},
+        {"Control-P", Key::P, Flag::Control},
+        {"Command-N", Key::N, Flag::Command},
+    };
+    for (const DemoKey& key : panelKeys) {
+        const bool taken =
+            dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(key.key, "", static_cast<std::uint32_t>(key.flags)));
+        std::printf("  %-46s %-9s selection: %s\n", key.what, taken ? "taken" : "not taken", selection().c_str());
+    }
+    plat::ui::Event wheel = plat::ui::Event::scroll(0, -1);
+    dispatcher->scrollThroughItems(wheel);
+    std::printf("  %-46s %-9s selection: %s\n", "one wheel notch down", "", selection().c_str());
+    panels->hidePanels();
 }

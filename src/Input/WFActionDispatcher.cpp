@@ -1,14 +1,21 @@
 #include "Input/WFActionDispatcher.h"
 
 #include "Application/WFApplicationController.h"
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFPanelsController.h"
+#include "Switching/WFSidebarWindowController.h"
+#include "Switching/WFSidebarsController.h"
 #include "Windows/WFWindow.h"
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -18,6 +25,18 @@ using plat::ev::EventFlags;
 
 // Any of Function, Command, Option and Control.
 constexpr EventFlags kCommandModifiers = Flag::Function | Flag::Command | Flag::Option | Flag::Control;
+
+// A key held this long (or the key-repeat delay, when shorter) is a long press;
+// the check runs a little later so that a release right at the threshold is seen first.
+constexpr double kLongPressLongestThreshold = 0.416;
+constexpr double kLongPressCheckFactor = 1.1;
+
+// Trackpad scrolling: points per selection step, the most one event counts, and
+// the pause after which a scroll without phases starts afresh.
+constexpr double kScrollStepDistance = 20;
+constexpr double kMaxScrollDelta = 30;
+constexpr double kScrollGesturePause = 1.0;
+constexpr double kIgnoreMouseMovesAfterScroll = 1.0;
 
 bool matches(const WFShortcutRef& shortcut, const plat::ev::Event& event)
 {
@@ -227,18 +246,256 @@ bool WFActionDispatcher::processModifierHeldSearch(const plat::ev::Event& event,
            processEvent(event, modifiers, Flag::Option);
 }
 
-// The panel's own keys and scrolling come with the in-panel key handling; until
-// then the panel leaves such keys to its text view and scrolling to its list.
-bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event&) { return false; }
+bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event& uiEvent)
+{
+    plat::ev::Event event;
+    event.type = plat::ev::EventType::KeyDown;
+    event.keyCode = static_cast<plat::ev::KeyCode>(uiEvent.keyCode);
+    event.flags = uiEvent.modifierFlags;
+    event.characters = uiEvent.characters;
+    event.charactersIgnoringModifiers = uiEvent.characters;
+    if (uiEvent.keyCode == plat::ui::KeyCode::None)
+        return false; // a key known only by its text: no layout can read it
+    return performLayoutIndependentKeyEquivalentForEvent(event) || performControlCharacterKeyEquivalentForEvent(event) ||
+           performCharacterKeyEquivalentForEvent(event, false);
+}
 
-void WFActionDispatcher::scrollThroughItems(const plat::ui::Event&) {}
+bool WFActionDispatcher::performLayoutIndependentKeyEquivalentForEvent(const plat::ev::Event& event)
+{
+    auto panels = panelsController();
+    if (!panels)
+        return false;
+    auto actions = panels->outlineController()->actions();
+    const EventFlags flags = event.flags;
+    const EventFlags modifiers = event.deviceIndependentFlags();
+    // Arrows carry Function; Command, Caps Lock and Numeric pad do not matter to them.
+    const bool arrowFlags = (flags & 0xFFCE0000) == Flag::Function || modifiers == (Flag::Function | Flag::Option);
+    const WFOutlineMode mode = panels->outlineController()->mode();
+    const bool movable = mode == WFOutlineModeCustomGroups || mode == WFOutlineModeSpaceGroups;
+    const bool moveFlags = modifiers == (Flag::Function | Flag::Command | Flag::Shift) ||
+                           modifiers == (Flag::Function | Flag::Option | Flag::Shift);
 
-// The slide gesture's panel and sidebar selection comes with the in-panel handling too.
-void WFActionDispatcher::gestureRecognizer(WFSlideGestureRecognizer&, double) {}
+    std::function<void()> action;
+    switch (event.keyCode) {
+    case Key::Return:
+        action = [&] { actions->activateSelectedItem(); };
+        break;
+    case Key::Escape:
+        action = [&] { actions->deactivate(); };
+        break;
+    case Key::ForwardDelete:
+        if (!(flags & Flag::Function))
+            return false;
+        [[fallthrough]];
+    case Key::Delete:
+        action = [&] {
+            if (!panels->commandTextViews().empty())
+                panels->commandTextViews().front()->doCommandBySelector("deleteBackward:");
+        };
+        break;
+    case Key::Tab:
+        if (modifiers == 0)
+            action = [&] { actions->selectNextItem(); };
+        else if (modifiers == Flag::Shift)
+            action = [&] { actions->selectPreviousItem(); };
+        break;
+    case Key::UpArrow:
+    case Key::PageUp:
+        if (arrowFlags)
+            action = [&] { actions->selectPreviousItem(); };
+        else if (event.keyCode == Key::UpArrow && movable && moveFlags)
+            action = [&] { actions->moveSelectedItemUp(); };
+        break;
+    case Key::DownArrow:
+    case Key::PageDown:
+        if (arrowFlags)
+            action = [&] { actions->selectNextItem(); };
+        else if (event.keyCode == Key::DownArrow && movable && moveFlags)
+            action = [&] { actions->moveSelectedItemDown(); };
+        break;
+    default:
+        break;
+    }
+    if (!action)
+        return false;
+    if (event.type == plat::ev::EventType::KeyDown)
+        action();
+    return true;
+}
 
-void WFActionDispatcher::activateSelectedItemForGestureRecognizer(WFSlideGestureRecognizer&) {}
+bool WFActionDispatcher::performControlCharacterKeyEquivalentForEvent(const plat::ev::Event& event)
+{
+    auto panels = panelsController();
+    if (!panels)
+        return false;
+    const EventFlags modifiers = event.deviceIndependentFlags();
+    if ((event.flags & 0xFFCE0000) != Flag::Control && modifiers != (Flag::Control | Flag::Function) &&
+        modifiers != (Flag::Control | Flag::Option))
+        return false;
+    const std::string character = charactersFromEvent(event, Flag::Command);
+    auto actions = panels->outlineController()->actions();
+    const bool keyDown = event.type == plat::ev::EventType::KeyDown;
+    if (character == "p" || character == "k") {
+        if (keyDown)
+            actions->selectPreviousItem();
+        return true;
+    }
+    if (character == "n" || character == "j") {
+        if (keyDown)
+            actions->selectNextItem();
+        return true;
+    }
+    return false;
+}
 
-void WFActionDispatcher::cancelSelectionForGestureRecognizer(WFSlideGestureRecognizer&) {}
+bool WFActionDispatcher::performCharacterKeyEquivalentForEvent(const plat::ev::Event& event, bool allowOptionKeyEvents)
+{
+    auto panels = panelsController();
+    if (!panels)
+        return false;
+    if ((event.flags & Flag::Option) && !allowOptionKeyEvents)
+        return false;
+    const EventFlags modifiers = event.deviceIndependentFlags();
+    if (modifiers != Flag::Option && modifiers != Flag::Command && modifiers != Flag::Function)
+        return false;
+    const std::string character = charactersFromEvent(event, Flag::Command);
+    auto actions = panels->outlineController()->actions();
+    const bool keyDown = event.type == plat::ev::EventType::KeyDown;
+    const bool firstKeyDown = keyDown && !event.isRepeat;
+    if (character == "p" || character == "k" || character == "n" || character == "j") {
+        if (keyDown) {
+            if (character == "p" || character == "k")
+                actions->selectPreviousItem();
+            else
+                actions->selectNextItem();
+        }
+        return true;
+    }
+    std::function<void()> action;
+    if (character == ",")
+        action = [this] { showPreferences(); };
+    else if (character == "s")
+        action = [this, modifiers] { showSearchWithCharacters("", modifiers); };
+    else if (character == "h")
+        action = [&] { actions->hideApplicationForSelectedItem(); };
+    else if (character == "m")
+        action = [&] { actions->minimizeSelectedItem(); };
+    else if (character == "q")
+        action = [&] { actions->quitApplicationForSelectedItem(); };
+    else if (character == "w")
+        action = [&] { actions->closeSelectedItem(); };
+    else
+        return false;
+    if (firstKeyDown)
+        action();
+    return true;
+}
+
+void WFActionDispatcher::scrollThroughItems(const plat::ui::Event& event)
+{
+    auto outline = outlineController();
+    if (!outline)
+        return;
+    const long steps = scrollSteps(event);
+    // The list moves under a still pointer: that is no choice of the user's.
+    outline->setIgnoreMouseMoveEventsTillTime(plat::Context::current().clock().absoluteTime() +
+                                              kIgnoreMouseMovesAfterScroll);
+    auto actions = outline->actions();
+    for (long step = 0; step < steps; ++step)
+        actions->selectNextItemUntilLastItem();
+    for (long step = 0; step > steps; --step)
+        actions->selectPreviousItemUntilFirstItem();
+}
+
+long WFActionDispatcher::scrollSteps(const plat::ui::Event& event)
+{
+    // Scrolling down (content up) moves the selection down.
+    const double dy = event.isDirectionInvertedFromDevice ? event.scrollingDeltaY : -event.scrollingDeltaY;
+    if (!event.hasPreciseScrollingDeltas) {
+        // A wheel: one notch is one step, a fast turn up to three.
+        const double pixels = dy * event.pixelsPerLine;
+        const double magnitude = std::fabs(pixels);
+        const double speed = magnitude < 100 ? std::pow(magnitude, 1.0 / 8) : std::pow(magnitude, 1.0 / 4);
+        const long steps = static_cast<long>(std::floor(std::min(3.0, speed)));
+        return pixels < 0 ? -steps : steps;
+    }
+    if (event.momentumPhase != plat::ev::ScrollPhase::None)
+        return 0; // the glide after the fingers left would overshoot
+    const auto& previous = lastScrollWheelEvent_;
+    const bool pause = event.phase == plat::ev::ScrollPhase::None &&
+                       (!previous || event.timestamp - previous->timestamp > kScrollGesturePause);
+    const bool turned = event.phase == plat::ev::ScrollPhase::Changed && previous &&
+                        (event.scrollingDeltaY < 0) != (previous->scrollingDeltaY < 0);
+    if (pause || turned || event.phase == plat::ev::ScrollPhase::Began)
+        scrollingDeltaYAccumulator_ = 0;
+    lastScrollWheelEvent_ = event;
+    scrollingDeltaYAccumulator_ += std::clamp(dy, -kMaxScrollDelta, kMaxScrollDelta);
+    const long steps = static_cast<long>(std::trunc(scrollingDeltaYAccumulator_ / kScrollStepDistance));
+    scrollingDeltaYAccumulator_ -= static_cast<double>(steps) * kScrollStepDistance;
+    return steps;
+}
+
+namespace {
+
+// The finger's height on the trackpad picks the item at that height of the list;
+// off the pad nothing is chosen.
+void selectItemForTouch(WFOutlineActions& actions, double y)
+{
+    if (y >= 0 && y <= 1)
+        actions.selectItemAtFraction(y);
+    else
+        actions.clearSelection();
+}
+
+} // namespace
+
+void WFActionDispatcher::gestureRecognizer(WFSlideGestureRecognizer&, double selectItemForTouchY)
+{
+    if (slideGestureSelectionMode_ == WFSlideGestureSelectionModePanel) {
+        showGestureSwitcher();
+        if (auto outline = outlineController())
+            selectItemForTouch(*outline->actions(), selectItemForTouchY);
+    } else if (slideGestureSelectionMode_ == WFSlideGestureSelectionModeSidebar) {
+        auto sidebars = sidebarsController();
+        if (!sidebars || sidebars->windowControllers().empty())
+            return;
+        for (const auto& sidebar : sidebars->windowControllersMatchingSpacesOption()) {
+            sidebar->setKeepActive(true);
+            selectItemForTouch(*sidebar->outlineController()->actions(), selectItemForTouchY);
+        }
+    }
+}
+
+void WFActionDispatcher::activateSelectedItemForGestureRecognizer(WFSlideGestureRecognizer&)
+{
+    if (slideGestureSelectionMode_ == WFSlideGestureSelectionModePanel) {
+        if (auto outline = outlineController())
+            outline->actions()->activateSelectedItem();
+    } else if (slideGestureSelectionMode_ == WFSlideGestureSelectionModeSidebar) {
+        auto sidebars = sidebarsController();
+        if (!sidebars)
+            return;
+        const auto matching = sidebars->windowControllersMatchingSpacesOption();
+        if (matching.empty())
+            return;
+        auto actions = matching.front()->outlineController()->actions();
+        actions->setSwitchMode(WFSwitchModeGesture);
+        actions->activateSelectedItem();
+    }
+}
+
+void WFActionDispatcher::cancelSelectionForGestureRecognizer(WFSlideGestureRecognizer&)
+{
+    if (slideGestureSelectionMode_ == WFSlideGestureSelectionModePanel) {
+        if (auto panels = panelsController())
+            panels->hidePanels();
+    } else if (slideGestureSelectionMode_ == WFSlideGestureSelectionModeSidebar) {
+        if (auto sidebars = sidebarsController()) {
+            for (const auto& sidebar : sidebars->windowControllersMatchingSpacesOption())
+                sidebar->setKeepActive(false);
+        }
+    }
+}
 
 bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags deviceIndependentModifierFlags,
                                       EventFlags ignoringModifierFlags)
@@ -248,15 +505,25 @@ bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags d
         return false;
     const EventFlags held = deviceIndependentModifierFlags & ~ignoringModifierFlags;
     if (panels->panelsActive()) {
-        if (!isCharacterKeyCode(event.keyCode) || !activateSelectedItemOnModifierKeysRelease_ ||
-            panels->outlineController()->mode() != WFOutlineModeSearch)
+        if (performLayoutIndependentKeyEquivalentForEvent(event) || performControlCharacterKeyEquivalentForEvent(event))
+            return true;
+        if (!isCharacterKeyCode(event.keyCode) || !activateSelectedItemOnModifierKeysRelease_)
             return false;
-        // Typing on into a search opened by this modifier.
-        if (ignoringModifierFlags != searchActivationModifierFlags_)
-            return false;
-        if (event.type == plat::ev::EventType::KeyDown && !event.isRepeat)
-            panels->keyDownInCommandTextView(eventFromEvent(event, held));
-        return true;
+        switch (panels->outlineController()->mode()) {
+        case WFOutlineModeSearch:
+            // Typing on into a search opened by this modifier.
+            if (ignoringModifierFlags != searchActivationModifierFlags_)
+                return false;
+            if (event.type == plat::ev::EventType::KeyDown && !event.isRepeat)
+                panels->keyDownInCommandTextView(eventFromEvent(event, held));
+            return true;
+        case WFOutlineModeRecentItems:
+            if (recentItemsSwitcherSearchEnabled_)
+                return processLongPress(eventFromEvent(event, held), event, ignoringModifierFlags);
+            return performCharacterKeyEquivalentForEvent(event, true);
+        default:
+            return performCharacterKeyEquivalentForEvent(event, true);
+        }
     }
     EventFlags allowed = ~EventFlags{0};
     if (ignoringModifierFlags == Flag::Option)
@@ -270,6 +537,61 @@ bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags d
     if (event.type == plat::ev::EventType::KeyDown && !event.isRepeat)
         showSearchWithCharacters(charactersFromEvent(event, held), ignoringModifierFlags);
     return true;
+}
+
+double WFActionDispatcher::longPressThreshold() const
+{
+    auto keyboard = plat::ev::Keyboard::shared();
+    const double repeatDelay = keyboard ? keyboard->keyRepeatDelay() : kLongPressLongestThreshold;
+    return std::min(repeatDelay, kLongPressLongestThreshold);
+}
+
+bool WFActionDispatcher::processLongPress(const plat::ev::Event& translated, const plat::ev::Event& event,
+                                          EventFlags activationFlags)
+{
+    if (translated.isRepeat)
+        return true;
+    if (translated.type == plat::ev::EventType::KeyDown) {
+        keyDownEventsQueue_.push_back(translated);
+        if (potentialLongPressEvent_) {
+            // A second key: the user is typing, not holding.
+            potentialLongPressEvent_.reset();
+            return true;
+        }
+        potentialLongPressEvent_ = event;
+        potentialLongPressNumber_ = ++pressCount_;
+        std::weak_ptr<WFActionDispatcher> weakSelf = weak_from_this();
+        const std::uint64_t pressNumber = potentialLongPressNumber_;
+        plat::RunLoop::main().after(longPressThreshold() * kLongPressCheckFactor, [weakSelf, pressNumber] {
+            if (auto self = weakSelf.lock())
+                self->longPressCheck(pressNumber);
+        });
+        return true;
+    }
+    // Key-up. Whatever is queued was not taken by a long press, so it is typed:
+    // also a key released after the threshold but before the check ran, and the
+    // keys typed after a held one.
+    std::vector<plat::ev::Event> queued;
+    queued.swap(keyDownEventsQueue_);
+    potentialLongPressEvent_.reset();
+    if (!queued.empty()) {
+        showSearchWithCharacters("", activationFlags);
+        if (auto panels = panelsController()) {
+            for (const auto& typed : queued)
+                panels->keyDownInCommandTextView(typed);
+        }
+    }
+    return true;
+}
+
+void WFActionDispatcher::longPressCheck(std::uint64_t pressNumber)
+{
+    if (!potentialLongPressEvent_ || potentialLongPressNumber_ != pressNumber)
+        return;
+    const plat::ev::Event event = *potentialLongPressEvent_;
+    keyDownEventsQueue_.clear();
+    potentialLongPressEvent_.reset();
+    performCharacterKeyEquivalentForEvent(event, true);
 }
 
 plat::ev::Event WFActionDispatcher::eventFromEvent(const plat::ev::Event& event, EventFlags modifierFlags)

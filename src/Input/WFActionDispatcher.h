@@ -57,6 +57,12 @@ public:
 
     // Keys that reach the panel while it is the key window; true when one was taken.
     bool performKeyEquivalent(const plat::ui::Event& event);
+    // The three families of panel keys. The first two act on every key-down,
+    // repeats included; the character keys read the key's character with Command
+    // in the chosen layout, so they work alike on every layout.
+    bool performLayoutIndependentKeyEquivalentForEvent(const plat::ev::Event& event);
+    bool performControlCharacterKeyEquivalentForEvent(const plat::ev::Event& event);
+    bool performCharacterKeyEquivalentForEvent(const plat::ev::Event& event, bool allowOptionKeyEvents);
     // Wheel and trackpad scrolling over the panel, turned into selection steps.
     void scrollThroughItems(const plat::ui::Event& event);
 
@@ -166,6 +172,14 @@ private:
     bool processModifierHeldSearch(const plat::ev::Event& event, bool panelsActive);
     // The layout typed characters are read in.
     plat::ev::InputSourceRef inputSourceToUse();
+    // Typing in the recent-items panel: a short press opens search with the typed
+    // characters, a long one is the key's command (Command-Q held quits).
+    bool processLongPress(const plat::ev::Event& translated, const plat::ev::Event& event,
+                          plat::ev::EventFlags activationFlags);
+    void longPressCheck(std::uint64_t pressNumber);
+    double longPressThreshold() const;
+    // Selection steps for one scroll event, positive downwards.
+    long scrollSteps(const plat::ui::Event& event);
     void showPreferences();
 
     std::weak_ptr<WFPanelsController> panelsController_;
@@ -198,6 +212,16 @@ private:
     bool escapeKeyDown_ = false;
     // The layout to return to once the search panel closes.
     plat::ev::InputSourceRef lastInputSource_;
+    // Characters typed while a long press may be under way, in order.
+    std::vector<plat::ev::Event> keyDownEventsQueue_;
+    // The key whose long press is pending, told apart by its press number.
+    std::optional<plat::ev::Event> potentialLongPressEvent_;
+    std::uint64_t potentialLongPressNumber_ = 0;
+    std::uint64_t pressCount_ = 0;
+    // The previous trackpad scroll event of the gesture, and the distance not yet
+    // turned into steps.
+    std::optional<plat::ui::Event> lastScrollWheelEvent_;
+    double scrollingDeltaYAccumulator_ = 0;
 };
 
 using WFActionDispatcherRef = std::shared_ptr<WFActionDispatcher>;

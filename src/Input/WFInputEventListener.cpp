@@ -35,8 +35,14 @@ int ownProcessIdentifier()
 // A tapped scroll event as the panel's scroll handling takes it.
 plat::ui::Event scrollEventFrom(const plat::ev::Event& event)
 {
-    plat::ui::Event scroll = plat::ui::Event::scroll(event.scrollingDeltaX, event.scrollingDeltaY);
+    plat::ui::Event scroll = plat::ui::Event::scroll(event.scrollingDeltaX, event.scrollingDeltaY, event.phase,
+                                                     event.isDirectionInvertedFromDevice);
+    scroll.momentumPhase = event.momentumPhase;
     scroll.modifierFlags = static_cast<std::uint32_t>(event.flags & Flag::DeviceIndependentMask);
+    scroll.hasPreciseScrollingDeltas = event.hasPreciseScrollingDeltas;
+    scroll.timestamp = event.timestamp;
+    if (auto source = plat::ev::EventSource::fromEvent(event))
+        scroll.pixelsPerLine = source->pixelsPerLine;
     return scroll;
 }
 

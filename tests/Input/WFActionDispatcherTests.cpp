@@ -1,9 +1,13 @@
 #include "Input/WFActionDispatcher.h"
 
+#include "FixedKeyboard.h"
+
 #include "Platform/Sim/Keyboard.h"
 #include "Switching/OutlineWorld.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFPanelsController.h"
+#include "Switching/WFSidebarWindowController.h"
+#include "Switching/WFSidebarsController.h"
 #include "Windows/WFWindow.h"
 #include "Workspace/Items/WFSRecentItemsList.h"
 #include "Workspace/Items/WFSWorkspaceRulesManager.h"
@@ -409,6 +413,349 @@ TEST_F(ActionDispatcher, TheCommandTextIsTheSearchQuery)
     panels->setCommandString("x");
     dispatcher->commandStringChanged();
     EXPECT_EQ(outline()->mode(), WFOutlineModeSpaceGroups) << "outside search the text is no query";
+}
+
+// Keys reaching the open Command-Tab panel as its key window, read in each layout.
+struct PanelKeyCase {
+    const char* name;
+    const char* layout;
+    KeyCode key;
+    EventFlags flags;
+    bool taken;
+    int step;           // +1 the selection moved down, -1 up, 0 it stayed
+    WFOutlineMode mode; // the outline mode afterwards, -1: the panel closed
+};
+
+class ActionDispatcherPanelKeys : public ActionDispatcher, public ::testing::WithParamInterface<PanelKeyCase> {};
+
+TEST_P(ActionDispatcherPanelKeys, TakeTheKeyInEveryLayout)
+{
+    const PanelKeyCase& c = GetParam();
+    FixedKeyboard::install(world.context(), c.layout);
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    auto actions = outline()->actions();
+    const WFSItemRef before = actions->selectedItem();
+    ASSERT_TRUE(before);
+
+    const Event event = keyEvent(c.key, c.flags);
+    EXPECT_EQ(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(event.keyCode, "", event.flags)), c.taken);
+
+    EXPECT_EQ(panels->panelsActive(), c.mode >= 0);
+    if (c.mode < 0)
+        return;
+    EXPECT_EQ(outline()->mode(), c.mode);
+    if (c.mode != WFOutlineModeRecentItems)
+        return;
+    if (c.step == 0) {
+        EXPECT_EQ(actions->selectedItem(), before);
+        return;
+    }
+    EXPECT_NE(actions->selectedItem(), before);
+    if (c.step > 0)
+        actions->selectPreviousItem();
+    else
+        actions->selectNextItem();
+    EXPECT_EQ(actions->selectedItem(), before) << "one step";
+}
+
+constexpr EventFlags Fn = Flag::Function;
+constexpr EventFlags Cmd = Flag::Command;
+constexpr EventFlags Opt = Flag::Option;
+constexpr EventFlags Ctrl = Flag::Control;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ActionDispatcherPanelKeys,
+    ::testing::Values(
+        PanelKeyCase{"TabNext", "us", Key::Tab, 0, true, 1, Recent},
+        PanelKeyCase{"ShiftTabPrevious", "us", Key::Tab, Flag::Shift, true, -1, Recent},
+        PanelKeyCase{"ControlTabIsNotTaken", "us", Key::Tab, Ctrl, false, 0, Recent},
+        PanelKeyCase{"DownNext", "us", Key::DownArrow, 0, true, 1, Recent},
+        PanelKeyCase{"CommandUpPrevious", "us", Key::UpArrow, Cmd, true, -1, Recent},
+        PanelKeyCase{"OptionPageDownNext", "us", Key::PageDown, Opt, true, 1, Recent},
+        PanelKeyCase{"ControlDownIsNotTaken", "us", Key::DownArrow, Ctrl, false, 0, Recent},
+        PanelKeyCase{"MoveOnlyInGroups", "us", Key::DownArrow, Cmd | Flag::Shift, false, 0, Recent},
+        PanelKeyCase{"ReturnActivates", "us", Key::Return, Cmd, true, 0, Closed},
+        PanelKeyCase{"EscapeCancels", "us", Key::Escape, 0, true, 0, Closed},
+        PanelKeyCase{"CommandN", "us", Key::N, Cmd, true, 1, Recent},
+        PanelKeyCase{"CommandK", "us", Key::K, Cmd, true, -1, Recent},
+        PanelKeyCase{"FunctionJ", "us", Key::J, Fn, true, 1, Recent},
+        PanelKeyCase{"OptionNIsLeftToTheTextView", "us", Key::N, Opt, false, 0, Recent},
+        PanelKeyCase{"ShiftCommandNIsNotTaken", "us", Key::N, Cmd | Flag::Shift, false, 0, Recent},
+        PanelKeyCase{"ControlP", "us", Key::P, Ctrl, true, -1, Recent},
+        PanelKeyCase{"ControlOptionN", "us", Key::N, Ctrl | Opt, true, 1, Recent},
+        PanelKeyCase{"ControlCommandJ", "us", Key::J, Ctrl | Cmd, true, 1, Recent},
+        PanelKeyCase{"ControlShiftNIsNotTaken", "us", Key::N, Ctrl | Flag::Shift, false, 0, Recent},
+        PanelKeyCase{"CommandSOpensSearch", "us", Key::S, Cmd, true, 0, WFOutlineModeSearch},
+        PanelKeyCase{"CommandAIsNotTaken", "us", Key::A, Cmd, false, 0, Recent},
+        // German: Y and Z change places; the keys in question stay where they are.
+        PanelKeyCase{"GermanCommandN", "de", Key::N, Cmd, true, 1, Recent},
+        PanelKeyCase{"GermanControlK", "de", Key::K, Ctrl, true, -1, Recent},
+        PanelKeyCase{"GermanCommandS", "de", Key::S, Cmd, true, 0, WFOutlineModeSearch},
+        // French: the key of an English M types a comma, that of an English semicolon
+        // an m, and the English Q key an a.
+        PanelKeyCase{"FrenchCommaKeyIsNotN", "fr", Key::N, Cmd, true, 1, Recent},
+        PanelKeyCase{"FrenchCommandQKeyIsA", "fr", Key::Q, Cmd, false, 0, Recent},
+        PanelKeyCase{"FrenchCommandMKeyIsComma", "fr", Key::M, Cmd, true, 0, Recent},
+        PanelKeyCase{"FrenchDeadCircumflexIsNotTaken", "fr", Key::LeftBracket, Cmd, false, 0, Recent}),
+    [](const ::testing::TestParamInfo<PanelKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDispatcher, DeleteKeysDeleteBackwardInTheCommandText)
+{
+    dispatcher->showSearchWithCharacters("sa", Flag::Command);
+    EXPECT_TRUE(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(Key::Delete, "", 0)));
+    EXPECT_EQ(panels->commandString(), "s");
+    EXPECT_FALSE(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(Key::ForwardDelete, "", 0)))
+        << "Forward Delete counts only with Function";
+    EXPECT_TRUE(dispatcher->performKeyEquivalent(plat::ui::Event::keyDown(Key::ForwardDelete, "", Flag::Function)));
+    EXPECT_EQ(panels->commandString(), "");
+}
+
+TEST_F(ActionDispatcher, CommandKeysHeldInTheRecentItemsPanelActOnTheSelection)
+{
+    FixedKeyboard::install(world.context(), "us");
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    const WFSItemRef first = outline()->actions()->selectedItem();
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::J, LeftCommand)));
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::J, LeftCommand, EventType::KeyDown, true)));
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::J, LeftCommand, EventType::KeyUp)));
+    outline()->actions()->selectPreviousItem();
+    outline()->actions()->selectPreviousItem();
+    EXPECT_EQ(outline()->actions()->selectedItem(), first) << "the down and its repeat, not the up";
+    EXPECT_FALSE(dispatcher->processGlobalKeyEvent(keyEvent(Key::A, LeftCommand)));
+}
+
+// Typing in the recent-items panel with search typing on: a short press types
+// into a new search, a long one is the key's command. With a 0.5 s key-repeat
+// delay the threshold is 0.416 s and the check runs at 0.4576 s.
+struct LongPressCase {
+    const char* name;
+    KeyCode key;
+    double held;
+    const char* search; // the search text afterwards, nullptr: no search
+    int step;
+};
+
+class ActionDispatcherLongPress : public ActionDispatcher, public ::testing::WithParamInterface<LongPressCase> {};
+
+TEST_P(ActionDispatcherLongPress, ShortPressTypesLongPressCommands)
+{
+    const LongPressCase& c = GetParam();
+    FixedKeyboard::install(world.context(), "us");
+    dispatcher->setRecentItemsSwitcherSearchEnabled(true);
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    const WFSItemRef before = outline()->actions()->selectedItem();
+
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(c.key, LeftCommand)));
+    world.advance(c.held);
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(c.key, LeftCommand, EventType::KeyUp)));
+    world.advance(1);
+
+    if (c.search) {
+        EXPECT_EQ(outline()->mode(), WFOutlineModeSearch);
+        EXPECT_EQ(panels->commandString(), c.search);
+        return;
+    }
+    EXPECT_EQ(outline()->mode(), WFOutlineModeRecentItems);
+    if (c.step > 0) {
+        EXPECT_NE(outline()->actions()->selectedItem(), before);
+        outline()->actions()->selectPreviousItem();
+    }
+    EXPECT_EQ(outline()->actions()->selectedItem(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ActionDispatcherLongPress,
+    ::testing::Values(LongPressCase{"ShortTypes", Key::N, 0.2, "n", 0},
+                      LongPressCase{"JustUnderTheThresholdTypes", Key::N, 0.41, "n", 0},
+                      // Released after the threshold but before the check: typed, not lost.
+                      LongPressCase{"BeforeTheCheckTypes", Key::N, 0.44, "n", 0},
+                      LongPressCase{"LongSelectsNext", Key::N, 0.46, nullptr, 1},
+                      LongPressCase{"LongOnAPlainLetterDoesNothing", Key::A, 0.6, nullptr, 0}),
+    [](const ::testing::TestParamInfo<LongPressCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDispatcher, KeysTypedWhileOneIsHeldAreAllTyped)
+{
+    FixedKeyboard::install(world.context(), "us");
+    dispatcher->setRecentItemsSwitcherSearchEnabled(true);
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    EXPECT_TRUE(down(Key::M, LeftCommand));
+    world.advance(0.2);
+    EXPECT_TRUE(down(Key::A, LeftCommand | LeftShift));
+    world.advance(0.6); // no long press: the second key cancelled it
+    EXPECT_EQ(outline()->mode(), WFOutlineModeRecentItems);
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::M, LeftCommand, EventType::KeyUp)));
+    EXPECT_EQ(panels->commandString(), "mA");
+    EXPECT_EQ(dispatcher->searchActivationModifierFlags(), Flag::Command);
+    EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::A, LeftCommand | LeftShift, EventType::KeyUp)));
+    EXPECT_EQ(panels->commandString(), "mA");
+}
+
+// Scroll sequences over the open Command-Tab panel, turned into selection steps.
+struct ScrollEvent {
+    double deltaY; // as the device reports it: negative when the fingers move up
+    plat::ev::ScrollPhase phase = plat::ev::ScrollPhase::None;
+    plat::ev::ScrollPhase momentum = plat::ev::ScrollPhase::None;
+    double after = 0.05; // seconds since the previous event
+    bool inverted = false;
+};
+
+struct ScrollCase {
+    const char* name;
+    bool precise;
+    double pixelsPerLine;
+    std::vector<ScrollEvent> events;
+    int start; // the selected item's position before and after
+    int end;
+};
+
+class ActionDispatcherScrolling : public ActionDispatcher, public ::testing::WithParamInterface<ScrollCase> {
+protected:
+    // The panel's items from top to bottom.
+    std::vector<WFSItemRef> items()
+    {
+        auto actions = outline()->actions();
+        actions->selectFirstItem();
+        std::vector<WFSItemRef> list{actions->selectedItem()};
+        for (actions->selectNextItemUntilLastItem(); actions->selectedItem() != list.back();
+             actions->selectNextItemUntilLastItem())
+            list.push_back(actions->selectedItem());
+        return list;
+    }
+};
+
+TEST_P(ActionDispatcherScrolling, StepsTheSelection)
+{
+    const ScrollCase& c = GetParam();
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    const auto list = items();
+    ASSERT_GE(list.size(), 4u);
+    outline()->actions()->setSelectedItem(list.at(static_cast<std::size_t>(c.start)));
+
+    for (const ScrollEvent& scroll : c.events) {
+        world.advance(scroll.after);
+        plat::ui::Event event = plat::ui::Event::scroll(0, scroll.deltaY, scroll.phase, scroll.inverted);
+        event.momentumPhase = scroll.momentum;
+        event.hasPreciseScrollingDeltas = c.precise;
+        event.pixelsPerLine = c.pixelsPerLine;
+        event.timestamp = world.context().clock().now();
+        dispatcher->scrollThroughItems(event);
+    }
+    EXPECT_EQ(outline()->actions()->selectedItem(), list.at(static_cast<std::size_t>(c.end)));
+    EXPECT_DOUBLE_EQ(outline()->ignoreMouseMoveEventsTillTime(), world.context().clock().absoluteTime() + 1)
+        << "the pointer under the moving list chooses nothing for a second";
+}
+
+using Phase = plat::ev::ScrollPhase;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ActionDispatcherScrolling,
+    ::testing::Values(
+        ScrollCase{"TrackpadAccumulates", true, 10,
+                   {{-10, Phase::Began}, {-10, Phase::Changed}, {-10, Phase::Changed}, {-10, Phase::Changed}}, 0, 2},
+        ScrollCase{"TrackpadClampsLargeDeltas", true, 10, {{-100, Phase::Began}, {-100, Phase::Changed}}, 0, 3},
+        ScrollCase{"TrackpadMomentumGivesNothing", true, 10,
+                   {{-15, Phase::Began},
+                    {-15, Phase::Changed},
+                    {0, Phase::Ended},
+                    {-50, Phase::None, Phase::Began},
+                    {-50, Phase::None, Phase::Changed}},
+                   0, 1},
+        ScrollCase{"TrackpadTurnStartsAfresh", true, 10,
+                   {{-15, Phase::Began}, {5, Phase::Changed}, {-15, Phase::Changed}}, 1, 1},
+        ScrollCase{"TrackpadNewGestureStartsAfresh", true, 10, {{-15, Phase::Began}, {-15, Phase::Began}}, 1, 1},
+        ScrollCase{"TrackpadInvertedScrollsTheOtherWay", true, 10, {{25, Phase::Began, Phase::None, 0.05, true}}, 0, 1},
+        ScrollCase{"TrackpadUpwardsStopsAtTheTop", true, 10, {{60, Phase::Began}, {60, Phase::Changed}}, 1, 0},
+        ScrollCase{"PhaselessKeepsWithinASecond", true, 10, {{-15}, {-15, Phase::None, Phase::None, 0.9}}, 0, 1},
+        ScrollCase{"PhaselessPauseStartsAfresh", true, 10, {{-15}, {-15, Phase::None, Phase::None, 1.5}}, 0, 0},
+        ScrollCase{"WheelNotchIsOneStep", false, 10, {{-1}}, 0, 1},
+        ScrollCase{"WheelNotchUp", false, 10, {{1}}, 2, 1},
+        ScrollCase{"WheelFastTurnIsThreeAtMost", false, 10, {{-50}}, 0, 3},
+        ScrollCase{"WheelTinyTurnIsNothing", false, 10, {{-0.05}}, 0, 0},
+        ScrollCase{"WheelLinesOfOnePoint", false, 1, {{-50}}, 0, 1}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionDispatcher, TheSlideGestureDrivesTheGesturePanel)
+{
+    auto recognizer = WFSlideGestureRecognizer::create();
+    dispatcher->gestureRecognizer(*recognizer, 0.5);
+    EXPECT_FALSE(panels->panelsActive()) << "no selection mode: the gesture shows nothing";
+
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModePanel));
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    ASSERT_TRUE(panels->panelsActive());
+    EXPECT_EQ(outline()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+    const WFSItemRef top = outline()->actions()->selectedItem();
+    ASSERT_TRUE(top);
+    dispatcher->gestureRecognizer(*recognizer, 1);
+    EXPECT_NE(outline()->actions()->selectedItem(), top);
+    ASSERT_TRUE(outline()->actions()->selectedItem());
+    dispatcher->gestureRecognizer(*recognizer, 1.2);
+    EXPECT_FALSE(outline()->actions()->selectedItem()) << "off the pad nothing is chosen";
+    dispatcher->gestureRecognizer(*recognizer, -0.1);
+    EXPECT_FALSE(outline()->actions()->selectedItem());
+
+    dispatcher->cancelSelectionForGestureRecognizer(*recognizer);
+    EXPECT_FALSE(panels->panelsActive());
+
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    dispatcher->activateSelectedItemForGestureRecognizer(*recognizer);
+    world.runUntilIdle();
+    EXPECT_FALSE(panels->panelsActive()) << "the activation closes the panel";
+}
+
+TEST_F(ActionDispatcher, TheSlideGestureInSidebarModeSelectsInEverySidebar)
+{
+    auto sidebars = WFSidebarsController::create();
+    dispatcher->setSidebarsController(sidebars);
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModeSidebar));
+    auto recognizer = WFSlideGestureRecognizer::create();
+    dispatcher->gestureRecognizer(*recognizer, 0.5); // no sidebars yet: nothing to do
+    dispatcher->activateSelectedItemForGestureRecognizer(*recognizer);
+
+    sidebars->setDisplayMode(WFDisplayModeAllScreens);
+    sidebars->setSpacesOption(WFSpacesOptionAllOnScreen);
+    sidebars->didInitPreferences();
+    world.advance(1.2);
+    // One sidebar a screen; the one of the screen under the pointer matches.
+    ASSERT_EQ(sidebars->windowControllers().size(), 2u);
+    const auto matching = sidebars->windowControllersMatchingSpacesOption();
+    ASSERT_EQ(matching.size(), 1u);
+    auto other = sidebars->windowControllers()[0] == matching.front() ? sidebars->windowControllers()[1]
+                                                                       : sidebars->windowControllers()[0];
+
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    for (const auto& sidebar : matching) {
+        EXPECT_TRUE(sidebar->keepActive());
+        EXPECT_TRUE(sidebar->outlineController()->actions()->selectedItem());
+    }
+    EXPECT_FALSE(other->keepActive());
+    EXPECT_FALSE(panels->panelsActive());
+    dispatcher->gestureRecognizer(*recognizer, 2);
+    for (const auto& sidebar : matching)
+        EXPECT_FALSE(sidebar->outlineController()->actions()->selectedItem());
+
+    dispatcher->cancelSelectionForGestureRecognizer(*recognizer);
+    for (const auto& sidebar : matching)
+        EXPECT_FALSE(sidebar->keepActive());
+
+    dispatcher->gestureRecognizer(*recognizer, 0);
+    dispatcher->activateSelectedItemForGestureRecognizer(*recognizer);
+    EXPECT_EQ(matching.front()->outlineController()->actions()->switchMode(),
+              std::optional<std::string>(WFSwitchModeGesture));
+    EXPECT_NE(other->outlineController()->actions()->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+}
+
+TEST_F(ActionDispatcher, TypedSearchReadsEachKeyAloneInTheLayoutDeadKeysIncluded)
+{
+    FixedKeyboard::install(world.context(), "fr");
+    dispatcher->setSearchFunctionShortcutsEnabled(true);
+    // The French circumflex key waits for a vowel when typing; held with Function
+    // it is read alone, so that the search has the character the key shows.
+    EXPECT_TRUE(press(Key::LeftBracket, Flag::Function));
+    EXPECT_TRUE(press(Key::Q, Flag::Function));
+    EXPECT_TRUE(press(Key::Semicolon, Flag::Function | LeftShift));
+    EXPECT_EQ(panels->commandString(), "^aM");
+    EXPECT_EQ(outline()->dataSource()->searchQuery(), "^aM");
 }
 
 } // namespace

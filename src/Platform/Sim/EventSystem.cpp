@@ -180,6 +180,10 @@ bool EventSystem::deliverScrollToProgram(Desktop& desktop, const ev::Event& even
                                          event.isDirectionInvertedFromDevice);
     scroll.momentumPhase = event.momentumPhase;
     scroll.modifierFlags = static_cast<std::uint32_t>(event.flags);
+    scroll.hasPreciseScrollingDeltas = event.hasPreciseScrollingDeltas;
+    scroll.timestamp = event.timestamp;
+    if (auto source = ev::EventSource::fromEvent(event))
+        scroll.pixelsPerLine = source->pixelsPerLine;
     return application.sendMouseEvent(scroll, flipPoint(cursor, application.screens().front()->frame().height()));
 }
 

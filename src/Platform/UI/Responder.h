@@ -57,6 +57,10 @@ struct Event {
     ev::ScrollPhase phase = ev::ScrollPhase::None;
     ev::ScrollPhase momentumPhase = ev::ScrollPhase::None;
     bool isDirectionInvertedFromDevice = false;
+    // Trackpads report points, wheels lines; a line is this many points.
+    bool hasPreciseScrollingDeltas = false;
+    double pixelsPerLine = 10;
+    double timestamp = 0; // seconds on the clock's time since start
 
     static Event mouseDown(Point locationInWindow, int clickCount = 1)
     {
