@@ -4,26 +4,16 @@
 // changes costs a shown panel: the data source and every row view made again.
 // 50 applications with 10 windows each run on the simulated desktop, followed by
 // the workspace model.
-#include "DocumentApplications.h"
+#include "DocumentDesktopWorld.h"
 #include "Interface/WFScrollView.h"
-#include "Platform/Foundation/Context.h"
-#include "Platform/Foundation/SimulatedExecutor.h"
-#include "Platform/Foundation/Text.h"
-#include "Platform/Sim/Desktop.h"
-#include "Platform/Sim/SimulatedAccessibility.h"
-#include "Platform/Sim/SimulatedRunningApplications.h"
-#include "Platform/Sim/SimulatedWindowServer.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFOutlineDataSource.h"
 #include "Switching/WFOutlineUpdater.h"
 #include "Switching/WFOutlineView.h"
 #include "Workspace/Items/WFSItemDisplay.h"
-#include "Workspace/Items/WFSWorkspace.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,37 +23,9 @@ constexpr int kApplications = 50;
 constexpr int kWindowsPerApplication = 10;
 
 // A desktop of 500 windows with the workspace following it, in a temporary home.
-class OutlineWorld {
+class OutlineWorld : public DocumentDesktopWorld {
 public:
-    OutlineWorld()
-    {
-        std::filesystem::create_directories(home_);
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-            setenv(variable, home_.c_str(), 1);
-        plat::text::setCurrentLocale("en_US");
-        auto executor = std::make_unique<plat::SimulatedExecutor>();
-        executor_ = executor.get();
-        context_ = std::make_unique<plat::Context>(std::move(executor));
-        auto desktop = std::make_shared<plat::sim::Desktop>();
-        context_->setService<plat::sim::Desktop>(desktop);
-        context_->setService<plat::ax::Interface>(std::make_shared<plat::sim::SimulatedAccessibility>(desktop));
-        context_->setService<plat::ui::RunningApplicationService>(
-            std::make_shared<plat::sim::SimulatedRunningApplications>(desktop));
-        context_->setService<plat::ws::Interface>(std::make_shared<plat::sim::SimulatedWindowServer>(desktop));
-
-        launchDocumentApplications(*desktop, kApplications, kWindowsPerApplication);
-        workspace_ = WFSWorkspace::sharedWorkspace();
-        workspace_->setGrouping(std::string(WFWorkspaceGroupingBySpace));
-        executor_->runUntilIdle();
-        executor_->advance(1);
-    }
-
-    ~OutlineWorld()
-    {
-        workspace_.reset();
-        context_.reset();
-        std::filesystem::remove_all(home_);
-    }
+    OutlineWorld() : DocumentDesktopWorld("wayfold-outline-bench", kApplications, kWindowsPerApplication) {}
 
     // The recent-items switcher's outline as the dispatcher opens it.
     static void openRecentItems(WFOutlineController& controller)
@@ -73,12 +35,6 @@ public:
                            std::string(WFItemDisplayInSeparateGroup), std::string(WFItemDisplayNormal),
                            std::string(WFItemDisplayNormal));
     }
-
-private:
-    std::filesystem::path home_ = std::filesystem::temp_directory_path() / "wayfold-outline-bench";
-    plat::SimulatedExecutor* executor_ = nullptr;
-    std::unique_ptr<plat::Context> context_;
-    std::shared_ptr<WFSWorkspace> workspace_;
 };
 
 std::size_t shownItems(const WFOutlineDataSource& dataSource)

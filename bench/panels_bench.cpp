@@ -5,24 +5,16 @@
 // delayed show is not part of it. 50 and 500 windows (ten per application) on
 // the simulated desktop, followed by the workspace model, with the row views
 // the outline's updater hands out.
-#include "DocumentApplications.h"
+#include "DocumentDesktopWorld.h"
 #include "Input/WFActionDispatcher.h"
-#include "Platform/Foundation/Context.h"
-#include "Platform/Foundation/SimulatedExecutor.h"
-#include "Platform/Foundation/Text.h"
-#include "Platform/Sim/Desktop.h"
-#include "Platform/Sim/DesktopServices.h"
 #include "Switching/WFOutlineView.h"
 #include "Switching/WFPanelContentView.h"
 #include "Switching/WFPanelWindowController.h"
 #include "Switching/WFPanelsController.h"
 #include "Workspace/Items/WFSItemDisplay.h"
-#include "Workspace/Items/WFSWorkspace.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,48 +25,20 @@ constexpr int kWindowsPerApplication = 10;
 class PanelsWorld {
 public:
     explicit PanelsWorld(int windows)
+        : desktop_("wayfold-panels-bench", windows / kWindowsPerApplication, kWindowsPerApplication)
     {
-        std::filesystem::create_directories(home_);
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-            setenv(variable, home_.c_str(), 1);
-        plat::text::setCurrentLocale("en_US");
-        auto executor = std::make_unique<plat::SimulatedExecutor>();
-        executor_ = executor.get();
-        context_ = std::make_unique<plat::Context>(std::move(executor));
-        auto desktop = std::make_shared<plat::sim::Desktop>();
-        plat::sim::registerDesktopServices(*context_, desktop);
-        launchDocumentApplications(*desktop, windows / kWindowsPerApplication, kWindowsPerApplication);
-        workspace_ = WFSWorkspace::sharedWorkspace();
-        workspace_->setGrouping(std::string(WFWorkspaceGroupingBySpace));
-        executor_->runUntilIdle();
-        executor_->advance(1);
-
-        dispatcher_ = WFActionDispatcher::create();
         dispatcher_->setSwitchers(WFSwitcher::defaultSwitchers());
-        panels_ = WFPanelsController::create(dispatcher_);
         dispatcher_->setPanelsController(panels_);
     }
 
-    ~PanelsWorld()
-    {
-        panels_.reset();
-        dispatcher_.reset();
-        workspace_.reset();
-        context_.reset();
-        std::filesystem::remove_all(home_);
-    }
-
-    plat::SimulatedExecutor& executor() { return *executor_; }
+    plat::SimulatedExecutor& executor() { return desktop_.executor(); }
     WFActionDispatcher& dispatcher() { return *dispatcher_; }
     WFPanelsController& panels() { return *panels_; }
 
 private:
-    std::filesystem::path home_ = std::filesystem::temp_directory_path() / "wayfold-panels-bench";
-    plat::SimulatedExecutor* executor_ = nullptr;
-    std::unique_ptr<plat::Context> context_;
-    std::shared_ptr<WFSWorkspace> workspace_;
-    WFActionDispatcherRef dispatcher_;
-    WFPanelsControllerRef panels_;
+    DocumentDesktopWorld desktop_; // made first, dropped last
+    WFActionDispatcherRef dispatcher_ = WFActionDispatcher::create();
+    WFPanelsControllerRef panels_ = WFPanelsController::create(dispatcher_);
 };
 
 // The outline's updater hands its views the real row views.
