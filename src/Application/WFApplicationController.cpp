@@ -10,3 +10,11 @@ std::shared_ptr<WFApplicationController> WFApplicationController::sharedControll
 std::shared_ptr<WFPreferencesManager> WFApplicationController::preferencesManager() const { return nullptr; }
 
 void WFApplicationController::showPreferences() {}
+
+bool WFApplicationController::launchAtLogin() const { return false; }
+
+void WFApplicationController::setLaunchAtLogin(bool) {}
+
+void WFApplicationController::showChangesInBrowser() {}
+
+void WFApplicationController::quit() {}

@@ -15,4 +15,11 @@ public:
     std::shared_ptr<WFPreferencesManager> preferencesManager() const;
     // Brings up the preferences window.
     void showPreferences();
+    // Whether the program is among the user's login items; setting it adds or
+    // removes the item only when the state differs.
+    bool launchAtLogin() const;
+    void setLaunchAtLogin(bool launchAtLogin);
+    // Opens the page of version changes in the default browser.
+    void showChangesInBrowser();
+    void quit();
 };
