@@ -4,7 +4,8 @@ namespace plat {
 
 const BundleInfo& mainBundle()
 {
-    static const BundleInfo info{WF_BUNDLE_IDENTIFIER, "Wayfold", WF_BUNDLE_VERSION, WF_SHORT_VERSION};
+    static const BundleInfo info{WF_BUNDLE_IDENTIFIER, "Wayfold", WF_BUNDLE_VERSION, WF_SHORT_VERSION,
+                                  "Copyright © 2026 The Wayfold developers. All rights reserved."};
     return info;
 }
 

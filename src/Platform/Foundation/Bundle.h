@@ -10,6 +10,7 @@ struct BundleInfo {
     std::string name;         // "CFBundleName", also the process name
     std::string version;      // "CFBundleVersion": the build, which updates compare
     std::string shortVersion; // "CFBundleShortVersionString": the version shown to people
+    std::string copyright;    // "NSHumanReadableCopyright": the ownership notice
 };
 
 const BundleInfo& mainBundle();

@@ -1,0 +1,55 @@
+#include "Preferences/WFPreferencesAboutViewController.h"
+
+#include "Interface/WFLabel.h"
+#include "Interface/WFStackView.h"
+#include "Interface/WFView.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/NamedImages.h"
+#include "Preferences/WFPreferencesSectionView.h"
+
+namespace {
+
+// The project page of every published package the program is built with or draws with.
+constexpr const char* kProjectPages[] = {
+    "https://github.com/gabime/spdlog",  "https://github.com/fmtlib/fmt",   "https://icu.unicode.org",
+    "https://github.com/nlohmann/json",  "https://www.cairographics.org",   "https://gitlab.gnome.org/GNOME/pango",
+    "https://xkbcommon.org",             "https://www.sqlite.org",          "https://curl.se",
+    "https://pugixml.org",               "https://rsms.me/inter",           "https://dejavu-fonts.github.io",
+};
+
+constexpr double kTopSpacerHeight = 16;
+
+} // namespace
+
+std::shared_ptr<const plat::gfx::Image> WFPreferencesAboutViewController::icon() const
+{
+    return plat::ui::NamedImages::imageNamed("PreferencesIconAbout");
+}
+
+std::string WFPreferencesAboutViewController::acknowledgements()
+{
+    std::string text = "Wayfold includes these great open source projects. Please see each project's page for its "
+                       "notices and license information.\n\n";
+    for (const char* page : kProjectPages)
+        text += std::string("  \u2022  ") + page + "\n";
+    return text;
+}
+
+void WFPreferencesAboutViewController::initSections()
+{
+    if (const auto& stack = stackView()) {
+        plat::EdgeInsets insets = stack->edgeInsets();
+        insets.left = insets.right = kSideInset;
+        stack->setEdgeInsets(insets);
+    }
+    auto spacer = plat::ui::View::create<WFView>(plat::Rect(0, 0, 0, kTopSpacerHeight));
+    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, spacer));
+
+    copyrightLabel_ = WFLabel::labelWithString(plat::mainBundle().copyright);
+    copyrightLabel_->setAlignment(plat::gfx::TextAlignment::Center);
+    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, copyrightLabel_));
+
+    acknowledgementsLabel_ = WFLabel::labelWithString(acknowledgements(), true);
+    acknowledgementsLabel_->setSelectable(true);
+    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, acknowledgementsLabel_));
+}

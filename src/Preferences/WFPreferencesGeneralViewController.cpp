@@ -1,0 +1,83 @@
+#include "Preferences/WFPreferencesGeneralViewController.h"
+
+#include "Input/WFActionDispatcher.h"
+#include "Interface/WFCheckbox.h"
+#include "Platform/Events/Keyboard.h"
+#include "Platform/UI/NamedImages.h"
+#include "Preferences/WFPreferencesSectionView.h"
+
+namespace {
+
+constexpr double kInputSourcePopUpWidth = 200;
+
+} // namespace
+
+std::shared_ptr<const plat::gfx::Image> WFPreferencesGeneralViewController::icon() const
+{
+    return plat::ui::NamedImages::imageNamed("PreferencesIconGeneral");
+}
+
+std::vector<WFPopUpButton::Option> WFPreferencesGeneralViewController::inputSources()
+{
+    std::vector<WFPopUpButton::Option> options;
+    const auto keyboard = plat::ev::Keyboard::shared();
+    if (!keyboard)
+        return options;
+    for (const auto type : {plat::ev::InputSourceType::KeyboardLayout, plat::ev::InputSourceType::KeyboardInputMode}) {
+        for (const auto& source : keyboard->enabledInputSources({}, type)) {
+            if (source)
+                options.push_back({source->localizedName, plat::Value(source->identifier)});
+        }
+    }
+    return options;
+}
+
+void WFPreferencesGeneralViewController::initSections()
+{
+    searchInputSourcePopUpButton_ = WFPopUpButton::button();
+    // The list is made again each time the menu is about to open.
+    searchInputSourcePopUpButton_->setOptions([] {
+        std::vector<WFPopUpButton::Option> options{{"Use Current (default)", plat::Value(kWFInputSourceIdNone)}};
+        for (auto& source : inputSources())
+            options.push_back(std::move(source));
+        return options;
+    });
+    searchInputSourcePopUpButton_->setFrameSize(
+        {kInputSourcePopUpWidth, searchInputSourcePopUpButton_->intrinsicContentSize().height});
+    addSectionView(WFPreferencesSectionView::newWithTitle(
+        "Keyboard Layout:",
+        "If you use multiple keyboard layouts (or input sources), you can set Wayfold to always use a specific one.",
+        searchInputSourcePopUpButton_));
+
+    pressDockIconWhenActivatingApplication_ =
+        WFCheckbox::checkboxWithTitle("When switching to an app without windows, perform Dock icon action");
+    addSectionView(WFPreferencesSectionView::newWithTitle(
+        std::nullopt,
+        "If enabled, switching to an app without windows is equivalent to clicking on the app's Dock icon. If "
+        "disabled, the app will only be activated. Switching to some cross platform apps and games can be affected "
+        "by enabling this.",
+        pressDockIconWhenActivatingApplication_));
+
+    enableAlternativeSwitchingMethodCheckbox_ =
+        WFCheckbox::checkboxWithTitle("When using multiple displays, use switching workaround");
+    addSectionView(WFPreferencesSectionView::newWithTitle(
+        std::nullopt,
+        "When an app has windows on multiple displays, asking it to activate one of its windows can sometimes cause "
+        "more than one to come forward. With this workaround enabled, only the requested window should come "
+        "forward. Please report any issues so we can refine it.",
+        enableAlternativeSwitchingMethodCheckbox_));
+
+    showDockIconStatusCheckbox_ = WFCheckbox::checkboxWithTitle("Show app icon badges");
+    addSectionView(WFPreferencesSectionView::newWithTitle(
+        std::nullopt,
+        "Since badges are associated with apps and not windows they are shown on all window items of an app.",
+        showDockIconStatusCheckbox_));
+}
+
+void WFPreferencesGeneralViewController::bindControls()
+{
+    bindControl(*searchInputSourcePopUpButton_, "inputSourceIdToUse");
+    bindControl(*pressDockIconWhenActivatingApplication_, "workspacePressDockIconWhenActivatingApplication");
+    bindControl(*enableAlternativeSwitchingMethodCheckbox_, "workspaceEnableAlternativeSwitchingMethod");
+    bindControl(*showDockIconStatusCheckbox_, "sidebarShowDockIconStatus");
+}
