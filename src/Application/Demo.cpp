@@ -16,6 +16,7 @@
 #include "Application/OutlineDemo.h"
 #include "Application/OutlineMenuDemo.h"
 #include "Application/PanelsDemo.h"
+#include "Application/PreferencesPanesDemo.h"
 #include "Application/EventListenerDemo.h"
 #include "Application/OutlineUpdaterDemo.h"
 #include "Application/SearchDemo.h"
@@ -254,6 +255,7 @@ int runDemo(const DemoOptions& options)
     runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
     runEventListenerDemo(simulatedExecutor, desktop, options.outputFolder);
     runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
