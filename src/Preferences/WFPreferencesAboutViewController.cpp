@@ -18,6 +18,24 @@ constexpr const char* kProjectPages[] = {
 };
 
 constexpr double kTopSpacerHeight = 16;
+// The About rows' texts are centred in their row rather than starting in the
+// controls column: the row keeps a margin free at its right, and the label
+// keeps the same at its left by saying that its content starts that far before
+// every row's controls.
+constexpr double kTextMargin = WFPreferencesSectionView::kTrailingMargin;
+class FullRowLabel : public WFLabel {
+public:
+    double leadingInset() const override { return WFPreferencesSectionView::kControlsX - kTextMargin; }
+};
+// The preferences window's pane area is 670 points wide; an About row is 256 narrower.
+constexpr double kTextWidth = 670 - 2 * WFPreferencesAboutViewController::kSideInset - 2 * kTextMargin;
+
+std::shared_ptr<WFLabel> fullRowLabel(const std::string& text, bool multiLine)
+{
+    auto label = WFLabel::labelWithString<FullRowLabel>(text, multiLine);
+    label->setPreferredMaxLayoutWidth(kTextWidth);
+    return label;
+}
 
 } // namespace
 
@@ -45,11 +63,11 @@ void WFPreferencesAboutViewController::initSections()
     auto spacer = plat::ui::View::create<WFView>(plat::Rect(0, 0, 0, kTopSpacerHeight));
     addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, spacer));
 
-    copyrightLabel_ = WFLabel::labelWithString(plat::mainBundle().copyright);
+    copyrightLabel_ = fullRowLabel(plat::mainBundle().copyright, false);
     copyrightLabel_->setAlignment(plat::gfx::TextAlignment::Center);
-    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, copyrightLabel_));
+    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, copyrightLabel_, true));
 
-    acknowledgementsLabel_ = WFLabel::labelWithString(acknowledgements(), true);
+    acknowledgementsLabel_ = fullRowLabel(acknowledgements(), true);
     acknowledgementsLabel_->setSelectable(true);
-    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, acknowledgementsLabel_));
+    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, std::nullopt, acknowledgementsLabel_, true));
 }

@@ -8,7 +8,12 @@
 
 namespace {
 
-constexpr double kInputSourcePopUpWidth = 200;
+// The keyboard layout pop-up keeps one width whatever its items' titles.
+class InputSourcePopUpButton : public WFPopUpButton {
+public:
+    static constexpr double kWidth = 200;
+    plat::Size intrinsicContentSize() const override { return {kWidth, WFPopUpButton::intrinsicContentSize().height}; }
+};
 
 } // namespace
 
@@ -34,7 +39,7 @@ std::vector<WFPopUpButton::Option> WFPreferencesGeneralViewController::inputSour
 
 void WFPreferencesGeneralViewController::initSections()
 {
-    searchInputSourcePopUpButton_ = WFPopUpButton::button();
+    searchInputSourcePopUpButton_ = plat::ui::View::create<InputSourcePopUpButton>();
     // The list is made again each time the menu is about to open.
     searchInputSourcePopUpButton_->setOptions([] {
         std::vector<WFPopUpButton::Option> options{{"Use Current (default)", plat::Value(kWFInputSourceIdNone)}};
@@ -42,8 +47,9 @@ void WFPreferencesGeneralViewController::initSections()
             options.push_back(std::move(source));
         return options;
     });
-    searchInputSourcePopUpButton_->setFrameSize(
-        {kInputSourcePopUpWidth, searchInputSourcePopUpButton_->intrinsicContentSize().height});
+    // Shows the default until the binding shows the stored choice.
+    searchInputSourcePopUpButton_->setCurrentValue(plat::Value(kWFInputSourceIdNone));
+    searchInputSourcePopUpButton_->setFrameSize(searchInputSourcePopUpButton_->intrinsicContentSize());
     addSectionView(WFPreferencesSectionView::newWithTitle(
         "Keyboard Layout:",
         "If you use multiple keyboard layouts (or input sources), you can set Wayfold to always use a specific one.",

@@ -16,6 +16,7 @@
 #include "Preferences/WFPreferencesGeneralViewController.h"
 #include "Preferences/WFPreferencesGesturesViewController.h"
 #include "Preferences/WFPreferencesManager.h"
+#include "Preferences/WFPreferencesSectionView.h"
 #include "Switching/SidebarWorld.h"
 #include "Switching/WFPanelWindowController.h"
 #include "Workspace/Items/WFSItemDisplay.h"
@@ -51,17 +52,20 @@ protected:
         store->setAppearance(WFAppearance::currentAppearence());
     }
 
-    // The panes bind through the store's properties and the pane base.
-    bool bindsToTheStore(const WFPreferencesViewController& pane, const std::string& key) const
-    {
-        return pane.stackView() && store->hasKey(key);
-    }
+    // The panes bind to the store's properties by name.
+    bool storeHas(const std::string& key) const { return store->hasKey(key); }
     // What a pane shows as it appears: its controls bound to the stored settings.
     template <class Pane> std::shared_ptr<Pane> shownPane()
     {
         auto pane = WFPreferencesViewController::make<Pane>(store);
         pane->viewWillAppear();
         return pane;
+    }
+    // The pane laid out in the preferences window's 670-point-wide pane area.
+    static void layOut(WFPreferencesViewController& pane)
+    {
+        pane.view()->setFrame(plat::Rect(0, 0, 670, 620));
+        pane.view()->layoutSubtreeIfNeeded();
     }
     // The user picks `title` from the pop-up's menu.
     void choose(WFPopUpButton& popUp, const std::string& title)
@@ -77,6 +81,8 @@ TEST_F(PreferencesPanes, TheKeyboardLayoutPopUpListsTheEnabledSourcesEachTimeItO
 {
     auto pane = shownPane<WFPreferencesGeneralViewController>();
     auto& popUp = *pane->searchInputSourcePopUpButton();
+    layOut(*pane);
+    EXPECT_EQ(popUp.frame().minX(), WFPreferencesSectionView::kControlsX);
     EXPECT_EQ(popUp.frame().width(), 200);
     auto window = std::make_shared<plat::ui::Window>(plat::Rect(0, 0, 300, 40), plat::ui::WindowStyleBorderless);
     window->setContentView(pane->searchInputSourcePopUpButton()); // menus open over a window
@@ -91,8 +97,8 @@ TEST_F(PreferencesPanes, TheKeyboardLayoutPopUpListsTheEnabledSourcesEachTimeItO
     choose(popUp, "German");
     EXPECT_THAT(titles(popUp), ElementsAre("Use Current (default)", "German", "U.S.", "Russian"));
     EXPECT_EQ(popUp.titleOfSelectedItem(), "German");
-    if (!bindsToTheStore(*pane, "inputSourceIdToUse"))
-        GTEST_SKIP() << "writing waits for the settings store and the pane base";
+    if (!storeHas("inputSourceIdToUse"))
+        GTEST_SKIP() << "writing waits for the settings store";
     EXPECT_EQ(store->valueForKey("inputSourceIdToUse"), Value("com.apple.keylayout.German"));
 
     // A layout disabled since shows the first item while the stored choice stays.
@@ -128,8 +134,8 @@ TEST_F(PreferencesPanes, EachCheckboxAndRadioGroupWritesItsSetting)
          [&] { gestures->spacesOptionOptions()->radioButtons().at(2)->performClick(); }, Value(WFSpacesOptionVisible)},
     };
     for (const auto& each : cases) {
-        if (!bindsToTheStore(*general, each.key))
-            GTEST_SKIP() << "waits for the settings store and the pane base";
+        if (!storeHas(each.key))
+            GTEST_SKIP() << "waits for the settings store";
         each.userChange();
         EXPECT_EQ(store->valueForKey(each.key), each.stored) << each.key;
     }
@@ -149,6 +155,11 @@ TEST_F(PreferencesPanes, TheGesturesPaneOffersThreeSpacesOptionsUnderItsPicture)
                                     Value(WFSpacesOptionVisible)));
     EXPECT_EQ(pane->switchGestureSelectionModeOptions()->orientation(), plat::ui::Orientation::Vertical);
 
+    layOut(*pane);
+    const auto rows = pane->stackView()->views();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1]->frame().minY() - rows[0]->frame().maxY(), 16) << "the picture stands close to its checkbox";
+    EXPECT_EQ(rows[2]->frame().minY() - rows[1]->frame().maxY(), 32);
     const auto& picture = pane->gestureImageView();
     ASSERT_NE(picture->image(), nullptr);
     EXPECT_EQ(picture->image(), plat::ui::NamedImages::imageNamed(WFPreferencesGesturesViewController::kGesturePictureName));
@@ -168,8 +179,8 @@ TEST_F(PreferencesPanes, ThemeAndTextSizeReachTheAppearanceAndRedrawPanelsAndSid
     EXPECT_TRUE(slider.slider()->allowsTickMarkValuesOnly());
     EXPECT_EQ(slider.tickMarkLabels().at(0)->stringValue(), "Small");
     EXPECT_EQ(slider.tickMarkLabels().at(4)->stringValue(), "Large");
-    if (!bindsToTheStore(*pane, "appearanceContentSize"))
-        GTEST_SKIP() << "waits for the settings store and the pane base";
+    if (!storeHas("appearanceContentSize"))
+        GTEST_SKIP() << "waits for the settings store";
     auto appearance = WFAppearance::currentAppearence();
     EXPECT_EQ(slider.currentValue(), Value(double(appearance->contentSize())));
 
@@ -224,11 +235,20 @@ TEST_F(PreferencesPanes, TheAboutPaneShowsTheNoticeAndOneLinePerProject)
     }
     EXPECT_GE(lines, 10u);
 
-    if (!pane->stackView())
-        GTEST_SKIP() << "the row widths wait for the pane base";
-    EXPECT_EQ(pane->stackView()->edgeInsets().left, 128);
-    EXPECT_EQ(pane->stackView()->edgeInsets().right, 128);
+    // Every row is 256 points narrower than the pane; the texts are centred in them.
+    layOut(*pane);
     EXPECT_EQ(pane->stackView()->edgeInsets().top, 32);
+    const auto rows = pane->stackView()->views();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) {
+        EXPECT_EQ(row->frame().minX(), 128);
+        EXPECT_EQ(row->frame().width(), 414);
+    }
+    EXPECT_EQ(rows[0]->frame().height(), 16);
+    for (const auto& label : {pane->copyrightLabel(), pane->acknowledgementsLabel()}) {
+        const plat::Rect frame = label->frame();
+        EXPECT_EQ(frame.minX(), 414 - frame.maxX()) << label->stringValue();
+    }
 }
 
 } // namespace
