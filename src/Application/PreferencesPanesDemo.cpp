@@ -88,6 +88,10 @@ void runPreferencesPanesDemo(plat::SimulatedExecutor& executor, plat::sim::Deskt
     std::printf("  after enabling German and French: %s; chose \"%s\", stored \"%s\"\n", listed(popUp).c_str(),
                 popUp.titleOfSelectedItem().c_str(),
                 storedString(*store, "inputSourceIdToUse").c_str());
+    desktop.menus()->chooseNext({"Use Current (default)"});
+    popUp.popUp();
+    std::printf("  chose \"%s\" again, stored \"%s\"\n", popUp.titleOfSelectedItem().c_str(),
+                storedString(*store, "inputSourceIdToUse").c_str());
     popUpWindow->setContentView(nullptr);
 
     // Each pane alone, as it appears.
@@ -128,10 +132,20 @@ void runPreferencesPanesDemo(plat::SimulatedExecutor& executor, plat::sim::Deskt
         int themeButton; // Match System, Light, Dark
         plat::gfx::Appearance system;
     } themes[] = {{"light", 1, plat::gfx::Appearance::Light}, {"dark", 2, plat::gfx::Appearance::Dark}};
-    plat::ev::Event commandTab; // the panel of recent items opens
-    commandTab.type = plat::ev::EventType::KeyDown;
+    // Command-Tab opens the panel of recent items; it stays open while the appearance changes.
+    desktop.setCursorLocation({8, 450}); // away from the panel, whose rows follow the pointer
+    plat::ev::Event commandTab;
     commandTab.keyCode = plat::ev::Key::Tab;
     commandTab.flags = plat::ev::Flag::Command | plat::ev::Flag::LeftCommandDevice;
+    for (const auto type : {plat::ev::EventType::KeyDown, plat::ev::EventType::KeyUp}) {
+        commandTab.type = type;
+        dispatcher->processGlobalKeyEvent(commandTab);
+    }
+    executor.advance(0.3);
+    auto picture = [&](plat::ui::Window& window, const std::string& name) {
+        if (wfdemo::writeWindowPicture(window, outputFolder / name))
+            std::printf("    wrote %s\n", (outputFolder / name).c_str());
+    };
     for (const auto& each : themes) {
         application.setSystemAppearance(each.system);
         theme->radioButtons().at(each.themeButton)->performClick();
@@ -139,29 +153,22 @@ void runPreferencesPanesDemo(plat::SimulatedExecutor& executor, plat::sim::Deskt
             // The user moves the text size slider to its first or last tick.
             slider->setCurrentValue(plat::Value(double(size)));
             slider->valueUpdated();
-            dispatcher->processGlobalKeyEvent(commandTab);
             executor.advance(0.3);
             const std::string suffix = std::string(each.name) + "-size" + std::to_string(size) + ".png";
             std::printf("  %s, text size %lld: theme %s, content size %lld\n", each.name,
                         static_cast<long long>(size), appearance->theme().c_str(),
                         static_cast<long long>(appearance->contentSize()));
-            if (!panels->windowControllers().empty() &&
-                wfdemo::writeWindowPicture(*panels->windowControllers().front()->window(),
-                                           outputFolder / ("appearance-panel-" + suffix)))
-                std::printf("    wrote %s\n", (outputFolder / ("appearance-panel-" + suffix)).c_str());
+            if (!panels->windowControllers().empty())
+                picture(*panels->windowControllers().front()->window(), "appearance-panel-" + suffix);
             sidebar->contentView()->layoutSubtreeIfNeeded();
-            if (wfdemo::writeWindowPicture(*sidebar->window(), outputFolder / ("appearance-sidebar-" + suffix)))
-                std::printf("    wrote %s\n", (outputFolder / ("appearance-sidebar-" + suffix)).c_str());
-            panels->hidePanels();
-            executor.advance(0.2);
+            picture(*sidebar->window(), "appearance-sidebar-" + suffix);
         }
     }
+    panels->hidePanels();
     // Back to what the other sections expect.
     theme->radioButtons().at(0)->performClick();
     slider->setCurrentValue(plat::Value(double(WFAppearance::kMinContentSize)));
     slider->valueUpdated();
-    appearance->setTheme(WFAppearanceNamedAuto);
-    appearance->setContentSize(0);
     application.setSystemAppearance(plat::gfx::Appearance::Light);
     sidebar->window()->orderOut();
     executor.advance(1);

@@ -171,7 +171,7 @@ TEST_F(PreferencesPanes, ThemeAndTextSizeReachTheAppearanceAndRedrawPanelsAndSid
 {
     auto panel = WFPanelWindowController::windowController();
     auto sidebar = shownSidebar();
-    const double panelWidth = panel->window()->frame().width();
+    const double panelWidth = panel->window()->width();
     const double sidebarWidth = sidebar->contentView()->contentWidth();
     auto pane = shownPane<WFPreferencesAppearanceViewController>();
     auto& slider = *pane->contentSizeSlider();
@@ -189,8 +189,8 @@ TEST_F(PreferencesPanes, ThemeAndTextSizeReachTheAppearanceAndRedrawPanelsAndSid
     slider.layoutSubtreeIfNeeded();
     auto window = std::make_shared<plat::ui::Window>(slider.frame(), plat::ui::WindowStyleBorderless);
     window->setContentView(pane->contentSizeSlider());
-    auto clickAt = [&](double x) {
-        const plat::Point point{x, 13};
+    auto clickAt = [&](double x) { // x in the slider, at the knob's height
+        const plat::Point point = slider.convertPointToView({x, WFSlider::kSliderHeight / 2}, nullptr);
         window->sendEvent(plat::ui::Event::mouseDown(point));
         window->sendEvent(plat::ui::Event{plat::ui::Event::Type::MouseUp, point, {}, 0, 0, 1});
     };
@@ -199,8 +199,8 @@ TEST_F(PreferencesPanes, ThemeAndTextSizeReachTheAppearanceAndRedrawPanelsAndSid
     EXPECT_EQ(appearance->contentSize(), 2);
     clickAt(slider.xOfTickMark(4));
     EXPECT_EQ(appearance->contentSize(), 4);
-    EXPECT_EQ(panel->window()->frame().width(), WFPanelWindowController::windowWidth(panel->width(), 4));
-    EXPECT_GT(panel->window()->frame().width(), panelWidth);
+    EXPECT_EQ(panel->window()->width(), WFPanelWindowController::windowWidth(panel->width(), 4));
+    EXPECT_GT(panel->window()->width(), panelWidth);
     EXPECT_GT(sidebar->contentView()->contentWidth(), sidebarWidth);
 
     // Dark, then back to light: the theme reaches the appearance and the windows' backdrops follow.
