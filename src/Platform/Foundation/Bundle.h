@@ -15,4 +15,7 @@ struct BundleInfo {
 
 const BundleInfo& mainBundle();
 
+// The folder the running program lies in (empty when it cannot be told).
+std::string mainBundlePath();
+
 } // namespace plat

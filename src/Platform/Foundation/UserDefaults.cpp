@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -424,6 +425,39 @@ void UserDefaults::remove(const std::string& key)
         changedKeys_.insert(key);
     }
     scheduleWrite();
+}
+
+std::optional<fs::path> UserDefaults::moveValueAside(const std::string& key)
+{
+    std::optional<fs::path> aside;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = persistent_.find(key);
+        if (found == persistent_.end())
+            return std::nullopt;
+        std::string fileKey = key;
+        for (char& c : fileKey) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                c = '_';
+        }
+        std::error_code ignored;
+        fs::create_directories(file_.parent_path(), ignored);
+        fs::path path = unusedAsidePath(file_, "." + fileKey + ".corrupt");
+        jsoncoding::Json values = jsoncoding::Json::object();
+        values[key] = jsoncoding::encodeValue(found->second);
+        jsoncoding::Json root{{"version", kFileVersion}, {"values", std::move(values)}};
+        std::string reason;
+        if (!replaceFile(path, jsoncoding::dump(root, 2) + "\n", reason)) {
+            Log::error("UserDefaults: cannot keep the value of \"", key, "\" aside in ", path.string(), " (", reason,
+                       "); it stays in the settings");
+            return std::nullopt;
+        }
+        persistent_.erase(found);
+        changedKeys_.insert(key);
+        aside = path;
+    }
+    scheduleWrite();
+    return aside;
 }
 
 bool UserDefaults::synchronize()

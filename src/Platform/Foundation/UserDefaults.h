@@ -69,6 +69,12 @@ public:
     // not valid UTF-8 (in a string or a dictionary key) is refused and logged.
     void set(const std::string& key, Value value);
     void remove(const std::string& key);
+    // For a stored value its reader cannot use: writes it to a file of its own
+    // next to the defaults file ("<file>.<key>.corrupt", in the defaults file's
+    // form, never replacing an earlier one) and removes it from the settings.
+    // Answers that file, or nothing (the value stays) when nothing is stored under
+    // the key or the file cannot be written.
+    std::optional<std::filesystem::path> moveValueAside(const std::string& key);
 
     // Writes unsaved changes now; answers whether the file holds them.
     bool synchronize();

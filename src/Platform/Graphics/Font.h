@@ -22,6 +22,11 @@ struct Font {
     }
     // The platform's default size for controls.
     static double systemFontSize() { return 13; }
+    // The face of window titles; 0 asks for the default size.
+    static Font titleBarFont(double pointSize = 0)
+    {
+        return systemFont(pointSize > 0 ? pointSize : systemFontSize(), FontWeight::Semibold);
+    }
 
     bool operator==(const Font&) const = default;
 };

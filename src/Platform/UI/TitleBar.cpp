@@ -10,12 +10,6 @@
 
 namespace plat::ui {
 
-namespace {
-
-gfx::Font titleFont() { return gfx::Font::systemFont(13, gfx::FontWeight::Semibold); }
-
-} // namespace
-
 int TitleBarView::buttonCount() const
 {
     auto window = window_.lock();
@@ -28,7 +22,7 @@ Rect TitleBarView::titleRect() const
     auto window = window_.lock();
     if (!window || window->titleVisibility() == WindowTitleVisibility::Hidden || window->title().empty())
         return {};
-    const Size size = gfx::TextMeasurer::current().sizeOf(window->title(), titleFont());
+    const Size size = gfx::TextMeasurer::current().sizeOf(window->title(), gfx::Font::titleBarFont());
     const Rect box = bounds();
     const double y = (box.height() - size.height) / 2;
     auto toolbar = window->toolbar();
@@ -103,7 +97,7 @@ void TitleBarView::draw(const Rect&, gfx::GraphicsContext& context)
     }
     const Rect title = titleRect();
     if (!title.isEmpty())
-        context.drawText(window->title(), titleFont(), gfx::Color::system(gfx::SystemColor::Label), title.origin);
+        context.drawText(window->title(), gfx::Font::titleBarFont(), gfx::Color::system(gfx::SystemColor::Label), title.origin);
 }
 
 } // namespace plat::ui
