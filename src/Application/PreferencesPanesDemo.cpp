@@ -14,6 +14,7 @@
 #include "Preferences/WFPreferencesGeneralViewController.h"
 #include "Preferences/WFPreferencesGesturesViewController.h"
 #include "Preferences/WFPreferencesManager.h"
+#include "Preferences/WFPreferencesWindowController.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFPanelWindowController.h"
 #include "Switching/WFPanelsController.h"
@@ -27,8 +28,11 @@
 
 namespace {
 
-// The area right of the preferences window's source list.
-const plat::Rect kPaneFrame(0, 0, 670, 620);
+// The area right of the preferences window's source list and its separator.
+const plat::Rect kPaneFrame(0, 0,
+                            WFPreferencesWindowController::kContentWidth -
+                                WFPreferencesWindowController::kSourceListWidth - 1,
+                            WFPreferencesWindowController::kContentHeight);
 
 // The pane as the preferences window shows it, drawn alone.
 void writePanePicture(WFPreferencesViewController& pane, const std::filesystem::path& path)

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/NamedImages.h"
 #include "Preferences/WFPreferencesSectionView.h"
+#include "Preferences/WFPreferencesWindowController.h"
 
 namespace {
 
@@ -27,8 +28,11 @@ class FullRowLabel : public WFLabel {
 public:
     double leadingInset() const override { return WFPreferencesSectionView::kControlsX - kTextMargin; }
 };
-// The preferences window's pane area is 670 points wide; an About row is 256 narrower.
-constexpr double kTextWidth = 670 - 2 * WFPreferencesAboutViewController::kSideInset - 2 * kTextMargin;
+// The pane area is what the preferences window leaves right of its source list
+// and the one-point separator; an About row is 256 points narrower.
+constexpr double kPaneWidth =
+    WFPreferencesWindowController::kContentWidth - WFPreferencesWindowController::kSourceListWidth - 1;
+constexpr double kTextWidth = kPaneWidth - 2 * WFPreferencesAboutViewController::kSideInset - 2 * kTextMargin;
 
 std::shared_ptr<WFLabel> fullRowLabel(const std::string& text, bool multiLine)
 {

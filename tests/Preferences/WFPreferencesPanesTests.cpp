@@ -52,8 +52,6 @@ protected:
         store->setAppearance(WFAppearance::currentAppearence());
     }
 
-    // The panes bind to the store's properties by name.
-    bool storeHas(const std::string& key) const { return store->hasKey(key); }
     // What a pane shows as it appears: its controls bound to the stored settings.
     template <class Pane> std::shared_ptr<Pane> shownPane()
     {
@@ -97,8 +95,6 @@ TEST_F(PreferencesPanes, TheKeyboardLayoutPopUpListsTheEnabledSourcesEachTimeItO
     choose(popUp, "German");
     EXPECT_THAT(titles(popUp), ElementsAre("Use Current (default)", "German", "U.S.", "Russian"));
     EXPECT_EQ(popUp.titleOfSelectedItem(), "German");
-    if (!storeHas("inputSourceIdToUse"))
-        GTEST_SKIP() << "writing waits for the settings store";
     EXPECT_EQ(store->valueForKey("inputSourceIdToUse"), Value("com.apple.keylayout.German"));
 
     // A layout disabled since shows the first item while the stored choice stays.
@@ -134,8 +130,6 @@ TEST_F(PreferencesPanes, EachCheckboxAndRadioGroupWritesItsSetting)
          [&] { gestures->spacesOptionOptions()->radioButtons().at(2)->performClick(); }, Value(WFSpacesOptionVisible)},
     };
     for (const auto& each : cases) {
-        if (!storeHas(each.key))
-            GTEST_SKIP() << "waits for the settings store";
         each.userChange();
         EXPECT_EQ(store->valueForKey(each.key), each.stored) << each.key;
     }
@@ -179,8 +173,6 @@ TEST_F(PreferencesPanes, ThemeAndTextSizeReachTheAppearanceAndRedrawPanelsAndSid
     EXPECT_TRUE(slider.slider()->allowsTickMarkValuesOnly());
     EXPECT_EQ(slider.tickMarkLabels().at(0)->stringValue(), "Small");
     EXPECT_EQ(slider.tickMarkLabels().at(4)->stringValue(), "Large");
-    if (!storeHas("appearanceContentSize"))
-        GTEST_SKIP() << "waits for the settings store";
     auto appearance = WFAppearance::currentAppearence();
     EXPECT_EQ(slider.currentValue(), Value(double(appearance->contentSize())));
 
