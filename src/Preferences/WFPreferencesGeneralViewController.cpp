@@ -55,29 +55,27 @@ void WFPreferencesGeneralViewController::initSections()
         "If you use multiple keyboard layouts (or input sources), you can set Wayfold to always use a specific one.",
         searchInputSourcePopUpButton_));
 
-    pressDockIconWhenActivatingApplication_ =
-        WFCheckbox::checkboxWithTitle("When switching to an app without windows, perform Dock icon action");
-    addSectionView(WFPreferencesSectionView::newWithTitle(
-        std::nullopt,
+    pressDockIconWhenActivatingApplication_ = addCheckboxRow(
+        "When switching to an app without windows, perform Dock icon action",
         "If enabled, switching to an app without windows is equivalent to clicking on the app's Dock icon. If "
         "disabled, the app will only be activated. Switching to some cross platform apps and games can be affected "
-        "by enabling this.",
-        pressDockIconWhenActivatingApplication_));
-
-    enableAlternativeSwitchingMethodCheckbox_ =
-        WFCheckbox::checkboxWithTitle("When using multiple displays, use switching workaround");
-    addSectionView(WFPreferencesSectionView::newWithTitle(
-        std::nullopt,
+        "by enabling this.");
+    enableAlternativeSwitchingMethodCheckbox_ = addCheckboxRow(
+        "When using multiple displays, use switching workaround",
         "When an app has windows on multiple displays, asking it to activate one of its windows can sometimes cause "
         "more than one to come forward. With this workaround enabled, only the requested window should come "
-        "forward. Please report any issues so we can refine it.",
-        enableAlternativeSwitchingMethodCheckbox_));
+        "forward. Please report any issues so we can refine it.");
+    showDockIconStatusCheckbox_ = addCheckboxRow(
+        "Show app icon badges",
+        "Since badges are associated with apps and not windows they are shown on all window items of an app.");
+}
 
-    showDockIconStatusCheckbox_ = WFCheckbox::checkboxWithTitle("Show app icon badges");
-    addSectionView(WFPreferencesSectionView::newWithTitle(
-        std::nullopt,
-        "Since badges are associated with apps and not windows they are shown on all window items of an app.",
-        showDockIconStatusCheckbox_));
+std::shared_ptr<WFCheckbox> WFPreferencesGeneralViewController::addCheckboxRow(const std::string& title,
+                                                                            const std::string& details)
+{
+    auto checkbox = WFCheckbox::checkboxWithTitle(title);
+    addSectionView(WFPreferencesSectionView::newWithTitle(std::nullopt, details, checkbox));
+    return checkbox;
 }
 
 void WFPreferencesGeneralViewController::bindControls()

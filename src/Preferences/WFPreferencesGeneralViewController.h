@@ -38,6 +38,9 @@ protected:
     void bindControls() override;
 
 private:
+    // A row of its own for a checkbox with its help text, without a title.
+    std::shared_ptr<WFCheckbox> addCheckboxRow(const std::string& title, const std::string& details);
+
     std::shared_ptr<WFPopUpButton> searchInputSourcePopUpButton_;
     std::shared_ptr<WFCheckbox> pressDockIconWhenActivatingApplication_;
     std::shared_ptr<WFCheckbox> enableAlternativeSwitchingMethodCheckbox_;
