@@ -157,8 +157,8 @@ TEST_F(PreferencesPanes, TheGesturesPaneOffersThreeSpacesOptionsUnderItsPicture)
     const auto& picture = pane->gestureImageView();
     ASSERT_NE(picture->image(), nullptr);
     EXPECT_EQ(picture->image(), plat::ui::NamedImages::imageNamed(WFPreferencesGesturesViewController::kGesturePictureName));
-    EXPECT_EQ(picture->frame().size, plat::Size(120, 80));
-    EXPECT_EQ(picture->image()->size(), plat::Size(120, 80));
+    EXPECT_EQ(picture->frame().size, (plat::Size{120, 80}));
+    EXPECT_EQ(picture->image()->size(), (plat::Size{120, 80}));
 }
 
 TEST_F(PreferencesPanes, ThemeAndTextSizeReachTheAppearanceAndRedrawPanelsAndSidebars)
