@@ -189,6 +189,11 @@ void WFSecureInputInfoWindow::secureInputDisabled()
 
 void WFSecureInputInfoWindow::setStatus(const std::string& status, const std::string& quitTitle)
 {
+    // The check runs every two seconds while the item shows; the long texts are
+    // laid out again only when what the panel shows has changed.
+    if (statusLabel_->stringValue() == status && terminateButton_->title() == quitTitle &&
+        terminateButton_->isHidden() == quitTitle.empty())
+        return;
     statusLabel_->setStringValue(status);
     terminateButton_->setTitle(quitTitle);
     terminateButton_->setHidden(quitTitle.empty());
