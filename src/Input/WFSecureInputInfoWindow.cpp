@@ -23,6 +23,13 @@ constexpr char kUnknownApplication[] = "Unknown Application";
 constexpr plat::EdgeInsets kInsets{.top = 10, .left = 14, .bottom = 12, .right = 14};
 constexpr double kTextWidth = WFSecureInputInfoWindow::kWidth - kInsets.left - kInsets.right;
 
+// The panel's texts take its whole width between the margins, as a fixed-width
+// panel gives them, and wrap there whatever their text.
+class FullWidthLabel final : public WFLabel {
+public:
+    plat::Size intrinsicContentSize() const override { return {kTextWidth, WFLabel::intrinsicContentSize().height}; }
+};
+
 std::shared_ptr<WFLabel> labelWithFont(const std::string& text, double pointSize)
 {
     auto label = WFSecureInputInfoWindow::textField();
@@ -72,7 +79,7 @@ std::shared_ptr<WFSecureInputInfoWindow> WFSecureInputInfoWindow::window()
 
 std::shared_ptr<WFLabel> WFSecureInputInfoWindow::textField()
 {
-    auto label = WFLabel::labelWithString("", true);
+    auto label = WFLabel::labelWithString<FullWidthLabel>("", true);
     label->setEditable(false);
     label->setSelectable(false);
     label->setBezeled(false);

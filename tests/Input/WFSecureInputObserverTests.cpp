@@ -123,6 +123,7 @@ TEST_F(SecureInputObserver, AnApplicationTurningSecureInputOnAndOffShowsTheItemW
 
 TEST_F(SecureInputObserver, ThePanelUnderTheItemNamesTheHolderAndItsQuitButtonEndsIt)
 {
+    const double oneLine = window().statusLabel()->frame().height(); // "Status: Off"
     secureInput().setEnabled(terminal, true);
     advanceTo(15);
     ASSERT_TRUE(itemShown());
@@ -139,6 +140,8 @@ TEST_F(SecureInputObserver, ThePanelUnderTheItemNamesTheHolderAndItsQuitButtonEn
     EXPECT_EQ(status(), "Status: On by Terminal (pid: " + std::to_string(terminal) + ") ");
     EXPECT_FALSE(window().terminateButton()->isHidden());
     EXPECT_EQ(window().terminateButton()->title(), "Quit Terminal");
+    EXPECT_EQ(window().statusLabel()->frame().height(), oneLine) << "the longer status still fits on one line";
+    EXPECT_EQ(window().statusLabel()->frame().width(), 360 - 14 - 14);
 
     clickQuit();
     world.runUntilIdle();
