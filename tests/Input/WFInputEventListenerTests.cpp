@@ -9,6 +9,8 @@
 #include "Switching/OutlineWorld.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFPanelsController.h"
+#include "Switching/WFSidebarWindowController.h"
+#include "Switching/WFSidebarsController.h"
 #include "Workspace/Items/WFSProcessItem.h"
 
 #include <gmock/gmock.h>
@@ -453,6 +455,107 @@ TEST_F(InputEventListener, ASlideSwallowsScrollingUntilItsFramesStop)
     EXPECT_TRUE(scrollSwallowed()) << "a short pause in the frames";
     world.advance(0.3);
     EXPECT_FALSE(scrollSwallowed()) << "the stuck slide was cancelled";
+    listener->setDoubleTouchSwitchGestureActive(false);
+}
+
+// Two fingers landing at the top left corner of the trackpad, then sliding
+// down it at one trackpad height a second for `slide` seconds, resting, lifting.
+std::vector<plat::sim::TouchStep> slideDownTheTopLeftCorner(double slide)
+{
+    using plat::sim::TouchStep;
+    return {TouchStep::land({{.identifier = 1, .posX = 0.1f, .posY = 0.99f}, {.identifier = 2, .posX = 0.15f, .posY = 0.8f}}),
+            TouchStep::hold(0.15), TouchStep::slide(slide, 0, -1.0f), TouchStep::hold(0.1), TouchStep::lift()};
+}
+
+TEST_F(InputEventListener, ASlideDownTheTopLeftCornerShowsThePanelWalksItAndActivatesOnLift)
+{
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModePanel));
+    listener->setDoubleTouchSwitchGestureActive(true);
+    auto actions = panels->outlineController()->actions();
+    const double start = world.now();
+    desktop().trackpad()->play(slideDownTheTopLeftCorner(0.6));
+
+    // The selection as the fingers go down, one entry per change.
+    std::vector<std::string> walked;
+    double shownAt = -1;
+    WFSItemRef last;
+    while (world.now() - start < 0.85) {
+        world.advance(0.005);
+        if (!panels->panelsActive())
+            continue;
+        if (shownAt < 0)
+            shownAt = world.now() - start;
+        if (actions->selectedItem() && actions->selectedItem() != last) {
+            last = actions->selectedItem();
+            walked.push_back(last->title());
+        }
+    }
+    EXPECT_GT(shownAt, 0.1) << "nothing shows before the slide is recognized";
+    EXPECT_LT(shownAt, 0.15);
+    EXPECT_EQ(actions->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+    // Every row from the top downwards: desktop 1 (Finder, which has no window,
+    // Notes and Safari by name), then desktop 2, then the right display's desktop 3.
+    EXPECT_THAT(walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News", "Inbox"));
+    ASSERT_TRUE(last);
+
+    // Lifted: the panel goes and the window under the fingers comes to the front.
+    world.advance(1);
+    EXPECT_FALSE(panels->panelsActive());
+    EXPECT_TRUE(desktop().application(mail)->active);
+    const auto inbox = desktop().application(mail)->windows.front();
+    EXPECT_TRUE(desktop().window(inbox)->isFocused);
+    EXPECT_FALSE(listener->slideGestureRecognizer()->doubleTouchGestureActive());
+    listener->setDoubleTouchSwitchGestureActive(false);
+}
+
+TEST_F(InputEventListener, TheSameSlideInSidebarModeHoldsTheSidebarOpenWalksItAndActivatesOnLift)
+{
+    auto sidebars = WFSidebarsController::create();
+    dispatcher->setSidebarsController(sidebars);
+    sidebars->setDisplayMode(WFDisplayModeAllScreens);
+    sidebars->setSpacesOption(WFSpacesOptionAllOnScreen);
+    sidebars->didInitPreferences();
+    world.advance(1.2);
+    // One sidebar a screen; the gesture works the one of the screen under the pointer.
+    const auto matching = sidebars->windowControllersMatchingSpacesOption();
+    ASSERT_EQ(matching.size(), 1u);
+    const auto sidebar = matching.front();
+    ASSERT_EQ(sidebar->windowVisibility(), WFSidebarWindowController::Contracted);
+    auto actions = sidebar->outlineController()->actions();
+
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModeSidebar));
+    listener->setDoubleTouchSwitchGestureActive(true);
+    const double start = world.now();
+    desktop().trackpad()->play(slideDownTheTopLeftCorner(0.6));
+    std::vector<std::string> walked;
+    double heldAt = -1;
+    WFSItemRef last;
+    while (world.now() - start < 0.85) {
+        world.advance(0.005);
+        EXPECT_FALSE(panels->panelsActive()) << "the sidebar, not the panel";
+        if (!sidebar->keepActive())
+            continue;
+        if (heldAt < 0)
+            heldAt = world.now() - start;
+        EXPECT_NE(sidebar->windowVisibility(), WFSidebarWindowController::Contracted);
+        if (actions->selectedItem() && actions->selectedItem() != last) {
+            last = actions->selectedItem();
+            walked.push_back(last->title());
+        }
+    }
+    EXPECT_GT(heldAt, 0.1);
+    EXPECT_LT(heldAt, 0.15);
+    EXPECT_EQ(sidebar->windowVisibility(), WFSidebarWindowController::Expanded);
+    EXPECT_THAT(walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News"));
+
+    // Lifted over "News": Safari's window on desktop 2 comes to the front, and
+    // the sidebar, no longer held, folds away again.
+    world.advance(1);
+    EXPECT_EQ(actions->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+    EXPECT_TRUE(desktop().application(safari)->active);
+    EXPECT_EQ(desktop().window(desktop().application(safari)->windows.front())->title, "News");
+    EXPECT_FALSE(sidebar->keepActive());
+    EXPECT_EQ(sidebar->windowVisibility(), WFSidebarWindowController::Contracted);
     listener->setDoubleTouchSwitchGestureActive(false);
 }
 
