@@ -16,6 +16,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace wftest;
@@ -458,13 +462,37 @@ TEST_F(InputEventListener, ASlideSwallowsScrollingUntilItsFramesStop)
     listener->setDoubleTouchSwitchGestureActive(false);
 }
 
-// Two fingers landing at the top left corner of the trackpad, then sliding
-// down it at one trackpad height a second for `slide` seconds, resting, lifting.
-std::vector<plat::sim::TouchStep> slideDownTheTopLeftCorner(double slide)
+// What a slide showed: when its outline came up, and the rows it selected in turn.
+struct SlideWalk {
+    double shownAt = -1;
+    std::vector<std::string> walked;
+};
+
+// Two fingers land at the top left corner of the trackpad, slide down it at one
+// trackpad height a second for 0.6 seconds, rest and lift; followed until just
+// before the lift is acted on: from when `shown` first holds, each row `actions` selects.
+SlideWalk followSlideDownTheTopLeftCorner(DesktopWorld& world, WFOutlineActions& actions,
+                                          const std::function<bool()>& shown)
 {
     using plat::sim::TouchStep;
-    return {TouchStep::land({{.identifier = 1, .posX = 0.1f, .posY = 0.99f}, {.identifier = 2, .posX = 0.15f, .posY = 0.8f}}),
-            TouchStep::hold(0.15), TouchStep::slide(slide, 0, -1.0f), TouchStep::hold(0.1), TouchStep::lift()};
+    const double start = world.now();
+    world.desktop().trackpad()->play(
+        {TouchStep::land({{.identifier = 1, .posX = 0.1f, .posY = 0.99f}, {.identifier = 2, .posX = 0.15f, .posY = 0.8f}}),
+         TouchStep::hold(0.15), TouchStep::slide(0.6, 0, -1.0f), TouchStep::hold(0.1), TouchStep::lift()});
+    SlideWalk walk;
+    WFSItemRef last;
+    while (world.now() - start < 0.85) {
+        world.advance(0.005);
+        if (!shown())
+            continue;
+        if (walk.shownAt < 0)
+            walk.shownAt = world.now() - start;
+        if (actions.selectedItem() && actions.selectedItem() != last) {
+            last = actions.selectedItem();
+            walk.walked.push_back(last->title());
+        }
+    }
+    return walk;
 }
 
 TEST_F(InputEventListener, ASlideDownTheTopLeftCornerShowsThePanelWalksItAndActivatesOnLift)
@@ -472,31 +500,13 @@ TEST_F(InputEventListener, ASlideDownTheTopLeftCornerShowsThePanelWalksItAndActi
     dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModePanel));
     listener->setDoubleTouchSwitchGestureActive(true);
     auto actions = panels->outlineController()->actions();
-    const double start = world.now();
-    desktop().trackpad()->play(slideDownTheTopLeftCorner(0.6));
-
-    // The selection as the fingers go down, one entry per change.
-    std::vector<std::string> walked;
-    double shownAt = -1;
-    WFSItemRef last;
-    while (world.now() - start < 0.85) {
-        world.advance(0.005);
-        if (!panels->panelsActive())
-            continue;
-        if (shownAt < 0)
-            shownAt = world.now() - start;
-        if (actions->selectedItem() && actions->selectedItem() != last) {
-            last = actions->selectedItem();
-            walked.push_back(last->title());
-        }
-    }
-    EXPECT_GT(shownAt, 0.1) << "nothing shows before the slide is recognized";
-    EXPECT_LT(shownAt, 0.15);
+    const auto walk = followSlideDownTheTopLeftCorner(world, *actions, [&] { return panels->panelsActive(); });
+    EXPECT_GT(walk.shownAt, 0.1) << "nothing shows before the slide is recognized";
+    EXPECT_LT(walk.shownAt, 0.15);
     EXPECT_EQ(actions->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
     // Every row from the top downwards: desktop 1 (Finder, which has no window,
     // Notes and Safari by name), then desktop 2, then the right display's desktop 3.
-    EXPECT_THAT(walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News", "Inbox"));
-    ASSERT_TRUE(last);
+    EXPECT_THAT(walk.walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News", "Inbox"));
 
     // Lifted: the panel goes and the window under the fingers comes to the front.
     world.advance(1);
@@ -525,28 +535,17 @@ TEST_F(InputEventListener, TheSameSlideInSidebarModeHoldsTheSidebarOpenWalksItAn
 
     dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModeSidebar));
     listener->setDoubleTouchSwitchGestureActive(true);
-    const double start = world.now();
-    desktop().trackpad()->play(slideDownTheTopLeftCorner(0.6));
-    std::vector<std::string> walked;
-    double heldAt = -1;
-    WFSItemRef last;
-    while (world.now() - start < 0.85) {
-        world.advance(0.005);
+    const auto walk = followSlideDownTheTopLeftCorner(world, *actions, [&] {
         EXPECT_FALSE(panels->panelsActive()) << "the sidebar, not the panel";
-        if (!sidebar->keepActive())
-            continue;
-        if (heldAt < 0)
-            heldAt = world.now() - start;
-        EXPECT_NE(sidebar->windowVisibility(), WFSidebarWindowController::Contracted);
-        if (actions->selectedItem() && actions->selectedItem() != last) {
-            last = actions->selectedItem();
-            walked.push_back(last->title());
+        if (sidebar->keepActive()) {
+            EXPECT_NE(sidebar->windowVisibility(), WFSidebarWindowController::Contracted) << "held open";
         }
-    }
-    EXPECT_GT(heldAt, 0.1);
-    EXPECT_LT(heldAt, 0.15);
+        return sidebar->keepActive();
+    });
+    EXPECT_GT(walk.shownAt, 0.1);
+    EXPECT_LT(walk.shownAt, 0.15);
     EXPECT_EQ(sidebar->windowVisibility(), WFSidebarWindowController::Expanded);
-    EXPECT_THAT(walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News"));
+    EXPECT_THAT(walk.walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News"));
 
     // Lifted over "News": Safari's window on desktop 2 comes to the front, and
     // the sidebar, no longer held, folds away again.
