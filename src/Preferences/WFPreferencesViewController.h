@@ -18,8 +18,6 @@ class WFStackView;
 // rows once (`initSections`) and binds them to the settings every time it is
 // about to appear (`bindControls`), so it always shows what is stored.
 // Make a pane with `make<Pane>(store)`, which runs `initSections` once.
-//
-// Only the interface is declared so far; the base comes with the preferences window.
 class WFPreferencesViewController : public plat::ui::ViewController,
                                    public WFSourceListItem,
                                    public std::enable_shared_from_this<WFPreferencesViewController> {
