@@ -20,6 +20,7 @@
 #include "Application/EventListenerDemo.h"
 #include "Application/OutlineUpdaterDemo.h"
 #include "Application/SearchDemo.h"
+#include "Application/SecureInputDemo.h"
 #include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -255,6 +256,7 @@ int runDemo(const DemoOptions& options)
     runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
     runEventListenerDemo(simulatedExecutor, desktop, options.outputFolder);
     runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runSecureInputDemo(simulatedExecutor, *desktop, options.outputFolder);
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;

@@ -9,10 +9,16 @@
 #include "Switching/OutlineWorld.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFPanelsController.h"
+#include "Switching/WFSidebarWindowController.h"
+#include "Switching/WFSidebarsController.h"
 #include "Workspace/Items/WFSProcessItem.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -453,6 +459,102 @@ TEST_F(InputEventListener, ASlideSwallowsScrollingUntilItsFramesStop)
     EXPECT_TRUE(scrollSwallowed()) << "a short pause in the frames";
     world.advance(0.3);
     EXPECT_FALSE(scrollSwallowed()) << "the stuck slide was cancelled";
+    listener->setDoubleTouchSwitchGestureActive(false);
+}
+
+// What a slide showed: when its outline came up, and the rows it selected in turn.
+struct SlideWalk {
+    double shownAt = -1;
+    std::vector<std::string> walked;
+};
+
+// Two fingers land at the top left corner of the trackpad, slide down it at one
+// trackpad height a second for 0.6 seconds, rest and lift; followed until just
+// before the lift is acted on: from when `shown` first holds, each row `actions` selects.
+SlideWalk followSlideDownTheTopLeftCorner(DesktopWorld& world, WFOutlineActions& actions,
+                                          const std::function<bool()>& shown)
+{
+    using plat::sim::TouchStep;
+    const double start = world.now();
+    world.desktop().trackpad()->play(
+        {TouchStep::land({{.identifier = 1, .posX = 0.1f, .posY = 0.99f}, {.identifier = 2, .posX = 0.15f, .posY = 0.8f}}),
+         TouchStep::hold(0.15), TouchStep::slide(0.6, 0, -1.0f), TouchStep::hold(0.1), TouchStep::lift()});
+    SlideWalk walk;
+    WFSItemRef last;
+    while (world.now() - start < 0.85) {
+        world.advance(0.005);
+        if (!shown())
+            continue;
+        if (walk.shownAt < 0)
+            walk.shownAt = world.now() - start;
+        if (actions.selectedItem() && actions.selectedItem() != last) {
+            last = actions.selectedItem();
+            walk.walked.push_back(last->title());
+        }
+    }
+    return walk;
+}
+
+TEST_F(InputEventListener, ASlideDownTheTopLeftCornerShowsThePanelWalksItAndActivatesOnLift)
+{
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModePanel));
+    listener->setDoubleTouchSwitchGestureActive(true);
+    auto actions = panels->outlineController()->actions();
+    const auto walk = followSlideDownTheTopLeftCorner(world, *actions, [&] { return panels->panelsActive(); });
+    EXPECT_GT(walk.shownAt, 0.1) << "nothing shows before the slide is recognized";
+    EXPECT_LT(walk.shownAt, 0.15);
+    EXPECT_EQ(actions->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+    // Every row from the top downwards: desktop 1 (Finder, which has no window,
+    // Notes and Safari by name), then desktop 2, then the right display's desktop 3.
+    EXPECT_THAT(walk.walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News", "Inbox"));
+
+    // Lifted: the panel goes and the window under the fingers comes to the front.
+    world.advance(1);
+    EXPECT_FALSE(panels->panelsActive());
+    EXPECT_TRUE(desktop().application(mail)->active);
+    const auto inbox = desktop().application(mail)->windows.front();
+    EXPECT_TRUE(desktop().window(inbox)->isFocused);
+    EXPECT_FALSE(listener->slideGestureRecognizer()->doubleTouchGestureActive());
+    listener->setDoubleTouchSwitchGestureActive(false);
+}
+
+TEST_F(InputEventListener, TheSameSlideInSidebarModeHoldsTheSidebarOpenWalksItAndActivatesOnLift)
+{
+    auto sidebars = WFSidebarsController::create();
+    dispatcher->setSidebarsController(sidebars);
+    sidebars->setDisplayMode(WFDisplayModeAllScreens);
+    sidebars->setSpacesOption(WFSpacesOptionAllOnScreen);
+    sidebars->didInitPreferences();
+    world.advance(1.2);
+    // One sidebar a screen; the gesture works the one of the screen under the pointer.
+    const auto matching = sidebars->windowControllersMatchingSpacesOption();
+    ASSERT_EQ(matching.size(), 1u);
+    const auto sidebar = matching.front();
+    ASSERT_EQ(sidebar->windowVisibility(), WFSidebarWindowController::Contracted);
+    auto actions = sidebar->outlineController()->actions();
+
+    dispatcher->setSlideGestureSelectionMode(std::string(WFSlideGestureSelectionModeSidebar));
+    listener->setDoubleTouchSwitchGestureActive(true);
+    const auto walk = followSlideDownTheTopLeftCorner(world, *actions, [&] {
+        EXPECT_FALSE(panels->panelsActive()) << "the sidebar, not the panel";
+        if (sidebar->keepActive()) {
+            EXPECT_NE(sidebar->windowVisibility(), WFSidebarWindowController::Contracted) << "held open";
+        }
+        return sidebar->keepActive();
+    });
+    EXPECT_GT(walk.shownAt, 0.1);
+    EXPECT_LT(walk.shownAt, 0.15);
+    EXPECT_EQ(sidebar->windowVisibility(), WFSidebarWindowController::Expanded);
+    EXPECT_THAT(walk.walked, ::testing::ElementsAre("Finder", "Groceries", "Start", "News"));
+
+    // Lifted over "News": Safari's window on desktop 2 comes to the front, and
+    // the sidebar, no longer held, folds away again.
+    world.advance(1);
+    EXPECT_EQ(actions->switchMode(), std::optional<std::string>(WFSwitchModeGesture));
+    EXPECT_TRUE(desktop().application(safari)->active);
+    EXPECT_EQ(desktop().window(desktop().application(safari)->windows.front())->title, "News");
+    EXPECT_FALSE(sidebar->keepActive());
+    EXPECT_EQ(sidebar->windowVisibility(), WFSidebarWindowController::Contracted);
     listener->setDoubleTouchSwitchGestureActive(false);
 }
 

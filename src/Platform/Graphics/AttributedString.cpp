@@ -101,15 +101,22 @@ AttributedString AttributedString::wrappedToWidth(double width, const Font& defa
     std::size_t lineStart = 0;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t lastSpace = kNone; // where the current line may break
-    for (const auto& character : text::composedCharacters(text_)) {
+    const auto characters = text::composedCharacters(text_);
+    for (std::size_t index = 0; index < characters.size(); ++index) {
+        const auto& character = characters[index];
         if (character.text == "\n") {
             lineStart = character.range.end();
             lastSpace = kNone;
             continue;
         }
+        // A line can only break at its last space, and it does so when the word
+        // after that space runs past the width: measuring at the words' ends is enough.
+        const bool wordEnds = index + 1 == characters.size() || characters[index + 1].text == " " ||
+                              characters[index + 1].text == "\n";
         const bool overflows =
+            wordEnds && lastSpace != kNone && character.text != " " &&
             result.substring({lineStart, character.range.end() - lineStart}).size(defaultFont).width > width;
-        if (overflows && lastSpace != kNone && character.text != " ") {
+        if (overflows) {
             // A space and a line break are both one byte and one UTF-16 unit: the runs stay valid.
             result.text_[text::utf16Substring(result.text_, {0, lastSpace}).size()] = '\n';
             lineStart = lastSpace + 1;

@@ -8,6 +8,7 @@
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedOpener.h"
+#include "Platform/Sim/SecureInput.h"
 #include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/RunningApplication.h"
@@ -116,6 +117,8 @@ ax::Pid Desktop::launch(ApplicationSpec spec)
 
 void Desktop::terminate(ax::Pid pid)
 {
+    // A process that ends gives up secure keyboard entry with it.
+    secureInput()->setEnabled(pid, false);
     std::lock_guard lock(mutex_);
     Application* application = applicationLocked(pid);
     if (!application || application->info.terminated)

@@ -28,9 +28,9 @@ double StatusBar::thickness() const
     return screens.empty() || screens.front()->menuBarHeight() <= 0 ? 22 : screens.front()->menuBarHeight();
 }
 
-std::shared_ptr<StatusItem> StatusBar::statusItemWithLength(double length)
+std::shared_ptr<StatusItem> StatusBar::statusItemWithLength(double length, std::shared_ptr<StatusBarButton> button)
 {
-    auto item = std::make_shared<StatusItem>(length, View::create<StatusBarButton>());
+    auto item = std::make_shared<StatusItem>(length, button ? std::move(button) : View::create<StatusBarButton>());
     items_.push_back(item);
     layoutItems();
     item->window()->orderFront();

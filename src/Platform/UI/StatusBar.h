@@ -37,7 +37,9 @@ public:
     static StatusBar& systemStatusBar();
 
     double thickness() const; // the menu bar's height (22 without a screen)
-    std::shared_ptr<StatusItem> statusItemWithLength(double length);
+    // A new item at the left of the others, showing `button` (the application's
+    // own button class) or, without one, a plain status-bar button.
+    std::shared_ptr<StatusItem> statusItemWithLength(double length, std::shared_ptr<StatusBarButton> button = nullptr);
     void removeStatusItem(const std::shared_ptr<StatusItem>& item);
     const std::vector<std::shared_ptr<StatusItem>>& items() const { return items_; }
     // Puts the items' windows in place again (after the screens changed).
