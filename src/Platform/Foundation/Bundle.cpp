@@ -18,4 +18,11 @@ std::string mainBundlePath()
     return error ? std::string() : executable.parent_path().string();
 }
 
+std::string mainExecutablePath()
+{
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : executable.string();
+}
+
 } // namespace plat

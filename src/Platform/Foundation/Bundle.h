@@ -17,5 +17,7 @@ const BundleInfo& mainBundle();
 
 // The folder the running program lies in (empty when it cannot be told).
 std::string mainBundlePath();
+// The running program's own file (empty when it cannot be told).
+std::string mainExecutablePath();
 
 } // namespace plat

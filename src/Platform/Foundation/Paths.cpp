@@ -42,4 +42,9 @@ std::string logDirectory()
     return folder("XDG_STATE_HOME", ".local/state", "logs");
 }
 
+std::string crashReportDirectory()
+{
+    return folder("XDG_STATE_HOME", ".local/state", "crashes");
+}
+
 } // namespace plat

@@ -7,9 +7,11 @@ namespace plat {
 // The program's folders, each overridable through its XDG variable (tests point
 // all three at a temporary folder): settings under $XDG_CONFIG_HOME/wayfold,
 // application data under $XDG_DATA_HOME/wayfold, logs under
-// $XDG_STATE_HOME/wayfold/logs. The folder is created when missing.
+// $XDG_STATE_HOME/wayfold/logs (crash reports beside them). The folder is created when missing.
 std::string configDirectory();
 std::string dataDirectory();
 std::string logDirectory();
+// Reports of crashes, kept beside the logs: $XDG_STATE_HOME/wayfold/crashes.
+std::string crashReportDirectory();
 
 } // namespace plat

@@ -319,6 +319,20 @@ void Application::stopModalWithCode(long code) { RunLoop::main().stopModal(code)
 
 void Application::abortModal() { RunLoop::main().abortModal(); }
 
+void Application::finishLaunching()
+{
+    if (const auto listener = delegate_.lock())
+        listener->applicationWillFinishLaunching(*this);
+    if (const auto listener = delegate_.lock())
+        listener->applicationDidFinishLaunching(*this);
+}
+
+void Application::reopen()
+{
+    if (const auto listener = delegate_.lock())
+        listener->applicationShouldHandleReopen(*this, !orderedWindows().empty());
+}
+
 void Application::terminate()
 {
     if (terminated_ || terminationPending_)

@@ -30,6 +30,11 @@ public:
     // Whether to end now, not at all, or later (then the delegate answers with
     // `replyToApplicationShouldTerminate`).
     virtual TerminateReply applicationShouldTerminate(Application&) { return TerminateReply::Now; }
+    // Launch: before and after the application is ready to run its loop.
+    virtual void applicationWillFinishLaunching(Application&) {}
+    virtual void applicationDidFinishLaunching(Application&) {}
+    // The user opened the application again while it runs; false: do nothing more.
+    virtual bool applicationShouldHandleReopen(Application&, bool /*hasVisibleWindows*/) { return true; }
 };
 
 // The application object of the current context: its screens, the pointer, the
@@ -90,6 +95,14 @@ public:
     void stopModalWithCode(long code);
     void abortModal();
 
+    // Tells the delegate the launch is finishing, then finished. `isLoginItemLaunch`
+    // says whether the session started the program from the user's login items.
+    void finishLaunching();
+    bool isLoginItemLaunch() const { return loginItemLaunch_; }
+    void setLoginItemLaunch(bool loginItemLaunch) { loginItemLaunch_ = loginItemLaunch; }
+    // The user opens the running application again (its icon, its launcher).
+    void reopen();
+
     std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<ApplicationDelegate>& delegate) { delegate_ = delegate; }
     // Asks the delegate; unless it cancels or defers, posts the will-terminate
@@ -131,6 +144,7 @@ private:
     bool active_ = false;
     bool terminated_ = false;
     bool terminationPending_ = false;
+    bool loginItemLaunch_ = false;
     std::vector<Window*> windows_;  // creation order; windows remove themselves
     std::vector<Window*> ordering_; // visible windows, back to front
     Window* keyWindow_ = nullptr;

@@ -1,0 +1,350 @@
+// The program's start-up on the simulated desktop and the virtual clock: what
+// is wired when, the permission, login items, the moved program and the counters.
+#include "Application/WFApplicationController.h"
+
+#include "Input/WFActionDispatcher.h"
+#include "Input/WFInputEventListener.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/UUID.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Reporting/UsageReporter.h"
+#include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/Sim/SimulatedDesktopConnection.h"
+#include "Platform/Sim/SimulatedEvents.h"
+#include "Platform/UI/FileSystemWatcher.h"
+#include "Platform/UI/LoginItems.h"
+#include "Platform/UI/Window.h"
+#include "Preferences/WFPreferencesManager.h"
+#include "Preferences/WFPreferencesWindowController.h"
+#include "Switching/WFOutlineActions.h"
+#include "Switching/WFPanelsController.h"
+#include "Switching/WFSidebarsController.h"
+#include "Workspace/Items/WFSWorkspace.h"
+
+#include "Support/DesktopWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using plat::ui::Application;
+
+namespace {
+
+class WFApplicationControllerTests : public wftest::DesktopTest {
+protected:
+    void SetUp() override
+    {
+        Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
+        world.context().setService<plat::ui::DesktopConnection>(
+            std::make_shared<plat::sim::SimulatedDesktopConnection>(world.sharedDesktop()));
+        world.context().setService<plat::ev::Interface>(
+            std::make_shared<plat::sim::SimulatedEvents>(world.sharedDesktop()));
+        const auto program = desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
+        desktop().setCurrentProcess(program);
+        fs::create_directories(programPath.parent_path());
+        std::ofstream(programPath) << "program";
+        controller = WFApplicationController::create({programPath.string(), autostartFolder.string()});
+        Application::shared().setDelegate(controller);
+    }
+
+    plat::sim::Desktop& desktop() { return world.desktop(); }
+    plat::UserDefaults& defaults() { return *plat::UserDefaults::standard(); }
+    void launch(bool trusted, bool fromLoginItems = false)
+    {
+        desktop().setTrusted(trusted);
+        Application::shared().setLoginItemLaunch(fromLoginItems);
+        Application::shared().finishLaunching();
+    }
+    std::shared_ptr<WFPreferencesManager> store() const { return controller->preferencesManager(); }
+    bool preferencesOnScreen()
+    {
+        auto window = controller->preferencesWindowController()->window();
+        return window->isVisible() && controller->preferencesWindowController()->preferencesContainerView();
+    }
+    bool workspaceMade() { return world.context().existingSingleton<WFSWorkspace>() != nullptr; }
+    // What runs inside the next modal run: whether there was one, then an answer.
+    void answerModalAt(double at, bool grant, long response, std::vector<bool>* sawModal)
+    {
+        world.runLoop().after(at - world.now(), [=, this] {
+            sawModal->push_back(world.runLoop().isModal());
+            desktop().setTrusted(grant);
+            world.runLoop().stopModal(response);
+        });
+    }
+
+    const fs::path programPath = world.home().path() / "Applications/Wayfold/wayfold";
+    const fs::path autostartFolder = world.home().configHome() / "autostart";
+    std::shared_ptr<WFApplicationController> controller;
+};
+
+TEST_F(WFApplicationControllerTests, ATrustedLaunchWiresAtOnceAndMakesThePanelsASecondLater)
+{
+    EXPECT_EQ(WFApplicationController::sharedController(), controller);
+    launch(true);
+
+    // Handed over at once, each with its settings pushed.
+    EXPECT_TRUE(controller->applicationDidFinishLaunching());
+    EXPECT_EQ(store()->applicationController(), controller);
+    EXPECT_NE(store()->appearance(), nullptr);
+    EXPECT_EQ(store()->inputEventListener(), WFInputEventListener::sharedListener());
+    EXPECT_NE(store()->updateManager(), nullptr);
+    EXPECT_EQ(store()->workspace(), WFSWorkspace::sharedWorkspace());
+    EXPECT_NE(store()->secureInputObserver(), nullptr);
+    ASSERT_NE(controller->accessibilityAPIAccessCheckTimer(), nullptr);
+    EXPECT_TRUE(controller->accessibilityAPIAccessCheckTimer()->repeats());
+    EXPECT_EQ(controller->accessibilityAPIAccessCheckTimer()->interval(), 60.0);
+    EXPECT_TRUE(preferencesOnScreen());
+    EXPECT_TRUE(defaults().boolForKey("NSApplicationCrashOnExceptions"));
+
+    // The panels, sidebars and search come one second later, and reach the store and the dispatcher.
+    world.advance(0.99);
+    EXPECT_EQ(controller->panelsController(), nullptr);
+    EXPECT_EQ(controller->sidebarsController(), nullptr);
+    EXPECT_FALSE(defaults().stringForKey("WFInfoBundleVersionFirst"));
+    world.advance(0.01);
+    ASSERT_NE(controller->panelsController(), nullptr);
+    ASSERT_NE(controller->sidebarsController(), nullptr);
+    EXPECT_EQ(store()->panelsController(), controller->panelsController());
+    EXPECT_EQ(store()->sidebarsController(), controller->sidebarsController());
+    auto dispatcher = WFInputEventListener::sharedListener()->actionDispatcher();
+    EXPECT_EQ(controller->panelsController()->actionDispatcher(), dispatcher);
+    EXPECT_EQ(dispatcher->panelsController(), controller->panelsController());
+    EXPECT_EQ(dispatcher->sidebarsController(), controller->sidebarsController());
+    EXPECT_NE(controller->sidebarsController()->search(), nullptr);
+    EXPECT_EQ(defaults().stringForKey("WFInfoBundleVersionFirst"), plat::mainBundle().version);
+}
+
+TEST_F(WFApplicationControllerTests, TheWiringRunsOnceAndTheFirstBundleVersionIsKept)
+{
+    defaults().set("WFInfoBundleVersionFirst", std::string("7"));
+    launch(true);
+    const auto timer = controller->accessibilityAPIAccessCheckTimer();
+    const auto workspace = store()->workspace();
+    controller->accessibilityApiAccessAvailable();
+    world.advance(1);
+    const auto panels = controller->panelsController();
+    controller->accessibilityApiAccessAvailable();
+    world.advance(2);
+
+    EXPECT_EQ(controller->accessibilityAPIAccessCheckTimer(), timer);
+    EXPECT_TRUE(timer->isValid());
+    EXPECT_EQ(store()->workspace(), workspace);
+    EXPECT_EQ(controller->panelsController(), panels);
+    EXPECT_EQ(defaults().stringForKey("WFInfoBundleVersionFirst"), "7");
+}
+
+TEST_F(WFApplicationControllerTests, ALoginItemLaunchWithThePermissionOpensNoWindow)
+{
+    launch(true, true);
+    world.advance(1);
+    EXPECT_TRUE(controller->applicationDidFinishLaunching());
+    EXPECT_FALSE(controller->preferencesWindowController()->window()->isVisible());
+}
+
+TEST_F(WFApplicationControllerTests, WithoutThePermissionTheWelcomeWaitsAndNothingReadsOtherApplications)
+{
+    launch(false, true); // a login-item launch too: the welcome shows whatever the launch
+    world.advance(5);
+
+    auto window = controller->preferencesWindowController();
+    EXPECT_TRUE(window->window()->isVisible());
+    EXPECT_NE(window->welcomeContainerView(), nullptr);
+    EXPECT_EQ(window->preferencesContainerView(), nullptr);
+    EXPECT_FALSE(controller->applicationDidFinishLaunching());
+    EXPECT_EQ(controller->accessibilityAPIAccessCheckTimer(), nullptr);
+    EXPECT_FALSE(workspaceMade());
+    EXPECT_EQ(store()->inputEventListener(), nullptr);
+    EXPECT_EQ(controller->panelsController(), nullptr);
+}
+
+TEST_F(WFApplicationControllerTests, ReopeningShowsThePreferencesOnlyOnceWired)
+{
+    launch(false);
+    Application::shared().reopen();
+    EXPECT_EQ(controller->preferencesWindowController()->preferencesContainerView(), nullptr);
+
+    desktop().setTrusted(true);
+    controller->accessibilityApiAccessAvailable(); // what finishing the welcome does first
+    controller->preferencesWindowController()->window()->close();
+    world.runUntilIdle();
+    EXPECT_FALSE(controller->preferencesWindowController()->window()->isVisible());
+    EXPECT_FALSE(controller->applicationShouldHandleReopen(Application::shared(), false));
+    EXPECT_TRUE(preferencesOnScreen());
+}
+
+TEST_F(WFApplicationControllerTests, ClosingThePreferencesDropsTheirControllerAndTheNextUseMakesAnother)
+{
+    launch(true);
+    auto first = controller->preferencesWindowController();
+    first->window()->close();
+    world.runUntilIdle();
+    auto second = controller->preferencesWindowController();
+    EXPECT_NE(second, first);
+    first->window()->close(); // the old window no longer reaches the controller
+    world.runUntilIdle();
+    EXPECT_EQ(controller->preferencesWindowController(), second);
+}
+
+TEST_F(WFApplicationControllerTests, ARevokedPermissionHidesEverythingAndTheAlertReturnsUntilItIsBack)
+{
+    launch(true);
+    world.advance(1);
+    EXPECT_TRUE(preferencesOnScreen());
+    const auto preferences = controller->preferencesWindowController();
+
+    desktop().setTrusted(false);
+    std::vector<bool> sawModal;
+    answerModalAt(world.now() + 65, false, plat::RunLoop::kModalResponseStop, &sawModal); // stop, still untrusted
+    answerModalAt(world.now() + 70, true, plat::RunLoop::kModalResponseStop, &sawModal);  // granted, then stop
+    world.advance(58.9); // the check runs 60 seconds after the wiring
+    EXPECT_TRUE(sawModal.empty());
+    EXPECT_TRUE(preferences->window()->isVisible());
+    world.advance(15);
+
+    EXPECT_EQ(sawModal, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(preferences->window()->isVisible());
+    EXPECT_NE(controller->preferencesWindowController(), preferences);
+    EXPECT_FALSE(controller->panelsController()->panelsActive());
+    EXPECT_FALSE(Application::shared().isTerminated());
+    EXPECT_TRUE(controller->accessibilityAPIAccessCheckTimer()->isValid());
+}
+
+TEST_F(WFApplicationControllerTests, TheAlertsAbortQuits)
+{
+    launch(true);
+    desktop().setTrusted(false);
+    std::vector<bool> sawModal;
+    answerModalAt(world.now() + 61, false, plat::RunLoop::kModalResponseAbort, &sawModal);
+    world.advance(62);
+    EXPECT_EQ(sawModal, std::vector<bool>{true});
+    EXPECT_TRUE(Application::shared().isTerminated());
+}
+
+TEST_F(WFApplicationControllerTests, UsageIsCountedPerSwitchMode)
+{
+    launch(true);
+    auto post = [&](std::optional<std::string> mode) {
+        plat::UserInfo info;
+        if (mode)
+            info[WFOutlineSwitchModeKey] = *mode;
+        world.context().defaultCenter().post(WFOutlineControllerDidActivateWorkspaceItemNotification, nullptr, info);
+    };
+    post("Recent");
+    post("Recent");
+    post("Sidebar");
+    EXPECT_EQ(defaults().integerForKey("WFUsageCount"), 0); // counted on the main queue's next turn
+    post(std::nullopt);
+    post("Elsewhere");
+    world.runUntilIdle();
+
+    EXPECT_EQ(defaults().integerForKey("WFUsageCount"), 5);
+    EXPECT_EQ(defaults().integerForKey("WFUsageCountSwitcherRecent"), 2);
+    EXPECT_EQ(defaults().integerForKey("WFUsageCountSwitcherSidebar"), 1);
+    EXPECT_TRUE(defaults().object("WFUsageCountSwitcherElsewhere").isNull());
+    std::vector<std::vector<std::string>> records;
+    for (const auto& record : controller->usageData())
+        records.push_back({record.key, record.value, record.displayKey, record.displayValue});
+    EXPECT_EQ(records, (std::vector<std::vector<std::string>>{{"usage_count", "5", "Usage Count", "5"},
+                                                              {"gesture_count", "0", "Gesture Count", "0"},
+                                                              {"number_count", "0", "Number Count", "0"},
+                                                              {"recent_count", "2", "Recent Count", "2"},
+                                                              {"search_count", "0", "Search Count", "0"},
+                                                              {"sidebar_count", "1", "Sidebar Count", "1"}}));
+}
+
+TEST_F(WFApplicationControllerTests, TheInstanceIdentifierIsMadeOnceAndWrittenAtOnce)
+{
+    const std::string identifier = controller->appInstanceId();
+    EXPECT_EQ(identifier.size(), 36u);
+    EXPECT_EQ(identifier, plat::UUID::fromString(identifier)->string()); // upper case
+    EXPECT_EQ(controller->appInstanceId(), identifier);
+    auto reread = plat::UserDefaults::create(plat::UserDefaults::standardFilePath());
+    EXPECT_EQ(reread->stringForKey("WFAppInstanceId"), identifier);
+}
+
+TEST_F(WFApplicationControllerTests, LaunchAtLoginAddsOneItemAndRemovesEveryOne)
+{
+    plat::ui::LoginItems items(autostartFolder.string());
+    EXPECT_FALSE(controller->launchAtLogin());
+    controller->setLaunchAtLogin(true);
+    controller->setLaunchAtLogin(true);
+    EXPECT_TRUE(controller->launchAtLogin());
+    EXPECT_EQ(items.programPaths(), std::vector<std::string>{programPath.string()});
+
+    items.add(programPath.string(), "Wayfold", "wayfold-copy"); // another entry for the same program
+    items.add("/usr/bin/other", "Other", "other");
+    controller->setLaunchAtLogin(false);
+    EXPECT_FALSE(controller->launchAtLogin());
+    EXPECT_EQ(items.programPaths(), std::vector<std::string>{"/usr/bin/other"});
+}
+
+TEST_F(WFApplicationControllerTests, ALoginItemThatCannotBeWrittenLeavesTheSettingShowingTheTruth)
+{
+    fs::create_directories(autostartFolder.parent_path());
+    std::ofstream(autostartFolder) << "not a folder";
+    launch(true);
+    store()->setApplicationLaunchAtLogin(true);
+    EXPECT_TRUE(store()->applicationLaunchAtLogin()); // what was asked, until the truth comes back
+    world.runUntilIdle();
+    EXPECT_FALSE(controller->launchAtLogin());
+    EXPECT_FALSE(store()->applicationLaunchAtLogin());
+}
+
+TEST_F(WFApplicationControllerTests, AMovedProgramAsksForARestartOnceAndOkayQuits)
+{
+    launch(true);
+    world.advance(1);
+    fs::rename(programPath, programPath.parent_path() / "wayfold-old");
+    world.advance(plat::ui::FileSystemWatcher::kPollInterval);
+    std::ofstream(programPath.parent_path() / "another") << "x"; // more changes in the folder
+    world.advance(plat::ui::FileSystemWatcher::kPollInterval); // the first alert, unanswered, was aborted
+    std::ofstream(programPath.parent_path() / "one-more") << "x";
+    world.advance(plat::ui::FileSystemWatcher::kPollInterval);
+
+    const auto& shown = desktop().alerts()->shownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].messageText, "Wayfold needs to be restarted");
+    EXPECT_EQ(shown[0].informativeText, "It looks like Wayfold was renamed or moved to a different folder while it "
+                                        "was open. This can cause issues. Please start it again.");
+    EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"Okay"});
+    EXPECT_FALSE(Application::shared().isTerminated());
+}
+
+TEST_F(WFApplicationControllerTests, OkayOnTheRestartAlertQuits)
+{
+    launch(true);
+    desktop().alerts()->clickNext("Okay");
+    std::ofstream(programPath.parent_path() / "unrelated") << "x";
+    world.advance(plat::ui::FileSystemWatcher::kPollInterval);
+    EXPECT_TRUE(desktop().alerts()->shownAlerts().empty()); // the program is still there
+
+    fs::remove(programPath);
+    world.advance(plat::ui::FileSystemWatcher::kPollInterval);
+    EXPECT_EQ(desktop().alerts()->shownAlerts().size(), 1u);
+    EXPECT_TRUE(Application::shared().isTerminated());
+}
+
+TEST_F(WFApplicationControllerTests, TheReportingServiceStartsOnlyWithAnAddressAndKeepsCrashesInTheStateFolder)
+{
+    launch(true);
+    plat::UsageReporter& reporter = plat::UsageReporter::shared();
+    EXPECT_FALSE(reporter.appSecret().empty());
+    EXPECT_FALSE(reporter.isConfigured());
+    EXPECT_FALSE(reporter.isAnalyticsStarted());
+    EXPECT_FALSE(reporter.isCrashReportingStarted());
+
+    reporter.setReportingAddress("https://reports.wayfold.example");
+    EXPECT_TRUE(reporter.isConfigured());
+    const fs::path report = plat::UsageReporter::writeCrashReport("uncaught exception: \xff broken");
+    EXPECT_EQ(report.parent_path(), fs::path(plat::crashReportDirectory()));
+    EXPECT_EQ(report.parent_path().parent_path(), world.home().path() / "state/wayfold");
+    const auto json = nlohmann::json::parse(wftest::readText(report));
+    EXPECT_EQ(json["reason"], "uncaught exception: \xef\xbf\xbd broken");
+}
+
+} // namespace
