@@ -1,4 +1,5 @@
-#include "Application/Demo.h"
+// The process entry: `wayfold` runs the program on the simulated desktop.
+#include "Application/SimulatedSession.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,8 @@ namespace {
 
 int usage(const char* problem, const char* argument)
 {
-    std::fprintf(stderr, "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--version]\n",
+    std::fprintf(stderr,
+                 "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--realtime] [--version]\n",
                  problem, argument);
     return 2;
 }
@@ -18,7 +20,7 @@ int usage(const char* problem, const char* argument)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // keep the timeline in order with log lines on stderr
-    DemoOptions options;
+    ProgramOptions options;
     options.outputFolder = "out";
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argument, "--version") == 0) {
             std::printf("%s\n", WF_VERSION);
             return 0;
+        } else if (std::strcmp(argument, "--realtime") == 0) {
+            options.realtime = true;
         } else if (std::strcmp(argument, "--scenario") == 0 || std::strcmp(argument, "--script") == 0 ||
                    std::strcmp(argument, "--out") == 0) {
             const char* given = value();
@@ -42,5 +46,5 @@ int main(int argc, char** argv)
         }
     }
     std::printf("Wayfold %s\n", WF_VERSION);
-    return runDemo(options);
+    return runSimulatedSession(options);
 }

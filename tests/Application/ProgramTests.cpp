@@ -58,11 +58,11 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
     std::ofstream(file("script.json")) << R"({"steps": [{"action": "fly"}]})";
     const std::vector<std::pair<std::string, std::string>> cases{
         {"--script missing.json", "wayfold: missing.json: cannot be read (No such file or directory)"},
-        {"--script script.json", "wayfold: script.json: field steps[0].action: expected one of"},
+        {"--script script.json", "wayfold: script.json: line 1: field steps[0].action: expected one of"},
         {"--scenario /dev/zero", "wayfold: /dev/zero: is not a regular file"},
         {"--scenario huge.json", "wayfold: huge.json: is larger than 8 MiB"},
         {"--scenario overflow.json", "wayfold: overflow.json: [json.exception.out_of_range.406] number overflow"},
-        {"--scenario layer.json", "wayfold: layer.json: field applications[0].windows[0].layer: expected a window layer"},
+        {"--scenario layer.json", "wayfold: layer.json: line 1: field applications[0].windows[0].layer: expected a window layer"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(run(arguments + " --out out"), 2) << arguments;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace plat {
 
@@ -40,6 +41,13 @@ std::string dataDirectory()
 std::string logDirectory()
 {
     return folder("XDG_STATE_HOME", ".local/state", "logs");
+}
+
+void useFoldersUnder(const std::filesystem::path& home)
+{
+    for (const auto& [variable, leaf] : {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+                                         std::pair{"XDG_STATE_HOME", "state"}})
+        setenv(variable, (home / leaf).c_str(), 1);
 }
 
 std::string crashReportDirectory()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace plat {
@@ -13,5 +14,9 @@ std::string dataDirectory();
 std::string logDirectory();
 // Reports of crashes, kept beside the logs: $XDG_STATE_HOME/wayfold/crashes.
 std::string crashReportDirectory();
+
+// Points the three XDG variables at "config", "data" and "state" below `home`,
+// so that a run keeps its settings, data and logs there.
+void useFoldersUnder(const std::filesystem::path& home);
 
 } // namespace plat

@@ -129,9 +129,14 @@ int EventSystem::deliver(const ev::Event& event)
         for (const auto& application : desktop->applications())
             if (application.active)
                 front = application.pid;
+        // A non-activating panel of the program that is key takes the keys
+        // while another application stays in front, as the platform's do.
+        auto window = ui::Application::shared().keyWindow();
+        if (window && window->isVisible() && (window->styleMask() & ui::WindowStyleNonactivatingPanel) &&
+            desktop->currentProcess())
+            front = *desktop->currentProcess();
         if (front && front == desktop->currentProcess() && event.type == ev::EventType::KeyDown) {
             // The program's own key window takes it through its responder chain.
-            auto window = ui::Application::shared().keyWindow();
             if (auto responder = window ? window->firstResponder() : nullptr)
                 responder->keyDown(ui::Event::keyDown(event.keyCode, event.characters,
                                                       static_cast<std::uint32_t>(event.flags)));

@@ -6,8 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +24,30 @@ public:
     using Json = nlohmann::json;
 
     std::string problem;
+    std::string problemPath; // the field the problem is in
+
+    // "FILE: line N: <problem>", the line being where the field with the
+    // problem is written (for a missing one, where the nearest enclosing field is).
+    std::string error(const std::string& text, const std::string& fileName) const
+    {
+        return fileName + ": line " + std::to_string(lineOf(text, problemPath)) + ": " + problem;
+    }
+
+    // The line (1-based) where the value at `path` ("steps[2].action") begins in
+    // the JSON text; for a path that is not there, the line of its nearest parent.
+    static int lineOf(const std::string& text, std::string path)
+    {
+        LineScanner scanner{text, 0, 1, {}};
+        scanner.value("");
+        while (true) {
+            if (auto found = scanner.lines.find(path); found != scanner.lines.end())
+                return found->second;
+            const auto cut = path.find_last_of(".[");
+            if (cut == std::string::npos || path.empty())
+                return 1;
+            path.resize(cut);
+        }
+    }
 
     // The file's text; nothing when it is not a regular file of at most
     // `maxBytes` ("FILE: is not a regular file" in `error`).
@@ -50,8 +77,10 @@ public:
 
     void fail(const std::string& path, const std::string& what)
     {
-        if (problem.empty())
-            problem = "field " + path + ": " + what;
+        if (!problem.empty())
+            return;
+        problem = "field " + path + ": " + what;
+        problemPath = path;
     }
 
     // The value under `key`, or nullptr when it is absent or null.
@@ -160,6 +189,93 @@ public:
     }
 
     // Four numbers [x, y, width, height] with no negative size.
+    // Notes the line each value of a JSON text begins on, by its field path. The
+    // text has already been parsed, so it is well-formed; the scanner only walks it.
+    struct LineScanner {
+        const std::string& text;
+        std::size_t at = 0;
+        int line = 1;
+        std::map<std::string, int> lines;
+
+        void skipSpace()
+        {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) {
+                if (text[at] == '\n')
+                    ++line;
+                ++at;
+            }
+        }
+        std::string string()
+        {
+            std::string value;
+            for (++at; at < text.size() && text[at] != '"'; ++at) {
+                if (text[at] == '\\')
+                    ++at;
+                if (at < text.size())
+                    value += text[at];
+            }
+            ++at;
+            return value;
+        }
+        // Deeper than any field the readers name: walked over without recursing.
+        static constexpr int kMaxDepth = 64;
+
+        void skipNested()
+        {
+            int depth = 0;
+            do {
+                skipSpace();
+                if (at >= text.size())
+                    return;
+                if (text[at] == '"') {
+                    string();
+                    continue;
+                }
+                if (text[at] == '{' || text[at] == '[')
+                    ++depth;
+                else if (text[at] == '}' || text[at] == ']')
+                    --depth;
+                ++at;
+            } while (depth > 0);
+        }
+        void value(const std::string& path, int depth = 0)
+        {
+            skipSpace();
+            lines.emplace(path, line);
+            if (at >= text.size())
+                return;
+            const char first = text[at];
+            if ((first == '{' || first == '[') && depth >= kMaxDepth) {
+                skipNested();
+            } else if (first == '"') {
+                string();
+            } else if (first == '{' || first == '[') {
+                const char close = first == '{' ? '}' : ']';
+                ++at;
+                for (std::size_t index = 0;; ++index) {
+                    skipSpace();
+                    if (at >= text.size() || text[at] == close)
+                        break;
+                    if (first == '{') {
+                        const std::string key = string();
+                        skipSpace();
+                        ++at; // the colon
+                        value(path.empty() ? key : path + "." + key, depth + 1);
+                    } else {
+                        value(path + "[" + std::to_string(index) + "]", depth + 1);
+                    }
+                    skipSpace();
+                    if (at < text.size() && text[at] == ',')
+                        ++at;
+                }
+                ++at;
+            } else {
+                while (at < text.size() && !std::strchr(",]} \t\r\n", text[at]))
+                    ++at;
+            }
+        }
+    };
+
     bool frame(const Json& json, const std::string& path, plat::Rect& out)
     {
         bool fourNumbers = json.is_array() && json.size() == 4;

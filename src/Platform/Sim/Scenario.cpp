@@ -214,7 +214,7 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
         }
     }
     if (!reader.ok()) {
-        result.error = fileName + ": " + reader.problem;
+        result.error = reader.error(text, fileName);
         return result;
     }
     result.applications = std::move(applications);

@@ -1,8 +1,19 @@
 #include "Platform/Sim/Script.h"
 
 #include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/JsonFieldReader.h"
+#include "Platform/Sim/Keyboard.h"
+#include "Platform/Sim/SecureInput.h"
+#include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedPointer.h"
+#include "Platform/Sim/Trackpad.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/Window.h"
 
 #include <array>
 #include <cmath>
@@ -15,7 +26,7 @@ namespace {
 using Json = nlohmann::json;
 using Action = ScriptStep::Action;
 
-constexpr std::array<std::pair<const char*, Action>, 11> kActions{{
+constexpr std::array<std::pair<const char*, Action>, 26> kActions{{
     {"activate", Action::Activate},
     {"hide", Action::Hide},
     {"unhide", Action::Unhide},
@@ -27,7 +38,57 @@ constexpr std::array<std::pair<const char*, Action>, 11> kActions{{
     {"move", Action::Move},
     {"retitle", Action::Retitle},
     {"trust", Action::Trust},
+    {"press", Action::Press},
+    {"release", Action::Release},
+    {"tap", Action::Tap},
+    {"type", Action::Type},
+    {"movePointer", Action::MovePointer},
+    {"click", Action::Click},
+    {"drag", Action::Drag},
+    {"slide", Action::Slide},
+    {"clickButton", Action::ClickButton},
+    {"answerAlert", Action::AnswerAlert},
+    {"endModal", Action::EndModal},
+    {"reopen", Action::Reopen},
+    {"secureInput", Action::SecureInput},
+    {"setting", Action::Setting},
+    {"picture", Action::Picture},
 }};
+
+namespace Key = ev::Key;
+constexpr std::array<std::pair<const char*, ev::KeyCode>, 36> kNamedKeys{{
+    {"Command", Key::Command},       {"RightCommand", Key::RightCommand}, {"Option", Key::Option},
+    {"RightOption", Key::RightOption}, {"Control", Key::Control},       {"RightControl", Key::RightControl},
+    {"Shift", Key::Shift},           {"RightShift", Key::RightShift},     {"Function", Key::Function},
+    {"CapsLock", Key::CapsLock},     {"Tab", Key::Tab},                   {"Grave", Key::Grave},
+    {"Space", Key::Space},           {"Return", Key::Return},             {"Escape", Key::Escape},
+    {"Delete", Key::Delete},         {"ForwardDelete", Key::ForwardDelete}, {"Comma", Key::Comma},
+    {"Period", Key::Period},         {"Slash", Key::Slash},               {"Minus", Key::Minus},
+    {"Equal", Key::Equal},           {"LeftArrow", Key::LeftArrow},       {"RightArrow", Key::RightArrow},
+    {"UpArrow", Key::UpArrow},       {"DownArrow", Key::DownArrow},       {"Home", Key::Home},
+    {"End", Key::End},               {"PageUp", Key::PageUp},             {"PageDown", Key::PageDown},
+    {"F1", Key::F1},                 {"F2", Key::F2},                     {"F3", Key::F3},
+    {"F4", Key::F4},                 {"F5", Key::F5},                     {"F6", Key::F6},
+}};
+constexpr std::array<ev::KeyCode, 26> kLetterKeys{Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                                  Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                                  Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+constexpr std::array<ev::KeyCode, 10> kDigitKeys{Key::Digit0, Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4,
+                                                 Key::Digit5, Key::Digit6, Key::Digit7, Key::Digit8, Key::Digit9};
+
+std::string keyName(ev::KeyCode key)
+{
+    for (auto& [name, candidate] : kNamedKeys)
+        if (candidate == key)
+            return name;
+    for (std::size_t i = 0; i < kLetterKeys.size(); ++i)
+        if (kLetterKeys[i] == key)
+            return std::string(1, static_cast<char>('A' + i));
+    for (std::size_t i = 0; i < kDigitKeys.size(); ++i)
+        if (kDigitKeys[i] == key)
+            return std::string(1, static_cast<char>('0' + i));
+    return "key " + std::to_string(key);
+}
 
 const char* actionName(Action action)
 {
@@ -63,9 +124,112 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
         }
     }
     if (!known && reader.ok()) {
-        reader.fail(path + ".action", "expected one of activate, hide, unhide, quit, switchToSpace, minimize, "
-                                      "unminimize, close, move, retitle, trust");
+        std::string names;
+        for (auto& [name, candidate] : kActions)
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        reader.fail(path + ".action", "expected one of " + names);
         return step;
+    }
+    auto readKey = [&](const char* field, ev::KeyCode& out) {
+        std::string name;
+        reader.string(json, path, field, name, true);
+        if (!reader.ok())
+            return;
+        if (auto key = Script::keyNamed(name))
+            out = *key;
+        else
+            reader.fail(path + "." + field, "expected a key name (Command, Option, Control, Shift, Function, Tab, "
+                                            "Grave, Space, Return, Escape, A to Z, 0 to 9, …)");
+    };
+    auto readPoint = [&](const char* field, plat::Point& out) {
+        const Json* point = reader.field(json, field);
+        if (!point || !point->is_array() || point->size() != 2 || !(*point)[0].is_number() || !(*point)[1].is_number())
+            reader.fail(path + "." + field, "expected [x, y]");
+        else
+            out = plat::Point{(*point)[0].get<double>(), (*point)[1].get<double>()};
+    };
+    auto readModifiers = [&] {
+        const Json* list = reader.field(json, "modifiers");
+        if (!list)
+            return;
+        if (!list->is_array())
+            return reader.fail(path + ".modifiers", "expected an array of key names");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            auto key = (*list)[i].is_string() ? Script::keyNamed((*list)[i].get<std::string>()) : std::nullopt;
+            if (!key)
+                return reader.fail(path + ".modifiers[" + std::to_string(i) + "]", "expected a key name");
+            step.modifiers.push_back(*key);
+        }
+    };
+    switch (step.action) {
+    case Action::Press:
+    case Action::Release:
+        readKey("key", step.key);
+        return step;
+    case Action::Tap:
+        readKey("key", step.key);
+        readModifiers();
+        return step;
+    case Action::Type:
+        reader.string(json, path, "text", step.text, true);
+        return step;
+    case Action::MovePointer:
+    case Action::Click:
+        readPoint("point", step.position);
+        readModifiers();
+        return step;
+    case Action::Drag:
+        readPoint("from", step.position);
+        readPoint("to", step.to);
+        return step;
+    case Action::Slide: {
+        std::string edge = "left";
+        reader.string(json, path, "edge", edge);
+        if (edge != "left" && edge != "right")
+            reader.fail(path + ".edge", "expected \"left\" or \"right\"");
+        step.right = edge == "right";
+        if (reader.number(json, path, "duration", step.duration) && !(step.duration > 0 && step.duration <= 60))
+            reader.fail(path + ".duration", "expected seconds, more than 0 and at most 60");
+        return step;
+    }
+    case Action::ClickButton:
+        reader.string(json, path, "title", step.title, true);
+        return step;
+    case Action::AnswerAlert:
+        reader.string(json, path, "button", step.title, true);
+        return step;
+    case Action::EndModal: {
+        std::string response;
+        reader.string(json, path, "response", response, true);
+        if (reader.ok() && response != "stop" && response != "abort")
+            reader.fail(path + ".response", "expected \"stop\" or \"abort\"");
+        step.stop = response == "stop";
+        return step;
+    }
+    case Action::Reopen:
+        return step;
+    case Action::SecureInput:
+        reader.string(json, path, "application", step.application, true);
+        if (!reader.field(json, "on"))
+            reader.fail(path + ".on", "missing");
+        reader.boolean(json, path, "on", step.on);
+        return step;
+    case Action::Setting: {
+        reader.string(json, path, "name", step.settingName, true);
+        const Json* value = reader.field(json, "value");
+        auto decoded = value ? jsoncoding::decodeScalar(*value) : std::nullopt;
+        if (reader.ok() && !decoded)
+            reader.fail(path + ".value", "expected true, false, a number or a string");
+        else if (decoded)
+            step.value = *decoded;
+        return step;
+    }
+    case Action::Picture:
+        reader.string(json, path, "name", step.text, true);
+        reader.string(json, path, "window", step.window);
+        return step;
+    default:
+        break;
     }
     if (actsOnApplication(step.action)) {
         reader.string(json, path, "application", step.application, true);
@@ -128,6 +292,12 @@ ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
     if (!json.is_object()) {
         reader.fail("(top level)", "expected an object");
     } else if (const Json* list = reader.field(json, "steps")) {
+        if (const Json* trusted = reader.field(json, "trustedAtStart")) {
+            if (trusted->is_boolean())
+                result.trustedAtStart = trusted->get<bool>();
+            else
+                reader.fail("trustedAtStart", "expected true or false");
+        }
         if (!list->is_array())
             reader.fail("steps", "expected an array");
         for (std::size_t i = 0; list->is_array() && i < list->size() && reader.ok(); ++i)
@@ -137,7 +307,7 @@ ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
         reader.fail("steps", "missing");
     }
     if (!reader.ok()) {
-        result.error = fileName + ": " + reader.problem;
+        result.error = reader.error(text, fileName);
         return result;
     }
     result.steps = std::move(steps);
@@ -151,19 +321,112 @@ ScriptLoad Script::load(const std::string& path)
     return text ? parse(*text, path) : result;
 }
 
+std::optional<ev::KeyCode> Script::keyNamed(const std::string& name)
+{
+    for (auto& [candidate, key] : kNamedKeys)
+        if (name == candidate)
+            return key;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return kLetterKeys[static_cast<std::size_t>(name[0] - 'A')];
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+        return kDigitKeys[static_cast<std::size_t>(name[0] - '0')];
+    return std::nullopt;
+}
+
+namespace {
+
+std::string withModifiers(const ScriptStep& step, const std::string& what)
+{
+    std::string held;
+    for (ev::KeyCode modifier : step.modifiers)
+        held += keyName(modifier) + "-";
+    return held + what;
+}
+
+std::string pointText(plat::Point point)
+{
+    return "(" + std::to_string(static_cast<long>(point.x)) + ", " + std::to_string(static_cast<long>(point.y)) + ")";
+}
+
+// A point in top-left desktop coordinates in the application framework's (bottom-left).
+plat::Point frameworkPoint(plat::Point topLeft)
+{
+    const auto& screens = ui::Application::shared().screens();
+    const double height = screens.empty() ? 0 : screens.front()->frame().height();
+    return {topLeft.x, height - topLeft.y};
+}
+
+std::shared_ptr<ui::Button> buttonTitled(const std::shared_ptr<ui::View>& view, const std::string& title)
+{
+    if (!view || view->isHidden())
+        return nullptr;
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->title() == title)
+        return button;
+    for (const auto& subview : view->subviews())
+        if (auto found = buttonTitled(subview, title))
+            return found;
+    return nullptr;
+}
+
+std::string slide(Desktop& desktop, const ScriptStep& step)
+{
+    const float x = step.right ? 0.9f : 0.1f;
+    const float beside = step.right ? 0.85f : 0.15f;
+    // One trackpad height a second: the fingers travel down the edge for the duration.
+    desktop.trackpad()->play({TouchStep::land({{.identifier = 1, .posX = x, .posY = 0.99f},
+                                               {.identifier = 2, .posX = beside, .posY = 0.8f}}),
+                              TouchStep::hold(0.15), TouchStep::slide(step.duration, 0, -1.0f), TouchStep::hold(0.1),
+                              TouchStep::lift()});
+    return Script::describe(step);
+}
+
+} // namespace
+
 std::string Script::describe(const ScriptStep& step)
 {
     std::string what = actionName(step.action);
     if (actsOnApplication(step.action))
         return what + " " + step.application;
-    if (step.action == Action::SwitchToSpace)
+    switch (step.action) {
+    case Action::SwitchToSpace:
         return what + " " + std::to_string(step.space);
-    if (step.action == Action::Trust)
+    case Action::Trust:
         return step.trusted ? "grant accessibility trust" : "revoke accessibility trust";
-    return what + " \"" + step.window + "\"";
+    case Action::Press:
+    case Action::Release:
+        return what + " " + keyName(step.key);
+    case Action::Tap:
+        return what + " " + withModifiers(step, keyName(step.key));
+    case Action::Type:
+        return what + " \"" + step.text + "\"";
+    case Action::MovePointer:
+        return "move the pointer to " + pointText(step.position);
+    case Action::Click:
+        return withModifiers(step, what) + " at " + pointText(step.position);
+    case Action::Drag:
+        return what + " from " + pointText(step.position) + " to " + pointText(step.to);
+    case Action::Slide:
+        return "slide two fingers down the trackpad's " + std::string(step.right ? "right" : "left") + " edge";
+    case Action::ClickButton:
+        return "click the button \"" + step.title + "\"";
+    case Action::AnswerAlert:
+        return "answer the next alert with \"" + step.title + "\"";
+    case Action::EndModal:
+        return step.stop ? "end the program's modal run (stop)" : "end the program's modal run (abort)";
+    case Action::Reopen:
+        return "open the running program again";
+    case Action::SecureInput:
+        return "secure keyboard entry " + std::string(step.on ? "on" : "off") + " in " + step.application;
+    case Action::Setting:
+        return "set " + step.settingName;
+    case Action::Picture:
+        return "picture \"" + step.text + "\"";
+    default:
+        return what + " \"" + step.window + "\"";
+    }
 }
 
-std::string Script::perform(const ScriptStep& step, Desktop& desktop)
+std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProgram* program)
 {
     if (actsOnApplication(step.action)) {
         auto pid = applicationNamed(desktop, step.application);
@@ -179,13 +442,80 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop)
             desktop.terminate(*pid);
         return describe(step);
     }
-    if (step.action == Action::SwitchToSpace) {
+    switch (step.action) {
+    case Action::SwitchToSpace:
         desktop.switchToSpace(step.space);
         return desktop.activeSpace() == step.space ? describe(step) : "skipped: no space " + std::to_string(step.space);
-    }
-    if (step.action == Action::Trust) {
+    case Action::Trust:
         desktop.setTrusted(step.trusted);
         return describe(step);
+    case Action::Press:
+        desktop.keyboard()->press(step.key);
+        return describe(step);
+    case Action::Release:
+        desktop.keyboard()->release(step.key);
+        return describe(step);
+    case Action::Tap:
+        for (ev::KeyCode modifier : step.modifiers)
+            desktop.keyboard()->press(modifier);
+        desktop.keyboard()->tap(step.key);
+        for (auto modifier = step.modifiers.rbegin(); modifier != step.modifiers.rend(); ++modifier)
+            desktop.keyboard()->release(*modifier);
+        return describe(step);
+    case Action::Type:
+        return desktop.keyboard()->type(step.text) ? describe(step) : "skipped: the layout cannot type \"" + step.text + "\"";
+    case Action::MovePointer:
+        desktop.pointer().moveTo(frameworkPoint(step.position));
+        return describe(step);
+    case Action::Click: {
+        for (ev::KeyCode modifier : step.modifiers)
+            desktop.keyboard()->press(modifier);
+        desktop.pointer().click(frameworkPoint(step.position), desktop.keyboard()->flags());
+        for (auto modifier = step.modifiers.rbegin(); modifier != step.modifiers.rend(); ++modifier)
+            desktop.keyboard()->release(*modifier);
+        return describe(step);
+    }
+    case Action::Drag: {
+        const auto result = desktop.dragAndDrop().drag(frameworkPoint(step.position), frameworkPoint(step.to));
+        if (!result.started)
+            return describe(step) + ": nothing to drag there";
+        return describe(step) + (result.operation == ui::DragOperationNone ? ": the drop was refused" : ": dropped");
+    }
+    case Action::Slide:
+        return slide(desktop, step);
+    case Action::ClickButton:
+        for (const auto& window : ui::Application::shared().orderedWindows()) {
+            if (auto button = buttonTitled(window->contentView(), step.title)) {
+                button->performClick();
+                return describe(step);
+            }
+        }
+        return "skipped: no button titled \"" + step.title + "\" on screen";
+    case Action::AnswerAlert:
+        desktop.alerts()->clickNext(step.title);
+        return describe(step);
+    case Action::EndModal:
+        if (!Context::current().mainRunLoop().isModal())
+            return "skipped: the program runs nothing modally";
+        Context::current().mainRunLoop().stopModal(step.stop ? RunLoop::kModalResponseStop
+                                                             : RunLoop::kModalResponseAbort);
+        return describe(step);
+    case Action::Reopen:
+        ui::Application::shared().reopen();
+        return describe(step);
+    case Action::SecureInput: {
+        auto pid = applicationNamed(desktop, step.application);
+        if (!pid)
+            return "skipped: no application named " + step.application;
+        desktop.secureInput()->setEnabled(*pid, step.on);
+        return describe(step);
+    }
+    case Action::Setting:
+        return program ? program->changeSetting(step.settingName, step.value) : "skipped: no program to set it in";
+    case Action::Picture:
+        return program ? program->takePicture(step.text, step.window) : "skipped: no program to picture";
+    default:
+        break;
     }
     auto window = windowTitled(desktop, step.window);
     if (!window)
@@ -211,12 +541,13 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop)
 }
 
 void Script::schedule(const std::vector<ScriptStep>& steps, Desktop& desktop,
-                      std::function<void(const ScriptStep&, const std::string&)> said)
+                      std::function<void(const ScriptStep&, const std::string&)> said,
+                      std::shared_ptr<ScriptProgram> program)
 {
     // The desktop outlives the run loop's turns in every caller: it is the world the script plays on.
     for (const auto& step : steps)
-        Context::current().mainRunLoop().after(step.at, [&desktop, step, said] {
-            const std::string what = perform(step, desktop);
+        Context::current().mainRunLoop().after(step.at, [&desktop, step, said, program] {
+            const std::string what = perform(step, desktop, program.get());
             if (said)
                 said(step, what);
         });

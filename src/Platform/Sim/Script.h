@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Platform/Events/KeyCodes.h"
 #include "Platform/Foundation/Geometry.h"
+#include "Platform/Foundation/Value.h"
 #include "Platform/Sim/Desktop.h"
 
 #include <functional>
@@ -12,31 +14,70 @@ namespace plat::sim {
 
 // One action of a user on the simulated desktop, at a time on the virtual clock.
 struct ScriptStep {
-    enum class Action { Activate, Hide, Unhide, Quit, SwitchToSpace, Minimize, Unminimize, Close, Move, Retitle, Trust };
+    enum class Action {
+        Activate, Hide, Unhide, Quit, SwitchToSpace, Minimize, Unminimize, Close, Move, Retitle, Trust,
+        Press, Release, Tap, Type, MovePointer, Click, Drag, Slide, ClickButton, AnswerAlert, EndModal, Reopen,
+        SecureInput, Setting, Picture,
+    };
     double at = 0;           // seconds after the script starts
     Action action = Action::Activate;
-    std::string application; // Activate, Hide, Unhide, Quit: the application's name
-    std::string window;      // Minimize, Unminimize, Close, Move, Retitle: the window's title
+    std::string application; // Activate, Hide, Unhide, Quit, SecureInput: the application's name
+    std::string window;      // Minimize, Unminimize, Close, Move, Retitle, Picture: the window's title
     SpaceId space = 0;       // SwitchToSpace
-    plat::Point position;    // Move: the window's new top-left corner
-    std::string title;       // Retitle: the window's new title
+    plat::Point position;    // Move: the window's new top-left corner; MovePointer, Click, Drag: the point
+    plat::Point to;          // Drag: where the button is let go
+    std::string title;       // Retitle: the window's new title; ClickButton, AnswerAlert: the button's
     bool trusted = false;    // Trust: whether the program is trusted for accessibility from then on
+    ev::KeyCode key = 0;     // Press, Release, Tap
+    std::vector<ev::KeyCode> modifiers; // Tap, Click: held around it
+    std::string text;        // Type; Picture: the picture's name
+    bool right = false;      // Slide: down the right edge (else the left)
+    double duration = 0.6;   // Slide: seconds the fingers slide
+    bool stop = true;        // EndModal: stop (else abort) the program's modal run
+    bool on = false;         // SecureInput
+    std::string settingName; // Setting
+    plat::Value value;       // Setting: its new value
+};
+
+// What a script asks of the program itself rather than of the desktop: a
+// setting changed as the preferences would, a picture of the screens.
+class ScriptProgram {
+public:
+    virtual ~ScriptProgram() = default;
+    virtual std::string changeSetting(const std::string& name, const plat::Value& value) = 0;
+    // The screens, or only the program's window with that title when one is named.
+    virtual std::string takePicture(const std::string& name, const std::string& window) = 0;
 };
 
 // A script, or the reason it could not be read ("FILE: field PATH: problem").
 struct ScriptLoad {
     std::optional<std::vector<ScriptStep>> steps;
+    bool trustedAtStart = true; // whether the program starts with the accessibility permission
     std::string error;
     explicit operator bool() const { return steps.has_value(); }
 };
 
 // A user's session on the simulated desktop, in JSON:
-//   {"steps": [{"at": seconds (0 or more, not before the step above; default: the
+//   {"trustedAtStart": false (the program starts without the accessibility
+//     permission; default true), "steps": [{"at": seconds (0 or more, not before the step above; default: the
 //     step above's time), "action": "activate" | "hide" | "unhide" | "quit"
 //     (with "application": its name) | "switchToSpace" (with "space") | "minimize" |
 //     "unminimize" | "close" (with "window": its title) | "move" (with "window" and
 //     "position": [x, y]) | "retitle" (with "window" and "title") | "trust" (with
-//     "trusted": true to grant the program accessibility access, false to revoke it)}]}
+//     "trusted": true to grant the program accessibility access, false to revoke it)
+//     | "press" | "release" (with "key": a key name, "Command", "Tab", "A", "2" …)
+//     | "tap" (with "key" and "modifiers": [key names held around it])
+//     | "type" (with "text") | "movePointer" | "click" (with "point": [x, y], top-left
+//     desktop coordinates, and "modifiers") | "drag" (with "from" and "to")
+//     | "slide" (two fingers down the trackpad's "edge": "left" or "right", for
+//     "duration" seconds) | "clickButton" (with "title": a button in the program's
+//     front window that has one) | "answerAlert" (with "button": the title the
+//     next alert is answered with) | "endModal" (with "response": "stop" or
+//     "abort": ends the program's modal run as its window's buttons do)
+//     | "reopen" (the user opens the running program again) | "secureInput" (with
+//     "application" and "on") | "setting" (with "name" and "value": changed as
+//     the preferences do) | "picture" (with "name": the screens as they are now, or
+//     with "window" too: that window of the program alone)}]}
 // Keys it does not know are left for later readers of the same file.
 class Script {
 public:
@@ -49,11 +90,15 @@ public:
     // Performs one step; names are looked up when it runs, so a step may act on an
     // application or window an earlier step or the program made. Answers what it
     // did, or why it did nothing ("no application named X").
-    static std::string perform(const ScriptStep& step, Desktop& desktop);
+    // Settings and pictures need the program; without one they are skipped.
+    static std::string perform(const ScriptStep& step, Desktop& desktop, ScriptProgram* program = nullptr);
     // Schedules every step on the main run loop at its time from now on the run
     // loop's clock; `said` hears each step with what `perform` answered.
     static void schedule(const std::vector<ScriptStep>& steps, Desktop& desktop,
-                         std::function<void(const ScriptStep&, const std::string&)> said = nullptr);
+                         std::function<void(const ScriptStep&, const std::string&)> said = nullptr,
+                         std::shared_ptr<ScriptProgram> program = nullptr);
+    // The key with that name ("Command", "RightOption", "Tab", "Grave", "A", "2", …).
+    static std::optional<ev::KeyCode> keyNamed(const std::string& name);
     static std::string describe(const ScriptStep& step);
 };
 

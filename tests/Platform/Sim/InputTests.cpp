@@ -385,7 +385,7 @@ TEST(ScenarioKeyboard, AScenarioChoosesLayoutsRepeatAndSecureInput)
     EXPECT_EQ(ev::SecureInput::shared()->secureInputProcessIdentifier(), world.desktop().applications().front().pid);
 
     auto bad = plat::sim::Scenario::parse(R"({"keyboard": {"layouts": ["US", "Klingon"]}})", "input.json");
-    EXPECT_EQ(bad.error, "input.json: field keyboard.layouts[1]: unknown layout");
+    EXPECT_EQ(bad.error, "input.json: line 1: field keyboard.layouts[1]: unknown layout");
 }
 
 TEST_F(InputTest, ASwipeOverTheProgramsWindowReachesItsViewsWithPhases)

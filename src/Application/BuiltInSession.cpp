@@ -1,0 +1,83 @@
+#include "Application/BuiltInSession.h"
+
+// Two displays, several spaces, a Dock, and a Terminal that can turn secure
+// keyboard entry on.
+const char* const kBuiltInScenario = R"({
+  "displays": [
+    {"identifier": 1, "uuid": "37D8832A-2D66-02CA-B9F7-8F30A301B230", "frame": [0, 0, 1440, 900],
+     "spaces": [{"id": 1}, {"id": 2}, {"id": 4, "type": "fullscreen"}]},
+    {"identifier": 2, "uuid": "9A1C44F0-5E3B-4C6D-8E21-7B0D3F2A6C19", "frame": [1440, 0, 1920, 1080],
+     "spaces": [{"id": 3}]}
+  ],
+  "dock": true,
+  "applications": [
+    {"name": "Finder", "bundleIdentifier": "com.apple.finder", "bundleURL": "file:///System/Library/CoreServices/Finder.app",
+     "bundleInfo": {"CFBundleVersion": "1654"}, "icon": "finder",
+     "windows": [{"title": "Downloads", "frame": [80, 120, 900, 560], "space": 1}]},
+    {"name": "Safari", "bundleIdentifier": "com.apple.Safari", "bundleURL": "file:///Applications/Safari.app",
+     "bundleInfo": {"CFBundleVersion": "19618"}, "icon": "safari", "active": true,
+     "windows": [{"title": "Wayfold — Start Page", "frame": [0, 25, 1440, 875], "space": 1, "tabs": ["Release Notes"]}]},
+    {"name": "Mail", "bundleIdentifier": "com.apple.mail", "bundleURL": "file:///System/Applications/Mail.app",
+     "bundleInfo": {"CFBundleVersion": "3774"}, "icon": "mail", "dockBadge": "3",
+     "windows": [{"title": "Inbox – 3 messages", "frame": [300, 80, 1100, 720], "space": 1},
+                 {"title": "Draft: Lunch?", "frame": [420, 200, 640, 480], "space": 2, "minimized": true}]},
+    {"name": "Notes", "bundleIdentifier": "com.apple.Notes", "bundleURL": "file:///System/Applications/Notes.app",
+     "bundleInfo": {"CFBundleVersion": "2831"}, "icon": "notes",
+     "windows": [{"title": "Groceries", "frame": [600, 300, 500, 400], "space": 1}]},
+    {"name": "Terminal", "bundleIdentifier": "com.apple.Terminal", "bundleURL": "file:///System/Applications/Utilities/Terminal.app",
+     "icon": "terminal", "windows": [{"title": "~ — zsh", "frame": [1500, 120, 800, 520], "space": 3}]},
+    {"name": "Music", "bundleIdentifier": "com.apple.Music", "bundleURL": "file:///System/Applications/Music.app",
+     "icon": "music", "windows": [{"title": "Music", "frame": [1640, 200, 1200, 760], "space": 3}]},
+    {"name": "Spotlight", "bundleIdentifier": "com.apple.Spotlight", "activationPolicy": "accessory"}
+  ]
+})";
+
+// A user's first minute with the program. The program starts with the
+// permission; a script that starts without it ("trustedAtStart": false) waits
+// on the welcome screen until a "trust" step and a click on its Continue button.
+const char* const kBuiltInScript = R"({
+  "trustedAtStart": true,
+  "steps": [
+    {"at": 2.0, "action": "activate", "application": "Safari"},
+
+    {"at": 3.0, "action": "press", "key": "Command"},
+    {"at": 3.2, "action": "tap", "key": "Tab"},
+    {"at": 3.6, "action": "tap", "key": "Tab"},
+    {"at": 4.0, "action": "release", "key": "Command"},
+
+    {"at": 5.0, "action": "tap", "key": "Space", "modifiers": ["Control"]},
+    {"at": 5.4, "action": "type", "text": "groc"},
+    {"at": 6.0, "action": "tap", "key": "Return"},
+
+    {"at": 7.0, "action": "movePointer", "point": [1430, 474]},
+    {"at": 7.5, "action": "click", "point": [1330, 421]},
+    {"at": 7.8, "action": "setting", "name": "workspaceGrouping", "value": "WFWorkspaceGroupingCustom"},
+    {"at": 8.0, "action": "movePointer", "point": [1430, 474]},
+    {"at": 8.2, "action": "drag", "from": [1330, 327], "to": [1330, 441]},
+    {"at": 8.5, "action": "movePointer", "point": [700, 450]},
+
+    {"at": 9.0, "action": "setting", "name": "inputLeftCommandNumberShortcutsActive", "value": true},
+    {"at": 10.0, "action": "press", "key": "Command"},
+    {"at": 10.2, "action": "tap", "key": "3"},
+    {"at": 10.4, "action": "tap", "key": "1"},
+    {"at": 10.8, "action": "release", "key": "Command"},
+
+    {"at": 12.0, "action": "setting", "name": "inputDoubleTouchSwitchGestureActive", "value": true},
+    {"at": 13.0, "action": "slide", "edge": "left", "duration": 0.6},
+
+    {"at": 15.0, "action": "press", "key": "Command"},
+    {"at": 15.2, "action": "tap", "key": "Tab"},
+    {"at": 15.5, "action": "tap", "key": "Comma"},
+    {"at": 15.6, "action": "release", "key": "Command"},
+    {"at": 16.5, "action": "picture", "name": "preferences", "window": "Wayfold"},
+    {"at": 17.0, "action": "activate", "application": "Terminal"},
+
+    {"at": 18.0, "action": "secureInput", "application": "Terminal", "on": true},
+    {"at": 34.0, "action": "secureInput", "application": "Terminal", "on": false},
+
+    {"at": 40.0, "action": "trust", "trusted": false},
+    {"at": 62.0, "action": "trust", "trusted": true},
+    {"at": 63.0, "action": "endModal", "response": "stop"},
+    {"at": 65.0, "action": "reopen"}
+  ]
+})";

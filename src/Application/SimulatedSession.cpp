@@ -1,0 +1,286 @@
+#include "Application/SimulatedSession.h"
+
+#include "Application/BuiltInSession.h"
+#include "Application/WFApplicationController.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/JsonCoding.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/SimulatedExecutor.h"
+#include "Platform/Foundation/ThreadedExecutor.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/DesktopServices.h"
+#include "Platform/Sim/Scenario.h"
+#include "Platform/Sim/Script.h"
+#include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/Sim/SimulatedDesktopConnection.h"
+#include "Platform/Sim/SimulatedEvents.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/LoginItems.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/Window.h"
+#include "Input/WFSecureInputInfoWindow.h"
+#include "Preferences/WFPreferencesManager.h"
+#include "Switching/WFOutlineActions.h"
+#include "Switching/WFPanelWindow.h"
+#include "Switching/WFSidebarWindow.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Seconds the run goes on after the script's last step, for what it set off.
+constexpr double kSettleTime = 2.0;
+
+std::string slug(const std::string& text)
+{
+    std::string result;
+    for (unsigned char c : text) {
+        if (std::isalnum(c))
+            result += static_cast<char>(std::tolower(c));
+        else if (!result.empty() && result.back() != '-')
+            result += '-';
+        if (result.size() >= 40)
+            break;
+    }
+    while (!result.empty() && result.back() == '-')
+        result.pop_back();
+    return result;
+}
+
+// The session as the program and the user see it: the desktop's front window,
+// the program's windows, pictures of the screens.
+class Session final : public plat::sim::ScriptProgram {
+public:
+    Session(plat::sim::Desktop& desktop, std::shared_ptr<WFApplicationController> controller, fs::path outputFolder)
+        : desktop_(desktop), controller_(std::move(controller)), outputFolder_(std::move(outputFolder))
+    {
+    }
+
+    double now() const { return plat::Context::current().clock().now() - start_; }
+    void restartClock() { start_ = plat::Context::current().clock().now(); }
+
+    void say(const std::string& what) { std::printf("  t=%6.2f  %s\n", now(), what.c_str()); }
+    void note(const std::string& what) { std::printf("            %s\n", what.c_str()); }
+
+    // What is on screen now, in one line.
+    std::string state() const
+    {
+        std::string front = "nobody";
+        for (const auto& application : desktop_.applications()) {
+            if (!application.active)
+                continue;
+            front = application.localizedName;
+            for (const auto& window : desktop_.windows(application.pid)) {
+                if (window.onScreen && !window.title.empty()) {
+                    front += " \"" + window.title + "\"";
+                    break;
+                }
+            }
+        }
+        std::map<std::string, int> shown;
+        std::vector<std::string> order;
+        for (const auto& window : plat::ui::Application::shared().orderedWindows()) {
+            std::string name;
+            if (std::dynamic_pointer_cast<WFPanelWindow>(window))
+                name = "panel";
+            else if (std::dynamic_pointer_cast<WFSidebarWindow>(window))
+                name = "sidebar";
+            else if (std::dynamic_pointer_cast<WFSecureInputInfoWindow>(window))
+                name = "secure input info";
+            else if (window->title().empty() && window->level() == plat::ui::WindowLevelStatus)
+                name = "status item";
+            else
+                name = window->title().empty() ? "untitled window" : "\"" + window->title() + "\"";
+            if (shown[name]++ == 0)
+                order.push_back(name);
+        }
+        std::string program;
+        for (const auto& name : order)
+            program += (program.empty() ? "" : ", ") + name + (shown[name] > 1 ? " ×" + std::to_string(shown[name]) : "");
+        return "front: " + front + " · the program shows: " + (program.empty() ? "nothing" : program);
+    }
+
+    // Pictures of every screen, numbered in the order they are taken.
+    std::string picture(const std::string& name)
+    {
+        const auto& screens = plat::ui::Application::shared().screens();
+        const plat::ui::Renderer renderer(screens.size() > 1 ? 1 : 2);
+        std::string written;
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "%02d-", ++pictures_);
+            std::string file = prefix + slug(name) + (i == 0 ? "" : "-display" + std::to_string(i + 1)) + ".png";
+            if (!renderer.writeScreen(*screens[i], (outputFolder_ / file).string())) {
+                std::fprintf(stderr, "wayfold: cannot write %s\n", (outputFolder_ / file).c_str());
+                continue;
+            }
+            written += (written.empty() ? "" : ", ") + file;
+        }
+        return written;
+    }
+
+    std::string changeSetting(const std::string& name, const plat::Value& value) override
+    {
+        auto store = controller_->preferencesManager();
+        if (!store || !store->hasKey(name))
+            return "skipped: no setting named " + name;
+        if (!store->setValueForKey(value, name))
+            return "skipped: " + name + " does not take that value";
+        const auto stored = store->valueForKey(name);
+        return "set " + name + " to " + (stored ? plat::jsoncoding::dump(plat::jsoncoding::encodeValue(*stored)) : "?");
+    }
+
+    std::string takePicture(const std::string& name, const std::string& windowTitle) override
+    {
+        if (windowTitle.empty())
+            return "picture " + picture(name);
+        for (const auto& window : plat::ui::Application::shared().orderedWindows()) {
+            if (window->title() != windowTitle)
+                continue;
+            const std::string file = slug(name) + ".png";
+            if (!plat::ui::Renderer(2).writeWindow(*window, (outputFolder_ / file).string()))
+                return "skipped: cannot write " + (outputFolder_ / file).string();
+            return "picture of the window \"" + windowTitle + "\": " + file;
+        }
+        return "skipped: no window titled \"" + windowTitle + "\" on screen";
+    }
+
+private:
+    plat::sim::Desktop& desktop_;
+    std::shared_ptr<WFApplicationController> controller_;
+    fs::path outputFolder_;
+    double start_ = 0;
+    int pictures_ = 0;
+};
+
+
+// The program's own log lines of the main queue, and every warning, on the
+// timeline as they are written.
+class TimelineLogSink final : public plat::LogSink {
+public:
+    explicit TimelineLogSink(Session& session) : session_(session) {}
+    void write(const plat::LogEntry& entry) override
+    {
+        if (entry.level >= plat::LogLevel::Warning || (entry.level == plat::LogLevel::Info && entry.queueLabel == "main"))
+            session_.say("log: " + entry.message);
+    }
+
+private:
+    Session& session_;
+};
+
+std::unique_ptr<plat::Executor> makeExecutor(bool realtime)
+{
+    if (realtime)
+        return std::make_unique<plat::ThreadedExecutor>();
+    return std::make_unique<plat::SimulatedExecutor>();
+}
+
+void printSummary(const std::shared_ptr<WFApplicationController>& controller)
+{
+    std::printf("\nAfter the session:\n");
+    for (const auto& record : controller->usageData())
+        std::printf("  %-14s %s\n", record.displayKey.c_str(), record.value.c_str());
+    const auto items = plat::ui::LoginItems().programPaths();
+    std::printf("  Login items    %s\n", items.empty() ? "none" : items.front().c_str());
+    std::printf("  Settings in    %s\n", plat::UserDefaults::standardFilePath().c_str());
+    std::printf("  Logs in        %s\n", plat::logDirectory().c_str());
+}
+
+} // namespace
+
+int runSimulatedSession(const ProgramOptions& options)
+{
+    const plat::sim::ScenarioLoad scenario = options.scenarioPath
+                                                 ? plat::sim::Scenario::load(*options.scenarioPath)
+                                                 : plat::sim::Scenario::parse(kBuiltInScenario, "built-in scenario");
+    if (!scenario) {
+        std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
+        return 2;
+    }
+    const plat::sim::ScriptLoad script = options.scriptPath ? plat::sim::Script::load(*options.scriptPath)
+                                                            : plat::sim::Script::parse(kBuiltInScript, "built-in script");
+    if (!script) {
+        std::fprintf(stderr, "wayfold: %s\n", script.error.c_str());
+        return 2;
+    }
+    std::error_code ignored;
+    fs::create_directories(options.outputFolder, ignored);
+    const fs::path home = fs::absolute(options.outputFolder) / "home";
+    plat::useFoldersUnder(home);
+    std::printf("Settings, data and logs of this run: %s (never the user's own)\n", home.c_str());
+
+    plat::Context context(makeExecutor(options.realtime));
+    auto desktop = std::make_shared<plat::sim::Desktop>();
+    plat::sim::registerDesktopServices(context, desktop);
+    context.setService<plat::ev::Interface>(std::make_shared<plat::sim::SimulatedEvents>(desktop));
+    context.setService<plat::ui::DesktopConnection>(std::make_shared<plat::sim::SimulatedDesktopConnection>(desktop));
+    plat::sim::Scenario::apply(scenario, *desktop);
+    desktop->setCurrentProcess(desktop->launch({.bundleIdentifier = plat::mainBundle().identifier,
+                                                .localizedName = plat::mainBundle().name,
+                                                .bundleUrl = "file://" + plat::mainBundlePath()}));
+    desktop->setTrusted(script.trustedAtStart);
+
+    auto controller = WFApplicationController::create();
+    Session session(*desktop, controller, options.outputFolder);
+    plat::ui::Application& application = plat::ui::Application::shared();
+    application.setDelegate(controller);
+    desktop->alerts()->setWhileOpen([&session](plat::ui::Alert& alert, plat::ui::Window&) {
+        session.note("alert \"" + alert.messageText() + "\" · picture " + session.picture(alert.messageText()));
+    });
+    const auto activations = context.defaultCenter().addObserver(
+        WFOutlineControllerDidActivateWorkspaceItemNotification, nullptr, [&session](const plat::Notification& note) {
+            const auto* mode = note.info<std::string>(WFOutlineSwitchModeKey);
+            session.note("the program activated an item (switch mode " + (mode ? *mode : std::string("none")) + ")");
+        });
+
+    auto logSink = std::make_shared<TimelineLogSink>(session);
+    plat::Log::addSink(logSink);
+    std::printf("\nThe session (%s, %s clock):\n", options.scriptPath ? options.scriptPath->c_str() : "built-in script",
+                options.realtime ? "real" : "virtual");
+    session.restartClock();
+    session.say(std::string("the program starts, ") + (script.trustedAtStart ? "with" : "without") +
+                " the accessibility permission");
+    application.finishLaunching();
+    session.note(session.state());
+
+    // Each step is pictured just before the next one, once what it set off has shown.
+    plat::RunLoop& runLoop = context.mainRunLoop();
+    const std::vector<plat::sim::ScriptStep>& steps = *script.steps;
+    bool finished = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const double pictureAt = i + 1 < steps.size() ? steps[i + 1].at : steps[i].at + kSettleTime;
+        runLoop.after(steps[i].at, [&session, &desktop, step = steps[i]] {
+            const std::string described = plat::sim::Script::describe(step);
+            session.say(described);
+            if (const std::string done = plat::sim::Script::perform(step, *desktop, &session); done != described)
+                session.note(done);
+        });
+        if (pictureAt > steps[i].at)
+            runLoop.after(pictureAt, [&session, step = steps[i]] {
+                session.note(session.state() + " · picture " + session.picture(plat::sim::Script::describe(step)));
+            });
+    }
+    const double end = steps.empty() ? kSettleTime : steps.back().at + kSettleTime;
+    runLoop.after(end + 0.01, [&finished] { finished = true; });
+    runLoop.runUntil([&] { return finished || application.isTerminated(); });
+    if (application.isTerminated())
+        session.say("the program quit");
+
+    plat::Log::removeSink(logSink);
+    printSummary(controller);
+    return 0;
+}
