@@ -15,12 +15,9 @@
 #include "Demos/OutlineActionsDemo.h"
 #include "Demos/OutlineDemo.h"
 #include "Demos/OutlineMenuDemo.h"
-#include "Demos/PanelsDemo.h"
 #include "Demos/PreferencesPanesDemo.h"
-#include "Demos/EventListenerDemo.h"
 #include "Demos/OutlineUpdaterDemo.h"
 #include "Demos/SearchDemo.h"
-#include "Demos/SecureInputDemo.h"
 #include "Demos/SidebarDemo.h"
 #include "Demos/SpaceGroupsDemo.h"
 #include "Demos/RulesDemo.h"
@@ -252,10 +249,7 @@ int runDemo(const DemoOptions& options)
     runOutlineMenuDemo(simulatedExecutor, *desktop, options.outputFolder);
     runSidebarDemo(simulatedExecutor, *desktop, options.outputFolder);
     runActionDispatcherDemo(simulatedExecutor);
-    runPanelsDemo(simulatedExecutor, *desktop, options.outputFolder);
-    runEventListenerDemo(simulatedExecutor, desktop, options.outputFolder);
     runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
-    runSecureInputDemo(simulatedExecutor, *desktop, options.outputFolder);
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
