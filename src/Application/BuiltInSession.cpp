@@ -58,7 +58,7 @@ const char* const kBuiltInScript = R"({
 
     {"at": 9.0, "action": "setting", "name": "inputLeftCommandNumberShortcutsActive", "value": true},
     {"at": 10.0, "action": "press", "key": "Command"},
-    {"at": 10.2, "action": "tap", "key": "3"},
+    {"at": 10.2, "action": "tap", "key": "2"},
     {"at": 10.4, "action": "tap", "key": "1"},
     {"at": 10.8, "action": "release", "key": "Command"},
 

@@ -70,4 +70,45 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
     }
 }
 
+TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
+{
+    ASSERT_EQ(run("--out out"), 0) << stderrText();
+    const std::string timeline = readText(file("stdout.txt"));
+    for (const char* line : {"the program starts, with the accessibility permission",
+                             "the program activated an item (switch mode Recent)",
+                             "the program activated an item (switch mode Search)",
+                             "the program activated an item (switch mode Sidebar)",
+                             "the program activated an item (switch mode Number)",
+                             "the program activated an item (switch mode Gesture)",
+                             "drag from (1330, 327) to (1330, 441): dropped", "the program shows: status item",
+                             "t= 60.00  log: The accessibility permission is missing", "Usage Count    5",
+                             "Recent Count   1", "Sidebar Count  1"})
+        EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
+    EXPECT_TRUE(fs::exists(file("out/01-activate-safari.png")));
+    EXPECT_TRUE(fs::exists(file("out/02-activate-safari-display2.png")));
+    EXPECT_TRUE(fs::exists(file("out/preferences.png")));
+    // The program put itself among the login items of the run's own home.
+    EXPECT_TRUE(fs::exists(file("out/home/config/autostart/wayfold.desktop")));
+}
+
+TEST_F(ProgramTest, ARevokedPermissionQuitsWhenItsAlertIsAborted)
+{
+    std::ofstream(file("quit.json")) << R"({"steps": [
+        {"at": 1, "action": "trust", "trusted": false},
+        {"at": 70, "action": "endModal", "response": "abort"},
+        {"at": 80, "action": "activate", "application": "Safari"}]})";
+    ASSERT_EQ(run("--script quit.json --out out"), 0) << stderrText();
+    const std::string timeline = readText(file("stdout.txt"));
+    EXPECT_NE(timeline.find("t= 70.00  the program quit"), std::string::npos) << timeline;
+    EXPECT_EQ(timeline.find("activate Safari"), std::string::npos) << timeline;
+}
+
+TEST_F(ProgramTest, AProblemInAScriptNamesItsLine)
+{
+    std::ofstream(file("script.json")) << "{\"steps\": [\n  {\"action\": \"activate\", \"application\": \"Mail\"},\n"
+                                          "  {\"action\": \"tap\", \"key\": \"Hyper\"}\n]}";
+    EXPECT_EQ(run("--script script.json --out out"), 2);
+    EXPECT_EQ(stderrText().substr(0, 51), "wayfold: script.json: line 3: field steps[1].key: e");
+}
+
 } // namespace

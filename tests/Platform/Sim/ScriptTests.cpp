@@ -1,6 +1,14 @@
 #include "Platform/Accessibility/Interface.h"
+#include "Platform/Events/EventFlags.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Sim/EventSystem.h"
+#include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/Script.h"
+#include "Platform/Sim/SecureInput.h"
+#include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/UI/Alert.h"
+#include "Platform/UI/Application.h"
 #include "Support/DesktopWorld.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -75,6 +83,125 @@ TEST_F(ScriptTest, TrustIsRevokedAndGrantedAtTheScriptedTimes)
     EXPECT_TRUE(trusted());
     EXPECT_EQ(said, (std::vector<std::pair<double, std::string>>{{2, "revoke accessibility trust"},
                                                                 {5, "grant accessibility trust"}}));
+}
+
+// Stands in for the program: hears the settings and pictures a script asks for.
+class RecordingProgram final : public plat::sim::ScriptProgram {
+public:
+    std::string changeSetting(const std::string& name, const plat::Value& value) override
+    {
+        const bool* on = value.asBool();
+        asked.push_back(name + "=" + (on ? (*on ? "true" : "false") : "?"));
+        return "set " + name;
+    }
+    std::string takePicture(const std::string& name, const std::string& window) override
+    {
+        asked.push_back("picture " + name + (window.empty() ? "" : " of " + window));
+        return "pictured";
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(ScriptTest, AUsersHandsReachTheKeyboardMouseTrackpadAlertsAndTheProgram)
+{
+    plat::ui::Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
+    auto scenario = plat::sim::Scenario::parse(R"({"applications": [
+      {"name": "Mail", "windows": [{"title": "Inbox", "frame": [0, 25, 600, 400]}]},
+      {"name": "Notes", "active": true, "windows": [{"title": "Groceries", "frame": [700, 25, 600, 400]}]}]})",
+                                               "desk.json");
+    ASSERT_TRUE(scenario) << scenario.error;
+    plat::sim::Scenario::apply(scenario, world.desktop());
+    auto script = Script::parse(R"({"steps": [
+      {"action": "tap", "key": "Tab", "modifiers": ["Command", "Shift"]},
+      {"action": "press", "key": "RightOption"},
+      {"action": "release", "key": "RightOption"},
+      {"action": "type", "text": "Hi"},
+      {"action": "click", "point": [100, 100]},
+      {"action": "secureInput", "application": "Mail", "on": true},
+      {"action": "answerAlert", "button": "Later"},
+      {"action": "endModal", "response": "stop"},
+      {"action": "setting", "name": "inputDoubleTouchSwitchGestureActive", "value": true},
+      {"action": "picture", "name": "after", "window": "Wayfold"},
+      {"action": "clickButton", "title": "Continue"}
+    ]})",
+                                "hands.json");
+    ASSERT_TRUE(script) << script.error;
+    RecordingProgram program;
+    std::vector<std::string> said;
+    for (const ScriptStep& step : *script.steps)
+        said.push_back(Script::perform(step, world.desktop(), &program));
+    world.runUntilIdle();
+
+    EXPECT_EQ(said, (std::vector<std::string>{"tap Command-Shift-Tab", "press RightOption", "release RightOption",
+                                              "type \"Hi\"", "click at (100, 100)", "secure keyboard entry on in Mail",
+                                              "answer the next alert with \"Later\"",
+                                              "skipped: the program runs nothing modally", "set inputDoubleTouchSwitchGestureActive",
+                                              "pictured", "skipped: no button titled \"Continue\" on screen"}));
+    EXPECT_EQ(program.asked, (std::vector<std::string>{"inputDoubleTouchSwitchGestureActive=true", "picture after of Wayfold"}));
+
+    // The keys went out with the flags of the keys held around them, then the typed text.
+    std::vector<std::string> keys;
+    for (const auto& delivery : world.desktop().eventSystem()->deliveries())
+        if (delivery.event.type == plat::ev::EventType::KeyDown)
+            keys.push_back(delivery.event.characters + ((delivery.event.flags & plat::ev::Flag::Command) ? "+cmd" : "") +
+                           ((delivery.event.flags & plat::ev::Flag::Shift) ? "+shift" : ""));
+    EXPECT_EQ(keys, (std::vector<std::string>{"\t+cmd+shift", "H+shift", "i"}));
+    EXPECT_EQ(world.desktop().keyboard()->flags() & plat::ev::Flag::Command, 0u);
+    // The click at a top-left point brought Mail's window, under it, to the front.
+    EXPECT_TRUE(world.desktop().applications()[0].active);
+    EXPECT_TRUE(plat::ev::SecureInput::shared()->isSecureEventInputEnabled());
+
+    // The queued answer is given to the next alert.
+    auto alert = std::make_shared<plat::ui::Alert>();
+    alert->addButtonWithTitle("Now");
+    alert->addButtonWithTitle("Later");
+    EXPECT_EQ(alert->runModal(), plat::ui::kAlertFirstButtonReturn + 1);
+}
+
+TEST_F(ScriptTest, EndModalEndsTheProgramsModalRunAsItsButtonsWould)
+{
+    auto script = Script::parse(R"({"trustedAtStart": false, "steps": [
+      {"at": 1, "action": "endModal", "response": "abort"}]})",
+                                "modal.json");
+    ASSERT_TRUE(script) << script.error;
+    EXPECT_FALSE(script.trustedAtStart);
+    Script::schedule(*script.steps, world.desktop());
+    EXPECT_EQ(world.runLoop().runModal(), plat::RunLoop::kModalResponseAbort);
+    EXPECT_EQ(world.now(), 1.0);
+}
+
+TEST(ScriptErrors, AFieldsProblemNamesTheLineItIsWrittenOn)
+{
+    const std::string text = "{\"steps\": [\n"
+                             "  {\"action\": \"hide\", \"application\": \"Mail\"},\n"
+                             "  {\"action\": \"tap\",\n"
+                             "   \"key\": \"Hyper\"},\n"
+                             "  {\"action\": \"slide\", \"edge\": \"top\"}\n"
+                             "]}";
+    EXPECT_EQ(Script::parse(text, "s.json").error,
+              "s.json: line 4: field steps[1].key: expected a key name (Command, Option, Control, Shift, Function, "
+              "Tab, Grave, Space, Return, Escape, A to Z, 0 to 9, …)");
+    // A missing field: the line of the step that lacks it.
+    EXPECT_EQ(Script::parse("{\"steps\": [\n\n  {\"action\": \"type\"}]}", "s.json").error,
+              "s.json: line 3: field steps[0].text: missing");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"steps": [{"action": "slide", "edge": "top"}]})", "field steps[0].edge: expected \"left\" or \"right\""},
+        {R"({"steps": [{"action": "slide", "duration": 0}]})", "field steps[0].duration: expected seconds"},
+        {R"({"steps": [{"action": "tap", "key": "A", "modifiers": ["Meta"]}]})",
+         "field steps[0].modifiers[0]: expected a key name"},
+        {R"({"steps": [{"action": "click", "point": [1]}]})", "field steps[0].point: expected [x, y]"},
+        {R"({"steps": [{"action": "drag", "from": [1, 2]}]})", "field steps[0].to: expected [x, y]"},
+        {R"({"steps": [{"action": "endModal", "response": "later"}]})",
+         "field steps[0].response: expected \"stop\" or \"abort\""},
+        {R"({"steps": [{"action": "setting", "name": "x", "value": [1]}]})",
+         "field steps[0].value: expected true, false, a number or a string"},
+        {R"({"steps": [{"action": "secureInput", "application": "Mail"}]})", "field steps[0].on: missing"},
+        {R"({"trustedAtStart": 1, "steps": []})", "field trustedAtStart: expected true or false"},
+    };
+    for (const auto& [text, error] : cases) {
+        const std::string message = Script::parse(text, "s.json").error;
+        EXPECT_EQ(message.substr(0, 16 + error.size()), "s.json: line 1: " + error) << message;
+    }
 }
 
 TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
