@@ -63,7 +63,8 @@ const char* const kBuiltInScript = R"({
     {"at": 10.8, "action": "release", "key": "Command"},
 
     {"at": 12.0, "action": "setting", "name": "inputDoubleTouchSwitchGestureActive", "value": true},
-    {"at": 13.0, "action": "slide", "edge": "left", "duration": 0.6},
+    {"at": 13.0, "action": "slide", "edge": "left", "duration": 0.15},
+    {"at": 13.3, "action": "picture", "name": "sliding"},
 
     {"at": 15.0, "action": "press", "key": "Command"},
     {"at": 15.2, "action": "tap", "key": "Tab"},

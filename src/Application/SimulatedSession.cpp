@@ -255,21 +255,27 @@ int runSimulatedSession(const ProgramOptions& options)
     session.say(std::string("the program starts, ") + (script.trustedAtStart ? "with" : "without") +
                 " the accessibility permission");
     application.finishLaunching();
-    session.note(session.state());
+    session.note(session.state() + " · picture " + session.picture("start"));
 
-    // Each step is pictured just before the next one, once what it set off has shown.
+    // Each step is pictured just before the next one, once what it set off has
+    // shown; a picture step stands for the step before it.
     plat::RunLoop& runLoop = context.mainRunLoop();
     const std::vector<plat::sim::ScriptStep>& steps = *script.steps;
+    const auto isPicture = [](const plat::sim::ScriptStep& step) {
+        return step.action == plat::sim::ScriptStep::Action::Picture;
+    };
     bool finished = false;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const double pictureAt = i + 1 < steps.size() ? steps[i + 1].at : steps[i].at + kSettleTime;
+        const bool last = i + 1 == steps.size();
+        const double pictureAt = last ? steps[i].at + kSettleTime : steps[i + 1].at;
+        const bool pictured = !last && isPicture(steps[i + 1]);
         runLoop.after(steps[i].at, [&session, &desktop, step = steps[i]] {
             const std::string described = plat::sim::Script::describe(step);
             session.say(described);
             if (const std::string done = plat::sim::Script::perform(step, *desktop, &session); done != described)
                 session.note(done);
         });
-        if (pictureAt > steps[i].at)
+        if (pictureAt > steps[i].at && !pictured)
             runLoop.after(pictureAt, [&session, step = steps[i]] {
                 session.note(session.state() + " · picture " + session.picture(plat::sim::Script::describe(step)));
             });

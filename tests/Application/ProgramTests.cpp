@@ -84,8 +84,9 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
                              "t= 60.00  log: The accessibility permission is missing", "Usage Count    5",
                              "Recent Count   1", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
-    EXPECT_TRUE(fs::exists(file("out/01-activate-safari.png")));
-    EXPECT_TRUE(fs::exists(file("out/02-activate-safari-display2.png")));
+    EXPECT_TRUE(fs::exists(file("out/01-start.png")));
+    EXPECT_TRUE(fs::exists(file("out/03-activate-safari.png")));
+    EXPECT_TRUE(fs::exists(file("out/04-activate-safari-display2.png")));
     EXPECT_TRUE(fs::exists(file("out/preferences.png")));
     // The program put itself among the login items of the run's own home.
     EXPECT_TRUE(fs::exists(file("out/home/config/autostart/wayfold.desktop")));
