@@ -74,6 +74,7 @@ const char* const kBuiltInScript = R"({
     {"at": 17.0, "action": "activate", "application": "Terminal"},
 
     {"at": 18.0, "action": "secureInput", "application": "Terminal", "on": true},
+    {"at": 31.0, "action": "click", "point": [1421, 11]},
     {"at": 34.0, "action": "secureInput", "application": "Terminal", "on": false},
 
     {"at": 40.0, "action": "trust", "trusted": false},

@@ -233,6 +233,7 @@ int runSimulatedSession(const ProgramOptions& options)
                                                 .localizedName = plat::mainBundle().name,
                                                 .bundleUrl = "file://" + plat::mainBundlePath()}));
     desktop->setTrusted(script.trustedAtStart);
+    plat::ui::Application::shared().setLoginItemLaunch(script.loginItemLaunch);
 
     auto controller = WFApplicationController::create();
     Session session(*desktop, controller, options.outputFolder);
@@ -252,8 +253,8 @@ int runSimulatedSession(const ProgramOptions& options)
     std::printf("\nThe session (%s, %s clock):\n", options.scriptPath ? options.scriptPath->c_str() : "built-in script",
                 options.realtime ? "real" : "virtual");
     session.restartClock();
-    session.say(std::string("the program starts, ") + (script.trustedAtStart ? "with" : "without") +
-                " the accessibility permission");
+    session.say(std::string("the program starts") + (script.loginItemLaunch ? " from the login items" : "") + ", " +
+                (script.trustedAtStart ? "with" : "without") + " the accessibility permission");
     application.finishLaunching();
     session.note(session.state() + " · picture " + session.picture("start"));
 

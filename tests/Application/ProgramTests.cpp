@@ -80,7 +80,7 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
                              "the program activated an item (switch mode Sidebar)",
                              "the program activated an item (switch mode Number)",
                              "the program activated an item (switch mode Gesture)",
-                             "drag from (1330, 327) to (1330, 441): dropped", "the program shows: status item",
+                             "drag from (1330, 327) to (1330, 441): dropped", "the program shows: secure input info, status item",
                              "t= 60.00  log: The accessibility permission is missing", "Usage Count    5",
                              "Recent Count   1", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
@@ -92,14 +92,20 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     EXPECT_TRUE(fs::exists(file("out/home/config/autostart/wayfold.desktop")));
 }
 
-TEST_F(ProgramTest, ARevokedPermissionQuitsWhenItsAlertIsAborted)
+TEST_F(ProgramTest, ALoginItemLaunchOpensNoWindowAndAnAbortedPermissionAlertQuits)
 {
-    std::ofstream(file("quit.json")) << R"({"steps": [
+    std::ofstream(file("quit.json")) << R"({"loginItemLaunch": true, "steps": [
         {"at": 1, "action": "trust", "trusted": false},
         {"at": 70, "action": "endModal", "response": "abort"},
         {"at": 80, "action": "activate", "application": "Safari"}]})";
     ASSERT_EQ(run("--script quit.json --out out"), 0) << stderrText();
     const std::string timeline = readText(file("stdout.txt"));
+    // From the login items with the permission: no window at the start.
+    EXPECT_NE(timeline.find("the program starts from the login items, with the accessibility permission"),
+              std::string::npos);
+    EXPECT_NE(timeline.find("front: Safari \"Wayfold — Start Page\" · the program shows: nothing · picture 01-start"),
+              std::string::npos)
+        << timeline;
     EXPECT_NE(timeline.find("t= 70.00  the program quit"), std::string::npos) << timeline;
     EXPECT_EQ(timeline.find("activate Safari"), std::string::npos) << timeline;
 }

@@ -292,11 +292,14 @@ ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
     if (!json.is_object()) {
         reader.fail("(top level)", "expected an object");
     } else if (const Json* list = reader.field(json, "steps")) {
-        if (const Json* trusted = reader.field(json, "trustedAtStart")) {
-            if (trusted->is_boolean())
-                result.trustedAtStart = trusted->get<bool>();
-            else
-                reader.fail("trustedAtStart", "expected true or false");
+        for (auto [key, flag] : {std::pair{"trustedAtStart", &result.trustedAtStart},
+                                 std::pair{"loginItemLaunch", &result.loginItemLaunch}}) {
+            if (const Json* value = reader.field(json, key)) {
+                if (value->is_boolean())
+                    *flag = value->get<bool>();
+                else
+                    reader.fail(key, "expected true or false");
+            }
         }
         if (!list->is_array())
             reader.fail("steps", "expected an array");

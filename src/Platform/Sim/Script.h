@@ -52,14 +52,16 @@ public:
 // A script, or the reason it could not be read ("FILE: field PATH: problem").
 struct ScriptLoad {
     std::optional<std::vector<ScriptStep>> steps;
-    bool trustedAtStart = true; // whether the program starts with the accessibility permission
+    bool trustedAtStart = true;    // whether the program starts with the accessibility permission
+    bool loginItemLaunch = false;  // whether the session starts the program from the user's login items
     std::string error;
     explicit operator bool() const { return steps.has_value(); }
 };
 
 // A user's session on the simulated desktop, in JSON:
 //   {"trustedAtStart": false (the program starts without the accessibility
-//     permission; default true), "steps": [{"at": seconds (0 or more, not before the step above; default: the
+//     permission; default true), "loginItemLaunch": true (the session starts it
+//     from the user's login items; default false), "steps": [{"at": seconds (0 or more, not before the step above; default: the
 //     step above's time), "action": "activate" | "hide" | "unhide" | "quit"
 //     (with "application": its name) | "switchToSpace" (with "space") | "minimize" |
 //     "unminimize" | "close" (with "window": its title) | "move" (with "window" and
