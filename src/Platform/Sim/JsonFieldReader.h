@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,15 @@ public:
     // the JSON text; for a path that is not there, the line of its nearest parent.
     static int lineOf(const std::string& text, std::string path)
     {
-        LineScanner scanner{text, 0, 1, {}};
+        LineScanner scanner{text, 0, 1, {}, {}};
+        for (std::string ancestor = path;;) { // the path and every field above it
+            scanner.wanted.insert(ancestor);
+            const auto cut = ancestor.find_last_of(".[");
+            if (cut == std::string::npos || ancestor.empty())
+                break;
+            ancestor.resize(cut);
+        }
+        scanner.wanted.insert("");
         scanner.value("");
         while (true) {
             if (auto found = scanner.lines.find(path); found != scanner.lines.end())
@@ -195,7 +204,8 @@ public:
         const std::string& text;
         std::size_t at = 0;
         int line = 1;
-        std::map<std::string, int> lines;
+        std::map<std::string, int> lines;   // where each wanted path begins
+        std::set<std::string> wanted;        // the field asked for and the fields above it
 
         void skipSpace()
         {
@@ -220,7 +230,8 @@ public:
         // Deeper than any field the readers name: walked over without recursing.
         static constexpr int kMaxDepth = 64;
 
-        void skipNested()
+        // Walks over one value without noting anything in it.
+        void skipValue()
         {
             int depth = 0;
             do {
@@ -231,22 +242,31 @@ public:
                     string();
                     continue;
                 }
-                if (text[at] == '{' || text[at] == '[')
+                if (text[at] == '{' || text[at] == '[') {
                     ++depth;
-                else if (text[at] == '}' || text[at] == ']')
+                } else if (text[at] == '}' || text[at] == ']') {
                     --depth;
+                } else if (depth == 0) { // a number, true, false or null
+                    while (at < text.size() && !std::strchr(",]} \t\r\n", text[at]))
+                        ++at;
+                    return;
+                }
                 ++at;
             } while (depth > 0);
         }
         void value(const std::string& path, int depth = 0)
         {
             skipSpace();
+            if (!wanted.count(path)) { // nothing asked for lies inside it
+                skipValue();
+                return;
+            }
             lines.emplace(path, line);
             if (at >= text.size())
                 return;
             const char first = text[at];
             if ((first == '{' || first == '[') && depth >= kMaxDepth) {
-                skipNested();
+                skipValue();
             } else if (first == '"') {
                 string();
             } else if (first == '{' || first == '[') {

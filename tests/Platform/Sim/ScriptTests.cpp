@@ -181,9 +181,13 @@ TEST(ScriptErrors, AFieldsProblemNamesTheLineItIsWrittenOn)
     EXPECT_EQ(Script::parse(text, "s.json").error,
               "s.json: line 4: field steps[1].key: expected a key name (Command, Option, Control, Shift, Function, "
               "Tab, Grave, Space, Return, Escape, A to Z, 0 to 9, …)");
-    // A missing field: the line of the step that lacks it.
-    EXPECT_EQ(Script::parse("{\"steps\": [\n\n  {\"action\": \"type\"}]}", "s.json").error,
-              "s.json: line 3: field steps[0].text: missing");
+    // A missing field: the line of the step that lacks it; what other readers keep
+    // in the file, however deep, is walked over.
+    EXPECT_EQ(Script::parse("{\"later\": " + std::string(5000, '[') + "\"\\\"]\"" + std::string(5000, ']') +
+                                ",\n \"steps\": [\n\n  {\"action\": \"type\"}]}",
+                            "s.json")
+                  .error,
+              "s.json: line 4: field steps[0].text: missing");
     const std::vector<std::pair<std::string, std::string>> cases{
         {R"({"steps": [{"action": "slide", "edge": "top"}]})", "field steps[0].edge: expected \"left\" or \"right\""},
         {R"({"steps": [{"action": "slide", "duration": 0}]})", "field steps[0].duration: expected seconds"},
