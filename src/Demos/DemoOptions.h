@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-// What `wayfold` was asked to run.
+// What `wayfold-sections` was asked to run.
 struct DemoOptions {
     std::optional<std::string> scenarioPath; // another desktop than the built-in one
     std::optional<std::string> scriptPath;   // another session than the built-in one
