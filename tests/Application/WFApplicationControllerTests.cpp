@@ -18,6 +18,8 @@
 #include "Preferences/WFPreferencesManager.h"
 #include "Preferences/WFPreferencesWindowController.h"
 #include "Switching/WFOutlineActions.h"
+#include "Switching/WFOutlineController.h"
+#include "Switching/WFSearch.h"
 #include "Switching/WFPanelsController.h"
 #include "Switching/WFSidebarsController.h"
 #include "Workspace/Items/WFSWorkspace.h"
@@ -85,6 +87,10 @@ protected:
 TEST_F(WFApplicationControllerTests, ATrustedLaunchWiresAtOnceAndMakesThePanelsASecondLater)
 {
     EXPECT_EQ(WFApplicationController::sharedController(), controller);
+    // Stored settings each component must have been given when it was handed over.
+    defaults().set("WFPreferenceInputDoubleTouchSwitchGestureActive", true);
+    defaults().set("WFPreferenceSearchShortcutMaxLength", std::int64_t{2});
+    defaults().set("WFPreferenceSidebarWidth", std::int64_t{4});
     launch(true);
 
     // Handed over at once, each with its settings pushed.
@@ -100,6 +106,8 @@ TEST_F(WFApplicationControllerTests, ATrustedLaunchWiresAtOnceAndMakesThePanelsA
     EXPECT_EQ(controller->accessibilityAPIAccessCheckTimer()->interval(), 60.0);
     EXPECT_TRUE(preferencesOnScreen());
     EXPECT_TRUE(defaults().boolForKey("NSApplicationCrashOnExceptions"));
+    EXPECT_TRUE(WFInputEventListener::sharedListener()->doubleTouchSwitchGestureActive());
+    EXPECT_TRUE(WFInputEventListener::sharedListener()->isTapInstalled());
 
     // The panels, sidebars and search come one second later, and reach the store and the dispatcher.
     world.advance(0.99);
@@ -116,6 +124,11 @@ TEST_F(WFApplicationControllerTests, ATrustedLaunchWiresAtOnceAndMakesThePanelsA
     EXPECT_EQ(dispatcher->panelsController(), controller->panelsController());
     EXPECT_EQ(dispatcher->sidebarsController(), controller->sidebarsController());
     EXPECT_NE(controller->sidebarsController()->search(), nullptr);
+    // One search engine for both, given to the panels before the store pushed the search settings.
+    const auto search = controller->panelsController()->outlineController()->search();
+    EXPECT_EQ(search, controller->sidebarsController()->search());
+    EXPECT_EQ(search->shortcutMaxLength(), 2u);
+    EXPECT_EQ(controller->sidebarsController()->width(), 4);
     EXPECT_EQ(defaults().stringForKey("WFInfoBundleVersionFirst"), plat::mainBundle().version);
 }
 
