@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -689,6 +690,41 @@ TEST_F(PreferencesTest, TheAppearanceGetsSizeThenThemeThenContrastAndEachChangeB
     const std::string light = WFAppearanceNamedVibrantLight;
     EXPECT_EQ(heard, std::vector<std::string>{"3 " + light + " more stored " + dark}) << "pushed, then stored";
     EXPECT_EQ(*defaults->stringForKey("WFAppearanceTheme"), light);
+}
+
+TEST_F(PreferencesTest, TheWorkspaceHandOverRegroupsSidebarsThatAlreadyHaveTheirSettings)
+{
+    handOverAll();
+    const auto sidebarOutline = sidebars->windowControllers().at(0)->outlineController();
+    ASSERT_EQ(sidebarOutline->mode(), WFOutlineModeSpaceGroups);
+    defaults->set("WFPreferenceWorkspaceGrouping", WFWorkspaceGroupingCustom);
+    store->setWorkspace(workspace); // the grouping first, then the sidebars follow it
+    EXPECT_EQ(sidebarOutline->mode(), WFOutlineModeCustomGroups);
+}
+
+// MARK: - Restart
+
+TEST_F(PreferencesTest, AnUnreadableSettingsFileStartsFromTheDefaultsAndIsKept)
+{
+    store->setPanelWidth(5);
+    restart();
+    {
+        std::ofstream damaged(file, std::ios::trunc);
+        damaged << "{\"version\": 1, \"values\": {\"WFPreferencePanelWidth\": ";
+    }
+    plat::ScopedLogCapture log;
+    restart();
+    handOverAll();
+    EXPECT_EQ(store->panelWidth(), 2);
+    EXPECT_EQ(panels->panelWidth(), 2);
+    EXPECT_EQ(store->switchers().size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt")) << "the damaged file is kept";
+    EXPECT_TRUE(log.sink().contains("kept as"));
+
+    // The new file keeps what this run changes.
+    store->setPanelWidth(3);
+    restart();
+    EXPECT_EQ(store->panelWidth(), 3);
 }
 
 // MARK: - Update channel
