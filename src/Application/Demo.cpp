@@ -21,6 +21,7 @@
 #include "Application/OutlineUpdaterDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SecureInputDemo.h"
+#include "Application/SettingsStoreDemo.h"
 #include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
@@ -258,6 +259,7 @@ int runDemo(const DemoOptions& options)
     runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
     runSecureInputDemo(simulatedExecutor, *desktop, options.outputFolder);
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runSettingsStoreDemo(options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
