@@ -236,12 +236,15 @@ void WFPreferencesRecentSwitcherViewController::selectionDidChange(plat::ui::Tab
 
 void WFPreferencesRecentSwitcherViewController::showDetailsOfSelectedSwitcher()
 {
-    const int row = switchersListTableView_->selectedRow();
+    auto editor = newSwitcherView(switchersListTableView_->selectedRow());
+    switcherDetailsContainerView_->setContentView(editor ? editor : switcherDetailsPlaceholderView_);
+}
+
+std::shared_ptr<WFPreferencesSwitcherView> WFPreferencesRecentSwitcherViewController::newSwitcherView(int row)
+{
     auto switcher = switcherAtIndex(row);
-    if (!switcher) {
-        switcherDetailsContainerView_->setContentView(switcherDetailsPlaceholderView_);
-        return;
-    }
+    if (!switcher)
+        return nullptr;
 
     auto editor = WFPreferencesSwitcherView::viewWithSwitcher(switcher);
     std::weak_ptr<WFSwitcher> weakSwitcher = switcher;
@@ -268,8 +271,7 @@ void WFPreferencesRecentSwitcherViewController::showDetailsOfSelectedSwitcher()
     bindControl(*editor->minimizedWindowsDisplayOptions(), properties, "minimizedWindowsDisplay");
     bindControl(*editor->hiddenWindowsDisplayOptions(), properties, "hiddenWindowsDisplay");
     bindControl(*editor->windowlessProcessesDisplayOptions(), properties, "windowlessProcessesDisplay");
-
-    switcherDetailsContainerView_->setContentView(editor);
+    return editor;
 }
 
 void WFPreferencesRecentSwitcherViewController::segmentedControlClicked(plat::ui::SegmentedControl& sender)

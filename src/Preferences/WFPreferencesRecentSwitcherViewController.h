@@ -53,6 +53,11 @@ public:
     const std::shared_ptr<WFCheckbox>& searchEnabledCheckbox() const { return searchEnabledCheckbox_; }
     const std::shared_ptr<WFRadioOptions>& keyTypeOptions() const { return keyTypeOptions_; }
 
+    // A new editor of the definition at `row`: its recorders show the
+    // shortcuts and record into the definition, its option groups are bound to
+    // it. nullptr when there is no definition there.
+    std::shared_ptr<WFPreferencesSwitcherView> newSwitcherView(int row);
+
     // The add and remove buttons' action.
     void segmentedControlClicked(plat::ui::SegmentedControl& sender);
 
@@ -71,8 +76,7 @@ private:
     void initSwitchersSection();
     void addSwitcher();
     void removeSelectedSwitcher();
-    // The editor of the selected definition, with its recorders filled and its
-    // option groups bound; the placeholder when nothing is selected.
+    // The editor of the selected definition, or the placeholder when nothing is selected.
     void showDetailsOfSelectedSwitcher();
 
     std::shared_ptr<WFTableView> switchersListTableView_;

@@ -453,6 +453,9 @@ TEST_F(SwitcherPanes, Layout)
     EXPECT_EQ(buttons.maxY(), 340);
     EXPECT_EQ(details, plat::Rect(190, 0, 460, 340));
     EXPECT_EQ(table.rectOfRow(1).minY() - table.rectOfRow(0).minY(), 30) << "20-point rows 10 apart";
+    // The column titles stand above the rows in the flipped scroll view.
+    EXPECT_EQ(table.headerView()->frame(), plat::Rect(0, 0, 160, plat::ui::TableHeaderView::kHeight));
+    EXPECT_EQ(table.superview()->frame().minY(), plat::ui::TableHeaderView::kHeight);
 
     // The editor's rows stand 16 points inside its top, as wide as it; the recorders are 200 by 18.
     auto editor = pane->switcherView();
