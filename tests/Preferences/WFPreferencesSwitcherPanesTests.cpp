@@ -298,6 +298,12 @@ TEST_F(SwitcherPanes, AddRecordAndRemoveDefinitions)
     keyboard().tap(Key::Delete);
     world.advance(0.1);
     EXPECT_FALSE(added->previousShortcut());
+    // A click on the forward recorder's clear mark leaves the definition without one; its cell reads "None".
+    auto next = editor->nextShortcutView();
+    click(*next, plat::Point{next->clearMarkRect().midX(), next->clearMarkRect().midY()});
+    EXPECT_FALSE(added->nextShortcut());
+    EXPECT_EQ(rows(*pane)[4], "on None");
+    EXPECT_FALSE(saved().at(4)->nextShortcut());
 
     struct Removal {
         const char* name;
