@@ -27,6 +27,7 @@
 #include "Application/RulesDemo.h"
 #include "Application/RecentItemsDemo.h"
 #include "Application/SpacesDemo.h"
+#include "Application/SwitcherPanesDemo.h"
 #include "Application/SwitchersDemo.h"
 #include "Application/WorkspaceDemo.h"
 #include "Application/WindowTrackingDemo.h"
@@ -260,6 +261,7 @@ int runDemo(const DemoOptions& options)
     runSecureInputDemo(simulatedExecutor, *desktop, options.outputFolder);
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     runSettingsStoreDemo(options.outputFolder);
+    runSwitcherPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
