@@ -353,3 +353,19 @@ TEST_F(WelcomePane, CheckNowAsksTheUpdaterAndQuitEndsTheProgramWhateverTheLaunch
     pane->quitAppButton()->performClick();
     EXPECT_TRUE(Application::shared().isTerminated());
 }
+
+TEST_F(WelcomeFlow, AfterContinueThePanesAreListedFromTheTopOfTheWindow)
+{
+    showWelcomeUntrusted();
+    world.desktop().setTrusted(true);
+    world.advance(0.25);
+    step->nextButton()->performClick();
+    auto& window = *controller->window();
+    window.contentView()->layoutSubtreeIfNeeded();
+    auto& list = *controller->sidebarView();
+    ASSERT_GT(list.numberOfRows(), 1);
+    // Row 0 is the spacer above Welcome: its top is the top of the (flipped) content.
+    ASSERT_TRUE(window.contentView()->isFlipped());
+    const Rect first = list.convertRectToView(list.rectOfRow(0), window.contentView().get());
+    EXPECT_EQ(first.minY(), 0);
+}
