@@ -29,6 +29,7 @@
 #include "Application/SwitchersDemo.h"
 #include "Application/WorkspaceDemo.h"
 #include "Application/WindowTrackingDemo.h"
+#include "Application/WelcomeFlowDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -258,6 +259,7 @@ int runDemo(const DemoOptions& options)
     runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
     runSecureInputDemo(simulatedExecutor, *desktop, options.outputFolder);
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runWelcomeFlowDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
