@@ -256,6 +256,10 @@ TEST_F(WelcomeFlow, TheAlertOpensTheSecuritySettingsThenStopsOrAborts)
     EXPECT_EQ(again->runModal(), plat::RunLoop::kModalResponseAbort);
     EXPECT_EQ(again->window()->defaultButton(), again->openPreferencesButton());
     EXPECT_FALSE(Application::shared().isTerminated()) << "quitting is the caller's";
+
+    // Nobody to answer: the run ends at once, aborted, rather than waiting for ever.
+    world.context().setService<plat::ui::AlertPresenter>(nullptr);
+    EXPECT_EQ(Alert::make()->runModal(), plat::RunLoop::kModalResponseAbort);
 }
 
 TEST_F(WelcomeFlow, AnAlertOffEveryScreenStepsAsideOnTheMainScreen)
