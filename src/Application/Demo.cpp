@@ -31,6 +31,7 @@
 #include "Application/SwitchersDemo.h"
 #include "Application/WorkspaceDemo.h"
 #include "Application/WindowTrackingDemo.h"
+#include "Application/WelcomeFlowDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -262,6 +263,7 @@ int runDemo(const DemoOptions& options)
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     runSettingsStoreDemo(options.outputFolder);
     runSwitcherPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runWelcomeFlowDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)
