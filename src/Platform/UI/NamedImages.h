@@ -9,9 +9,15 @@
 
 namespace plat::ui {
 
+// The platform's own template images: a plus and a minus for the add and remove
+// buttons under lists.
+inline constexpr char kImageNameAddTemplate[] = "NSAddTemplate";
+inline constexpr char kImageNameRemoveTemplate[] = "NSRemoveTemplate";
+
 // Images by name, per context: the application's own resources (registered by
-// name) and, for any other name, whatever the desktop's provider makes (the
-// simulated desktop draws application icons from their handles).
+// name), the platform's template images above and, for any other name,
+// whatever the desktop's provider makes (the simulated desktop draws
+// application icons from their handles).
 class NamedImages {
 public:
     using Provider = std::function<std::shared_ptr<const gfx::Image>(const std::string& name)>;

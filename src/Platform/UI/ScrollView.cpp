@@ -90,7 +90,11 @@ void ScrollView::layout()
     }
     const double headerHeight = header ? TableHeaderView::kHeight : 0;
     // The clip view fills what the header leaves below it (the scroll view is not flipped).
-    contentView_->setFrame(Rect(0, 0, frame().width(), frame().height() - headerHeight));
+    const Rect clip(0, 0, frame().width(), frame().height() - headerHeight);
+    // More or less of the document shows now (tables make the rows that came into sight).
+    if (clip.size != contentView_->frame().size && documentView())
+        documentView()->setNeedsLayout();
+    contentView_->setFrame(clip);
     if (header)
         header->setFrame(Rect(0, frame().height() - headerHeight, frame().width(), headerHeight));
 }
