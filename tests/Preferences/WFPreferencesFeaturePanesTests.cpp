@@ -343,7 +343,10 @@ TEST_F(FeaturePanes, TheRulesViewHoldsTheTableAndTheTwoButtons)
     EXPECT_EQ(table.tableColumns()[1]->identifier(), "WFTableViewColumnTitlePattern");
     EXPECT_EQ(table.tableColumns()[1]->title(), " Window Title Pattern");
     EXPECT_EQ(table.intercellSpacing(), (plat::Size{10, 2}));
-    EXPECT_NE(table.headerView(), nullptr);
+    ASSERT_NE(table.headerView(), nullptr);
+    // The column titles above the rows.
+    EXPECT_EQ(table.headerView()->frame(), Rect(0, 0, 400, plat::ui::TableHeaderView::kHeight));
+    EXPECT_EQ(table.superview()->frame(), Rect(0, 24, 400, 111 - 24));
 
     // The help text ends with a link to the pattern syntax, shown as its address.
     const auto rows = pane->stackView()->views();
@@ -358,7 +361,7 @@ TEST_F(FeaturePanes, TheRulesViewHoldsTheTableAndTheTwoButtons)
     EXPECT_EQ(details.attributesAt(0).link, std::nullopt);
 }
 
-TEST_F(FeaturePanes, ThePreferencesWindowShowsTheRulesPaneOnRequest)
+TEST_F(FeaturePanes, ThePreferencesWindowShowsTheRulesPaneOnRequestAndStaysBehindItsAlert)
 {
     auto controller = WFPreferencesWindowController::windowControllerWithPreferencesManager(store);
     controller->showPreferences();
@@ -369,6 +372,17 @@ TEST_F(FeaturePanes, ThePreferencesWindowShowsTheRulesPaneOnRequest)
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->title(), "Rules");
     EXPECT_THAT(tableRows(*pane), ElementsAre("Safari |  (All)"));
+
+    // The alert over a refused pattern leaves the window on screen (it hides when another window becomes main).
+    bool visibleWhileAlerting = false;
+    desktop().alerts()->setWhileOpen([&](plat::ui::Alert&, plat::ui::Window&) {
+        visibleWhileAlerting = controller->window()->isVisible();
+    });
+    desktop().alerts()->clickNext("OK");
+    editPattern(*controller->window(), *pane, 0, "(");
+    EXPECT_EQ(desktop().alerts()->shownAlerts().size(), 1u);
+    EXPECT_TRUE(visibleWhileAlerting);
+    EXPECT_TRUE(controller->window()->isVisible());
     controller->window()->close();
 }
 

@@ -89,14 +89,15 @@ void ScrollView::layout()
         }
     }
     const double headerHeight = header ? TableHeaderView::kHeight : 0;
-    // The clip view fills what the header leaves below it (the scroll view is not flipped).
-    const Rect clip(0, 0, frame().width(), frame().height() - headerHeight);
+    // The header stands at the top and the clip view fills what it leaves below.
+    const bool flipped = isFlipped();
+    const Rect clip(0, flipped ? headerHeight : 0, frame().width(), frame().height() - headerHeight);
     // More or less of the document shows now (tables make the rows that came into sight).
     if (clip.size != contentView_->frame().size && documentView())
         documentView()->setNeedsLayout();
     contentView_->setFrame(clip);
     if (header)
-        header->setFrame(Rect(0, frame().height() - headerHeight, frame().width(), headerHeight));
+        header->setFrame(Rect(0, flipped ? 0 : frame().height() - headerHeight, frame().width(), headerHeight));
 }
 
 void ScrollView::draw(const Rect&, gfx::GraphicsContext& context)
