@@ -244,9 +244,9 @@ std::optional<WFSWorkspaceRule> WFPreferencesRulesViewController::ruleAtIndex(lo
     return workspaceRules_[static_cast<std::size_t>(index)];
 }
 
-std::shared_ptr<plat::ui::Menu>
-WFPreferencesRulesViewController::addWorkspaceRuleMenu(const std::weak_ptr<WFPreferencesRulesViewController>& target)
+std::shared_ptr<plat::ui::Menu> WFPreferencesRulesViewController::addWorkspaceRuleMenu()
 {
+    std::weak_ptr<WFPreferencesRulesViewController> target = self();
     auto processes = WFSWorkspace::sharedWorkspace()->processes();
     std::stable_sort(processes.begin(), processes.end(), [](const WFSProcessItemRef& a, const WFSProcessItemRef& b) {
         return a->applicationName() < b->applicationName();
@@ -270,7 +270,7 @@ WFPreferencesRulesViewController::addWorkspaceRuleMenu(const std::weak_ptr<WFPre
 
 void WFPreferencesRulesViewController::showAddWorkspaceRuleMenu()
 {
-    auto menu = addWorkspaceRuleMenu(self());
+    auto menu = addWorkspaceRuleMenu();
     // Under the add button, from its lower left corner.
     const plat::Rect button = addWorkspaceRuleButton_->frame();
     menu->popUpMenuPositioningItem(nullptr, {button.minX(), button.maxY()}, workspaceRulesView_.get());

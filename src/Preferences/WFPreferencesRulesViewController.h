@@ -72,8 +72,6 @@ public:
     void removeWorkspaceRule();
     // The rule shown in that row; nothing outside the rows.
     std::optional<WFSWorkspaceRule> ruleAtIndex(long index) const;
-    // The applications the add menu offers, by name: the regular and accessory ones.
-    static std::shared_ptr<plat::ui::Menu> addWorkspaceRuleMenu(const std::weak_ptr<WFPreferencesRulesViewController>& target);
 
     // Table.
     int numberOfRowsInTableView(plat::ui::TableView& table) override;
@@ -89,6 +87,8 @@ protected:
 
 private:
     std::shared_ptr<WFPreferencesRulesViewController> self();
+    // The applications the add menu offers, by name: the regular and accessory ones.
+    std::shared_ptr<plat::ui::Menu> addWorkspaceRuleMenu();
     void makeRulesView();
     // The slider only matters while the windows are grouped by hand.
     void updateNumberOfGroupsSliderEnabled();

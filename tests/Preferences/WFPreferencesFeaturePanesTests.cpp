@@ -27,6 +27,7 @@
 #include "Support/GroupDescriptions.h"
 #include "Windows/WFWindow.h"
 #include "Workspace/Items/WFSItemDisplay.h"
+#include "Workspace/Items/WFSProcessItem.h"
 #include "Workspace/Items/WFSWorkspace.h"
 #include "Workspace/Items/WFSWorkspaceRulesManager.h"
 
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,13 @@ protected:
                                  .icon = "com.example." + name});
     }
     std::shared_ptr<WFSWorkspaceRulesManager> rules() { return workspace->rulesManager(); }
+    WFSProcessItem& process(const std::string& name)
+    {
+        for (const auto& each : workspace->processes())
+            if (each->applicationName() == name)
+                return *each;
+        throw std::runtime_error("no process " + name);
+    }
 
     template <class Pane> std::shared_ptr<Pane> shownPane()
     {
@@ -236,8 +245,7 @@ TEST_F(FeaturePanes, AnEditedTitlePatternHidesOnlyTheMatchingWindows)
     auto sidebar = listingSidebar();
     auto pane = shownPane<WFPreferencesRulesViewController>();
     auto window = windowFor(*pane);
-    rules()->addExcludeRuleForApplicationOfProcess(*workspace->processes().at(1)); // Safari
-    ASSERT_EQ(rules()->rules().at(0).applicationName, "Safari");
+    rules()->addExcludeRuleForApplicationOfProcess(process("Safari"));
 
     editPattern(*window, *pane, 0, "^release");
     EXPECT_EQ(rules()->rules().at(0).titlePattern, "^release");
@@ -258,7 +266,7 @@ TEST_F(FeaturePanes, APatternThatIsNoValidExpressionIsRefusedWithAnAlertAndNever
     auto sidebar = listingSidebar();
     auto pane = shownPane<WFPreferencesRulesViewController>();
     auto window = windowFor(*pane);
-    rules()->addExcludeRuleForApplicationOfProcess(*workspace->processes().at(1)); // Safari
+    rules()->addExcludeRuleForApplicationOfProcess(process("Safari"));
     editPattern(*window, *pane, 0, "notes$");
     world.advance(1);
     ASSERT_EQ(listed(*sidebar), "Desktop 1: Inbox, Start Page");
@@ -282,16 +290,9 @@ TEST_F(FeaturePanes, TheTableFollowsRulesChangedElsewhereInApplicationNameOrder)
 {
     auto pane = shownPane<WFPreferencesRulesViewController>();
     auto window = windowFor(*pane);
-    const auto processes = workspace->processes();
-    auto byName = [&](const std::string& name) {
-        for (const auto& process : processes)
-            if (process->applicationName() == name)
-                return process;
-        return WFSProcessItemRef();
-    };
     // As the outline's item menu does it, in this order.
-    rules()->addExcludeRuleForApplicationOfProcess(*byName("Safari"));
-    rules()->addExcludeRuleForApplicationOfProcess(*byName("Mail"));
+    rules()->addExcludeRuleForApplicationOfProcess(process("Safari"));
+    rules()->addExcludeRuleForApplicationOfProcess(process("Mail"));
     rules()->setTitlePattern("draft", rules()->rules().at(1));
     EXPECT_THAT(tableRows(*pane), ElementsAre("Mail | draft (All)", "Safari |  (All)"));
     ASSERT_TRUE(pane->ruleAtIndex(1));
@@ -365,7 +366,7 @@ TEST_F(FeaturePanes, ThePreferencesWindowShowsTheRulesPaneOnRequestAndStaysBehin
 {
     auto controller = WFPreferencesWindowController::windowControllerWithPreferencesManager(store);
     controller->showPreferences();
-    rules()->addExcludeRuleForApplicationOfProcess(*workspace->processes().at(1));
+    rules()->addExcludeRuleForApplicationOfProcess(process("Safari"));
     controller->showPreferencesView(controller->rulesPreferencesViewController());
     controller->window()->contentView()->layoutSubtreeIfNeeded();
     auto pane = std::dynamic_pointer_cast<WFPreferencesRulesViewController>(controller->currentPreferencesViewController());
