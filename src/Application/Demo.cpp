@@ -22,11 +22,13 @@
 #include "Application/OutlineUpdaterDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SecureInputDemo.h"
+#include "Application/SettingsStoreDemo.h"
 #include "Application/SidebarDemo.h"
 #include "Application/SpaceGroupsDemo.h"
 #include "Application/RulesDemo.h"
 #include "Application/RecentItemsDemo.h"
 #include "Application/SpacesDemo.h"
+#include "Application/SwitcherPanesDemo.h"
 #include "Application/SwitchersDemo.h"
 #include "Application/WorkspaceDemo.h"
 #include "Application/WindowTrackingDemo.h"
@@ -259,6 +261,8 @@ int runDemo(const DemoOptions& options)
     runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
     runSecureInputDemo(simulatedExecutor, *desktop, options.outputFolder);
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runSettingsStoreDemo(options.outputFolder);
+    runSwitcherPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     runFeaturePanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;

@@ -6,7 +6,7 @@
 #include "Interface/WFSlider.h"
 #include "Interface/WFView.h"
 #include "Platform/UI/NamedImages.h"
-#include "Preferences/WFPreferencesRowsView.h"
+#include "Preferences/WFFullWidthStackView.h"
 #include "Preferences/WFPreferencesSectionView.h"
 #include "Switching/WFOutlineConstants.h"
 
@@ -26,7 +26,7 @@ struct KeyCommand {
 };
 
 // The reference rows of a group of key commands, as one row of the pane.
-std::shared_ptr<WFPreferencesRowsView> keyCommandRows(const std::vector<KeyCommand>& commands)
+std::shared_ptr<WFFullWidthStackView> keyCommandRows(const std::vector<KeyCommand>& commands)
 {
     WFStackView::Views rows;
     for (const auto& command : commands) {
@@ -36,7 +36,7 @@ std::shared_ptr<WFPreferencesRowsView> keyCommandRows(const std::vector<KeyComma
             command.title, command.details ? std::optional<std::string>(command.details) : std::nullopt, keys,
             /*stretchContentView=*/true, /*indentDetailsLabelView=*/false));
     }
-    return WFPreferencesRowsView::rowsViewWithViews(rows, plat::ui::StackView::kDefaultSpacing);
+    return WFFullWidthStackView::stackWithViews(rows, plat::ui::StackView::kDefaultSpacing);
 }
 
 } // namespace

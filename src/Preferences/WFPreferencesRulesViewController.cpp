@@ -14,6 +14,7 @@
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NamedImages.h"
+#include "Platform/UI/StandardImages.h"
 #include "Preferences/WFPreferencesManager.h"
 #include "Preferences/WFPreferencesSectionView.h"
 #include "Workspace/Items/WFSItemDisplay.h"

@@ -7,7 +7,7 @@
 #include "Interface/WFView.h"
 #include "Platform/UI/NamedImages.h"
 #include "Preferences/WFPreferencesManager.h"
-#include "Preferences/WFPreferencesRowsView.h"
+#include "Preferences/WFFullWidthStackView.h"
 #include "Preferences/WFPreferencesSectionView.h"
 
 namespace {
@@ -69,7 +69,7 @@ void WFPreferencesSearchViewController::initSections()
     leftOptionKeyShortcutsEnabledCheckbox_ = WFCheckbox::checkboxWithTitle("Left Option-<characters>");
     rightOptionKeyShortcutsEnabledCheckbox_ = WFCheckbox::checkboxWithTitle("Right Option-<characters>");
     // Every row is as wide as the column and halved, so the boxes line up in two columns.
-    auto boxes = WFPreferencesRowsView::rowsViewWithViews(
+    auto boxes = WFFullWidthStackView::stackWithViews(
         {boxesRow(functionKeyShortcutsEnabledCheckbox_, escapeKeyShortcutsEnabledCheckbox_),
          boxesRow(leftCommandKeyShortcutsEnabledCheckbox_, rightCommandKeyShortcutsEnabledCheckbox_),
          boxesRow(leftOptionKeyShortcutsEnabledCheckbox_, rightOptionKeyShortcutsEnabledCheckbox_)},

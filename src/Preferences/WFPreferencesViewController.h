@@ -53,7 +53,7 @@ protected:
 
     // Adds a row to the stack, as wide as the stack's content; 32 points follow
     // it unless a trailing spacing is given. A row is most often a section row;
-    // a column of section rows that belong together is added as one row.
+    // a pane may add a plain view of its own layout as a row too.
     void addSectionView(const std::shared_ptr<plat::ui::View>& row);
     void addSectionView(const std::shared_ptr<plat::ui::View>& row, double trailingSpacing);
 

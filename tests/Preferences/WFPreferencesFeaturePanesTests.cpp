@@ -12,6 +12,7 @@
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NamedImages.h"
+#include "Platform/UI/StandardImages.h"
 #include "Platform/UI/Window.h"
 #include "Preferences/WFPreferencesManager.h"
 #include "Preferences/WFPreferencesPanelViewController.h"
@@ -516,6 +517,8 @@ TEST_F(FeaturePanes, TheKeyCommandRowsAndModifierBoxesLineUp)
     std::vector<std::string> titles;
     for (std::size_t group = 4; group < 6; ++group) {
         EXPECT_EQ(rows[group]->frame().width(), 670);
+        // Measured at its width: as high as its rows, however their help texts wrap.
+        EXPECT_EQ(rows[group]->frame().height(), rows[group]->subviews().back()->frame().maxY());
         for (const auto& view : rows[group]->subviews()) {
             auto row = std::dynamic_pointer_cast<WFPreferencesSectionView>(view);
             ASSERT_NE(row, nullptr);
@@ -546,16 +549,6 @@ TEST_F(FeaturePanes, TheKeyCommandRowsAndModifierBoxesLineUp)
         }
     }
     EXPECT_EQ(search->escapeKeyShortcutsEnabledCheckbox()->frame().minX(), 237);
-}
-
-TEST(PlatformImages, TheAddAndRemoveTemplatesAreNamedImages)
-{
-    DesktopWorld world;
-    for (const char* name : {plat::ui::kImageNameAddTemplate, plat::ui::kImageNameRemoveTemplate}) {
-        auto image = plat::ui::NamedImages::imageNamed(name);
-        ASSERT_NE(image, nullptr) << name;
-        EXPECT_EQ(image, plat::ui::NamedImages::imageNamed(name)) << "one image per name";
-    }
 }
 
 } // namespace

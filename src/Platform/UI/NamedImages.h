@@ -9,14 +9,9 @@
 
 namespace plat::ui {
 
-// The platform's own template images: a plus and a minus for the add and remove
-// buttons under lists.
-inline constexpr char kImageNameAddTemplate[] = "NSAddTemplate";
-inline constexpr char kImageNameRemoveTemplate[] = "NSRemoveTemplate";
-
 // Images by name, per context: the application's own resources (registered by
-// name), the platform's template images above and, for any other name,
-// whatever the desktop's provider makes (the simulated desktop draws
+// name), the platform's standard images (StandardImages.h) and, for any other
+// name, whatever the desktop's provider makes (the simulated desktop draws
 // application icons from their handles).
 class NamedImages {
 public:
