@@ -18,6 +18,7 @@
 #include "Application/PanelsDemo.h"
 #include "Application/PreferencesPanesDemo.h"
 #include "Application/EventListenerDemo.h"
+#include "Application/FeaturePanesDemo.h"
 #include "Application/OutlineUpdaterDemo.h"
 #include "Application/SearchDemo.h"
 #include "Application/SecureInputDemo.h"
@@ -264,6 +265,7 @@ int runDemo(const DemoOptions& options)
     runSettingsStoreDemo(options.outputFolder);
     runSwitcherPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     runWelcomeFlowDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runFeaturePanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)

@@ -11,6 +11,8 @@ std::shared_ptr<WFPreferencesManager> WFApplicationController::preferencesManage
 
 void WFApplicationController::showPreferences() {}
 
+std::shared_ptr<WFPreferencesWindowController> WFApplicationController::preferencesWindowController() { return nullptr; }
+
 bool WFApplicationController::launchAtLogin() const { return false; }
 
 void WFApplicationController::setLaunchAtLogin(bool) {}

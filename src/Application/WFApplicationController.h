@@ -3,6 +3,7 @@
 #include <memory>
 
 class WFPreferencesManager;
+class WFPreferencesWindowController;
 
 // The program's controller: it starts the components, wires them and owns the
 // windows of the whole application. Only what other parts already reach it for
@@ -15,6 +16,8 @@ public:
     std::shared_ptr<WFPreferencesManager> preferencesManager() const;
     // Brings up the preferences window.
     void showPreferences();
+    // The preferences window's controller, made on first use.
+    std::shared_ptr<WFPreferencesWindowController> preferencesWindowController();
     // Whether the program is among the user's login items; setting it adds or
     // removes the item only when the state differs.
     bool launchAtLogin() const;

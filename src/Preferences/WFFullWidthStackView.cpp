@@ -20,6 +20,16 @@ plat::Size WFFullWidthStackView::fittingSizeForWidth(double width)
     return {width, fittingSize().height};
 }
 
+void WFFullWidthStackView::setFrame(const plat::Rect& frame)
+{
+    const bool resized = frame.width() != this->frame().width();
+    WFStackView::setFrame(frame);
+    if (resized) {
+        giveViewsTheWidth(frame.width());
+        invalidateIntrinsicContentSize();
+    }
+}
+
 void WFFullWidthStackView::layout()
 {
     giveViewsTheWidth(bounds().width());

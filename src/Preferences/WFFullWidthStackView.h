@@ -13,6 +13,9 @@ public:
 
     // The size the views need when the stack is `width` wide.
     plat::Size fittingSizeForWidth(double width);
+    // A new width reaches the views at once, so the stack's fitting height is
+    // right before it is laid out (a pane measures its rows that way).
+    void setFrame(const plat::Rect& frame) override;
     void layout() override;
 
 private:

@@ -93,7 +93,11 @@ void ScrollView::layout()
     // at y = 0 in a flipped scroll view and at the height in one that is not.
     const double headerY = isFlipped() ? 0 : frame().height() - headerHeight;
     const double clipY = isFlipped() ? headerHeight : 0;
-    contentView_->setFrame(Rect(0, clipY, frame().width(), frame().height() - headerHeight));
+    const Rect clip(0, clipY, frame().width(), frame().height() - headerHeight);
+    // More or less of the document shows now (tables make the rows that came into sight).
+    if (clip.size != contentView_->frame().size && documentView())
+        documentView()->setNeedsLayout();
+    contentView_->setFrame(clip);
     if (header)
         header->setFrame(Rect(0, headerY, frame().width(), headerHeight));
 }
