@@ -16,16 +16,20 @@
 #include "Demos/OutlineDemo.h"
 #include "Demos/OutlineMenuDemo.h"
 #include "Demos/PreferencesPanesDemo.h"
+#include "Demos/FeaturePanesDemo.h"
 #include "Demos/OutlineUpdaterDemo.h"
 #include "Demos/SearchDemo.h"
+#include "Demos/SettingsStoreDemo.h"
 #include "Demos/SidebarDemo.h"
 #include "Demos/SpaceGroupsDemo.h"
 #include "Demos/RulesDemo.h"
 #include "Demos/RecentItemsDemo.h"
 #include "Demos/SpacesDemo.h"
+#include "Demos/SwitcherPanesDemo.h"
 #include "Demos/SwitchersDemo.h"
 #include "Demos/WorkspaceDemo.h"
 #include "Demos/WindowTrackingDemo.h"
+#include "Demos/WelcomeFlowDemo.h"
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Paths.h"
@@ -251,6 +255,10 @@ int runDemo(const DemoOptions& options)
     runActionDispatcherDemo(simulatedExecutor);
     runOutlineUpdaterDemo(simulatedExecutor, *desktop, options.outputFolder);
     runPreferencesPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runSettingsStoreDemo(options.outputFolder);
+    runSwitcherPanesDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runWelcomeFlowDemo(simulatedExecutor, *desktop, options.outputFolder);
+    runFeaturePanesDemo(simulatedExecutor, *desktop, options.outputFolder);
     if (const int status = wfdemo::writeInterfaceGallery(options.outputFolder); status != 0)
         return status;
     if (const int status = wfdemo::writeBoundControlsGallery(options.outputFolder); status != 0)

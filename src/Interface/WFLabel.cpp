@@ -178,11 +178,22 @@ void WFLabel::updateStringValueAttributes()
         styled = unstyledAttributedStringValue_ ? *unstyledAttributedStringValue_ : AttributedString(stringValue());
         ranges = highlightedCharacterRanges_;
     }
+    // Links keep their own colour, as the platform's text system draws them.
+    std::vector<AttributedString::Run> links;
+    for (const auto& run : styled.runs()) {
+        if (run.attributes.link && run.attributes.foregroundColor)
+            links.push_back(run);
+    }
     TextAttributes attributes;
     attributes.font = font();
     attributes.foregroundColor = textColor();
     attributes.alignment = alignment();
     styled.addAttributes(attributes);
+    for (const auto& link : links) {
+        TextAttributes colour;
+        colour.foregroundColor = link.attributes.foregroundColor;
+        styled.addAttributes(colour, link.range);
+    }
     TextAttributes highlight;
     highlight.foregroundColor = highlightedCharactersColor_;
     for (const auto& range : ranges) {

@@ -463,6 +463,8 @@ WFShortcutRef WFPreferencesManager::inputCommandModeShortcut() const
         if (auto shortcut = legacy->as<WFLegacyShortcut>())
             return WFShortcut::shortcutWithKeyCode(static_cast<std::uint64_t>(shortcut->keyCode()),
                                                    shortcut->modifierFlags());
+        plat::Log::warning("WFPreferencesManager: the stored \"", kLegacySearchShortcut,
+                           "\" is not a shortcut; the default one is used");
     }
     return WFShortcut::shortcutWithKeyCode(plat::ev::Key::Space, plat::ev::Flag::Control);
 }

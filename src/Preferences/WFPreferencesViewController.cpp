@@ -71,7 +71,7 @@ void WFPreferencesViewController::viewDidAppear()
     plat::ui::ViewController::viewDidAppear();
 }
 
-void WFPreferencesViewController::addSectionView(const std::shared_ptr<WFPreferencesSectionView>& row)
+void WFPreferencesViewController::addSectionView(const std::shared_ptr<plat::ui::View>& row)
 {
     if (!row)
         return;
@@ -80,7 +80,7 @@ void WFPreferencesViewController::addSectionView(const std::shared_ptr<WFPrefere
         paneView->setNeedsLayout();
 }
 
-void WFPreferencesViewController::addSectionView(const std::shared_ptr<WFPreferencesSectionView>& row,
+void WFPreferencesViewController::addSectionView(const std::shared_ptr<plat::ui::View>& row,
                                                  double trailingSpacing)
 {
     if (!row)

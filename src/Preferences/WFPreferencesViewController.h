@@ -52,9 +52,10 @@ protected:
     virtual void bindControls() {}
 
     // Adds a row to the stack, as wide as the stack's content; 32 points follow
-    // it unless a trailing spacing is given.
-    void addSectionView(const std::shared_ptr<WFPreferencesSectionView>& row);
-    void addSectionView(const std::shared_ptr<WFPreferencesSectionView>& row, double trailingSpacing);
+    // it unless a trailing spacing is given. A row is most often a section row;
+    // a pane may add a plain view of its own layout as a row too.
+    void addSectionView(const std::shared_ptr<plat::ui::View>& row);
+    void addSectionView(const std::shared_ptr<plat::ui::View>& row, double trailingSpacing);
 
     // Binds a control to a setting of the store, or to another model's property.
     void bindControl(WFControl& control, const std::string& key);

@@ -67,6 +67,13 @@ private:
     std::shared_ptr<View> details_;
 };
 
+// The translucent strip behind the source list. Flipped, so that the list,
+// which takes the height of its rows, hangs from the strip's top.
+class SourceListStripView : public plat::ui::VisualEffectView {
+public:
+    bool isFlipped() const override { return true; }
+};
+
 // The welcome title: centred across the screen, as high as its label.
 class WelcomeTitleView : public WFView {
 public:
@@ -311,7 +318,7 @@ void WFPreferencesWindowController::makePreferencesScreen()
         makePane<WFPreferencesAboutViewController>(store),
     };
 
-    auto strip = View::create<plat::ui::VisualEffectView>();
+    auto strip = View::create<SourceListStripView>();
     strip->setAppearance(plat::gfx::Appearance::Light);
     strip->setBlendingMode(plat::ui::VisualEffectView::BlendingMode::BehindWindow);
     strip->setMaterial(plat::ui::VisualEffectView::Material::Sidebar);

@@ -52,14 +52,9 @@ void WFOutlineActions::setSelectedItem(const OutlineItem& object)
     auto owner = controller();
     if (!owner)
         return;
-    const OutlineItem selection = selectedItem_ ? OutlineItem(selectedItem_) : OutlineItem();
     for (const auto& view : owner->outlineViews()) {
-        const int row = selection ? view->rowForItem(selection) : -1;
-        if (row < 0 || !owner->allowsSelection()) {
-            view->deselectAll();
+        if (!markSelectedRow(*view))
             continue;
-        }
-        view->selectRowIndexes({row}, false);
         auto& runLoop = plat::RunLoop::main();
         runLoop.cancelPrevious(view.get(), kScrollSelectedRowKey);
         runLoop.perform(view.get(), kScrollSelectedRowKey, 0,
@@ -70,6 +65,18 @@ void WFOutlineActions::setSelectedItem(const OutlineItem& object)
                                 self->scrollSelectedRowOfOutlineViewToVisible(*target);
                         });
     }
+}
+
+bool WFOutlineActions::markSelectedRow(WFOutlineView& outlineView)
+{
+    auto owner = controller();
+    const int row = selectedItem_ ? outlineView.rowForItem(OutlineItem(selectedItem_)) : -1;
+    if (row < 0 || !owner || !owner->allowsSelection()) {
+        outlineView.deselectAll();
+        return false;
+    }
+    outlineView.selectRowIndexes({row}, false);
+    return true;
 }
 
 void WFOutlineActions::scrollSelectedRowOfOutlineViewToVisible(WFOutlineView& outlineView)
@@ -159,8 +166,16 @@ void WFOutlineActions::selectFirstItemIfSelectedItemStale()
         // Without views the outline's own groups say what is shown.
         shown = selectedItem_ && source->groupForItem(selectedItem_);
     }
-    if (!shown)
+    if (!shown) {
         selectFirstItem();
+        return;
+    }
+    // A reload rebuilds the rows and drops their selection: mark the item's new
+    // row again, leaving the scroll position to the reload.
+    if (auto owner = controller()) {
+        for (const auto& view : owner->outlineViews())
+            markSelectedRow(*view);
+    }
 }
 
 bool WFOutlineActions::selectItemAtIndex(std::size_t itemIndex, std::size_t groupIndex)

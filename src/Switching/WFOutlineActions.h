@@ -128,6 +128,8 @@ private:
 
     // Selects the item after `item` (none: before the first) in the direction.
     void selectItemAfterItem(WFSItemRef item, Direction direction, AtEnd atEnd);
+    // Shows the selection selected in the view; false when the view has no row for it.
+    bool markSelectedRow(WFOutlineView& outlineView);
     void scrollSelectedRowOfOutlineViewToVisible(WFOutlineView& outlineView);
     // Runs `command` on the selection when `applies` accepts it, after moving the
     // selection on in recent-items mode.

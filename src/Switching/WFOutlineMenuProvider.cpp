@@ -1,5 +1,7 @@
 #include "Switching/WFOutlineMenuProvider.h"
 
+#include "Application/WFApplicationController.h"
+#include "Preferences/WFPreferencesWindowController.h"
 #include "Switching/WFOutlineController.h"
 #include "Switching/WFOutlineDataSource.h"
 #include "Workspace/Items/WFSProcessItem.h"
@@ -205,6 +207,10 @@ void WFOutlineMenuProvider::removeReservation(MenuItem& sender)
 
 void WFOutlineMenuProvider::showRulesPreferences(MenuItem&)
 {
-    // Opening the rules pane needs the application controller's preferences
-    // window, which the program does not have yet: nothing to show it in.
+    auto application = WFApplicationController::sharedController();
+    auto preferences = application ? application->preferencesWindowController() : nullptr;
+    if (!preferences)
+        return;
+    preferences->showPreferences();
+    preferences->showPreferencesView(preferences->rulesPreferencesViewController());
 }

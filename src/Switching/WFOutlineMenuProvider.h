@@ -45,8 +45,8 @@ public:
     // Any item, when this outline keeps reservations.
     void addReservation(plat::ui::MenuItem& sender);
     void removeReservation(plat::ui::MenuItem& sender);
-    // The rules pane of the preferences window. The preferences window belongs to
-    // the application controller; while the program has none, this does nothing.
+    // Opens the preferences window of the application controller on the Rules
+    // pane; nothing while the program has no controller.
     void showRulesPreferences(plat::ui::MenuItem& sender);
 
 private:

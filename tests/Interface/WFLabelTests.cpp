@@ -88,6 +88,7 @@ TEST_F(WFLabelTests, RestylesTheAttributedValueAndAPlainValueReplacesIt)
     EXPECT_EQ(attributes.underline, plat::gfx::UnderlineStyle::Single);
     EXPECT_EQ(attributes.font, Font::systemFont(10));
     EXPECT_EQ(attributes.alignment, TextAlignment::Right);
+    EXPECT_EQ(attributes.foregroundColor, Color::system(SystemColor::Blue)) << "a link keeps its colour";
     ASSERT_TRUE(label->unstyledAttributedStringValue());
 
     label->setStringValue("Plain");

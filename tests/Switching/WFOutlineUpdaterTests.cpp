@@ -4,6 +4,7 @@
 #include "Interface/WFScrollView.h"
 #include "Interface/WFView.h"
 #include "Platform/UI/Window.h"
+#include "Switching/WFOutlineActions.h"
 #include "Switching/WFOutlineRowView.h"
 #include "Switching/WFOutlineRowViewProvider.h"
 #include "Switching/WFOutlineUpdater.h"
@@ -120,6 +121,22 @@ TEST_F(OutlineUpdater, ABurstOfModelChangesInOneTurnCostsOneReloadOnTheNextTurn)
     world.runUntilIdle();
     EXPECT_THAT(titles(), Contains("Drafts"));
     EXPECT_THAT(titles(), Contains("Ideas"));
+}
+
+TEST_F(OutlineUpdater, AReloadKeepsTheSelectedItemShownSelected)
+{
+    controller->setAllowsSelection(true);
+    auto start = view->itemAtRow(rowOfTitle("Start")).as<WFSItem>();
+    ASSERT_TRUE(start);
+    controller->actions()->setSelectedItem(start);
+    ASSERT_EQ(view->selectedRow(), rowOfTitle("Start"));
+
+    // A window opening elsewhere rebuilds every row; the selection stays on Start.
+    desktop().openWindow(notes, {.title = "Ideas", .space = 1});
+    world.runUntilIdle();
+    ASSERT_THAT(titles(), Contains("Ideas"));
+    EXPECT_EQ(controller->actions()->selectedItem(), start);
+    EXPECT_EQ(view->selectedRow(), rowOfTitle("Start"));
 }
 
 TEST_F(OutlineUpdater, EveryKindOfModelChangeReloadsAVisibleOutline)

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/Panel.h"
 #include "Platform/UI/TextField.h"
 
 #include <algorithm>
@@ -48,12 +49,14 @@ std::shared_ptr<Button> Alert::addButtonWithTitle(const std::string& title)
 std::shared_ptr<Window> Alert::window()
 {
     if (!window_) {
-        // Titled so it can be key, but with no bar to see: the content reaches the top.
-        window_ = std::make_shared<Window>(Rect(0, 0, kWidth, 100), WindowStyleTitled | WindowStyleFullSizeContentView);
+        // Titled so it can be key, but with no bar to see: the content reaches the top. A panel,
+        // so it never takes main status from the window it speaks for.
+        window_ = std::make_shared<Panel>(Rect(0, 0, kWidth, 100), WindowStyleTitled | WindowStyleFullSizeContentView);
         window_->setTitleVisibility(WindowTitleVisibility::Hidden);
         window_->setTitlebarAppearsTransparent(true);
         window_->setLevel(WindowLevelFloating);
         window_->setAnimationBehavior(WindowAnimationBehavior::AlertPanel);
+        window_->setSubrole("AXDialog"); // a dialog, never one of the application's standard windows
     }
     layout(*window_);
     return window_;

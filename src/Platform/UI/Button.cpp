@@ -3,6 +3,7 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Window.h"
 
 #include <cmath>
 
@@ -15,6 +16,20 @@ constexpr double kMarkSpacing = 4;  // between the mark and the title
 constexpr double kBezelPadding = 12; // on each side of a push button's title
 
 bool hasMark(ButtonType type) { return type == ButtonType::Switch || type == ButtonType::Radio; }
+
+bool isEnabled(const View& view)
+{
+    const auto* control = dynamic_cast<const Control*>(&view);
+    return !control || control->isEnabled();
+}
+
+// The push button that Return presses in its window.
+bool isDefaultButton(const View& view)
+{
+    const auto window = view.window();
+    const auto button = window ? window->defaultButton() : nullptr;
+    return button && static_cast<const View*>(button.get()) == &view;
+}
 
 } // namespace
 
@@ -55,7 +70,7 @@ ControlState ButtonCell::nextState() const
     return ControlState::On;
 }
 
-void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& context)
+void ButtonCell::drawWithFrame(const Rect& frame, View& view, gfx::GraphicsContext& context)
 {
     using gfx::Color;
     using gfx::SystemColor;
@@ -89,8 +104,12 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
             check.lineTo({mark.maxX() - 3, mark.minY() + 3});
             context.stroke(check, Color::system(SystemColor::White), 1.5);
         }
-    } else if (bordered_) {
-        const bool lit = highlighted_ || (on && type_ != ButtonType::MomentaryLight);
+    }
+    // A disabled button greys its title; an enabled default button shows in the accent colour.
+    const bool enabled = isEnabled(view);
+    const bool lit = !hasMark(type_) && bordered_ &&
+                     (highlighted_ || (on && type_ != ButtonType::MomentaryLight) || (enabled && isDefaultButton(view)));
+    if (!hasMark(type_) && bordered_) {
         const auto bezel = gfx::BezierPath::roundedRect(frame.insetBy(0.5, 0.5), bezelStyle_ == BezelStyle::Rounded ? 6 : 2);
         context.fill(bezel, lit ? accent : Color::system(SystemColor::WindowBackground));
         context.stroke(bezel, line, 1);
@@ -104,8 +123,9 @@ void ButtonCell::drawWithFrame(const Rect& frame, View&, gfx::GraphicsContext& c
         return;
     }
     const Size text = gfx::TextMeasurer::current().sizeOf(title_, font_);
-    const bool lit = !hasMark(type_) && bordered_ && (highlighted_ || (on && type_ != ButtonType::MomentaryLight));
-    const Color color = lit ? Color::system(SystemColor::White) : Color::system(SystemColor::ControlText);
+    const Color color = lit        ? Color::system(SystemColor::White)
+                        : !enabled ? Color::system(SystemColor::TertiaryLabel)
+                                   : Color::system(SystemColor::ControlText);
     const Rect titleRect = titleRectForBounds(frame);
     const double x = hasMark(type_) ? titleRect.minX() : titleRect.minX() + (titleRect.width() - text.width) / 2;
     const double y = titleRect.minY() + (titleRect.height() - text.height) / 2;

@@ -1,6 +1,7 @@
 #include "Platform/UI/NamedImages.h"
 
 #include "Platform/Foundation/Context.h"
+#include "Platform/UI/StandardImages.h"
 
 namespace plat::ui {
 
@@ -24,7 +25,9 @@ std::shared_ptr<const gfx::Image> NamedImages::find(const std::string& name)
     if (const auto found = images_.find(name); found != images_.end())
         return found->second;
     // Made once per name, so every row shows the same image object.
-    auto made = provider_ ? provider_(name) : nullptr;
+    auto made = standardImage(name);
+    if (!made && provider_)
+        made = provider_(name);
     if (made)
         images_[name] = made;
     return made;

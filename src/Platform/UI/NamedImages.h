@@ -10,8 +10,9 @@
 namespace plat::ui {
 
 // Images by name, per context: the application's own resources (registered by
-// name) and, for any other name, whatever the desktop's provider makes (the
-// simulated desktop draws application icons from their handles).
+// name), the platform's standard images (StandardImages.h) and, for any other
+// name, whatever the desktop's provider makes (the simulated desktop draws
+// application icons from their handles).
 class NamedImages {
 public:
     using Provider = std::function<std::shared_ptr<const gfx::Image>(const std::string& name)>;

@@ -89,10 +89,17 @@ void ScrollView::layout()
         }
     }
     const double headerHeight = header ? TableHeaderView::kHeight : 0;
-    // The clip view fills what the header leaves below it (the scroll view is not flipped).
-    contentView_->setFrame(Rect(0, 0, frame().width(), frame().height() - headerHeight));
+    // The clip view fills what the header leaves below it; the header's top is
+    // at y = 0 in a flipped scroll view and at the height in one that is not.
+    const double headerY = isFlipped() ? 0 : frame().height() - headerHeight;
+    const double clipY = isFlipped() ? headerHeight : 0;
+    const Rect clip(0, clipY, frame().width(), frame().height() - headerHeight);
+    // More or less of the document shows now (tables make the rows that came into sight).
+    if (clip.size != contentView_->frame().size && documentView())
+        documentView()->setNeedsLayout();
+    contentView_->setFrame(clip);
     if (header)
-        header->setFrame(Rect(0, frame().height() - headerHeight, frame().width(), headerHeight));
+        header->setFrame(Rect(0, headerY, frame().width(), headerHeight));
 }
 
 void ScrollView::draw(const Rect&, gfx::GraphicsContext& context)

@@ -42,8 +42,11 @@ void TableHeaderView::draw(const Rect&, gfx::GraphicsContext& context)
     const double textHeight = gfx::TextMeasurer::current().sizeOf("M", font).height;
     double x = 0;
     for (const auto& column : table_.tableColumns()) {
+        double textX = x + 6;
+        if (column->headerAlignment() == gfx::TextAlignment::Center)
+            textX = x + (column->width() - gfx::TextMeasurer::current().sizeOf(column->title(), font).width) / 2;
         context.drawText(column->title(), font, gfx::Color::system(gfx::SystemColor::SecondaryLabel),
-                         {x + 6, (bounds().height() - textHeight) / 2});
+                         {textX, (bounds().height() - textHeight) / 2});
         x += column->width() + table_.intercellSpacing().width;
         context.fill(Rect(x - 1, 4, 1, bounds().height() - 8), separator);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Graphics/AttributedString.h"
 #include "Platform/UI/View.h"
 
 #include <functional>
@@ -13,7 +14,8 @@ namespace plat::ui {
 
 class TableView;
 
-// One column of a table: its identifier (handed to the delegate) and width.
+// One column of a table: its identifier (handed to the delegate), width and
+// the title in the header with its alignment.
 class TableColumn {
 public:
     explicit TableColumn(std::string identifier) : identifier_(std::move(identifier)) {}
@@ -22,12 +24,15 @@ public:
     const std::string& identifier() const { return identifier_; }
     std::string title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
+    gfx::TextAlignment headerAlignment() const { return headerAlignment_; }
+    void setHeaderAlignment(gfx::TextAlignment alignment) { headerAlignment_ = alignment; }
     double width() const { return width_; }
     void setWidth(double width) { width_ = width; }
 
 private:
     std::string identifier_;
     std::string title_;
+    gfx::TextAlignment headerAlignment_ = gfx::TextAlignment::Natural;
     double width_ = 100;
 };
 

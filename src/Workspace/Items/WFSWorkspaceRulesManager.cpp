@@ -116,6 +116,11 @@ void WFSWorkspaceRulesManager::postRulesChanged()
 
 // MARK: - Title patterns
 
+bool WFSWorkspaceRulesManager::isValidTitlePattern(const std::string& titlePattern, std::string* error)
+{
+    return plat::Regex::create(plat::text::decomposed(titlePattern), kTitlePatternOptions, error) != nullptr;
+}
+
 void WFSWorkspaceRulesManager::updateTitlePatternRegularExpressionLocked(const WFSWorkspaceRule& rule)
 {
     ruleRegularExpressions_.erase(rule.uuid);
@@ -124,7 +129,7 @@ void WFSWorkspaceRulesManager::updateTitlePatternRegularExpressionLocked(const W
     // Window titles are stored decomposed, so the pattern is too.
     std::string pattern = plat::text::decomposed(*rule.titlePattern);
     using plat::Regex;
-    auto expression = Regex::create(pattern, Regex::CaseInsensitive | Regex::UseUnicodeWordBoundaries);
+    auto expression = Regex::create(pattern, kTitlePatternOptions);
     if (!expression) // not a valid expression: take it literally
         expression = Regex::create(pattern, Regex::CaseInsensitive | Regex::IgnoreMetacharacters |
                                                 Regex::UseUnicodeWordBoundaries);

@@ -60,11 +60,19 @@ public:
     // Sets (or, with nothing, removes) the title pattern of the rule with the same
     // UUID, in place; nothing when absent.
     void setTitlePattern(const std::optional<std::string>& titlePattern, const WFSWorkspaceRule& rule);
+    // Whether a title pattern compiles as the regular expression it is matched
+    // as (case-insensitive, Unicode word boundaries); the reason in `error` when
+    // not. Such a pattern would only ever be matched literally, so the Rules pane
+    // refuses it rather than store something that does not do what was typed.
+    static bool isValidTitlePattern(const std::string& titlePattern, std::string* error = nullptr);
     // Adds or removes the application's ignore-key-event rule and sets the flag on
     // every tracked copy of the application.
     void setIgnoreKeyEvents(bool ignore, WFSProcessItem& process);
 
 private:
+    static constexpr plat::Regex::Options kTitlePatternOptions =
+        plat::Regex::CaseInsensitive | plat::Regex::UseUnicodeWordBoundaries;
+
     std::shared_ptr<const std::vector<WFSWorkspaceRule>> loadedRulesLocked();
     std::shared_ptr<const std::vector<WFSWorkspaceRule>> loadedEventRulesLocked();
     void updateTitlePatternRegularExpressionLocked(const WFSWorkspaceRule& rule);

@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace plat;
@@ -135,4 +137,32 @@ TEST_F(RendererTests, LayersDrawBackgroundsOpacityAndZOrder)
     EXPECT_TRUE(renderer.writeWindow(*window, path.string()));
     EXPECT_TRUE(renderer.writeScreen(*screen, path.string()));
     std::filesystem::remove(path);
+}
+
+TEST_F(RendererTests, TheDefaultButtonShowsInTheAccentColourADisabledOneGreysItsTitle)
+{
+    auto window = makeWindow(Rect(0, 0, 120, 60), gfx::Color::calibratedRGB(1, 1, 1), true);
+    auto button = View::create<Button>();
+    button->setFrame(Rect(10, 10, 100, 30));
+    button->setTitle("OK");
+    window->contentView()->addSubview(button);
+    const auto bezel = [&] { return renderer.renderWindow(*window)->pixel(16, 25); };
+    // The darkest pixel of the title, in the middle of the button.
+    const auto darkestTitle = [&] {
+        auto bitmap = renderer.renderWindow(*window);
+        double darkest = 1;
+        for (int y = 15; y < 35; ++y)
+            for (int x = 45; x < 75; ++x)
+                darkest = std::min(darkest, bitmap->pixel(x, y).green);
+        return darkest;
+    };
+    const auto isAccent = [](const gfx::RGBA& pixel) { return pixel.blue > 0.8 && pixel.red < 0.3; };
+
+    EXPECT_FALSE(isAccent(bezel()));
+    EXPECT_LT(darkestTitle(), 0.3);
+    window->setDefaultButton(button);
+    EXPECT_TRUE(isAccent(bezel()));
+    button->setEnabled(false);
+    EXPECT_FALSE(isAccent(bezel())) << "a disabled button is not pressed by Return";
+    EXPECT_GT(darkestTitle(), 0.4);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Platform/Graphics/Image.h"
+
+#include <memory>
+#include <string>
+
+namespace plat::ui {
+
+// The platform's own template images, found by name like the application's.
+inline constexpr char kImageNameAddTemplate[] = "NSImageNameAddTemplate";
+inline constexpr char kImageNameRemoveTemplate[] = "NSImageNameRemoveTemplate";
+
+// The standard image of that name, made anew; nullptr for any other name.
+std::shared_ptr<const gfx::Image> standardImage(const std::string& name);
+
+} // namespace plat::ui
