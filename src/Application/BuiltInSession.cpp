@@ -32,54 +32,57 @@ const char* const kBuiltInScenario = R"({
   ]
 })";
 
-// A user's first minute with the program. The program starts with the
-// permission; a script that starts without it ("trustedAtStart": false) waits
-// on the welcome screen until a "trust" step and a click on its Continue button.
+// A user's first minute with the program: it starts without the permission and
+// waits on the welcome screen until the user grants it and presses Continue; a
+// script that starts with it ("trustedAtStart": true) skips the welcome.
 const char* const kBuiltInScript = R"({
-  "trustedAtStart": true,
+  "trustedAtStart": false,
   "steps": [
-    {"at": 2.0, "action": "activate", "application": "Safari"},
+    {"at": 1.5, "action": "trust", "trusted": true},
+    {"at": 2.5, "action": "clickButton", "title": "Continue"},
+    {"at": 5.0, "action": "activate", "application": "Safari"},
 
-    {"at": 3.0, "action": "press", "key": "Command"},
-    {"at": 3.2, "action": "tap", "key": "Tab"},
-    {"at": 3.6, "action": "tap", "key": "Tab"},
-    {"at": 4.0, "action": "release", "key": "Command"},
+    {"at": 6.0, "action": "press", "key": "Command"},
+    {"at": 6.2, "action": "tap", "key": "Tab"},
+    {"at": 6.6, "action": "tap", "key": "Tab"},
+    {"at": 7.0, "action": "release", "key": "Command"},
 
-    {"at": 5.0, "action": "tap", "key": "Space", "modifiers": ["Control"]},
-    {"at": 5.4, "action": "type", "text": "groc"},
-    {"at": 6.0, "action": "tap", "key": "Return"},
+    {"at": 8.0, "action": "tap", "key": "Space", "modifiers": ["Control"]},
+    {"at": 8.4, "action": "type", "text": "groc"},
+    {"at": 9.0, "action": "tap", "key": "Return"},
 
-    {"at": 7.0, "action": "movePointer", "point": [1430, 474]},
-    {"at": 7.5, "action": "click", "point": [1330, 421]},
-    {"at": 7.8, "action": "setting", "name": "workspaceGrouping", "value": "WFWorkspaceGroupingCustom"},
-    {"at": 8.0, "action": "movePointer", "point": [1430, 474]},
-    {"at": 8.2, "action": "drag", "from": [1330, 327], "to": [1330, 441]},
-    {"at": 8.5, "action": "movePointer", "point": [700, 450]},
+    {"at": 10.0, "action": "movePointer", "point": [1430, 474]},
+    {"at": 10.5, "action": "click", "point": [1330, 421]},
+    {"at": 10.8, "action": "setting", "name": "workspaceGrouping", "value": "WFWorkspaceGroupingCustom"},
+    {"at": 11.0, "action": "movePointer", "point": [1430, 474]},
+    {"at": 11.2, "action": "drag", "from": [1330, 327], "to": [1330, 441]},
+    {"at": 11.5, "action": "movePointer", "point": [700, 450]},
 
-    {"at": 9.0, "action": "setting", "name": "inputLeftCommandNumberShortcutsActive", "value": true},
-    {"at": 10.0, "action": "press", "key": "Command"},
-    {"at": 10.2, "action": "tap", "key": "2"},
-    {"at": 10.4, "action": "tap", "key": "1"},
-    {"at": 10.8, "action": "release", "key": "Command"},
+    {"at": 12.0, "action": "setting", "name": "inputLeftCommandNumberShortcutsActive", "value": true},
+    {"at": 13.0, "action": "press", "key": "Command"},
+    {"at": 13.2, "action": "tap", "key": "2"},
+    {"at": 13.4, "action": "tap", "key": "1"},
+    {"at": 13.8, "action": "release", "key": "Command"},
 
-    {"at": 12.0, "action": "setting", "name": "inputDoubleTouchSwitchGestureActive", "value": true},
-    {"at": 13.0, "action": "slide", "edge": "left", "duration": 0.15},
-    {"at": 13.3, "action": "picture", "name": "sliding"},
+    {"at": 15.0, "action": "setting", "name": "inputDoubleTouchSwitchGestureActive", "value": true},
+    {"at": 16.0, "action": "slide", "edge": "left", "duration": 0.15},
+    {"at": 16.3, "action": "picture", "name": "sliding"},
 
-    {"at": 15.0, "action": "press", "key": "Command"},
-    {"at": 15.2, "action": "tap", "key": "Tab"},
-    {"at": 15.5, "action": "tap", "key": "Comma"},
-    {"at": 15.6, "action": "release", "key": "Command"},
-    {"at": 16.5, "action": "picture", "name": "preferences", "window": "Wayfold"},
-    {"at": 17.0, "action": "activate", "application": "Terminal"},
+    {"at": 18.0, "action": "press", "key": "Command"},
+    {"at": 18.2, "action": "tap", "key": "Tab"},
+    {"at": 18.5, "action": "tap", "key": "Comma"},
+    {"at": 18.6, "action": "release", "key": "Command"},
+    {"at": 19.5, "action": "picture", "name": "preferences", "window": "Wayfold"},
+    {"at": 20.0, "action": "activate", "application": "Terminal"},
 
-    {"at": 18.0, "action": "secureInput", "application": "Terminal", "on": true},
-    {"at": 31.0, "action": "click", "point": [1421, 11]},
-    {"at": 34.0, "action": "secureInput", "application": "Terminal", "on": false},
+    {"at": 21.0, "action": "secureInput", "application": "Terminal", "on": true},
+    {"at": 34.0, "action": "click", "point": [1421, 11]},
+    {"at": 36.0, "action": "click", "point": [1421, 11]},
+    {"at": 37.0, "action": "secureInput", "application": "Terminal", "on": false},
 
-    {"at": 40.0, "action": "trust", "trusted": false},
-    {"at": 62.0, "action": "trust", "trusted": true},
-    {"at": 63.0, "action": "endModal", "response": "stop"},
-    {"at": 65.0, "action": "reopen"}
+    {"at": 43.0, "action": "trust", "trusted": false},
+    {"at": 65.0, "action": "trust", "trusted": true},
+    {"at": 66.0, "action": "answerAlert", "button": "Continue"},
+    {"at": 68.0, "action": "reopen"}
   ]
 })";

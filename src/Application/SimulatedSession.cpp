@@ -24,6 +24,7 @@
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Window.h"
 #include "Input/WFSecureInputInfoWindow.h"
+#include "Preferences/WFAccessibilityAlertWindowController.h"
 #include "Preferences/WFPreferencesManager.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFPanelWindow.h"
@@ -100,6 +101,8 @@ public:
                 name = "sidebar";
             else if (std::dynamic_pointer_cast<WFSecureInputInfoWindow>(window))
                 name = "secure input info";
+            else if (std::dynamic_pointer_cast<WFAccessibilityAlertWindowController>(window->windowController()))
+                name = "accessibility alert";
             else if (window->title().empty() && window->level() == plat::ui::WindowLevelStatus)
                 name = "status item";
             else
@@ -239,6 +242,8 @@ int runSimulatedSession(const ProgramOptions& options)
     Session session(*desktop, controller, options.outputFolder);
     plat::ui::Application& application = plat::ui::Application::shared();
     application.setDelegate(controller);
+    // The script's user reads an alert and answers it at a later step.
+    desktop->alerts()->setAnswersMayComeLater(true);
     desktop->alerts()->setWhileOpen([&session](plat::ui::Alert& alert, plat::ui::Window&) {
         session.note("alert \"" + alert.messageText() + "\" · picture " + session.picture(alert.messageText()));
     });
@@ -282,7 +287,14 @@ int runSimulatedSession(const ProgramOptions& options)
             });
     }
     const double end = steps.empty() ? kSettleTime : steps.back().at + kSettleTime;
-    runLoop.after(end + 0.01, [&finished] { finished = true; });
+    runLoop.after(end + 0.01, [&finished, &session, &runLoop] {
+        finished = true;
+        // An alert left open ends the session: it is dismissed as its window's close would.
+        if (runLoop.isModal()) {
+            session.say("the session ends with an alert open: it is aborted");
+            runLoop.abortModal();
+        }
+    });
     runLoop.runUntil([&] { return finished || application.isTerminated(); });
     if (application.isTerminated())
         session.say("the program quit");

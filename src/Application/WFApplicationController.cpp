@@ -211,11 +211,10 @@ void WFApplicationController::checkAccessibilityApiAccess()
             if (auto window = preferencesWindowController_->window())
                 window->close();
         }
-        plat::ui::Application& application = plat::ui::Application::shared();
-        application.activateIgnoringOtherApps(true);
+        plat::ui::Application::shared().activateIgnoringOtherApps(true);
         auto alert = WFAccessibilityAlertWindowController::make();
         plat::Log::info("The accessibility permission is missing: showing the accessibility alert");
-        const long response = application.runModalForWindow(alert->window());
+        const long response = alert->runModal();
         if (auto window = alert->window())
             window->close();
         if (response == plat::RunLoop::kModalResponseAbort) {

@@ -74,19 +74,20 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
 {
     ASSERT_EQ(run("--out out"), 0) << stderrText();
     const std::string timeline = readText(file("stdout.txt"));
-    for (const char* line : {"the program starts, with the accessibility permission",
+    for (const char* line : {"the program starts, without the accessibility permission",
+                             "the program shows: sidebar ×2, accessibility alert",
                              "the program activated an item (switch mode Recent)",
                              "the program activated an item (switch mode Search)",
                              "the program activated an item (switch mode Sidebar)",
                              "the program activated an item (switch mode Number)",
                              "the program activated an item (switch mode Gesture)",
                              "drag from (1330, 327) to (1330, 441): dropped", "the program shows: secure input info, status item",
-                             "t= 60.00  log: The accessibility permission is missing", "Usage Count    5",
+                             "t= 62.50  log: The accessibility permission is missing", "Usage Count    5",
                              "Recent Count   1", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
     EXPECT_TRUE(fs::exists(file("out/01-start.png")));
-    EXPECT_TRUE(fs::exists(file("out/03-activate-safari.png")));
-    EXPECT_TRUE(fs::exists(file("out/04-activate-safari-display2.png")));
+    EXPECT_TRUE(fs::exists(file("out/05-click-the-button-continue.png")));
+    EXPECT_TRUE(fs::exists(file("out/06-click-the-button-continue-display2.png")));
     EXPECT_TRUE(fs::exists(file("out/preferences.png")));
     // The program put itself among the login items of the run's own home.
     EXPECT_TRUE(fs::exists(file("out/home/config/autostart/wayfold.desktop")));

@@ -15,6 +15,9 @@
 #include "Platform/UI/FileSystemWatcher.h"
 #include "Platform/UI/LoginItems.h"
 #include "Platform/UI/Window.h"
+#include "Interface/WFButton2.h"
+#include "Preferences/WFAccessibilityAlertWindowController.h"
+#include "Preferences/WFPreferencesAccessibilityApiAccessViewController.h"
 #include "Preferences/WFPreferencesManager.h"
 #include "Preferences/WFPreferencesWindowController.h"
 #include "Switching/WFOutlineActions.h"
@@ -69,13 +72,14 @@ protected:
         return window->isVisible() && controller->preferencesWindowController()->preferencesContainerView();
     }
     bool workspaceMade() { return world.context().existingSingleton<WFSWorkspace>() != nullptr; }
-    // What runs inside the next modal run: whether there was one, then an answer.
-    void answerModalAt(double at, bool grant, long response, std::vector<bool>* sawModal)
+    // The user, at a time: whether an alert is open, then the permission and a button of the alert.
+    void answerAlertAt(double at, bool grant, const char* button, std::vector<bool>* sawAlert)
     {
+        desktop().alerts()->setAnswersMayComeLater(true);
         world.runLoop().after(at - world.now(), [=, this] {
-            sawModal->push_back(world.runLoop().isModal());
+            sawAlert->push_back(world.runLoop().isModal() && desktop().alerts()->isAlertOpen());
             desktop().setTrusted(grant);
-            world.runLoop().stopModal(response);
+            desktop().alerts()->clickNext(button);
         });
     }
 
@@ -175,6 +179,26 @@ TEST_F(WFApplicationControllerTests, WithoutThePermissionTheWelcomeWaitsAndNothi
     EXPECT_EQ(controller->panelsController(), nullptr);
 }
 
+TEST_F(WFApplicationControllerTests, FinishingTheWelcomeWiresOnceAndShowsThePreferences)
+{
+    launch(false);
+    auto step = controller->preferencesWindowController()->accessibilityApiAccessViewController();
+    ASSERT_NE(step, nullptr);
+    desktop().setTrusted(true);
+    world.advance(0.25); // the step's check enables Continue
+    ASSERT_TRUE(step->nextButton()->isEnabled());
+    step->nextButton()->performClick();
+
+    EXPECT_TRUE(controller->applicationDidFinishLaunching());
+    EXPECT_TRUE(workspaceMade());
+    EXPECT_TRUE(preferencesOnScreen());
+    const auto timer = controller->accessibilityAPIAccessCheckTimer();
+    world.advance(1);
+    EXPECT_NE(controller->sidebarsController(), nullptr);
+    controller->accessibilityApiAccessAvailable(); // a second completion changes nothing
+    EXPECT_EQ(controller->accessibilityAPIAccessCheckTimer(), timer);
+}
+
 TEST_F(WFApplicationControllerTests, ReopeningShowsThePreferencesOnlyOnceWired)
 {
     launch(false);
@@ -212,14 +236,18 @@ TEST_F(WFApplicationControllerTests, ARevokedPermissionHidesEverythingAndTheAler
 
     desktop().setTrusted(false);
     std::vector<bool> sawModal;
-    answerModalAt(world.now() + 65, false, plat::RunLoop::kModalResponseStop, &sawModal); // stop, still untrusted
-    answerModalAt(world.now() + 70, true, plat::RunLoop::kModalResponseStop, &sawModal);  // granted, then stop
+    answerAlertAt(world.now() + 65, false, WFAccessibilityAlertWindowController::kContinueTitle, &sawModal); // still untrusted
+    answerAlertAt(world.now() + 70, true, WFAccessibilityAlertWindowController::kContinueTitle, &sawModal);  // granted
     world.advance(58.9); // the check runs 60 seconds after the wiring
     EXPECT_TRUE(sawModal.empty());
     EXPECT_TRUE(preferences->window()->isVisible());
     world.advance(15);
 
     EXPECT_EQ(sawModal, (std::vector<bool>{true, true}));
+    const auto& shown = desktop().alerts()->shownAlerts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].messageText, WFAccessibilityAlertWindowController::kMessageText);
+    EXPECT_FALSE(desktop().alerts()->isAlertOpen());
     EXPECT_FALSE(preferences->window()->isVisible());
     EXPECT_NE(controller->preferencesWindowController(), preferences);
     EXPECT_FALSE(controller->panelsController()->panelsActive());
@@ -232,7 +260,7 @@ TEST_F(WFApplicationControllerTests, TheAlertsAbortQuits)
     launch(true);
     desktop().setTrusted(false);
     std::vector<bool> sawModal;
-    answerModalAt(world.now() + 61, false, plat::RunLoop::kModalResponseAbort, &sawModal);
+    answerAlertAt(world.now() + 61, false, WFAccessibilityAlertWindowController::kQuitTitle, &sawModal);
     world.advance(62);
     EXPECT_EQ(sawModal, std::vector<bool>{true});
     EXPECT_TRUE(Application::shared().isTerminated());

@@ -13,26 +13,54 @@ void SimulatedAlerts::alertDidOpen(ui::Alert& alert, ui::Window& window)
     shown_.push_back(std::move(shown));
     if (whileOpen_)
         whileOpen_(alert, window);
-
-    bool pressed = false;
-    if (!answers_.empty()) {
-        const Answer answer = std::move(answers_.front());
-        answers_.pop_front();
-        if (answer.kind == Answer::Click) {
-            for (const auto& button : alert.buttons())
-                if (!pressed && button->title() == answer.title && button->isEnabled()) {
-                    button->performClick();
-                    pressed = true;
-                }
-        } else if (auto content = window.contentView()) {
-            const int key = answer.kind == Answer::Return ? ui::KeyCode::Return : ui::KeyCode::Escape;
-            pressed = content->performKeyEquivalent(ui::Event::keyDown(key));
-        }
+    if (answers_.empty() && answersMayComeLater_) {
+        open_ = alert.weak_from_this();
+        return;
     }
-    if (!pressed) {
+    if (!answerAlert(alert, window)) {
         Log::warning("Alert \"", alert.messageText(), "\" got no answer that presses a button: aborted");
         ui::Application::shared().abortModal();
     }
+}
+
+bool SimulatedAlerts::isAlertOpen() const
+{
+    auto alert = open_.lock();
+    auto window = alert ? alert->window() : nullptr;
+    return window && window->isVisible();
+}
+
+void SimulatedAlerts::answer(Answer answer)
+{
+    answers_.push_back(std::move(answer));
+    if (!isAlertOpen())
+        return;
+    auto alert = open_.lock();
+    auto window = alert->window();
+    if (!answerAlert(*alert, *window)) {
+        Log::warning("Alert \"", alert->messageText(), "\" got an answer that presses no button: it stays open");
+        return;
+    }
+    open_.reset();
+}
+
+bool SimulatedAlerts::answerAlert(ui::Alert& alert, ui::Window& window)
+{
+    if (answers_.empty())
+        return false;
+    const Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    if (answer.kind == Answer::Click) {
+        for (const auto& button : alert.buttons())
+            if (button->title() == answer.title && button->isEnabled()) {
+                button->performClick();
+                return true;
+            }
+        return false;
+    }
+    auto content = window.contentView();
+    const int key = answer.kind == Answer::Return ? ui::KeyCode::Return : ui::KeyCode::Escape;
+    return content && content->performKeyEquivalent(ui::Event::keyDown(key));
 }
 
 } // namespace plat::sim

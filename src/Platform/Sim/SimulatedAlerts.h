@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ public:
     // Answers for the next alerts, in order: click the button with that title,
     // or press Return or Escape. An alert with no answer waiting, or whose
     // answer presses nothing, is aborted (and logged): a run never hangs.
-    void clickNext(std::string buttonTitle) { answers_.push_back({Answer::Click, std::move(buttonTitle)}); }
-    void pressReturnNext() { answers_.push_back({Answer::Return, {}}); }
-    void pressEscapeNext() { answers_.push_back({Answer::Escape, {}}); }
+    void clickNext(std::string buttonTitle) { answer({Answer::Click, std::move(buttonTitle)}); }
+    void pressReturnNext() { answer({Answer::Return, {}}); }
+    void pressEscapeNext() { answer({Answer::Escape, {}}); }
+    // An alert with no answer waiting stays open until one comes, as for a user
+    // who reads it first (a script answers it at a later step), instead of being
+    // aborted. Off unless set.
+    void setAnswersMayComeLater(bool later) { answersMayComeLater_ = later; }
+    bool isAlertOpen() const;
     // Runs while an alert is on screen, before the answer is given (to picture it).
     void setWhileOpen(std::function<void(ui::Alert&, ui::Window&)> handler) { whileOpen_ = std::move(handler); }
     const std::vector<Shown>& shownAlerts() const { return shown_; }
@@ -38,7 +44,13 @@ private:
         std::string title;
     };
 
+    void answer(Answer answer);
+    // Gives the first waiting answer to the alert; false when none presses a button.
+    bool answerAlert(ui::Alert& alert, ui::Window& window);
+
     std::deque<Answer> answers_;
+    bool answersMayComeLater_ = false;
+    std::weak_ptr<ui::Alert> open_; // the alert left open for a later answer
     std::function<void(ui::Alert&, ui::Window&)> whileOpen_;
     std::vector<Shown> shown_;
 };

@@ -441,6 +441,34 @@ TEST_F(InterfaceDevicesTests, AlertsAreAnsweredByEachButtonByReturnAndByEscape)
     EXPECT_EQ(alerts.shownAlerts()[0].informativeText, "Please start it again.");
 }
 
+TEST_F(InterfaceDevicesTests, AnAlertReadFirstWaitsForItsAnswerAndAWrongOneLeavesItOpen)
+{
+    auto& alerts = *desktop().alerts();
+    alerts.setAnswersMayComeLater(true);
+    auto alert = std::make_shared<Alert>();
+    alert->setMessageText("Wayfold needs to be restarted");
+    alert->addButtonWithTitle("Okay");
+    alert->addButtonWithTitle("Later");
+    std::vector<bool> openWhenAnswered;
+    world.runLoop().after(5, [&] {
+        openWhenAnswered.push_back(alerts.isAlertOpen());
+        alerts.clickNext("Never"); // no such button: still open
+    });
+    world.runLoop().after(8, [&] {
+        openWhenAnswered.push_back(alerts.isAlertOpen());
+        alerts.clickNext("Later");
+    });
+    const double start = world.now();
+    EXPECT_EQ(alert->runModal(), kAlertFirstButtonReturn + 1);
+    EXPECT_EQ(world.now() - start, 8.0);
+    EXPECT_EQ(openWhenAnswered, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(alerts.isAlertOpen());
+
+    // An answer given before the next alert still answers it at once.
+    alerts.clickNext("Okay");
+    EXPECT_EQ(alert->runModal(), kAlertFirstButtonReturn);
+}
+
 TEST_F(InterfaceDevicesTests, AlertLaysOutIconTextsAndButtonsFirstRightmost)
 {
     auto alert = std::make_shared<Alert>();
