@@ -96,6 +96,10 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
         if (cell(i, j - 1) - 1 == score) {
             --j;
             ++outcome.mismatches;
+        } else if (stored_[static_cast<std::size_t>(i)] != i) {
+            // A column of mismatches holds the values of the column it reads, as
+            // does every column between: the walk goes left through all of them.
+            i = stored_[static_cast<std::size_t>(i)];
         } else if (cell(i - 1, j) == score) {
             --i;
         } else {
