@@ -13,6 +13,7 @@ constexpr std::uint32_t kNoSlot = UINT32_MAX;
 // A slot no list has held for this many searches may be dropped.
 constexpr std::uint32_t kUnlistedSearches = 4;
 constexpr std::uint8_t kLongLength = 255;
+constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
 std::size_t hashOf(const WFSItem* address)
 {
@@ -42,7 +43,11 @@ void WFSearchFolding::clear()
 void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
 {
     std::string locale = plat::text::currentLocale();
-    if (!keys_ || keys_->locale() != locale) {
+    // Elements hold keys below kUnkeyed: when most are handed out, the keys
+    // start over and every item is folded again. Only a list that alone holds
+    // more distinct characters than there are keys has characters that find
+    // nothing.
+    if (!keys_ || keys_->locale() != locale || keys_->keyCount() > kRestartKeys) {
         keys_.emplace(std::move(locale));
         clear();
     }
@@ -158,7 +163,7 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
     std::vector<std::uint32_t> keys;
     keys.reserve(characters_.size());
     for (const auto& character : characters_)
-        keys.push_back(character.key);
+        keys.push_back(character.key < WFSearchMatcher::Element::kUnkeyed ? character.key : UINT32_MAX);
     return keys;
 }
 
@@ -332,8 +337,8 @@ void WFSearchFolding::fold(FoldedItem& folded, const WFSItemRef& item)
             kind = Kind::Space;
         else if (character.text == "." || character.text == "-" || character.text == "_" || character.text == "/")
             kind = Kind::TitleWordBreak;
-        foldedElements_.emplace_back(character.key, kind);
-        folded.keyMask |= maskBit(character.key);
+        const auto& element = foldedElements_.emplace_back(character.key, kind);
+        folded.keyMask |= maskBit(element.key());
         const std::size_t length = index == separator ? 0 : character.range.length;
         unitLong = unitLong && (index == separator || length == 1);
         if (length < kLongLength) {

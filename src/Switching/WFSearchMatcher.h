@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -19,17 +20,23 @@ public:
     // How an element counts for the word-start bonuses.
     enum class Kind : std::uint8_t { Other, Space, TitleWordBreak };
 
-    // One element in four bytes: the key (below 2^30; keys count the distinct
-    // characters seen) and its kind. Items keep a sequence of these each.
+    // One element in two bytes: the key and its kind. Keys count the distinct
+    // characters seen; one at or above kUnkeyed is stored as kUnkeyed, which no
+    // query key equals (the folding hands such query characters UINT32_MAX).
+    // Items keep a sequence of these each.
     class Element {
     public:
+        static constexpr std::uint32_t kUnkeyed = (1u << 14) - 1;
         Element() = default;
-        Element(std::uint32_t key, Kind kind) : bits_(key << 2 | static_cast<std::uint32_t>(kind)) {}
+        Element(std::uint32_t key, Kind kind)
+            : bits_(static_cast<std::uint16_t>(std::min(key, kUnkeyed) << 2 | static_cast<std::uint32_t>(kind)))
+        {
+        }
         std::uint32_t key() const { return bits_ >> 2; }
         Kind kind() const { return static_cast<Kind>(bits_ & 3); }
 
     private:
-        std::uint32_t bits_ = 0;
+        std::uint16_t bits_ = 0;
     };
 
     // At most one position per query character, kept inline: a match allocates nothing.
