@@ -154,6 +154,9 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     for (auto key : queryCharacters)
         queryBits.push_back(WFSearchFolding::maskBit(key));
     const int mismatchLimit = mismatchesAllowed_ ? 1 : 0;
+    // An item holding a short query's characters nearly always holds them in
+    // order too: checking the order first pays only for longer queries.
+    const bool checksOrder = queryCharacters.size() >= 4;
 
     // The items that stay, then their results and ranges in one block.
     std::vector<Kept> kept;
@@ -175,7 +178,9 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             int missing = 0;
             for (auto bit : queryBits)
                 missing += (folded.keyMask & bit) == 0;
-            if (missing > mismatchLimit || !WFSearchMatcher::mayAccept(queryCharacters, elements, mismatchesAllowed_))
+            if (missing > mismatchLimit)
+                continue;
+            if (checksOrder && !WFSearchMatcher::mayAccept(queryCharacters, elements, mismatchesAllowed_))
                 continue;
         }
 
@@ -354,6 +359,15 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<Res
             continue;
         const WFSearchFolding::FoldedItem& folded = *entry.folded;
         const std::uint8_t* matched = positions.data() + entry.positionsAt;
+        if (folded.lengthsAt == WFSearchFolding::kUnitLong) {
+            // Every character one unit long: the title's count from the separator.
+            for (std::size_t at = 0; at < count; ++at) {
+                const std::uint32_t element = matched[at];
+                const std::uint32_t titleStart = at < entry.nameRanges ? 0 : std::uint32_t(folded.nameCount) + 1;
+                block->ranges.push_back({element - titleStart, 1});
+            }
+            continue;
+        }
         // Positions come last first: the first of each list is the furthest element.
         const std::uint32_t furthest = entry.titleRanges ? matched[entry.nameRanges] : matched[0];
         folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
