@@ -15,13 +15,13 @@ constexpr std::uint32_t kUnlistedSearches = 4;
 constexpr std::uint8_t kLongLength = 255;
 constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
-std::size_t hashOf(const WFSItem* address)
+// The first place to look for `address` in an index of `size` entries (a power
+// of two): the top bits of a multiplicative hash, which depend on every bit of
+// the address, so objects laid out at even strides still spread evenly.
+std::size_t placeOf(const WFSItem* address, std::size_t size)
 {
-    // Objects sit at multiples of their alignment: mix the bits that vary.
-    auto bits = reinterpret_cast<std::uintptr_t>(address);
-    bits ^= bits >> 17;
-    bits *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(bits ^ (bits >> 29));
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(bits >> (64 - std::countr_zero(size)));
 }
 
 } // namespace
@@ -125,7 +125,7 @@ std::uint32_t WFSearchFolding::findSlot(const WFSItem* address) const
     if (index_.empty())
         return kNoSlot;
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t at = hashOf(address) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = placeOf(address, index_.size());; at = (at + 1) & mask) {
         const std::uint32_t entry = index_[at];
         if (entry == 0)
             return kNoSlot;
@@ -139,7 +139,7 @@ void WFSearchFolding::insertSlot(std::uint32_t slot)
     if (2 * (indexed_ + 1) > index_.size())
         rebuildIndex(std::max<std::size_t>(64, 2 * index_.size()));
     const std::size_t mask = index_.size() - 1;
-    std::size_t at = hashOf(slots_[slot].address) & mask;
+    std::size_t at = placeOf(slots_[slot].address, index_.size());
     while (index_[at] != 0)
         at = (at + 1) & mask;
     index_[at] = slot + 1;

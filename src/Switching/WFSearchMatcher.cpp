@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 WFSearchMatcher::WFSearchMatcher()
 {
@@ -20,11 +21,11 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     auto q = [&](int j) { return query[static_cast<std::size_t>(j - 1)]; };
     auto e = [&](int i) -> const Element& { return elements[static_cast<std::size_t>(i - 1)]; };
 
-    // One bit per query key (modulo 64): an element whose bit is clear equals no
-    // query character.
-    std::uint64_t queryBits = 0;
-    for (int j = 1; j <= m; ++j)
-        queryBits |= std::uint64_t(1) << (q(j) % 64);
+    // The rows each key matches; keys the elements cannot hold match none.
+    for (int j = 1; j <= m; ++j) {
+        if (q(j) < Element::kUnkeyed)
+            queryRows_[q(j)] |= std::uint32_t(1) << j;
+    }
 
     // A column of mismatches equals the column before: the cell to the left
     // never falls more than one below the cell above it, so it beats both the
@@ -35,7 +36,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     int writtenCount = 0;
     std::uint8_t last = 0;
     for (int i = 1; i <= n; ++i) {
-        const bool mayMatch = (queryBits >> (e(i).key() % 64)) & 1;
+        const bool mayMatch = queryRows_[e(i).key()] != 0;
         last = mayMatch ? static_cast<std::uint8_t>(i) : last;
         stored_[static_cast<std::size_t>(i)] = last;
         written[static_cast<std::size_t>(writtenCount)] = static_cast<std::uint8_t>(i);
@@ -44,7 +45,6 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
 
     for (int w = 0; w < writtenCount; ++w) {
         const int i = written[static_cast<std::size_t>(w)];
-        const std::uint32_t key = e(i).key();
         const std::size_t previousColumn = stored_[static_cast<std::size_t>(i - 1)];
         const auto& previous = scores_[previousColumn];
         // A column read through another holds no diagonal step: column 0's chains
@@ -60,29 +60,41 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
             columnBonus = 4; // the title's first character
         else if (i > N + 2 && e(i - 1).kind() != Kind::Other)
             columnBonus = 3; // a word start inside the title
+        // A row that differs from the element takes the cell to the left or the
+        // one above less one (the diagonal less two never wins, see above); the
+        // rows that match are handled one by one.
         std::int32_t up = column[0];
-        for (int j = 1; j <= m; ++j) {
-            const auto r = static_cast<std::size_t>(j);
-            const std::int32_t left = previous[r];
-            const std::int32_t diagonal = previous[r - 1];
-            std::int32_t candidate;
-            if (q(j) != key) {
-                candidate = diagonal - 2;
-            } else {
-                // The first query character on the name's first character earns
-                // most; the chain ending just before this cell adds its length
-                // (nothing in row 1 or column 1, whose diagonal is row or column 0).
-                std::int32_t bonus = (i == 1 && j == 1 ? 5 : columnBonus) + previousChains[r - 1];
-                // Look ahead along the diagonal while the characters keep agreeing.
-                for (int k = 1; j + k <= m && i + k <= n && q(j + k) == e(i + k).key(); ++k)
-                    ++bonus;
-                candidate = diagonal + bonus;
+        int j = 1;
+        auto differingUpTo = [&](int end) {
+            for (; j < end; ++j) {
+                const auto r = static_cast<std::size_t>(j);
+                up = std::max(previous[r], up - 1);
+                column[r] = up;
+                chains[r] = 0;
             }
-            const std::int32_t score = std::max(candidate, std::max(left, up - 1));
+        };
+        for (std::uint32_t rows = queryRows_[e(i).key()]; rows != 0; rows &= rows - 1) {
+            differingUpTo(std::countr_zero(rows));
+            const auto r = static_cast<std::size_t>(j);
+            // The first query character on the name's first character earns
+            // most; the chain ending just before this cell adds its length
+            // (nothing in row 1 or column 1, whose diagonal is row or column 0).
+            std::int32_t bonus = (i == 1 && j == 1 ? 5 : columnBonus) + previousChains[r - 1];
+            // Look ahead along the diagonal while the characters keep agreeing.
+            for (int k = 1; j + k <= m && i + k <= n && q(j + k) == e(i + k).key(); ++k)
+                ++bonus;
+            const std::int32_t candidate = previous[r - 1] + bonus;
+            const std::int32_t score = std::max(candidate, std::max(previous[r], up - 1));
             column[r] = score;
             chains[r] = candidate == score ? static_cast<std::uint8_t>(previousChains[r - 1] + 1) : 0;
             up = score;
+            ++j;
         }
+        differingUpTo(m + 1);
+    }
+    for (int j = 1; j <= m; ++j) {
+        if (q(j) < Element::kUnkeyed)
+            queryRows_[q(j)] = 0;
     }
 
     // A cell as the tables hold it, through the column it was stored in.

@@ -91,4 +91,8 @@ private:
     // Per column, the column whose cells it holds: itself, or for a column of
     // mismatches only (equal to the one before it) that column's own entry.
     std::array<std::uint8_t, kMaxElements + 1> stored_{};
+    // Per key, bit j set when query character j (from 1) has that key; set for
+    // the query's keys during a match and cleared after, so an element's rows to
+    // match cost one lookup.
+    std::vector<std::uint32_t> queryRows_ = std::vector<std::uint32_t>(Element::kUnkeyed + 1, 0);
 };
