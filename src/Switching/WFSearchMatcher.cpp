@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 WFSearchMatcher::WFSearchMatcher()
 {
     for (int row = 1; row <= kMaxQueryCharacters; ++row)
@@ -30,22 +34,17 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     // A column of mismatches equals the column before: the cell to the left
     // never falls more than one below the cell above it, so it beats both the
     // diagonal (less two) and the cell above (less one). It is not written; it
-    // reads the column it equals, and no cell of it is a diagonal step. One pass
-    // without branches notes which column each reads and lists the others.
+    // reads the last column written before it, and no cell of it is a diagonal
+    // step. Only the columns whose element equals a query character are listed.
     std::array<std::uint8_t, kMaxElements> written;
-    int writtenCount = 0;
-    std::uint8_t last = 0;
-    for (int i = 1; i <= n; ++i) {
-        const bool mayMatch = queryRows_[e(i).key()] != 0;
-        last = mayMatch ? static_cast<std::uint8_t>(i) : last;
-        stored_[static_cast<std::size_t>(i)] = last;
-        written[static_cast<std::size_t>(writtenCount)] = static_cast<std::uint8_t>(i);
-        writtenCount += mayMatch;
-    }
+    const int writtenCount = listColumnsToWrite(query.first(static_cast<std::size_t>(m)), elements.first(static_cast<std::size_t>(n)), written);
+    // The column that holds column i's cells, for the w-th listed column at or
+    // before it (w < 0: none, column 0).
+    auto storedAt = [&](int w) { return w < 0 ? std::size_t(0) : std::size_t(written[static_cast<std::size_t>(w)]); };
 
     for (int w = 0; w < writtenCount; ++w) {
         const int i = written[static_cast<std::size_t>(w)];
-        const std::size_t previousColumn = stored_[static_cast<std::size_t>(i - 1)];
+        const std::size_t previousColumn = storedAt(w - 1);
         const auto& previous = scores_[previousColumn];
         // A column read through another holds no diagonal step: column 0's chains
         // (all 0) stand for it.
@@ -97,25 +96,28 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
             queryRows_[q(j)] = 0;
     }
 
-    // A cell as the tables hold it, through the column it was stored in.
-    auto cell = [&](int i, int j) { return scores_[stored_[static_cast<std::size_t>(i)]][static_cast<std::size_t>(j)]; };
+    // The walk back keeps w at the last listed column at or before i.
+    int w = writtenCount - 1;
     Outcome outcome;
-    outcome.score = cell(n, m);
+    outcome.score = scores_[storedAt(w)][static_cast<std::size_t>(m)];
     int j = m;
     int i = n;
     while (j > 0 && i > 0) {
-        const std::int32_t score = cell(i, j);
-        if (cell(i, j - 1) - 1 == score) {
+        const auto& column = scores_[storedAt(w)];
+        const auto r = static_cast<std::size_t>(j);
+        const std::int32_t score = column[r];
+        if (column[r - 1] - 1 == score) {
             --j;
             ++outcome.mismatches;
-        } else if (stored_[static_cast<std::size_t>(i)] != i) {
+        } else if (storedAt(w) != std::size_t(i)) {
             // A column of mismatches holds the values of the column it reads, as
             // does every column between: the walk goes left through all of them.
-            i = stored_[static_cast<std::size_t>(i)];
-        } else if (cell(i - 1, j) == score) {
+            i = static_cast<int>(storedAt(w));
+        } else if (scores_[storedAt(w - 1)][r] == score) {
             --i;
+            --w;
         } else {
-            if (score <= cell(i - 1, j - 1))
+            if (score <= scores_[storedAt(w - 1)][r - 1])
                 ++outcome.mismatches;
             else if (i <= N)
                 outcome.nameMatches.push_back(i - 1);
@@ -123,6 +125,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
                 outcome.titleMatches.push_back(i - N - 2);
             --j;
             --i;
+            --w;
         }
     }
     if (i == 0)
@@ -131,6 +134,55 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     if ((!mismatchesAllowed && outcome.mismatches >= 1) || (mismatchesAllowed && outcome.mismatches >= 2))
         outcome.score = kRejectedScore;
     return outcome;
+}
+
+int WFSearchMatcher::listColumnsToWrite(std::span<const std::uint32_t> query, std::span<const Element> elements,
+                                        std::array<std::uint8_t, kMaxElements>& written) const
+{
+    // One bit per element (from 0) that equals a query character.
+    std::array<std::uint64_t, 2> equal{};
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Eight elements at a time against each distinct query key, when there are
+    // few enough of them to beat a lookup per element.
+    std::array<std::uint32_t, 8> distinct;
+    std::size_t keyCount = 0;
+    bool fewKeys = true;
+    for (std::uint32_t key : query) {
+        if (key >= Element::kUnkeyed || std::find(distinct.begin(), distinct.begin() + keyCount, key) != distinct.begin() + keyCount)
+            continue;
+        if (keyCount == distinct.size()) {
+            fewKeys = false;
+            break;
+        }
+        distinct[keyCount++] = key;
+    }
+    __m128i keys[8];
+    for (std::size_t k = 0; k < keyCount; ++k)
+        keys[k] = _mm_set1_epi16(static_cast<short>(distinct[k]));
+    if (fewKeys) {
+        for (; at + 8 <= elements.size(); at += 8) {
+            // The key sits above the kind's two bits.
+            const __m128i values =
+                _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(elements.data() + at)), 2);
+            __m128i hits = _mm_setzero_si128();
+            for (std::size_t k = 0; k < keyCount; ++k)
+                hits = _mm_or_si128(hits, _mm_cmpeq_epi16(values, keys[k]));
+            const auto bits = static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(hits, _mm_setzero_si128())));
+            equal[at / 64] |= bits << (at % 64);
+        }
+    }
+#endif
+    for (; at < elements.size(); ++at) {
+        const std::uint64_t hit = queryRows_[elements[at].key()] != 0;
+        equal[at / 64] |= hit << (at % 64);
+    }
+    int count = 0;
+    for (std::size_t word = 0; word < equal.size(); ++word) {
+        for (std::uint64_t bits = equal[word]; bits != 0; bits &= bits - 1)
+            written[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(64 * word + std::countr_zero(bits) + 1);
+    }
+    return count;
 }
 
 bool WFSearchMatcher::mayAccept(std::span<const std::uint32_t> query, std::span<const Element> elements,

@@ -76,21 +76,23 @@ public:
                           bool mismatchesAllowed);
 
 private:
+    // Lists in `written` the columns (from 1) whose element equals a query
+    // character, in order; answers how many. The query's rows must be set.
+    int listColumnsToWrite(std::span<const std::uint32_t> query, std::span<const Element> elements,
+                           std::array<std::uint8_t, kMaxElements>& written) const;
+
     // The 21 x 101 tables, stored column by column (element, then query
     // character) so the walk down each column reads memory in order. Row 0 and
     // column 0 are set once; a match writes rows 1..m of the columns 1..n it
-    // computes (see stored_). A score stays within ±(m + 2n + bonuses), far
-    // inside 32 bits. The arrows of a cell follow from the scores: up when the
-    // cell above less one equals the score, left when the cell to the left does,
-    // diagonal when the diagonal step offered it.
+    // computes (those whose element equals a query character). A score stays
+    // within ±(m + 2n + bonuses), far inside 32 bits. The arrows of a cell follow
+    // from the scores: up when the cell above less one equals the score, left
+    // when the cell to the left does, diagonal when the diagonal step offered it.
     std::array<std::array<std::int32_t, kMaxQueryCharacters + 1>, kMaxElements + 1> scores_{};
     // Per cell, the length of the unbroken chain of diagonal steps that ends in
     // it (0 when the cell is no diagonal step; row 0 and column 0 stay 0), so a
     // match reads its chain bonus from one cell instead of walking the chain.
     std::array<std::array<std::uint8_t, kMaxQueryCharacters + 1>, kMaxElements + 1> chains_{};
-    // Per column, the column whose cells it holds: itself, or for a column of
-    // mismatches only (equal to the one before it) that column's own entry.
-    std::array<std::uint8_t, kMaxElements + 1> stored_{};
     // Per key, bit j set when query character j (from 1) has that key; set for
     // the query's keys during a match and cleared after, so an element's rows to
     // match cost one lookup.
