@@ -25,11 +25,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     auto q = [&](int j) { return query[static_cast<std::size_t>(j - 1)]; };
     auto e = [&](int i) -> const Element& { return elements[static_cast<std::size_t>(i - 1)]; };
 
-    // The rows each key matches; keys the elements cannot hold match none.
-    for (int j = 1; j <= m; ++j) {
-        if (q(j) < Element::kUnkeyed)
-            queryRows_[q(j)] |= std::uint32_t(1) << j;
-    }
+    prepare(query.first(static_cast<std::size_t>(m)));
 
     // A column of mismatches equals the column before: the cell to the left
     // never falls more than one below the cell above it, so it beats both the
@@ -37,7 +33,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     // reads the last column written before it, and no cell of it is a diagonal
     // step. Only the columns whose element equals a query character are listed.
     std::array<std::uint8_t, kMaxElements> written;
-    const int writtenCount = listColumnsToWrite(query.first(static_cast<std::size_t>(m)), elements.first(static_cast<std::size_t>(n)), written);
+    const int writtenCount = listColumnsToWrite(elements.first(static_cast<std::size_t>(n)), written);
     // The column that holds column i's cells, for the w-th listed column at or
     // before it (w < 0: none, column 0).
     auto storedAt = [&](int w) { return w < 0 ? std::size_t(0) : std::size_t(written[static_cast<std::size_t>(w)]); };
@@ -91,10 +87,6 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
         }
         differingUpTo(m + 1);
     }
-    for (int j = 1; j <= m; ++j) {
-        if (q(j) < Element::kUnkeyed)
-            queryRows_[q(j)] = 0;
-    }
 
     // The walk back keeps w at the last listed column at or before i.
     int w = writtenCount - 1;
@@ -136,7 +128,32 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     return outcome;
 }
 
-int WFSearchMatcher::listColumnsToWrite(std::span<const std::uint32_t> query, std::span<const Element> elements,
+void WFSearchMatcher::prepare(std::span<const std::uint32_t> query)
+{
+    // Every item of a keystroke is matched against the same query.
+    if (std::equal(query.begin(), query.end(), preparedQuery_.begin(), preparedQuery_.end()))
+        return;
+    for (std::uint32_t key : preparedQuery_) {
+        if (key < Element::kUnkeyed)
+            queryRows_[key] = 0;
+    }
+    preparedQuery_.assign(query.begin(), query.end());
+    // The rows each key matches; keys the elements cannot hold match none.
+    distinctKeyCount_ = 0;
+    for (std::size_t j = 1; j <= query.size(); ++j) {
+        const std::uint32_t key = query[j - 1];
+        if (key >= Element::kUnkeyed)
+            continue;
+        if (queryRows_[key] == 0) {
+            if (distinctKeyCount_ < distinctKeys_.size())
+                distinctKeys_[distinctKeyCount_] = static_cast<std::uint16_t>(key);
+            ++distinctKeyCount_;
+        }
+        queryRows_[key] |= std::uint32_t(1) << j;
+    }
+}
+
+int WFSearchMatcher::listColumnsToWrite(std::span<const Element> elements,
                                         std::array<std::uint8_t, kMaxElements>& written) const
 {
     // One bit per element (from 0) that equals a query character.
@@ -145,21 +162,11 @@ int WFSearchMatcher::listColumnsToWrite(std::span<const std::uint32_t> query, st
 #if defined(__SSE2__)
     // Eight elements at a time against each distinct query key, when there are
     // few enough of them to beat a lookup per element.
-    std::array<std::uint32_t, 8> distinct;
-    std::size_t keyCount = 0;
-    bool fewKeys = true;
-    for (std::uint32_t key : query) {
-        if (key >= Element::kUnkeyed || std::find(distinct.begin(), distinct.begin() + keyCount, key) != distinct.begin() + keyCount)
-            continue;
-        if (keyCount == distinct.size()) {
-            fewKeys = false;
-            break;
-        }
-        distinct[keyCount++] = key;
-    }
+    const bool fewKeys = distinctKeyCount_ <= distinctKeys_.size();
+    const std::size_t keyCount = std::min(distinctKeyCount_, distinctKeys_.size());
     __m128i keys[8];
     for (std::size_t k = 0; k < keyCount; ++k)
-        keys[k] = _mm_set1_epi16(static_cast<short>(distinct[k]));
+        keys[k] = _mm_set1_epi16(static_cast<short>(distinctKeys_[k]));
     if (fewKeys) {
         for (; at + 8 <= elements.size(); at += 8) {
             // The key sits above the kind's two bits.

@@ -76,10 +76,11 @@ public:
                           bool mismatchesAllowed);
 
 private:
-    // Lists in `written` the columns (from 1) whose element equals a query
-    // character, in order; answers how many. The query's rows must be set.
-    int listColumnsToWrite(std::span<const std::uint32_t> query, std::span<const Element> elements,
-                           std::array<std::uint8_t, kMaxElements>& written) const;
+    // Sets up the query's rows per key, unless `query` is the one set up last.
+    void prepare(std::span<const std::uint32_t> query);
+    // Lists in `written` the columns (from 1) whose element equals a character
+    // of the prepared query, in order; answers how many.
+    int listColumnsToWrite(std::span<const Element> elements, std::array<std::uint8_t, kMaxElements>& written) const;
 
     // The 21 x 101 tables, stored column by column (element, then query
     // character) so the walk down each column reads memory in order. Row 0 and
@@ -93,8 +94,11 @@ private:
     // it (0 when the cell is no diagonal step; row 0 and column 0 stay 0), so a
     // match reads its chain bonus from one cell instead of walking the chain.
     std::array<std::array<std::uint8_t, kMaxQueryCharacters + 1>, kMaxElements + 1> chains_{};
-    // Per key, bit j set when query character j (from 1) has that key; set for
-    // the query's keys during a match and cleared after, so an element's rows to
-    // match cost one lookup.
+    // The prepared query; per key, bit j set when its character j (from 1) has
+    // that key, so an element's rows to match cost one lookup; and its first
+    // distinct keys with how many there are in all.
+    std::vector<std::uint32_t> preparedQuery_;
     std::vector<std::uint32_t> queryRows_ = std::vector<std::uint32_t>(Element::kUnkeyed + 1, 0);
+    std::array<std::uint16_t, 8> distinctKeys_{};
+    std::size_t distinctKeyCount_ = 0;
 };
