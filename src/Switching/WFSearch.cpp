@@ -160,7 +160,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
 
     // The items that stay, then their results and ranges in one block.
     std::vector<Kept> kept;
-    std::vector<std::uint8_t> positions;
+    std::vector<plat::text::Utf16Range> ranges;
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
         if (!item)
@@ -187,14 +187,14 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         const auto outcome = matcher_.match(queryCharacters, elements, folded.nameCount, mismatchesAllowed_);
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
-        Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, positions));
+        Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, ranges));
         entry.isRecommended = isRecommended;
         if (isClaimed) {
             entry.claim = static_cast<int>(claim - prefixQueries.begin());
             entry.score = 1000 - 10 * static_cast<std::int64_t>(entry.claim);
         }
     }
-    block_ = makeResults(std::move(previousBlock), items, kept, positions);
+    block_ = makeResults(std::move(previousBlock), items, kept, ranges);
     const ResultBlock& block = *block_;
 
     // The lists name results by their index in the block, which is their index
@@ -218,7 +218,12 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         }
     }
 
-    folding_.rankForSorting();
+    // Ranks change only with the list's names and titles: the kept copies are
+    // brought up to date when they did.
+    if (folding_.rankForSorting()) {
+        for (Kept& entry : kept)
+            entry.sortRank = entry.folded->sortRank;
+    }
     auto itemsOf = [&](const std::vector<std::uint32_t>& list) {
         std::vector<WFSItemRef> listed;
         listed.reserve(list.size());
@@ -279,7 +284,7 @@ void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, c
         const std::uint32_t index = order[place];
         const std::int64_t score = std::clamp<std::int64_t>(block.results[index].score(), INT32_MIN, INT32_MAX);
         const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
-        keys[place] = descending << 32 | kept[index].folded->sortRank;
+        keys[place] = descending << 32 | kept[index].sortRank;
         varying |= keys[place] ^ keys[0];
     }
     // Places into `keys`, sorted a byte at a time.
@@ -310,8 +315,8 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
     folding_.prepare({item});
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
     auto outcome = matcher_.match(queryCharacters, folding_.elementsOf(folded), folded.nameCount, mismatchesAllowed_);
-    std::vector<std::uint8_t> positions;
-    auto block = makeResults(nullptr, {item}, {keep(folded, 0, outcome, positions)}, positions);
+    std::vector<plat::text::Utf16Range> ranges;
+    auto block = makeResults(nullptr, {item}, {keep(folded, 0, outcome, ranges)}, ranges);
     return WFSearchResultRef(block, &block->results.front());
 }
 
@@ -333,55 +338,49 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<Result
 }
 
 WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
-                              const WFSearchMatcher::Outcome& outcome, std::vector<std::uint8_t>& positions)
+                              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const
 {
-    Kept kept{&folded, itemIndex, static_cast<std::uint32_t>(positions.size()), outcome.score,
+    Kept kept{&folded, itemIndex, static_cast<std::uint32_t>(ranges.size()), outcome.score, folded.sortRank,
               static_cast<std::uint8_t>(outcome.nameMatches.size()),
               static_cast<std::uint8_t>(outcome.titleMatches.size())};
+    if (kept.nameRanges + kept.titleRanges == 0)
+        return kept;
+    const std::uint32_t titleStart = std::uint32_t(folded.nameCount) + 1;
+    if (folded.lengthsAt == WFSearchFolding::kUnitLong) {
+        // Every character one unit long: the title's count from the separator.
+        for (int position : outcome.nameMatches)
+            ranges.push_back({std::size_t(position), 1});
+        for (int position : outcome.titleMatches)
+            ranges.push_back({std::size_t(position), 1});
+        return kept;
+    }
+    // Positions come last first: the first of each list is the furthest element.
+    const std::uint32_t furthest = kept.titleRanges ? titleStart + std::uint32_t(*outcome.titleMatches.begin())
+                                                    : std::uint32_t(*outcome.nameMatches.begin());
+    std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
+    folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
+    auto rangeOf = [&](std::uint32_t element) {
+        const std::uint32_t start = element == 0 || element == titleStart ? 0 : ends[element - 1];
+        return plat::text::Utf16Range{start, ends[element] - start};
+    };
     for (int position : outcome.nameMatches)
-        positions.push_back(static_cast<std::uint8_t>(position));
+        ranges.push_back(rangeOf(std::uint32_t(position)));
     for (int position : outcome.titleMatches)
-        positions.push_back(static_cast<std::uint8_t>(folded.nameCount + 1 + position));
+        ranges.push_back(rangeOf(titleStart + std::uint32_t(position)));
     return kept;
 }
 
 std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<ResultBlock> previous,
                                                              const std::vector<WFSItemRef>& items,
                                                              const std::vector<Kept>& kept,
-                                                             const std::vector<std::uint8_t>& positions) const
+                                                             const std::vector<plat::text::Utf16Range>& ranges) const
 {
-    auto block = blockFor(std::move(previous), kept.size(), positions.size());
-    std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
+    auto block = blockFor(std::move(previous), kept.size(), ranges.size());
+    block->ranges.assign(ranges.begin(), ranges.end());
     for (const Kept& entry : kept) {
         block->results.emplace_back(items[entry.itemIndex]).setScore(entry.score);
-        const std::size_t count = std::size_t(entry.nameRanges) + entry.titleRanges;
-        if (count == 0)
-            continue;
-        const WFSearchFolding::FoldedItem& folded = *entry.folded;
-        const std::uint8_t* matched = positions.data() + entry.positionsAt;
-        if (folded.lengthsAt == WFSearchFolding::kUnitLong) {
-            // Every character one unit long: the title's count from the separator.
-            for (std::size_t at = 0; at < count; ++at) {
-                const std::uint32_t element = matched[at];
-                const std::uint32_t titleStart = at < entry.nameRanges ? 0 : std::uint32_t(folded.nameCount) + 1;
-                block->ranges.push_back({element - titleStart, 1});
-            }
-            continue;
-        }
-        // Positions come last first: the first of each list is the furthest element.
-        const std::uint32_t furthest = entry.titleRanges ? matched[entry.nameRanges] : matched[0];
-        folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
-        for (std::size_t at = 0; at < count; ++at) {
-            const std::uint32_t element = matched[at];
-            const std::uint32_t start = element == 0 || element == std::uint32_t(folded.nameCount) + 1 ? 0 : ends[element - 1];
-            block->ranges.push_back({start, ends[element] - start});
-        }
-    }
-    // The ranges are placed once every result is in: before, the block could
-    // still move them.
-    for (std::size_t index = 0; index < kept.size(); ++index) {
-        block->results[index].setMatchRanges(block->ranges.data() + kept[index].positionsAt, kept[index].nameRanges,
-                                             kept[index].titleRanges);
+        block->results.back().setMatchRanges(block->ranges.data() + entry.rangesAt, entry.nameRanges,
+                                             entry.titleRanges);
     }
     return block;
 }

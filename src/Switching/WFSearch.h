@@ -69,12 +69,14 @@ private:
         std::vector<plat::text::Utf16Range> ranges;
     };
     // An item that stays in the results: where it is in the list, how it fared,
-    // and where its matched positions start in the keystroke's position list.
+    // its rank by name and title, and where its ranges start in the keystroke's
+    // list of ranges.
     struct Kept {
         const WFSearchFolding::FoldedItem* folded;
         std::uint32_t itemIndex = 0;
-        std::uint32_t positionsAt = 0;
+        std::uint32_t rangesAt = 0;
         std::int64_t score = 0;
+        std::uint32_t sortRank = 0;
         std::uint8_t nameRanges = 0;
         std::uint8_t titleRanges = 0;
         bool isRecommended = false;
@@ -84,14 +86,14 @@ private:
     // a new one; room for `results` results and `ranges` ranges, and no more.
     std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
                                           std::size_t ranges) const;
-    // Notes the matched positions of `outcome` (as element indexes, last first)
-    // after the others in `positions`.
-    static Kept keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
-                     const WFSearchMatcher::Outcome& outcome, std::vector<std::uint8_t>& positions);
+    // Notes the ranges of the matched characters of `outcome` after the others
+    // in `ranges`, while the folded item is at hand.
+    Kept keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
+              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const;
     // The results of the kept items, in their order, with their ranges.
     std::shared_ptr<ResultBlock> makeResults(std::shared_ptr<ResultBlock> previous, const std::vector<WFSItemRef>& items,
                                              const std::vector<Kept>& kept,
-                                             const std::vector<std::uint8_t>& positions) const;
+                                             const std::vector<plat::text::Utf16Range>& ranges) const;
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,

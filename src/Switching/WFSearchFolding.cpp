@@ -245,10 +245,10 @@ void WFSearchFolding::utf16EndsOf(const FoldedItem& folded, std::size_t count,
     }
 }
 
-void WFSearchFolding::rankForSorting()
+bool WFSearchFolding::rankForSorting()
 {
     if (!ranksStale_)
-        return;
+        return false;
     // Names repeat across an application's windows: they are ordered once each.
     std::vector<std::uint32_t> byName(nameSortKeys_.size());
     for (std::uint32_t index = 0; index < byName.size(); ++index)
@@ -302,6 +302,7 @@ void WFSearchFolding::rankForSorting()
         }
     }
     ranksStale_ = false;
+    return true;
 }
 
 std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
