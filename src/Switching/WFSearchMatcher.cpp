@@ -144,6 +144,8 @@ void WFSearchMatcher::prepare(std::span<const std::uint32_t> query)
         const std::uint32_t key = query[j - 1];
         if (key >= Element::kUnkeyed)
             continue;
+        if (key >= queryRows_.size())
+            queryRows_.resize(std::size_t(key) + 1, 0);
         if (queryRows_[key] == 0) {
             if (distinctKeyCount_ < distinctKeys_.size())
                 distinctKeys_[distinctKeyCount_] = static_cast<std::uint16_t>(key);
@@ -181,7 +183,8 @@ int WFSearchMatcher::listColumnsToWrite(std::span<const Element> elements,
     }
 #endif
     for (; at < elements.size(); ++at) {
-        const std::uint64_t hit = queryRows_[elements[at].key()] != 0;
+        const std::uint32_t key = elements[at].key();
+        const std::uint64_t hit = key < queryRows_.size() && queryRows_[key] != 0;
         equal[at / 64] |= hit << (at % 64);
     }
     int count = 0;

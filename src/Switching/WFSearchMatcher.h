@@ -94,11 +94,11 @@ private:
     // it (0 when the cell is no diagonal step; row 0 and column 0 stay 0), so a
     // match reads its chain bonus from one cell instead of walking the chain.
     std::array<std::array<std::uint8_t, kMaxQueryCharacters + 1>, kMaxElements + 1> chains_{};
-    // The prepared query; per key, bit j set when its character j (from 1) has
-    // that key, so an element's rows to match cost one lookup; and its first
-    // distinct keys with how many there are in all.
+    // The prepared query; per key up to its largest, bit j set when its
+    // character j (from 1) has that key, so an element's rows to match cost one
+    // lookup; and its first distinct keys with how many there are in all.
     std::vector<std::uint32_t> preparedQuery_;
-    std::vector<std::uint32_t> queryRows_ = std::vector<std::uint32_t>(Element::kUnkeyed + 1, 0);
+    std::vector<std::uint32_t> queryRows_;
     std::array<std::uint16_t, 8> distinctKeys_{};
     std::size_t distinctKeyCount_ = 0;
 };
