@@ -159,8 +159,12 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     const bool checksOrder = queryCharacters.size() >= 4;
 
     // The items that stay, then their results and ranges in one block.
+    // Room for every item and one range per query character each: growing
+    // these by doubling would copy them several times over at a keystroke.
     std::vector<Kept> kept;
+    kept.reserve(items.size());
     std::vector<plat::text::Utf16Range> ranges;
+    ranges.reserve(items.size() * queryCharacters.size());
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
         if (!item)
