@@ -154,11 +154,17 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     for (auto key : queryCharacters)
         queryBits.push_back(WFSearchFolding::maskBit(key));
     const int mismatchLimit = mismatchesAllowed_ ? 1 : 0;
+    // An item holding a short query's characters nearly always holds them in
+    // order too: checking the order first pays only for longer queries.
+    const bool checksOrder = queryCharacters.size() >= 4;
 
-    // The items that stay, their results and ranges written straight into the
-    // keystroke's block.
-    auto block = blockFor(std::move(previousBlock));
+    // The items that stay, then their results and ranges in one block.
+    // Room for every item and one range per query character each: growing
+    // these by doubling would copy them several times over at a keystroke.
     std::vector<Kept> kept;
+    kept.reserve(items.size());
+    std::vector<plat::text::Utf16Range> ranges;
+    ranges.reserve(items.size() * queryCharacters.size());
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
         if (!item)
@@ -168,67 +174,85 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             continue;
         const auto elements = folding_.elementsOf(folded);
         const bool isRecommended = recommendedBundle && item->bundleIdentifier() == recommendedBundle;
-        auto claim = std::find_if(prefixQueries.begin(), prefixQueries.end(),
-                                  [&](const auto& entry) { return entry.second == item; });
+        auto claim = prefixQueries.empty() ? prefixQueries.end()
+                                           : std::find_if(prefixQueries.begin(), prefixQueries.end(),
+                                                          [&](const auto& entry) { return entry.second == item; });
         const bool isClaimed = claim != prefixQueries.end();
         if (!isRecommended && !isClaimed) {
             int missing = 0;
             for (auto bit : queryBits)
                 missing += (folded.keyMask & bit) == 0;
-            if (missing > mismatchLimit || !WFSearchMatcher::mayAccept(queryCharacters, elements, mismatchesAllowed_))
+            if (missing > mismatchLimit)
+                continue;
+            if (checksOrder && !WFSearchMatcher::mayAccept(queryCharacters, elements, mismatchesAllowed_))
                 continue;
         }
 
-        auto outcome = matcher_.match(queryCharacters, elements, folded.nameCount, mismatchesAllowed_);
+        const auto outcome = matcher_.match(queryCharacters, elements, folded.nameCount, mismatchesAllowed_);
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
-        Kept& entry = kept.emplace_back(addResult(*block, item, folded, outcome));
+        Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, ranges));
         entry.isRecommended = isRecommended;
-        entry.claim = isClaimed ? static_cast<int>(claim - prefixQueries.begin()) : -1;
+        if (isClaimed) {
+            entry.claim = static_cast<int>(claim - prefixQueries.begin());
+            entry.score = 1000 - 10 * static_cast<std::int64_t>(entry.claim);
+        }
     }
-    setRanges(*block, kept);
-    block_ = block;
+    block_ = makeResults(std::move(previousBlock), items, kept, ranges);
+    const ResultBlock& block = *block_;
 
-    std::vector<Scored> recommended;
-    std::vector<Scored> lastSelected;
-    std::vector<Scored> matched;
+    // The lists name results by their index in the block, which is their index
+    // in `kept`.
+    std::vector<std::uint32_t> recommended;
+    std::vector<std::uint32_t> lastSelected;
+    std::vector<std::uint32_t> matched;
     matched.reserve(kept.size());
     results_.reserve(kept.size());
-    for (std::size_t index = 0; index < kept.size(); ++index) {
+    auto resultAt = [&](std::uint32_t index) { return WFSearchResultRef(block_, &block_->results[index]); };
+    for (std::uint32_t index = 0; index < kept.size(); ++index) {
         const Kept& entry = kept[index];
-        Scored scored{WFSearchResultRef(block, &block->results[index]), entry.folded};
         if (entry.isRecommended)
-            recommended.push_back(scored);
+            recommended.push_back(index);
         if (entry.claim >= 0) {
-            scored.result->setScore(1000 - 10 * static_cast<std::int64_t>(entry.claim));
-            lastSelected.push_back(scored);
-            results_.push_back(scored.result);
-        } else if (scored.result->score() > WFSearchMatcher::kRejectedScore) {
-            matched.push_back(scored);
-            results_.push_back(scored.result);
+            lastSelected.push_back(index);
+            results_.push_back(resultAt(index));
+        } else if (entry.score > WFSearchMatcher::kRejectedScore) {
+            matched.push_back(index);
+            results_.push_back(resultAt(index));
         }
     }
 
-    folding_.rankForSorting();
-    auto holds = [](std::vector<Scored>& list, const WFSearchResultRef& result) {
-        auto found = std::find_if(list.begin(), list.end(), [&](const Scored& s) { return s.result == result; });
-        if (found == list.end())
-            return false;
-        list.erase(found);
-        return true;
-    };
-    auto itemsOf = [](const std::vector<Scored>& list) {
+    // Ranks change only with the list's names and titles: the kept copies are
+    // brought up to date when they did.
+    if (folding_.rankForSorting()) {
+        for (Kept& entry : kept)
+            entry.sortRank = entry.folded->sortRank;
+    }
+    auto itemsOf = [&](const std::vector<std::uint32_t>& list) {
         std::vector<WFSItemRef> listed;
-        for (const auto& scored : list)
-            listed.push_back(scored.result->item());
+        listed.reserve(list.size());
+        for (std::uint32_t index : list)
+            listed.push_back(block.results[index].item());
         return listed;
     };
 
     if (!hasExactChoice && !recommended.empty()) {
-        sortByResultsSortDescriptors(recommended);
-        for (const auto& scored : recommended) {
-            if (!holds(lastSelected, scored.result) && !holds(matched, scored.result))
-                results_.push_back(scored.result);
+        sortByResultsSortDescriptors(recommended, kept, block);
+        // A recommended result leaves the list that holds it; one no list holds
+        // joins the results.
+        std::vector<bool> moved(kept.size(), false);
+        bool movedAny = false;
+        for (std::uint32_t index : recommended) {
+            if (kept[index].claim >= 0 || kept[index].score > WFSearchMatcher::kRejectedScore) {
+                moved[index] = true;
+                movedAny = true;
+            } else {
+                results_.push_back(resultAt(index));
+            }
+        }
+        if (movedAny) {
+            std::erase_if(lastSelected, [&](std::uint32_t index) { return moved[index]; });
+            std::erase_if(matched, [&](std::uint32_t index) { return moved[index]; });
         }
         std::vector<WFSItemRef> recommendedItems = itemsOf(recommended);
         const auto chosenTitle = mostRecent->title();
@@ -237,53 +261,56 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         resultGroups_.push_back(std::make_shared<WFSGroup>(kRecommendedTitle, std::move(recommendedItems)));
     }
     if (!lastSelected.empty()) {
-        sortByResultsSortDescriptors(lastSelected);
+        sortByResultsSortDescriptors(lastSelected, kept, block);
         resultGroups_.push_back(std::make_shared<WFSGroup>("Last Selected for '" + decomposedQuery + "\u2026'",
                                                            itemsOf(lastSelected)));
     }
     if (!matched.empty() || resultGroups_.empty()) {
-        sortByResultsSortDescriptors(matched);
+        sortByResultsSortDescriptors(matched, kept, block);
         const char* title = resultGroups_.empty() ? kAllResultsTitle : kOtherResultsTitle;
         resultGroups_.push_back(std::make_shared<WFSGroup>(title, itemsOf(matched)));
     }
 }
 
-void WFSearch::sortByResultsSortDescriptors(std::vector<Scored>& results)
+void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept,
+                                            const ResultBlock& block)
 {
     // One integer per result holds both keys, higher scores first. A sort by
     // that key that keeps equal keys in their order is the stable sort the
     // descriptors ask for: a byte at a time from the lowest, skipping the bytes
     // every key shares, in a few passes over the results.
-    const std::size_t count = results.size();
+    const std::size_t count = order.size();
+    if (count < 2)
+        return;
     std::vector<std::uint64_t> keys(count);
     std::uint64_t varying = 0;
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::int64_t score = std::clamp<std::int64_t>(results[index].result->score(), INT32_MIN, INT32_MAX);
+    for (std::size_t place = 0; place < count; ++place) {
+        const std::uint32_t index = order[place];
+        const std::int64_t score = std::clamp<std::int64_t>(block.results[index].score(), INT32_MIN, INT32_MAX);
         const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
-        keys[index] = descending << 32 | results[index].folded->sortRank;
-        varying |= keys[index] ^ keys[0];
+        keys[place] = descending << 32 | kept[index].sortRank;
+        varying |= keys[place] ^ keys[0];
     }
-    std::vector<std::uint32_t> order(count);
+    // Places into `keys`, sorted a byte at a time.
+    std::vector<std::uint32_t> places(count);
     std::vector<std::uint32_t> sorted(count);
-    for (std::uint32_t index = 0; index < count; ++index)
-        order[index] = index;
+    for (std::uint32_t place = 0; place < count; ++place)
+        places[place] = place;
     for (int shift = 0; shift < 64; shift += 8) {
         if (((varying >> shift) & 0xFF) == 0)
             continue;
         std::array<std::uint32_t, 257> starts{};
-        for (std::uint32_t index : order)
-            ++starts[((keys[index] >> shift) & 0xFF) + 1];
+        for (std::uint32_t place : places)
+            ++starts[((keys[place] >> shift) & 0xFF) + 1];
         for (std::size_t digit = 1; digit < starts.size(); ++digit)
             starts[digit] += starts[digit - 1];
-        for (std::uint32_t index : order)
-            sorted[starts[(keys[index] >> shift) & 0xFF]++] = index;
-        order.swap(sorted);
+        for (std::uint32_t place : places)
+            sorted[starts[(keys[place] >> shift) & 0xFF]++] = place;
+        places.swap(sorted);
     }
-    std::vector<Scored> inOrder;
-    inOrder.reserve(count);
-    for (std::uint32_t index : order)
-        inOrder.push_back(std::move(results[index]));
-    results = std::move(inOrder);
+    for (std::size_t place = 0; place < count; ++place)
+        sorted[place] = order[places[place]];
+    order.swap(sorted);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
@@ -292,54 +319,74 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
     folding_.prepare({item});
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
     auto outcome = matcher_.match(queryCharacters, folding_.elementsOf(folded), folded.nameCount, mismatchesAllowed_);
-    auto block = std::make_shared<ResultBlock>();
-    setRanges(*block, {addResult(*block, item, folded, outcome)});
+    std::vector<plat::text::Utf16Range> ranges;
+    auto block = makeResults(nullptr, {item}, {keep(folded, 0, outcome, ranges)}, ranges);
     return WFSearchResultRef(block, &block->results.front());
 }
 
-std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous) const
+std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
+                                                          std::size_t ranges) const
 {
     if (!previous || previous.use_count() != 1)
-        return std::make_shared<ResultBlock>();
-    previous->results.clear();
-    previous->ranges.clear();
+        previous = std::make_shared<ResultBlock>();
+    // A block that held many more results than this keystroke's gives its room back.
+    auto fit = [](auto& values, std::size_t count) {
+        values.clear();
+        if (values.capacity() > count + count / 4 + 16)
+            std::remove_reference_t<decltype(values)>().swap(values);
+        values.reserve(count);
+    };
+    fit(previous->results, results);
+    fit(previous->ranges, ranges);
     return previous;
 }
 
-WFSearch::Kept WFSearch::addResult(ResultBlock& block, const WFSItemRef& item,
-                                   const WFSearchFolding::FoldedItem& folded,
-                                   const WFSearchMatcher::Outcome& outcome) const
+WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
+                              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const
 {
-    block.results.emplace_back(item).setScore(outcome.score);
-    Kept kept{&folded, static_cast<std::uint32_t>(block.ranges.size()),
+    Kept kept{&folded, itemIndex, static_cast<std::uint32_t>(ranges.size()), outcome.score, folded.sortRank,
               static_cast<std::uint8_t>(outcome.nameMatches.size()),
               static_cast<std::uint8_t>(outcome.titleMatches.size())};
     if (kept.nameRanges + kept.titleRanges == 0)
         return kept;
+    const std::uint32_t titleStart = std::uint32_t(folded.nameCount) + 1;
+    if (folded.lengthsAt == WFSearchFolding::kUnitLong) {
+        // Every character one unit long: the title's count from the separator.
+        for (int position : outcome.nameMatches)
+            ranges.push_back({std::size_t(position), 1});
+        for (int position : outcome.titleMatches)
+            ranges.push_back({std::size_t(position), 1});
+        return kept;
+    }
     // Positions come last first: the first of each list is the furthest element.
-    const int furthest = kept.titleRanges ? folded.nameCount + 1 + *outcome.titleMatches.begin()
-                                          : *outcome.nameMatches.begin();
+    const std::uint32_t furthest = kept.titleRanges ? titleStart + std::uint32_t(*outcome.titleMatches.begin())
+                                                    : std::uint32_t(*outcome.nameMatches.begin());
     std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
     folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
-    auto rangeOf = [&](int element) {
-        const std::uint32_t start = element == 0 || element == folded.nameCount + 1 ? 0 : ends[std::size_t(element - 1)];
-        return plat::text::Utf16Range{start, ends[std::size_t(element)] - start};
+    auto rangeOf = [&](std::uint32_t element) {
+        const std::uint32_t start = element == 0 || element == titleStart ? 0 : ends[element - 1];
+        return plat::text::Utf16Range{start, ends[element] - start};
     };
     for (int position : outcome.nameMatches)
-        block.ranges.push_back(rangeOf(position));
+        ranges.push_back(rangeOf(std::uint32_t(position)));
     for (int position : outcome.titleMatches)
-        block.ranges.push_back(rangeOf(folded.nameCount + 1 + position));
+        ranges.push_back(rangeOf(titleStart + std::uint32_t(position)));
     return kept;
 }
 
-void WFSearch::setRanges(ResultBlock& block, const std::vector<Kept>& kept)
+std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<ResultBlock> previous,
+                                                             const std::vector<WFSItemRef>& items,
+                                                             const std::vector<Kept>& kept,
+                                                             const std::vector<plat::text::Utf16Range>& ranges) const
 {
-    // The ranges are placed once every result is in: before, the block could
-    // still move them.
-    for (std::size_t index = 0; index < kept.size(); ++index) {
-        block.results[index].setMatchRanges(block.ranges.data() + kept[index].rangesAt, kept[index].nameRanges,
-                                            kept[index].titleRanges);
+    auto block = blockFor(std::move(previous), kept.size(), ranges.size());
+    block->ranges.assign(ranges.begin(), ranges.end());
+    for (const Kept& entry : kept) {
+        block->results.emplace_back(items[entry.itemIndex]).setScore(entry.score);
+        block->results.back().setMatchRanges(block->ranges.data() + entry.rangesAt, entry.nameRanges,
+                                             entry.titleRanges);
     }
+    return block;
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

@@ -68,35 +68,42 @@ private:
         std::vector<WFSearchResult> results;
         std::vector<plat::text::Utf16Range> ranges;
     };
-    // An item that stays in the results, beside its result in the block.
+    // An item that stays in the results: where it is in the list, how it fared,
+    // its rank by name and title, and where its ranges start in the keystroke's
+    // list of ranges.
     struct Kept {
         const WFSearchFolding::FoldedItem* folded;
+        std::uint32_t itemIndex = 0;
         std::uint32_t rangesAt = 0;
+        std::int64_t score = 0;
+        std::uint32_t sortRank = 0;
         std::uint8_t nameRanges = 0;
         std::uint8_t titleRanges = 0;
         bool isRecommended = false;
         int claim = -1; // index of the prefix query that claims it, or -1
     };
     // The block of the last keystroke when nothing else holds its results, else
-    // a new one.
-    std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous) const;
-    // Adds `item`'s result to `block`, its ranges after the others.
-    Kept addResult(ResultBlock& block, const WFSItemRef& item, const WFSearchFolding::FoldedItem& folded,
-                   const WFSearchMatcher::Outcome& outcome) const;
-    static void setRanges(ResultBlock& block, const std::vector<Kept>& kept);
+    // a new one; room for `results` results and `ranges` ranges, and no more.
+    std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
+                                          std::size_t ranges) const;
+    // Notes the ranges of the matched characters of `outcome` after the others
+    // in `ranges`, while the folded item is at hand.
+    Kept keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
+              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const;
+    // The results of the kept items, in their order, with their ranges.
+    std::shared_ptr<ResultBlock> makeResults(std::shared_ptr<ResultBlock> previous, const std::vector<WFSItemRef>& items,
+                                             const std::vector<Kept>& kept,
+                                             const std::vector<plat::text::Utf16Range>& ranges) const;
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
                                                                        const std::string& value) const;
     WFSItemRef mappedItem(const std::string& query) const;
-    // A result with the folded name and title it is ordered by.
-    struct Scored {
-        WFSearchResultRef result;
-        const WFSearchFolding::FoldedItem* folded;
-    };
-    // Score descending, then application name and title, each localized and
-    // case-insensitive; stable. The folded items' ranks must be current.
-    static void sortByResultsSortDescriptors(std::vector<Scored>& results);
+    // Sorts indexes into `kept` by score descending, then application name and
+    // title, each localized and case-insensitive; stable. The folded items' ranks
+    // must be current.
+    static void sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept,
+                                             const ResultBlock& block);
     void itemTitleDidChange(const plat::Notification& notification);
 
     bool mismatchesAllowed_ = true;

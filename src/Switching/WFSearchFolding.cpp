@@ -13,14 +13,15 @@ constexpr std::uint32_t kNoSlot = UINT32_MAX;
 // A slot no list has held for this many searches may be dropped.
 constexpr std::uint32_t kUnlistedSearches = 4;
 constexpr std::uint8_t kLongLength = 255;
+constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
-std::size_t hashOf(const WFSItem* address)
+// The first place to look for `address` in an index of `size` entries (a power
+// of two): the top bits of a multiplicative hash, which depend on every bit of
+// the address, so objects laid out at even strides still spread evenly.
+std::size_t placeOf(const WFSItem* address, std::size_t size)
 {
-    // Objects sit at multiples of their alignment: mix the bits that vary.
-    auto bits = reinterpret_cast<std::uintptr_t>(address);
-    bits ^= bits >> 17;
-    bits *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(bits ^ (bits >> 29));
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(bits >> (64 - std::countr_zero(size)));
 }
 
 } // namespace
@@ -42,7 +43,11 @@ void WFSearchFolding::clear()
 void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
 {
     std::string locale = plat::text::currentLocale();
-    if (!keys_ || keys_->locale() != locale) {
+    // Elements hold keys below kUnkeyed: when most are handed out, the keys
+    // start over and every item is folded again. Only a list that alone holds
+    // more distinct characters than there are keys has characters that find
+    // nothing.
+    if (!keys_ || keys_->locale() != locale || keys_->keyCount() > kRestartKeys) {
         keys_.emplace(std::move(locale));
         clear();
     }
@@ -120,7 +125,7 @@ std::uint32_t WFSearchFolding::findSlot(const WFSItem* address) const
     if (index_.empty())
         return kNoSlot;
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t at = hashOf(address) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = placeOf(address, index_.size());; at = (at + 1) & mask) {
         const std::uint32_t entry = index_[at];
         if (entry == 0)
             return kNoSlot;
@@ -134,7 +139,7 @@ void WFSearchFolding::insertSlot(std::uint32_t slot)
     if (2 * (indexed_ + 1) > index_.size())
         rebuildIndex(std::max<std::size_t>(64, 2 * index_.size()));
     const std::size_t mask = index_.size() - 1;
-    std::size_t at = hashOf(slots_[slot].address) & mask;
+    std::size_t at = placeOf(slots_[slot].address, index_.size());
     while (index_[at] != 0)
         at = (at + 1) & mask;
     index_[at] = slot + 1;
@@ -158,7 +163,7 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
     std::vector<std::uint32_t> keys;
     keys.reserve(characters_.size());
     for (const auto& character : characters_)
-        keys.push_back(character.key);
+        keys.push_back(character.key < WFSearchMatcher::Element::kUnkeyed ? character.key : UINT32_MAX);
     return keys;
 }
 
@@ -240,10 +245,10 @@ void WFSearchFolding::utf16EndsOf(const FoldedItem& folded, std::size_t count,
     }
 }
 
-void WFSearchFolding::rankForSorting()
+bool WFSearchFolding::rankForSorting()
 {
     if (!ranksStale_)
-        return;
+        return false;
     // Names repeat across an application's windows: they are ordered once each.
     std::vector<std::uint32_t> byName(nameSortKeys_.size());
     for (std::uint32_t index = 0; index < byName.size(); ++index)
@@ -297,6 +302,7 @@ void WFSearchFolding::rankForSorting()
         }
     }
     ranksStale_ = false;
+    return true;
 }
 
 std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
@@ -332,8 +338,8 @@ void WFSearchFolding::fold(FoldedItem& folded, const WFSItemRef& item)
             kind = Kind::Space;
         else if (character.text == "." || character.text == "-" || character.text == "_" || character.text == "/")
             kind = Kind::TitleWordBreak;
-        foldedElements_.emplace_back(character.key, kind);
-        folded.keyMask |= maskBit(character.key);
+        const auto& element = foldedElements_.emplace_back(character.key, kind);
+        folded.keyMask |= maskBit(element.key());
         const std::size_t length = index == separator ? 0 : character.range.length;
         unitLong = unitLong && (index == separator || length == 1);
         if (length < kLongLength) {

@@ -85,8 +85,9 @@ public:
     // the sort keys once per change of the list's names and titles, so ordering a
     // keystroke's results compares two integers per pair instead of strings
     // spread over the heap. Reads the titles of items whose title key prefixes
-    // tie: call it while the list's items live.
-    void rankForSorting();
+    // tie: call it while the list's items live. Answers whether any rank was
+    // worked out again.
+    bool rankForSorting();
 
 private:
     void clear();

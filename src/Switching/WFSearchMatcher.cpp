@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 WFSearchMatcher::WFSearchMatcher()
 {
@@ -20,32 +25,22 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     auto q = [&](int j) { return query[static_cast<std::size_t>(j - 1)]; };
     auto e = [&](int i) -> const Element& { return elements[static_cast<std::size_t>(i - 1)]; };
 
-    // One bit per query key (modulo 64): an element whose bit is clear equals no
-    // query character.
-    std::uint64_t queryBits = 0;
-    for (int j = 1; j <= m; ++j)
-        queryBits |= std::uint64_t(1) << (q(j) % 64);
+    prepare(query.first(static_cast<std::size_t>(m)));
 
     // A column of mismatches equals the column before: the cell to the left
     // never falls more than one below the cell above it, so it beats both the
     // diagonal (less two) and the cell above (less one). It is not written; it
-    // reads the column it equals, and no cell of it is a diagonal step. One pass
-    // without branches notes which column each reads and lists the others.
+    // reads the last column written before it, and no cell of it is a diagonal
+    // step. Only the columns whose element equals a query character are listed.
     std::array<std::uint8_t, kMaxElements> written;
-    int writtenCount = 0;
-    std::uint8_t last = 0;
-    for (int i = 1; i <= n; ++i) {
-        const bool mayMatch = (queryBits >> (e(i).key() % 64)) & 1;
-        last = mayMatch ? static_cast<std::uint8_t>(i) : last;
-        stored_[static_cast<std::size_t>(i)] = last;
-        written[static_cast<std::size_t>(writtenCount)] = static_cast<std::uint8_t>(i);
-        writtenCount += mayMatch;
-    }
+    const int writtenCount = listColumnsToWrite(elements.first(static_cast<std::size_t>(n)), written);
+    // The column that holds column i's cells, for the w-th listed column at or
+    // before it (w < 0: none, column 0).
+    auto storedAt = [&](int w) { return w < 0 ? std::size_t(0) : std::size_t(written[static_cast<std::size_t>(w)]); };
 
     for (int w = 0; w < writtenCount; ++w) {
         const int i = written[static_cast<std::size_t>(w)];
-        const std::uint32_t key = e(i).key();
-        const std::size_t previousColumn = stored_[static_cast<std::size_t>(i - 1)];
+        const std::size_t previousColumn = storedAt(w - 1);
         const auto& previous = scores_[previousColumn];
         // A column read through another holds no diagonal step: column 0's chains
         // (all 0) stand for it.
@@ -60,46 +55,61 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
             columnBonus = 4; // the title's first character
         else if (i > N + 2 && e(i - 1).kind() != Kind::Other)
             columnBonus = 3; // a word start inside the title
+        // A row that differs from the element takes the cell to the left or the
+        // one above less one (the diagonal less two never wins, see above); the
+        // rows that match are handled one by one.
         std::int32_t up = column[0];
-        for (int j = 1; j <= m; ++j) {
-            const auto r = static_cast<std::size_t>(j);
-            const std::int32_t left = previous[r];
-            const std::int32_t diagonal = previous[r - 1];
-            std::int32_t candidate;
-            if (q(j) != key) {
-                candidate = diagonal - 2;
-            } else {
-                // The first query character on the name's first character earns
-                // most; the chain ending just before this cell adds its length
-                // (nothing in row 1 or column 1, whose diagonal is row or column 0).
-                std::int32_t bonus = (i == 1 && j == 1 ? 5 : columnBonus) + previousChains[r - 1];
-                // Look ahead along the diagonal while the characters keep agreeing.
-                for (int k = 1; j + k <= m && i + k <= n && q(j + k) == e(i + k).key(); ++k)
-                    ++bonus;
-                candidate = diagonal + bonus;
+        int j = 1;
+        auto differingUpTo = [&](int end) {
+            for (; j < end; ++j) {
+                const auto r = static_cast<std::size_t>(j);
+                up = std::max(previous[r], up - 1);
+                column[r] = up;
+                chains[r] = 0;
             }
-            const std::int32_t score = std::max(candidate, std::max(left, up - 1));
+        };
+        for (std::uint32_t rows = queryRows_[e(i).key()]; rows != 0; rows &= rows - 1) {
+            differingUpTo(std::countr_zero(rows));
+            const auto r = static_cast<std::size_t>(j);
+            // The first query character on the name's first character earns
+            // most; the chain ending just before this cell adds its length
+            // (nothing in row 1 or column 1, whose diagonal is row or column 0).
+            std::int32_t bonus = (i == 1 && j == 1 ? 5 : columnBonus) + previousChains[r - 1];
+            // Look ahead along the diagonal while the characters keep agreeing.
+            for (int k = 1; j + k <= m && i + k <= n && q(j + k) == e(i + k).key(); ++k)
+                ++bonus;
+            const std::int32_t candidate = previous[r - 1] + bonus;
+            const std::int32_t score = std::max(candidate, std::max(previous[r], up - 1));
             column[r] = score;
             chains[r] = candidate == score ? static_cast<std::uint8_t>(previousChains[r - 1] + 1) : 0;
             up = score;
+            ++j;
         }
+        differingUpTo(m + 1);
     }
 
-    // A cell as the tables hold it, through the column it was stored in.
-    auto cell = [&](int i, int j) { return scores_[stored_[static_cast<std::size_t>(i)]][static_cast<std::size_t>(j)]; };
+    // The walk back keeps w at the last listed column at or before i.
+    int w = writtenCount - 1;
     Outcome outcome;
-    outcome.score = cell(n, m);
+    outcome.score = scores_[storedAt(w)][static_cast<std::size_t>(m)];
     int j = m;
     int i = n;
     while (j > 0 && i > 0) {
-        const std::int32_t score = cell(i, j);
-        if (cell(i, j - 1) - 1 == score) {
+        const auto& column = scores_[storedAt(w)];
+        const auto r = static_cast<std::size_t>(j);
+        const std::int32_t score = column[r];
+        if (column[r - 1] - 1 == score) {
             --j;
             ++outcome.mismatches;
-        } else if (cell(i - 1, j) == score) {
+        } else if (storedAt(w) != std::size_t(i)) {
+            // A column of mismatches holds the values of the column it reads, as
+            // does every column between: the walk goes left through all of them.
+            i = static_cast<int>(storedAt(w));
+        } else if (scores_[storedAt(w - 1)][r] == score) {
             --i;
+            --w;
         } else {
-            if (score <= cell(i - 1, j - 1))
+            if (score <= scores_[storedAt(w - 1)][r - 1])
                 ++outcome.mismatches;
             else if (i <= N)
                 outcome.nameMatches.push_back(i - 1);
@@ -107,6 +117,7 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
                 outcome.titleMatches.push_back(i - N - 2);
             --j;
             --i;
+            --w;
         }
     }
     if (i == 0)
@@ -115,6 +126,73 @@ WFSearchMatcher::Outcome WFSearchMatcher::match(std::span<const std::uint32_t> q
     if ((!mismatchesAllowed && outcome.mismatches >= 1) || (mismatchesAllowed && outcome.mismatches >= 2))
         outcome.score = kRejectedScore;
     return outcome;
+}
+
+void WFSearchMatcher::prepare(std::span<const std::uint32_t> query)
+{
+    // Every item of a keystroke is matched against the same query.
+    if (std::equal(query.begin(), query.end(), preparedQuery_.begin(), preparedQuery_.end()))
+        return;
+    for (std::uint32_t key : preparedQuery_) {
+        if (key < Element::kUnkeyed)
+            queryRows_[key] = 0;
+    }
+    preparedQuery_.assign(query.begin(), query.end());
+    // The rows each key matches; keys the elements cannot hold match none.
+    distinctKeyCount_ = 0;
+    for (std::size_t j = 1; j <= query.size(); ++j) {
+        const std::uint32_t key = query[j - 1];
+        if (key >= Element::kUnkeyed)
+            continue;
+        if (key >= queryRows_.size())
+            queryRows_.resize(std::size_t(key) + 1, 0);
+        if (queryRows_[key] == 0) {
+            if (distinctKeyCount_ < distinctKeys_.size())
+                distinctKeys_[distinctKeyCount_] = static_cast<std::uint16_t>(key);
+            ++distinctKeyCount_;
+        }
+        queryRows_[key] |= std::uint32_t(1) << j;
+    }
+}
+
+int WFSearchMatcher::listColumnsToWrite(std::span<const Element> elements,
+                                        std::array<std::uint8_t, kMaxElements>& written) const
+{
+    // One bit per element (from 0) that equals a query character.
+    std::array<std::uint64_t, 2> equal{};
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Eight elements at a time against each distinct query key, when there are
+    // few enough of them to beat a lookup per element.
+    const bool fewKeys = distinctKeyCount_ <= distinctKeys_.size();
+    const std::size_t keyCount = std::min(distinctKeyCount_, distinctKeys_.size());
+    __m128i keys[8];
+    for (std::size_t k = 0; k < keyCount; ++k)
+        keys[k] = _mm_set1_epi16(static_cast<short>(distinctKeys_[k]));
+    if (fewKeys) {
+        for (; at + 8 <= elements.size(); at += 8) {
+            // The key sits above the kind's two bits.
+            const __m128i values =
+                _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(elements.data() + at)), 2);
+            __m128i hits = _mm_setzero_si128();
+            for (std::size_t k = 0; k < keyCount; ++k)
+                hits = _mm_or_si128(hits, _mm_cmpeq_epi16(values, keys[k]));
+            const auto bits = static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(hits, _mm_setzero_si128())));
+            equal[at / 64] |= bits << (at % 64);
+        }
+    }
+#endif
+    for (; at < elements.size(); ++at) {
+        const std::uint32_t key = elements[at].key();
+        const std::uint64_t hit = key < queryRows_.size() && queryRows_[key] != 0;
+        equal[at / 64] |= hit << (at % 64);
+    }
+    int count = 0;
+    for (std::size_t word = 0; word < equal.size(); ++word) {
+        for (std::uint64_t bits = equal[word]; bits != 0; bits &= bits - 1)
+            written[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(64 * word + std::countr_zero(bits) + 1);
+    }
+    return count;
 }
 
 bool WFSearchMatcher::mayAccept(std::span<const std::uint32_t> query, std::span<const Element> elements,

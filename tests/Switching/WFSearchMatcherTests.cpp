@@ -167,37 +167,45 @@ TEST(WFSearchMatcher, ReusedTablesGiveTheSameAnswerAfterLongerMatches)
     EXPECT_EQ(longer.elements.size(), static_cast<size_t>(WFSearchMatcher::kMaxElements));
 }
 
-// Random queries and items over a small alphabet, spaces and word breaks
-// included: the matcher agrees with the plain alignment, and its quick test turns
-// away only items the alignment rejects (and a good share of them).
+// Random queries and items, spaces and word breaks included: the matcher agrees
+// with the plain alignment, and its quick test turns away only items the
+// alignment rejects (and a good share of them). A small alphabet makes many
+// near matches; a larger one gives queries of many distinct characters against
+// items as long as the table.
 TEST(WFSearchMatcher, AgreesWithThePlainAlignmentAndTheQuickTest)
 {
+    struct Kind {
+        std::string alphabet;
+        std::size_t longestName, longestTitle, longestQuery;
+        int rounds;
+    };
     std::uint32_t seed = 7;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    auto text = [&](std::size_t length) {
-        static const char alphabet[] = "abcde .";
-        std::string s;
-        for (std::size_t index = 0; index < length; ++index)
-            s += alphabet[next() % 7];
-        return s;
-    };
     WFSearchMatcher matcher;
-    int turnedAway = 0;
-    for (int round = 0; round < 3000; ++round) {
-        const auto candidate = item(text(1 + next() % 6), text(next() % 12));
-        const auto query = keys(text(1 + next() % 6));
-        for (bool allowed : {false, true}) {
-            const auto expected = plainAlignment(query, candidate, allowed);
-            const auto outcome = matcher.match(query, candidate.elements, candidate.nameCount, allowed);
-            ASSERT_EQ(outcome.score, expected.score) << round;
-            ASSERT_EQ(outcome.mismatches, expected.mismatches) << round;
-            ASSERT_EQ(positions(outcome.nameMatches), positions(expected.nameMatches)) << round;
-            ASSERT_EQ(positions(outcome.titleMatches), positions(expected.titleMatches)) << round;
-            if (!WFSearchMatcher::mayAccept(query, candidate.elements, allowed)) {
-                ++turnedAway;
-                EXPECT_EQ(outcome.score, WFSearchMatcher::kRejectedScore) << round;
+    for (const Kind& kind : {Kind{"abcde .", 6, 12, 6, 3000}, Kind{"abcdefghijklmn .-", 20, 90, 20, 600}}) {
+        auto text = [&](std::size_t length) {
+            std::string s;
+            for (std::size_t index = 0; index < length; ++index)
+                s += kind.alphabet[next() % kind.alphabet.size()];
+            return s;
+        };
+        int turnedAway = 0;
+        for (int round = 0; round < kind.rounds; ++round) {
+            const auto candidate = item(text(1 + next() % kind.longestName), text(next() % kind.longestTitle));
+            const auto query = keys(text(1 + next() % kind.longestQuery));
+            for (bool allowed : {false, true}) {
+                const auto expected = plainAlignment(query, candidate, allowed);
+                const auto outcome = matcher.match(query, candidate.elements, candidate.nameCount, allowed);
+                ASSERT_EQ(outcome.score, expected.score) << kind.alphabet << " " << round;
+                ASSERT_EQ(outcome.mismatches, expected.mismatches) << kind.alphabet << " " << round;
+                ASSERT_EQ(positions(outcome.nameMatches), positions(expected.nameMatches)) << kind.alphabet << " " << round;
+                ASSERT_EQ(positions(outcome.titleMatches), positions(expected.titleMatches)) << kind.alphabet << " " << round;
+                if (!WFSearchMatcher::mayAccept(query, candidate.elements, allowed)) {
+                    ++turnedAway;
+                    EXPECT_EQ(outcome.score, WFSearchMatcher::kRejectedScore) << round;
+                }
             }
         }
+        EXPECT_GT(turnedAway, kind.rounds / 6) << kind.alphabet;
     }
-    EXPECT_GT(turnedAway, 500);
 }

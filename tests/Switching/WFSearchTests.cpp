@@ -237,6 +237,44 @@ TEST_F(SearchTest, RangesFollowCharactersOfManyUnits)
     EXPECT_EQ(listed(result->itemTitleMatchRanges()), (std::vector<Utf16Range>{{301, 1}, {0, 301}}));
 }
 
+// Keys for characters are handed out as characters are seen: lists with many
+// distinct characters, one after the other, are all found by any of them.
+TEST_F(SearchTest, FindsItemsOfListsWithManyDistinctCharacters)
+{
+    auto editor = launch("Editor");
+    // Ideographs from U+4E00 on, 90 new ones per title.
+    char32_t next = 0x4E00;
+    auto windows = [&](int count) {
+        std::vector<WFSItemRef> items;
+        for (int index = 0; index < count; ++index) {
+            std::string title;
+            for (int character = 0; character < 90; ++character)
+                title += plat::text::fromCodePoint(next++);
+            items.push_back(window(editor, title));
+        }
+        return items;
+    };
+    auto firstOf = [](const WFSItemRef& item) { return plat::text::composedCharacters(item->title()).front().text; };
+    const auto first = windows(140);
+    const auto second = windows(140);
+
+    WFSearch search;
+    search.setMismatchesAllowed(false);
+    const std::vector<std::pair<WFSItemRef, const std::vector<WFSItemRef>*>> searches{
+        {first.back(), &first}, {second.front(), &second}, {second.back(), &second}, {first.back(), &first}};
+    for (const auto& [item, items] : searches) {
+        search.setQuery(firstOf(item), *items);
+        EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {item}}})) << firstOf(item);
+    }
+
+    // Both lists at once hold more distinct characters than there are keys; the
+    // query's own characters are keyed first and still find their items.
+    std::vector<WFSItemRef> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    search.setQuery(firstOf(second.back()), both);
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {second.back()}}}));
+}
+
 // A tab group shows its active window's title: the search follows a switch of
 // tab and a rename of the active tab between keystrokes.
 TEST_F(SearchTest, FollowsTheActiveTabOfATabGroup)

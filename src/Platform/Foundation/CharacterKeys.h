@@ -32,6 +32,8 @@ public:
     explicit CharacterKeys(std::string locale);
 
     const std::string& locale() const { return locale_; }
+    // How many keys have been handed out: keys run from 0 to keyCount() - 1.
+    std::size_t keyCount() const { return foldedKeys_.size(); }
 
     // Appends the first `limit` composed characters of `text` to `characters`.
     void split(std::string_view text, std::size_t limit, std::vector<Character>& characters);
