@@ -108,9 +108,9 @@ ax::Pid Desktop::launch(ApplicationSpec spec)
     ElementSpec element;
     element.role = ax::NSAccessibilityApplicationRole;
     application.element = addNodeLocked(pid, NodeKind::Application, 0, 0, std::move(element));
-    applications_.emplace(pid, std::move(application));
+    auto& launched = applications_.emplace(pid, std::move(application)).first->second;
     launchOrder_.push_back(pid);
-    recordShownSpacesLocked();
+    recordShownSpacesLocked(launched);
     announceLocked(pid, ui::WorkspaceDidLaunchApplicationNotification);
     return pid;
 }
@@ -873,17 +873,20 @@ std::optional<ax::Error> Desktop::faultLocked(ax::Pid pid, ElementId element, Fa
 
 void Desktop::recordShownSpacesLocked()
 {
-    for (const DisplaySpec& display : displays_) {
-        for (auto& [pid, application] : applications_)
-            application.shownSpaces.insert(display.currentSpace);
-    }
+    for (auto& [pid, application] : applications_)
+        recordShownSpacesLocked(application);
+}
+
+void Desktop::recordShownSpacesLocked(Application& application)
+{
+    for (const DisplaySpec& display : displays_)
+        application.shownSpaces.insert(display.currentSpace);
 }
 
 bool Desktop::isListedLocked(Application& application, Window& window)
 {
     if (!application.listsOnlyShownWindows || window.shown)
         return true;
-    recordShownSpacesLocked();
     const auto& spaces = window.info.spaces;
     bool onShownSpace = spaces.empty() || std::any_of(spaces.begin(), spaces.end(), [&](SpaceId space) {
                             return application.shownSpaces.count(space) > 0;

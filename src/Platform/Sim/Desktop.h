@@ -482,8 +482,11 @@ private:
     // Picks the main and focused window again after a change, announcing changes.
     void updateMainWindowLocked(Application& application, WindowNumber preferred);
     void emitLocked(ElementId target, const std::string& notification);
-    // Adds the spaces the displays show now to every application's shown spaces.
+    // Adds the spaces the displays show now to every application's shown spaces;
+    // every change of what a display shows calls it, so a launch records only the
+    // new application's.
     void recordShownSpacesLocked();
+    void recordShownSpacesLocked(Application& application);
     // Whether the application's windows attribute lists the window.
     bool isListedLocked(Application& application, Window& window);
     const DisplaySpec* displayLocked(DisplayId display) const;

@@ -52,6 +52,7 @@ void Desktop::setDisplaysLocked(std::vector<DisplaySpec> displays)
     stack_.screenChanged();
     activeDisplay_ = displays_.front().identifier;
     hiddenSpaces_.clear();
+    recordShownSpacesLocked();
 }
 
 std::vector<DisplaySpec> Desktop::displays() const
@@ -91,8 +92,10 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
     }
     display->spaces.push_back(space);
     stack_.screenChanged();
-    if (!display->currentSpace)
+    if (!display->currentSpace) {
         display->currentSpace = space.id;
+        recordShownSpacesLocked();
+    }
     return space.id;
 }
 
@@ -548,8 +551,10 @@ void Desktop::ensureSpaceLocked(SpaceId space)
     DisplaySpec& first = displays_.front();
     first.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeDesktop});
     stack_.screenChanged();
-    if (!first.currentSpace)
+    if (!first.currentSpace) {
         first.currentSpace = space;
+        recordShownSpacesLocked();
+    }
 }
 
 void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)
