@@ -394,6 +394,17 @@ std::vector<ApplicationInfo> Desktop::applications() const
     return result;
 }
 
+std::vector<ax::Pid> Desktop::runningProcesses() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<ax::Pid> result;
+    for (ax::Pid pid : launchOrder_) {
+        if (!applications_.at(pid).info.terminated)
+            result.push_back(pid);
+    }
+    return result;
+}
+
 std::optional<ApplicationInfo> Desktop::application(ax::Pid pid) const
 {
     std::lock_guard lock(mutex_);
@@ -454,7 +465,7 @@ WindowNumber Desktop::openWindowLocked(Application& application, WindowSpec spec
     ElementId windowElementId = window.info.element;
     setSpacesLocked(window, std::move(spaces));
     windows_.emplace(number, std::move(window));
-    stack_.putInFront(number);
+    stack_.add(number);
     auto& order = application.info.windows;
     order.insert(order.begin(), number);
     emitLocked(windowElementId, ax::NSAccessibilityWindowCreatedNotification);

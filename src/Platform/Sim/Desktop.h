@@ -201,6 +201,7 @@ public:
     // change to the running application's observers.
     void setActivationPolicy(ax::Pid pid, ActivationPolicy policy);
     std::vector<ApplicationInfo> applications() const; // launch order, terminated ones excluded
+    std::vector<ax::Pid> runningProcesses() const;     // the same, without copying their records
     std::optional<ApplicationInfo> application(ax::Pid pid) const;
     // Reads one field of an application's record without copying the record
     // (`absent` for an unknown application), as cheaply as the platform answers.
@@ -501,7 +502,11 @@ private:
     void announceIfActiveSpaceChangedLocked(SpaceId before);
     bool isOnScreenLocked(const WindowInfo& info) const;
     std::vector<WindowNumber> windowNumbersLocked(unsigned options, WindowNumber relativeToWindow) const;
-    const std::vector<WindowNumber>& windowOrderLocked() const { return stack_.frontToBack(); }
+    std::vector<WindowNumber> windowOrderLocked() const
+    {
+        const auto& backToFront = stack_.backToFront();
+        return {backToFront.rbegin(), backToFront.rend()};
+    }
     WindowInfo infoLocked(const Window& window) const;
     plat::Value describeWindowLocked(const Window& window) const;
     // Sets the application framework's screens and mouse location from the desktop (mutex_ not held).

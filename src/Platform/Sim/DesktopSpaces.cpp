@@ -471,23 +471,28 @@ std::vector<WindowNumber> Desktop::windowNumbersLocked(unsigned options, WindowN
     const bool onScreenOnly = above || below || (options & ws::kCGWindowListOptionOnScreenOnly);
     if (!onScreenOnly)
         return windowOrderLocked();
-    if (!above && !below)
-        return stack_.onScreenFrontToBack();
-    if (stack_.indexOf(relativeToWindow) < 0)
-        return {};
+    if (!above && !below) {
+        const auto& onScreen = stack_.onScreenBackToFront();
+        return {onScreen.rbegin(), onScreen.rend()};
+    }
     // An on-screen relative window has its place among the on-screen windows; an
     // off-screen one only in the whole stack, whose windows are then filtered.
+    // Indices count from the back: the windows below one come before it.
     const std::ptrdiff_t onScreenIndex = stack_.onScreenIndexOf(relativeToWindow);
     const bool relativeOnScreen = onScreenIndex >= 0;
-    const std::vector<WindowNumber>& order = relativeOnScreen ? stack_.onScreenFrontToBack() : windowOrderLocked();
-    const auto relative = static_cast<std::size_t>(relativeOnScreen ? onScreenIndex : stack_.indexOf(relativeToWindow));
-    std::size_t begin = 0, end = order.size();
-    if (above && !below)
+    const std::ptrdiff_t index = relativeOnScreen ? onScreenIndex : stack_.indexOf(relativeToWindow);
+    if (index < 0)
+        return {};
+    const std::vector<WindowNumber>& order = relativeOnScreen ? stack_.onScreenBackToFront() : stack_.backToFront();
+    const auto relative = static_cast<std::size_t>(index);
+    std::size_t begin = 0, end = order.size(); // back to front
+    if (below && !above)
         end = relative + (including ? 1 : 0);
-    else if (below && !above)
+    else if (above && !below)
         begin = relative + (including ? 0 : 1);
     std::vector<WindowNumber> result;
-    for (std::size_t i = begin; i < end; ++i) {
+    result.reserve(end - std::min(begin, end));
+    for (std::size_t i = end; i-- > begin;) { // front to back
         if (i == relative && !including)
             continue;
         if (!relativeOnScreen && !isOnScreenLocked(windows_.at(order[i]).info))
