@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -521,10 +522,11 @@ private:
                                          const std::string& name);
 
     mutable std::mutex mutex_;
-    std::map<ElementId, Node> nodes_;
+    // Looked up on every accessibility call and window read, never walked in order.
+    std::unordered_map<ElementId, Node> nodes_;
     std::map<ax::Pid, Application> applications_;
     std::vector<ax::Pid> launchOrder_;
-    std::map<WindowNumber, Window> windows_;
+    std::unordered_map<WindowNumber, Window> windows_;
     std::vector<std::weak_ptr<SimulatedObserver>> observers_;
     std::vector<Fault> faults_;
     std::set<ax::Pid> hung_;

@@ -490,14 +490,18 @@ std::vector<WindowNumber> Desktop::windowNumbersLocked(unsigned options, WindowN
         end = relative + (including ? 1 : 0);
     else if (above && !below)
         begin = relative + (including ? 0 : 1);
+    const auto at = [&](std::size_t index) { return order.begin() + static_cast<std::ptrdiff_t>(index); };
+    if (relativeOnScreen) {
+        // A slice of the on-screen windows, front to back, without the window itself unless asked.
+        std::vector<WindowNumber> result(std::make_reverse_iterator(at(end)), std::make_reverse_iterator(at(begin)));
+        if (!including && relative >= begin && relative < end)
+            result.erase(result.begin() + static_cast<std::ptrdiff_t>(end - 1 - relative));
+        return result;
+    }
     std::vector<WindowNumber> result;
-    result.reserve(end - std::min(begin, end));
     for (std::size_t i = end; i-- > begin;) { // front to back
-        if (i == relative && !including)
-            continue;
-        if (!relativeOnScreen && !isOnScreenLocked(windows_.at(order[i]).info))
-            continue;
-        result.push_back(order[i]);
+        if (i != relative && isOnScreenLocked(windows_.at(order[i]).info))
+            result.push_back(order[i]);
     }
     return result;
 }
@@ -617,13 +621,16 @@ plat::Value Desktop::describeWindowLocked(const Window& window) const
     const WindowInfo& info = window.info;
     auto application = applications_.find(info.pid);
     std::string owner = application == applications_.end() ? std::string() : application->second.info.localizedName;
-    return plat::Value::Dictionary{{ws::kCGWindowNumber, static_cast<std::int64_t>(info.number)},
-                                   {ws::kCGWindowOwnerPID, info.pid},
-                                   {ws::kCGWindowOwnerName, owner},
-                                   {ws::kCGWindowName, info.title},
-                                   {ws::kCGWindowBounds, ws::rectDictionary(info.frame)},
-                                   {ws::kCGWindowIsOnscreen, isOnScreenLocked(info)},
-                                   {ws::kCGWindowLayer, info.layer}};
+    // Built entry by entry: a list of entries would be copied into the dictionary.
+    plat::Value::Dictionary description;
+    description.emplace(ws::kCGWindowNumber, static_cast<std::int64_t>(info.number));
+    description.emplace(ws::kCGWindowOwnerPID, info.pid);
+    description.emplace(ws::kCGWindowOwnerName, std::move(owner));
+    description.emplace(ws::kCGWindowName, info.title);
+    description.emplace(ws::kCGWindowBounds, ws::rectDictionary(info.frame));
+    description.emplace(ws::kCGWindowIsOnscreen, isOnScreenLocked(info));
+    description.emplace(ws::kCGWindowLayer, info.layer);
+    return description;
 }
 
 void Desktop::recordSpaceCallLocked(const std::string& function, std::string target)

@@ -175,10 +175,12 @@ bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
     std::optional<std::size_t> lastSibling;
     {
         // The snapshot is let go before the move, which then changes the group in place.
+        // An application's items are few: comparing with each is cheaper than a lookup per slot.
+        const std::vector<const WFSItem*>& siblingItems = siblings->second;
         auto items = groups_[groupIndex]->itemsSnapshot();
         for (std::size_t itemIndex = items->size(); itemIndex-- > 0 && !lastSibling;) {
-            auto found = whereabouts_.find((*items)[itemIndex].get());
-            if (found != whereabouts_.end() && found->second.processIdentifier == processIdentifier)
+            const WFSItem* candidate = (*items)[itemIndex].get();
+            if (std::find(siblingItems.begin(), siblingItems.end(), candidate) != siblingItems.end())
                 lastSibling = itemIndex;
         }
     }
