@@ -524,7 +524,7 @@ private:
     mutable std::mutex mutex_;
     // Looked up on every accessibility call and window read, never walked in order.
     std::unordered_map<ElementId, Node> nodes_;
-    std::map<ax::Pid, Application> applications_;
+    std::unordered_map<ax::Pid, Application> applications_;
     std::vector<ax::Pid> launchOrder_;
     std::unordered_map<WindowNumber, Window> windows_;
     std::vector<std::weak_ptr<SimulatedObserver>> observers_;
