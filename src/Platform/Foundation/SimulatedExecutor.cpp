@@ -1,5 +1,6 @@
 #include "Platform/Foundation/SimulatedExecutor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -59,15 +60,23 @@ void SimulatedExecutor::release(const LaneRef& lane)
 
 void SimulatedExecutor::addLane(const LaneRef& lane)
 {
-    // Lanes that are gone are forgotten; a new lane may reuse one's address.
-    std::erase_if(lanes_, [](const std::weak_ptr<Lane>& weak) { return weak.expired(); });
-    std::erase_if(entries_, [this](const auto& entry) {
-        if (!entry.second.lane.expired())
-            return false;
-        if (entry.second.key)
-            ready_.erase(*entry.second.key);
-        return true;
-    });
+    // Lanes that are gone are forgotten once the list has doubled since it was last
+    // swept (a sweep per lane would make a thousand lanes cost a million visits).
+    if (lanes_.size() >= 2 * lanesAfterSweep_) {
+        std::erase_if(lanes_, [](const std::weak_ptr<Lane>& weak) { return weak.expired(); });
+        std::erase_if(entries_, [this](const auto& entry) {
+            if (!entry.second.lane.expired())
+                return false;
+            if (entry.second.key)
+                ready_.erase(*entry.second.key);
+            return true;
+        });
+        lanesAfterSweep_ = std::max<std::size_t>(lanes_.size(), 16);
+    }
+    // A new lane may reuse the address of one that is gone: that one's place in the
+    // ready order goes with it.
+    if (auto gone = entries_.find(lane.get()); gone != entries_.end() && gone->second.key)
+        ready_.erase(*gone->second.key);
     lanes_.push_back(lane);
     entries_[lane.get()] = LaneEntry{lane, std::nullopt};
 }

@@ -56,6 +56,7 @@ private:
     LaneRef main_;
     std::map<QoS, LaneRef> globals_;
     std::vector<std::weak_ptr<Lane>> lanes_;
+    std::size_t lanesAfterSweep_ = 16;
 
     // Every lane with waiting tasks, ordered by its first task, so finding the next
     // task does not visit every lane. A key can be stale after a cancellation (the

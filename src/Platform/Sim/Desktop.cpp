@@ -108,9 +108,9 @@ ax::Pid Desktop::launch(ApplicationSpec spec)
     ElementSpec element;
     element.role = ax::NSAccessibilityApplicationRole;
     application.element = addNodeLocked(pid, NodeKind::Application, 0, 0, std::move(element));
-    applications_.emplace(pid, std::move(application));
+    auto& launched = applications_.emplace(pid, std::move(application)).first->second;
     launchOrder_.push_back(pid);
-    recordShownSpacesLocked();
+    recordShownSpacesLocked(launched);
     announceLocked(pid, ui::WorkspaceDidLaunchApplicationNotification);
     return pid;
 }
@@ -394,6 +394,17 @@ std::vector<ApplicationInfo> Desktop::applications() const
     return result;
 }
 
+std::vector<ax::Pid> Desktop::runningProcesses() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<ax::Pid> result;
+    for (ax::Pid pid : launchOrder_) {
+        if (!applications_.at(pid).info.terminated)
+            result.push_back(pid);
+    }
+    return result;
+}
+
 std::optional<ApplicationInfo> Desktop::application(ax::Pid pid) const
 {
     std::lock_guard lock(mutex_);
@@ -454,7 +465,7 @@ WindowNumber Desktop::openWindowLocked(Application& application, WindowSpec spec
     ElementId windowElementId = window.info.element;
     setSpacesLocked(window, std::move(spaces));
     windows_.emplace(number, std::move(window));
-    stack_.putInFront(number);
+    stack_.add(number);
     auto& order = application.info.windows;
     order.insert(order.begin(), number);
     emitLocked(windowElementId, ax::NSAccessibilityWindowCreatedNotification);
@@ -873,17 +884,20 @@ std::optional<ax::Error> Desktop::faultLocked(ax::Pid pid, ElementId element, Fa
 
 void Desktop::recordShownSpacesLocked()
 {
-    for (const DisplaySpec& display : displays_) {
-        for (auto& [pid, application] : applications_)
-            application.shownSpaces.insert(display.currentSpace);
-    }
+    for (auto& [pid, application] : applications_)
+        recordShownSpacesLocked(application);
+}
+
+void Desktop::recordShownSpacesLocked(Application& application)
+{
+    for (const DisplaySpec& display : displays_)
+        application.shownSpaces.insert(display.currentSpace);
 }
 
 bool Desktop::isListedLocked(Application& application, Window& window)
 {
     if (!application.listsOnlyShownWindows || window.shown)
         return true;
-    recordShownSpacesLocked();
     const auto& spaces = window.info.spaces;
     bool onShownSpace = spaces.empty() || std::any_of(spaces.begin(), spaces.end(), [&](SpaceId space) {
                             return application.shownSpaces.count(space) > 0;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -201,6 +202,7 @@ public:
     // change to the running application's observers.
     void setActivationPolicy(ax::Pid pid, ActivationPolicy policy);
     std::vector<ApplicationInfo> applications() const; // launch order, terminated ones excluded
+    std::vector<ax::Pid> runningProcesses() const;     // the same, without copying their records
     std::optional<ApplicationInfo> application(ax::Pid pid) const;
     // Reads one field of an application's record without copying the record
     // (`absent` for an unknown application), as cheaply as the platform answers.
@@ -482,8 +484,11 @@ private:
     // Picks the main and focused window again after a change, announcing changes.
     void updateMainWindowLocked(Application& application, WindowNumber preferred);
     void emitLocked(ElementId target, const std::string& notification);
-    // Adds the spaces the displays show now to every application's shown spaces.
+    // Adds the spaces the displays show now to every application's shown spaces;
+    // every change of what a display shows calls it, so a launch records only the
+    // new application's.
     void recordShownSpacesLocked();
+    void recordShownSpacesLocked(Application& application);
     // Whether the application's windows attribute lists the window.
     bool isListedLocked(Application& application, Window& window);
     const DisplaySpec* displayLocked(DisplayId display) const;
@@ -498,7 +503,11 @@ private:
     void announceIfActiveSpaceChangedLocked(SpaceId before);
     bool isOnScreenLocked(const WindowInfo& info) const;
     std::vector<WindowNumber> windowNumbersLocked(unsigned options, WindowNumber relativeToWindow) const;
-    const std::vector<WindowNumber>& windowOrderLocked() const { return stack_.frontToBack(); }
+    std::vector<WindowNumber> windowOrderLocked() const
+    {
+        const auto& backToFront = stack_.backToFront();
+        return {backToFront.rbegin(), backToFront.rend()};
+    }
     WindowInfo infoLocked(const Window& window) const;
     plat::Value describeWindowLocked(const Window& window) const;
     // Sets the application framework's screens and mouse location from the desktop (mutex_ not held).
@@ -513,10 +522,11 @@ private:
                                          const std::string& name);
 
     mutable std::mutex mutex_;
-    std::map<ElementId, Node> nodes_;
-    std::map<ax::Pid, Application> applications_;
+    // Looked up on every accessibility call and window read, never walked in order.
+    std::unordered_map<ElementId, Node> nodes_;
+    std::unordered_map<ax::Pid, Application> applications_;
     std::vector<ax::Pid> launchOrder_;
-    std::map<WindowNumber, Window> windows_;
+    std::unordered_map<WindowNumber, Window> windows_;
     std::vector<std::weak_ptr<SimulatedObserver>> observers_;
     std::vector<Fault> faults_;
     std::set<ax::Pid> hung_;

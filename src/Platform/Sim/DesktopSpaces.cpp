@@ -52,6 +52,7 @@ void Desktop::setDisplaysLocked(std::vector<DisplaySpec> displays)
     stack_.screenChanged();
     activeDisplay_ = displays_.front().identifier;
     hiddenSpaces_.clear();
+    recordShownSpacesLocked();
 }
 
 std::vector<DisplaySpec> Desktop::displays() const
@@ -91,8 +92,10 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
     }
     display->spaces.push_back(space);
     stack_.screenChanged();
-    if (!display->currentSpace)
+    if (!display->currentSpace) {
         display->currentSpace = space.id;
+        recordShownSpacesLocked();
+    }
     return space.id;
 }
 
@@ -468,28 +471,37 @@ std::vector<WindowNumber> Desktop::windowNumbersLocked(unsigned options, WindowN
     const bool onScreenOnly = above || below || (options & ws::kCGWindowListOptionOnScreenOnly);
     if (!onScreenOnly)
         return windowOrderLocked();
-    if (!above && !below)
-        return stack_.onScreenFrontToBack();
-    if (stack_.indexOf(relativeToWindow) < 0)
-        return {};
+    if (!above && !below) {
+        const auto& onScreen = stack_.onScreenBackToFront();
+        return {onScreen.rbegin(), onScreen.rend()};
+    }
     // An on-screen relative window has its place among the on-screen windows; an
     // off-screen one only in the whole stack, whose windows are then filtered.
+    // Indices count from the back: the windows below one come before it.
     const std::ptrdiff_t onScreenIndex = stack_.onScreenIndexOf(relativeToWindow);
     const bool relativeOnScreen = onScreenIndex >= 0;
-    const std::vector<WindowNumber>& order = relativeOnScreen ? stack_.onScreenFrontToBack() : windowOrderLocked();
-    const auto relative = static_cast<std::size_t>(relativeOnScreen ? onScreenIndex : stack_.indexOf(relativeToWindow));
-    std::size_t begin = 0, end = order.size();
-    if (above && !below)
+    const std::ptrdiff_t index = relativeOnScreen ? onScreenIndex : stack_.indexOf(relativeToWindow);
+    if (index < 0)
+        return {};
+    const std::vector<WindowNumber>& order = relativeOnScreen ? stack_.onScreenBackToFront() : stack_.backToFront();
+    const auto relative = static_cast<std::size_t>(index);
+    std::size_t begin = 0, end = order.size(); // back to front
+    if (below && !above)
         end = relative + (including ? 1 : 0);
-    else if (below && !above)
+    else if (above && !below)
         begin = relative + (including ? 0 : 1);
+    const auto at = [&](std::size_t index) { return order.begin() + static_cast<std::ptrdiff_t>(index); };
+    if (relativeOnScreen) {
+        // A slice of the on-screen windows, front to back, without the window itself unless asked.
+        std::vector<WindowNumber> result(std::make_reverse_iterator(at(end)), std::make_reverse_iterator(at(begin)));
+        if (!including && relative >= begin && relative < end)
+            result.erase(result.begin() + static_cast<std::ptrdiff_t>(end - 1 - relative));
+        return result;
+    }
     std::vector<WindowNumber> result;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (i == relative && !including)
-            continue;
-        if (!relativeOnScreen && !isOnScreenLocked(windows_.at(order[i]).info))
-            continue;
-        result.push_back(order[i]);
+    for (std::size_t i = end; i-- > begin;) { // front to back
+        if (i != relative && isOnScreenLocked(windows_.at(order[i]).info))
+            result.push_back(order[i]);
     }
     return result;
 }
@@ -548,8 +560,10 @@ void Desktop::ensureSpaceLocked(SpaceId space)
     DisplaySpec& first = displays_.front();
     first.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeDesktop});
     stack_.screenChanged();
-    if (!first.currentSpace)
+    if (!first.currentSpace) {
         first.currentSpace = space;
+        recordShownSpacesLocked();
+    }
 }
 
 void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)
@@ -607,13 +621,16 @@ plat::Value Desktop::describeWindowLocked(const Window& window) const
     const WindowInfo& info = window.info;
     auto application = applications_.find(info.pid);
     std::string owner = application == applications_.end() ? std::string() : application->second.info.localizedName;
-    return plat::Value::Dictionary{{ws::kCGWindowNumber, static_cast<std::int64_t>(info.number)},
-                                   {ws::kCGWindowOwnerPID, info.pid},
-                                   {ws::kCGWindowOwnerName, owner},
-                                   {ws::kCGWindowName, info.title},
-                                   {ws::kCGWindowBounds, ws::rectDictionary(info.frame)},
-                                   {ws::kCGWindowIsOnscreen, isOnScreenLocked(info)},
-                                   {ws::kCGWindowLayer, info.layer}};
+    // Built entry by entry: a list of entries would be copied into the dictionary.
+    plat::Value::Dictionary description;
+    description.emplace(ws::kCGWindowNumber, static_cast<std::int64_t>(info.number));
+    description.emplace(ws::kCGWindowOwnerPID, info.pid);
+    description.emplace(ws::kCGWindowOwnerName, std::move(owner));
+    description.emplace(ws::kCGWindowName, info.title);
+    description.emplace(ws::kCGWindowBounds, ws::rectDictionary(info.frame));
+    description.emplace(ws::kCGWindowIsOnscreen, isOnScreenLocked(info));
+    description.emplace(ws::kCGWindowLayer, info.layer);
+    return description;
 }
 
 void Desktop::recordSpaceCallLocked(const std::string& function, std::string target)

@@ -50,8 +50,8 @@ private:
 std::vector<std::shared_ptr<ui::RunningApplication>> SimulatedRunningApplications::runningApplications()
 {
     std::vector<std::shared_ptr<ui::RunningApplication>> result;
-    for (const ApplicationInfo& info : desktop_->applications())
-        result.push_back(runningApplicationWithProcessIdentifier(info.pid));
+    for (ax::Pid pid : desktop_->runningProcesses())
+        result.push_back(runningApplicationWithProcessIdentifier(pid));
     return result;
 }
 

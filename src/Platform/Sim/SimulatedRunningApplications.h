@@ -3,9 +3,9 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/UI/RunningApplication.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace plat::sim {
 
@@ -25,7 +25,7 @@ public:
 private:
     std::shared_ptr<Desktop> desktop_;
     std::mutex mutex_;
-    std::map<int, std::shared_ptr<ui::RunningApplication>> applications_;
+    std::unordered_map<int, std::shared_ptr<ui::RunningApplication>> applications_;
 };
 
 } // namespace plat::sim

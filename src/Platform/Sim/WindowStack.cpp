@@ -4,20 +4,22 @@
 
 namespace plat::sim {
 
-void WindowStack::putInFront(WindowNumber number)
+void WindowStack::putInFront(WindowNumber number, IsNew isNew)
 {
-    std::erase(raised_, number);
-    raised_.insert(raised_.begin(), number);
+    if (isNew == IsNew::No)
+        raised_.erase(number);
+    raised_.numbers.push_back(number);
     // The usual case, a window of the front layer: it goes to the front of the shown
     // order too, and its on-screen state is asked when next read.
-    if (stale_ || (!shown_.numbers.empty() && layerOf_(number) < layerOf_(shown_.numbers.front()))) {
+    if (stale_ || (!shown_.numbers.empty() && layerOf_(number) < layerOf_(shown_.numbers.back()))) {
         stale_ = true;
         return;
     }
-    std::erase(shown_.numbers, number);
-    shown_.numbers.insert(shown_.numbers.begin(), number);
+    if (isNew == IsNew::No)
+        shown_.erase(number);
+    shown_.numbers.push_back(number);
     if (!onScreenStale_) {
-        std::erase_if(changesSinceRead_, [&](const Change& change) { return change.number == number; });
+        forgetChanges(number);
         changesSinceRead_.push_back({number, true});
     }
 }
@@ -30,23 +32,32 @@ void WindowStack::windowChanged(WindowNumber number)
 
 void WindowStack::putBefore(WindowNumber number, WindowNumber before)
 {
-    std::erase(raised_, number);
-    raised_.insert(std::find(raised_.begin(), raised_.end(), before), number);
+    raised_.erase(number);
+    // In front of `before` is after it here; at the back when it is absent.
+    const std::ptrdiff_t index = raised_.indexOf(before);
+    raised_.numbers.insert(raised_.numbers.begin() + (index < 0 ? 0 : index + 1), number);
     stale_ = true;
 }
 
 void WindowStack::remove(WindowNumber number)
 {
-    std::erase(raised_, number);
-    std::erase(shown_.numbers, number);
-    std::erase(onScreen_.numbers, number);
-    std::erase_if(changesSinceRead_, [&](const Change& change) { return change.number == number; });
+    raised_.erase(number);
+    shown_.erase(number);
+    onScreen_.erase(number);
+    forgetChanges(number);
 }
 
 std::ptrdiff_t WindowStack::IndexedOrder::indexOf(WindowNumber number) const
 {
-    auto found = std::find(numbers.begin(), numbers.end(), number);
-    return found == numbers.end() ? -1 : found - numbers.begin();
+    auto found = std::find(numbers.rbegin(), numbers.rend(), number);
+    return found == numbers.rend() ? -1 : numbers.rend() - found - 1;
+}
+
+void WindowStack::IndexedOrder::erase(WindowNumber number)
+{
+    const std::ptrdiff_t index = indexOf(number);
+    if (index >= 0)
+        numbers.erase(numbers.begin() + index);
 }
 
 const WindowStack::IndexedOrder& WindowStack::shown() const
@@ -54,12 +65,12 @@ const WindowStack::IndexedOrder& WindowStack::shown() const
     if (!stale_)
         return shown_;
     std::vector<std::pair<int, WindowNumber>> layered;
-    layered.reserve(raised_.size());
-    for (WindowNumber number : raised_)
+    layered.reserve(raised_.numbers.size());
+    for (WindowNumber number : raised_.numbers)
         layered.emplace_back(layerOf_(number), number);
-    auto higherLayer = [](const auto& a, const auto& b) { return a.first > b.first; };
-    if (!std::is_sorted(layered.begin(), layered.end(), higherLayer)) // usually every window is on one layer
-        std::stable_sort(layered.begin(), layered.end(), higherLayer);
+    auto lowerLayer = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(layered.begin(), layered.end(), lowerLayer)) // usually every window is on one layer
+        std::stable_sort(layered.begin(), layered.end(), lowerLayer);
     shown_.numbers.clear();
     for (const auto& [layer, number] : layered)
         shown_.numbers.push_back(number);
@@ -72,11 +83,14 @@ const WindowStack::IndexedOrder& WindowStack::onScreen() const
 {
     const IndexedOrder& all = shown();
     if (!onScreenStale_) {
-        for (const auto& [number, raised] : changesSinceRead_) {
+        for (std::size_t index = 0; index < changesSinceRead_.size() && !onScreenStale_; ++index) {
+            const auto [number, raised] = changesSinceRead_[index];
+            if (auto first = firstChange_.find(number); first != firstChange_.end() && index < first->second)
+                continue; // raised or closed since
             if (raised) {
-                std::erase(onScreen_.numbers, number);
+                onScreen_.erase(number);
                 if (isOnScreen_(number))
-                    onScreen_.numbers.insert(onScreen_.numbers.begin(), number);
+                    onScreen_.numbers.push_back(number);
                 continue;
             }
             if (all.indexOf(number) < 0)
@@ -84,15 +98,17 @@ const WindowStack::IndexedOrder& WindowStack::onScreen() const
             const bool listed = onScreen_.indexOf(number) >= 0;
             const bool shownNow = isOnScreen_(number);
             if (listed && !shownNow)
-                std::erase(onScreen_.numbers, number);
+                onScreen_.erase(number);
             else if (!listed && shownNow)
                 onScreenStale_ = true; // its place among the others: worked out below
         }
         changesSinceRead_.clear();
+        firstChange_.clear();
         if (!onScreenStale_)
             return onScreen_;
     }
     changesSinceRead_.clear();
+    firstChange_.clear();
     onScreen_.numbers.clear();
     for (WindowNumber number : all.numbers) {
         if (isOnScreen_(number))

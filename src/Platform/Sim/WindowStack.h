@@ -1,19 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace plat::sim {
 
-// The desktop's window stack: the order windows were raised in, front to back,
-// and the order the screen shows, where higher layers stay in front and equal
-// layers keep the raised order. The shown order, and which of its windows are on
-// screen, are kept up to date as windows are raised, opened and closed, and read
-// for free, so listing windows costs no more than copying them; only a change of
-// layers or of what puts windows on screen works them out again from scratch. The
-// desktop calls `screenChanged` whenever what decides a window's on-screen state
-// changes.
+// The desktop's window stack: the order windows were raised in, and the order the
+// screen shows, where higher layers stay in front and equal layers keep the raised
+// order. The shown order, and which of its windows are on screen, are kept up to
+// date as windows are raised, opened and closed, and read for free; only a change
+// of layers or of what puts windows on screen works them out again from scratch.
+// The desktop calls `screenChanged` whenever what decides a window's on-screen
+// state changes. Orders are stored back to front, so the usual change, a window
+// opened or raised in front, appends to them rather than moving every window.
 class WindowStack {
 public:
     using WindowNumber = std::uint32_t;
@@ -22,8 +24,10 @@ public:
 
     WindowStack(LayerOf layerOf, IsOnScreen isOnScreen) : layerOf_(std::move(layerOf)), isOnScreen_(std::move(isOnScreen)) {}
 
+    // Puts a new window in front of the others of its layer.
+    void add(WindowNumber number) { putInFront(number, IsNew::Yes); }
     // Puts the window in front of the others of its layer (adding it when new).
-    void putInFront(WindowNumber number);
+    void putInFront(WindowNumber number) { putInFront(number, IsNew::No); }
     // Puts the window just before `before` in the raised order (at the end when absent).
     void putBefore(WindowNumber number, WindowNumber before);
     void remove(WindowNumber number);
@@ -35,34 +39,42 @@ public:
     // The same for one window alone (its spaces, say).
     void windowChanged(WindowNumber number);
 
-    // Every window front to back as the screen shows them, and a window's index there (-1: none).
-    const std::vector<WindowNumber>& frontToBack() const { return shown().numbers; }
+    // Every window as the screen shows them, back to front (the front window last),
+    // and a window's index there (-1: none).
+    const std::vector<WindowNumber>& backToFront() const { return shown().numbers; }
     std::ptrdiff_t indexOf(WindowNumber number) const { return shown().indexOf(number); }
     // The same for the on-screen windows alone.
-    const std::vector<WindowNumber>& onScreenFrontToBack() const { return onScreen().numbers; }
+    const std::vector<WindowNumber>& onScreenBackToFront() const { return onScreen().numbers; }
     std::ptrdiff_t onScreenIndexOf(WindowNumber number) const { return onScreen().indexOf(number); }
 
 private:
-    // Window numbers in order. A search of a few thousand numbers costs less than
-    // keeping an index of them after every change.
+    enum class IsNew { No, Yes };
+    void putInFront(WindowNumber number, IsNew isNew);
+
+    // Window numbers back to front. A search from the front finds the windows
+    // changed lately at once, and costs less than an index kept after every change.
     struct IndexedOrder {
         std::vector<WindowNumber> numbers;
         std::ptrdiff_t indexOf(WindowNumber number) const;
+        void erase(WindowNumber number);
     };
     const IndexedOrder& shown() const;
     const IndexedOrder& onScreen() const;
 
     LayerOf layerOf_;
     IsOnScreen isOnScreen_;
-    std::vector<WindowNumber> raised_; // front to back, before layers are applied
+    IndexedOrder raised_; // before layers are applied
     // Windows put in front of the shown order (`raised`) or changed since the
     // on-screen order was last read, oldest first: whether they are on screen is
-    // asked when it is read.
+    // asked when it is read. A window's entries before `firstChange_` of it are
+    // passed over (it was raised or closed since), so no change searches the list.
     struct Change {
         WindowNumber number;
         bool raised;
     };
+    void forgetChanges(WindowNumber number) const { firstChange_[number] = changesSinceRead_.size(); }
     mutable std::vector<Change> changesSinceRead_;
+    mutable std::unordered_map<WindowNumber, std::size_t> firstChange_;
     mutable IndexedOrder shown_;
     mutable bool stale_ = false;
     mutable IndexedOrder onScreen_;

@@ -12,22 +12,22 @@ std::optional<plat::Value::Dictionary> WFSWindowInfo::descriptionForWindowID(ws:
 
 std::shared_ptr<WFSWindowInfo> WFSWindowInfo::infoForWindowID(ws::WindowNumber window)
 {
-    auto description = descriptionForWindowID(window);
-    if (!description)
+    plat::Value::Array descriptions = ws::Interface::current().descriptionsForWindows({window});
+    if (descriptions.empty() || !descriptions.front().asDictionary())
         return nullptr;
-    return std::make_shared<WFSWindowInfo>(std::move(*description));
+    return std::make_shared<WFSWindowInfo>(std::move(descriptions.front()));
 }
 
 plat::Rect WFSWindowInfo::frame() const
 {
-    auto bounds = windowDescription_.find(ws::kCGWindowBounds);
-    if (bounds == windowDescription_.end())
+    auto bounds = windowDescription().find(ws::kCGWindowBounds);
+    if (bounds == windowDescription().end())
         return plat::Rect::null();
     return ws::rectFromDictionary(bounds->second).value_or(plat::Rect::null());
 }
 
 bool WFSWindowInfo::isOnscreen() const
 {
-    auto onscreen = windowDescription_.find(ws::kCGWindowIsOnscreen);
-    return onscreen != windowDescription_.end() && onscreen->second.asBool() && *onscreen->second.asBool();
+    auto onscreen = windowDescription().find(ws::kCGWindowIsOnscreen);
+    return onscreen != windowDescription().end() && onscreen->second.asBool() && *onscreen->second.asBool();
 }

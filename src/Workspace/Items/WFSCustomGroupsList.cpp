@@ -172,15 +172,22 @@ bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
     }
     if (groupIndex == groups_.size())
         return false;
-    auto items = groups_[groupIndex]->itemsSnapshot();
-    for (std::size_t itemIndex = items->size(); itemIndex-- > 0;) {
-        auto found = whereabouts_.find((*items)[itemIndex].get());
-        if (found != whereabouts_.end() && found->second.processIdentifier == processIdentifier) {
-            moveItemToNextAvailableIndexPath(item, groupIndex, itemIndex, true);
-            return true;
+    std::optional<std::size_t> lastSibling;
+    {
+        // The snapshot is let go before the move, which then changes the group in place.
+        // An application's items are few: comparing with each is cheaper than a lookup per slot.
+        const std::vector<const WFSItem*>& siblingItems = siblings->second;
+        auto items = groups_[groupIndex]->itemsSnapshot();
+        for (std::size_t itemIndex = items->size(); itemIndex-- > 0 && !lastSibling;) {
+            const WFSItem* candidate = (*items)[itemIndex].get();
+            if (std::find(siblingItems.begin(), siblingItems.end(), candidate) != siblingItems.end())
+                lastSibling = itemIndex;
         }
     }
-    return false;
+    if (!lastSibling)
+        return false;
+    moveItemToNextAvailableIndexPath(item, groupIndex, *lastSibling, true);
+    return true;
 }
 
 bool WFSCustomGroupsList::placeByFillRules(const WFSItemRef& item)
@@ -649,19 +656,18 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
     if (!groupHasReservations(g)) {
         // Without reservations every slot flows: the item is taken out or put in at
         // its index (at the end past it), and no hole is left to fill.
-        auto current = group->itemsSnapshot();
-        const std::size_t count = current ? current->size() : 0;
-        std::vector<WFSItemRef> items;
-        items.reserve(count + 1);
-        for (std::size_t slot = 0; slot <= count; ++slot) {
-            if (action == LayoutAction::Insert && slot == std::min(index, count))
-                items.push_back(item);
-            if (slot < count && (action == LayoutAction::Insert || (*current)[slot] != item))
-                items.push_back((*current)[slot]);
-        }
-        while (!items.empty() && isPlaceholder(items.back()))
-            items.pop_back();
-        group->setItems(std::move(items));
+        // Placeholders dropped from the end are released once the group is done.
+        std::vector<WFSItemRef> dropped;
+        group->editItems([&](std::vector<WFSItemRef>& items) {
+            if (action == LayoutAction::Insert)
+                items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(index, items.size())), item);
+            else
+                std::erase(items, item);
+            while (!items.empty() && isPlaceholder(items.back())) {
+                dropped.push_back(std::move(items.back()));
+                items.pop_back();
+            }
+        });
         noteLayoutAction(action, item, group);
         return;
     }

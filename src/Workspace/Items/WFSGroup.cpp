@@ -1,7 +1,6 @@
 #include "Workspace/Items/WFSGroup.h"
 
 #include "Platform/Foundation/Text.h"
-#include "Workspace/Items/WFArrayAdditions.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -33,23 +32,24 @@ bool WFSGroup::containsItem(const WFSItemRef& item) const
 
 void WFSGroup::addItem(const WFSItemRef& item)
 {
-    auto current = items();
-    setItems(arrayByInsertingObject(current, item, current.size()));
+    items_.edit([&](std::vector<WFSItemRef>& items) { items.push_back(item); });
 }
 
 void WFSGroup::removeItem(const WFSItemRef& item)
 {
-    setItems(arrayByRemovingObject(items(), item));
+    items_.edit([&](std::vector<WFSItemRef>& items) { std::erase(items, item); });
 }
 
 void WFSGroup::replaceItem(const WFSItemRef& item, const WFSItemRef& withItem)
 {
-    auto current = items();
-    auto found = std::find(current.begin(), current.end(), item);
-    if (found == current.end())
+    if (!containsItem(item))
         return;
-    auto index = static_cast<std::size_t>(found - current.begin());
-    setItems(arrayByInsertingObject(arrayByRemovingObject(current, item), withItem, index));
+    items_.edit([&](std::vector<WFSItemRef>& items) {
+        auto found = std::find(items.begin(), items.end(), item);
+        *found = withItem;
+        // Any later occurrence of the old item leaves, as a removal would take it.
+        items.erase(std::remove(std::next(found), items.end(), item), items.end());
+    });
 }
 
 void WFSGroup::sort()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the outline reads of a group.
@@ -35,6 +36,8 @@ public:
     void setItems(std::vector<WFSItemRef> items) { items_.store(std::move(items)); }
     // The stored array itself, for reading without copying it (nullptr before any items).
     std::shared_ptr<const std::vector<WFSItemRef>> itemsSnapshot() const { return items_.snapshot(); }
+    // Changes the items in place (see WFSAtomicArray::edit): a reader's snapshot stays as it was.
+    template <class Change> void editItems(Change&& change) { items_.edit(std::forward<Change>(change)); }
     std::size_t count() const;
     Comparator sortComparator() const { return sortComparator_.load(); }
     void setSortComparator(Comparator comparator)

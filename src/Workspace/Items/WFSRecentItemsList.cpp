@@ -92,22 +92,23 @@ void WFSRecentItemsList::insert(Entries::iterator before, Entry entry)
     auto inserted = entries_.insert(before, std::move(entry));
     positions_[inserted->item.get()] = inserted;
     if (inserted->window && inserted->window->windowId() != 0)
-        windowsById_[inserted->window->windowId()].push_back(inserted->window);
+        windowsById_.emplace(inserted->window->windowId(), inserted->window);
     setOrderBetweenNeighbours(inserted);
 }
 
 void WFSRecentItemsList::erase(Entries::iterator entry)
 {
-    if (entry->window) {
-        auto found = windowsById_.find(entry->window->windowId());
-        if (found != windowsById_.end()) {
-            std::erase(found->second, entry->window);
-            if (found->second.empty())
-                windowsById_.erase(found);
-        }
-    }
+    if (entry->window)
+        forgetWindowId(entry->window, entry->window->windowId());
     positions_.erase(entry->item.get());
     entries_.erase(entry);
+}
+
+void WFSRecentItemsList::forgetWindowId(const WFSWindowItem* window, std::uint32_t windowId)
+{
+    auto [match, last] = windowsById_.equal_range(windowId);
+    while (match != last)
+        match = match->second == window ? windowsById_.erase(match) : std::next(match);
 }
 
 void WFSRecentItemsList::moveEntry(Entries::iterator entry, Entries::iterator before)
@@ -184,13 +185,9 @@ void WFSRecentItemsList::windowIdDidChange(const std::shared_ptr<WFSWindowItem>&
 {
     if (!window || !contains(window.get()))
         return;
-    if (auto found = windowsById_.find(previousId); found != windowsById_.end()) {
-        std::erase(found->second, window.get());
-        if (found->second.empty())
-            windowsById_.erase(found);
-    }
+    forgetWindowId(window.get(), previousId);
     if (window->windowId() != 0)
-        windowsById_[window->windowId()].push_back(window.get());
+        windowsById_.emplace(window->windowId(), window.get());
 }
 
 void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSProcessItem>&,
@@ -200,13 +197,13 @@ void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSP
     if (entry == entries_.end())
         return;
     for (ws::WindowNumber number : ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId())) {
-        auto match = windowsById_.find(number);
-        if (match == windowsById_.end())
+        auto [first, last] = windowsById_.equal_range(number);
+        if (first == last)
             continue;
         // The first window item of the list with that number.
         auto nearest = entries_.end();
-        for (WFSWindowItem* candidate : match->second) {
-            auto position = positions_.at(candidate);
+        for (auto match = first; match != last; ++match) {
+            auto position = positions_.at(match->second);
             if (nearest == entries_.end() || position->order < nearest->order)
                 nearest = position;
         }

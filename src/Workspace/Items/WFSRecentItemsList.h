@@ -85,6 +85,7 @@ private:
     void moveEntry(Entries::iterator entry, Entries::iterator before);
     void insert(Entries::iterator before, Entry entry);
     void erase(Entries::iterator entry);
+    void forgetWindowId(const WFSWindowItem* window, std::uint32_t windowId);
     void setOrderBetweenNeighbours(Entries::iterator entry);
     // The item list in the order the query considers them, one per shown unit.
     std::vector<Candidate> queryCandidates() const;
@@ -96,6 +97,6 @@ private:
     // The window items of the list by window number (windows without one yet are
     // left out), so placing a window by stacking order does not search the list for
     // every window below it.
-    std::unordered_map<std::uint32_t, std::vector<WFSWindowItem*>> windowsById_;
+    std::unordered_multimap<std::uint32_t, WFSWindowItem*> windowsById_;
     std::weak_ptr<WFSProcessItem> activeProcess_;
 };

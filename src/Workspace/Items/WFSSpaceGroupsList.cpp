@@ -76,11 +76,7 @@ void WFSSpaceGroupsList::insertEntry(std::size_t index, const WFSItemRef& item, 
     const auto at = static_cast<std::ptrdiff_t>(index);
     items_.insert(items_.begin() + at, item);
     orders_.insert(orders_.begin() + at, order);
-    auto process = item->process();
-    entries_[item.get()] = {order, process.get()};
-    if (process)
-        ++entriesOfProcess_[process.get()];
-    changedItems_.push_back(item);
+    noteEntry(item, order);
 }
 
 // Answers the order the entry had.
@@ -91,6 +87,31 @@ std::uint64_t WFSSpaceGroupsList::eraseEntry(std::size_t index)
     const std::uint64_t order = orders_[index];
     items_.erase(items_.begin() + at);
     orders_.erase(orders_.begin() + at);
+    forgetEntry(item);
+    return order;
+}
+
+// The same as erasing the entry and inserting `item` with its order at its index,
+// without moving the entries after it.
+void WFSSpaceGroupsList::replaceEntry(std::size_t index, const WFSItemRef& item)
+{
+    const WFSItemRef replaced = items_[index];
+    forgetEntry(replaced);
+    items_[index] = item;
+    noteEntry(item, orders_[index]);
+}
+
+void WFSSpaceGroupsList::noteEntry(const WFSItemRef& item, std::uint64_t order)
+{
+    auto process = item->process();
+    entries_[item.get()] = {order, process.get()};
+    if (process)
+        ++entriesOfProcess_[process.get()];
+    changedItems_.push_back(item);
+}
+
+void WFSSpaceGroupsList::forgetEntry(const WFSItemRef& item)
+{
     auto found = entries_.find(item.get());
     if (const WFSProcessItem* process = found->second.process) {
         auto count = entriesOfProcess_.find(process);
@@ -99,7 +120,6 @@ std::uint64_t WFSSpaceGroupsList::eraseEntry(std::size_t index)
     }
     entries_.erase(found);
     changedItems_.push_back(item);
-    return order;
 }
 
 void WFSSpaceGroupsList::trackItem(const WFSItemRef& item)
@@ -145,8 +165,7 @@ void WFSSpaceGroupsList::addWindowTabGroupItem(const TabGroupRef& tabGroup)
     const std::ptrdiff_t processIndex = process ? indexOf(process) : -1;
     if (processIndex >= 0) {
         // The tab group takes the application's place, and so its order.
-        const auto index = static_cast<std::size_t>(processIndex);
-        insertEntry(index, tabGroup, eraseEntry(index));
+        replaceEntry(static_cast<std::size_t>(processIndex), tabGroup);
     } else {
         insertEntry(items_.size(), tabGroup, nextOrder_++);
     }

@@ -122,9 +122,12 @@ private:
 
     std::ptrdiff_t indexOf(const WFSItemRef& item) const;
     bool holdsEntryOfProcess(const ProcessRef& process) const;
-    // Both note the item as changed.
+    // Each notes the items as changed.
     void insertEntry(std::size_t index, const WFSItemRef& item, std::uint64_t order);
     std::uint64_t eraseEntry(std::size_t index);
+    void replaceEntry(std::size_t index, const WFSItemRef& item);
+    void noteEntry(const WFSItemRef& item, std::uint64_t order);
+    void forgetEntry(const WFSItemRef& item);
     void moveItem(const WFSItemRef& item, const WFSItemRef& otherItem, bool below);
     // The regroup itself, at once, announced.
     void _updateGroups();

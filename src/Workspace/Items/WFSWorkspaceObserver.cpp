@@ -65,11 +65,8 @@ bool WFSWorkspaceObserver::shouldTrackRunningApplication(const plat::ui::Running
 WFSProcessItemRef WFSWorkspaceObserver::processForRunningApplication(
     const std::shared_ptr<plat::ui::RunningApplication>& application) const
 {
-    for (const auto& process : processes()) {
-        if (process->runningApplication() == application)
-            return process;
-    }
-    return nullptr;
+    auto found = application ? processesByApplication_.find(application.get()) : processesByApplication_.end();
+    return found == processesByApplication_.end() ? nullptr : found->second;
 }
 
 WFSProcessItemRef WFSWorkspaceObserver::ensureTrackingRunningApplication(
@@ -96,36 +93,34 @@ WFSProcessItemRef WFSWorkspaceObserver::ensureTrackingRunningApplication(
 
 void WFSWorkspaceObserver::addProcess(const WFSProcessItemRef& process)
 {
-    auto list = processes();
-    if (sortProcesses_ && processesSorted_) {
-        // The list is in launch order already: the new item goes after those launched no later.
-        const double launchDate = process->runningApplication()->launchDate();
-        auto place = std::upper_bound(list.begin(), list.end(), launchDate, [](double date, const WFSProcessItemRef& other) {
-            return date < other->runningApplication()->launchDate();
-        });
-        list.insert(place, process);
-    } else {
-        list.push_back(process);
-        if (sortProcesses_) {
-            std::stable_sort(list.begin(), list.end(), [](const WFSProcessItemRef& a, const WFSProcessItemRef& b) {
-                return a->runningApplication()->launchDate() < b->runningApplication()->launchDate();
-            });
-            processesSorted_ = true;
+    const bool sortsInLaunchOrder = sortProcesses_;
+    const bool sorted = processesSorted_;
+    processes_.edit([&](std::vector<WFSProcessItemRef>& list) {
+        auto launchedEarlier = [](const WFSProcessItemRef& a, const WFSProcessItemRef& b) {
+            return a->runningApplication()->launchDate() < b->runningApplication()->launchDate();
+        };
+        if (sortsInLaunchOrder && sorted) {
+            // The list is in launch order already: the new item goes after those launched no later.
+            list.insert(std::upper_bound(list.begin(), list.end(), process, launchedEarlier), process);
+            return;
         }
-    }
-    processes_.store(std::move(list));
+        list.push_back(process);
+        if (sortsInLaunchOrder)
+            std::stable_sort(list.begin(), list.end(), launchedEarlier);
+    });
+    if (sortsInLaunchOrder)
+        processesSorted_ = true;
+    processesByApplication_[process->runningApplication().get()] = process;
 }
 
 void WFSWorkspaceObserver::stopTrackingProcessItem(const WFSProcessItemRef& process)
 {
-    auto list = processes();
-    auto found = std::find(list.begin(), list.end(), process);
-    if (!process || found == list.end())
+    if (!process || processForRunningApplication(process->runningApplication()) != process)
         return;
     auto observer = process->observer();
     observer->processWillTerminate();
-    list.erase(found);
-    processes_.store(std::move(list));
+    processes_.edit([&](std::vector<WFSProcessItemRef>& list) { std::erase(list, process); });
+    processesByApplication_.erase(process->runningApplication().get());
     observer->processDidTerminate();
     if (auto workspace = workspace_.lock())
         workspace->dockProcess()->setNeedsUpdateDockItems(true);

@@ -6,6 +6,7 @@
 #include "Workspace/Items/WFSProcessItem.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class WFSWorkspace;
@@ -49,6 +50,9 @@ private:
 
     std::weak_ptr<WFSWorkspace> workspace_;
     WFSAtomicArray<WFSProcessItem> processes_;
+    // The items of `processes_` by running application, so a notification finds its
+    // item without a search of every application.
+    std::unordered_map<const plat::ui::RunningApplication*, WFSProcessItemRef> processesByApplication_;
     bool sortProcesses_ = false;
     // Set once the initial scan has sorted the list: later scan insertions keep it sorted.
     bool processesSorted_ = false;

@@ -135,6 +135,25 @@ TEST_F(WindowServerTest, TheOnScreenListingKeepsUpWithOpeningsRaisesAndOneWindow
     EXPECT_EQ(onScreen(), (Numbers{elsewhere, front}));
 }
 
+TEST_F(WindowServerTest, TheOnScreenListingTakesManyChangesBetweenTwoReads)
+{
+    using Numbers = std::vector<ws::WindowNumber>;
+    auto onScreen = [&] { return server().windowNumbers(ws::kCGWindowListOptionOnScreenOnly, 0); };
+    ASSERT_EQ(onScreen(), (Numbers{front, back}));
+    // Raised, moved away, raised again, closed after a raise: none is read until the end.
+    auto opened = desktop().openWindow(pid, {.title = "Opened", .space = 1});
+    desktop().orderFront({back});
+    desktop().setWindowSpaces(opened, {2});
+    desktop().orderFront({opened});
+    desktop().closeWindow(back);
+    auto newest = desktop().openWindow(pid, {.title = "Newest", .space = 1});
+    desktop().orderFront({front});
+    EXPECT_EQ(desktop().windowOrder(), (Numbers{front, newest, opened, middle}));
+    EXPECT_EQ(onScreen(), (Numbers{front, newest}));
+    EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, front), (Numbers{newest}));
+    EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenAboveWindow, newest), (Numbers{front}));
+}
+
 // A user's switch is announced on the workspace centre: at once, late, or never.
 TEST_F(WindowServerTest, ActiveSpaceChangesAreAnnouncedWhenTheDesktopSaysSo)
 {

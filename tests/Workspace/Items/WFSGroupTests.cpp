@@ -53,11 +53,19 @@ TEST_F(Groups, ChangesReplaceTheArrayAndCompareByIdentity)
     group.addItem(twin);
     group.addItem(first);
     auto before = group.items();
+    auto held = group.itemsSnapshot();
 
     group.removeItem(first);
     ASSERT_EQ(group.items().size(), 1u);
     EXPECT_EQ(group.items()[0], twin);
-    EXPECT_EQ(before.size(), 3u); // a reader's snapshot never changes
+    EXPECT_EQ(before.size(), 3u); // a reader's copy or snapshot never changes
+    EXPECT_EQ(*held, (std::vector<WFSItemRef>{first, twin, first}));
+    held.reset();
+    // With no snapshot held, the array is changed where it is.
+    auto current = group.itemsSnapshot().get();
+    group.addItem(first);
+    EXPECT_EQ(group.itemsSnapshot().get(), current);
+    group.removeItem(first);
     EXPECT_FALSE(group.containsItem(first));
     EXPECT_TRUE(group.containsItem(twin));
 
