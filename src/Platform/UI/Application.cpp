@@ -58,8 +58,9 @@ double Application::mainMenuBarHeight() const
 
 void Application::setMouseLocation(Point location)
 {
+    const PointerMotion motion = location == mouseLocation_ ? PointerMotion::Still : PointerMotion::Moved;
     mouseLocation_ = location;
-    updateTrackingAreas();
+    updateTrackingAreas(motion);
 }
 
 bool Application::sendMouseEvent(Event event, Point screenLocation)
@@ -99,11 +100,13 @@ bool Application::sendKeyEvent(const Event& event)
 
 void Application::windowFrameDidChange(Window* window)
 {
+    // The pointer itself stays put: the window may slide under it or away, but
+    // nothing moves it, so no area reports a move.
     if (window->isVisible())
-        updateTrackingAreas();
+        updateTrackingAreas(PointerMotion::Still);
 }
 
-void Application::updateTrackingAreas()
+void Application::updateTrackingAreas(PointerMotion motion)
 {
     std::shared_ptr<Window> under;
     for (auto& window : orderedWindows()) {
@@ -134,7 +137,8 @@ void Application::updateTrackingAreas()
                             inside ? owner->mouseEntered(event) : owner->mouseExited(event);
                         });
                     }
-                } else if (inside && owner && (area->options() & TrackingArea::MouseMoved)) {
+                } else if (inside && motion == PointerMotion::Moved && owner &&
+                           (area->options() & TrackingArea::MouseMoved)) {
                     Event event{Event::Type::MouseMoved, inWindow, area};
                     dispatches.push_back([owner, event] { owner->mouseMoved(event); });
                 }

@@ -56,7 +56,8 @@ public:
     void setHasMainMenu(bool has) { hasMainMenu_ = has; }
     double mainMenuBarHeight() const;
 
-    // The pointer in screen coordinates. Moving it updates tracking areas.
+    // The pointer in screen coordinates. Moving it updates tracking areas; only
+    // a pointer that really moves reports mouse moves, as a real mouse does.
     Point mouseLocation() const { return mouseLocation_; }
     void setMouseLocation(Point location);
 
@@ -131,7 +132,9 @@ public:
     void windowFrameDidChange(Window* window);
 
 private:
-    void updateTrackingAreas();
+    enum class PointerMotion { Moved, Still };
+
+    void updateTrackingAreas(PointerMotion motion);
     void propagateAppearance();
 
     std::vector<ScreenRef> screens_;

@@ -18,6 +18,14 @@ void ClipView::setDocumentView(const std::shared_ptr<View>& view)
     setBoundsOrigin({0, 0});
 }
 
+void ClipView::setFrame(const Rect& frame)
+{
+    View::setFrame(frame);
+    const Point constrained = constrainScrollPoint(bounds().origin);
+    if (constrained != bounds().origin)
+        scrollToPoint(constrained);
+}
+
 void ClipView::scrollToPoint(Point point)
 {
     setBoundsOrigin(point);

@@ -12,6 +12,9 @@ class ClipView : public View {
 public:
     using View::View;
 
+    // A clip view that grows keeps no space past the document's end in sight.
+    void setFrame(const Rect& frame) override;
+
     std::shared_ptr<View> documentView() const { return documentView_; }
     void setDocumentView(const std::shared_ptr<View>& view);
 

@@ -187,6 +187,15 @@ TEST_F(ControlsTests, ScrollViewScrollsWithinTheDocument)
     EXPECT_EQ(scroll->contentView()->bounds().origin, (Point{0, 30}));
     scroll->scrollWheel(Event::scroll(0, 500));
     EXPECT_EQ(scroll->documentVisibleRect(), Rect(0, 150, 100, 50));
+
+    // Scrolled to the end, a growing scroll view shows more of the document
+    // rather than space past its end.
+    scroll->setFrame(Rect(0, 0, 100, 80));
+    scroll->layoutSubtreeIfNeeded();
+    EXPECT_EQ(scroll->documentVisibleRect(), Rect(0, 120, 100, 80));
+    scroll->setFrame(Rect(0, 0, 100, 300));
+    scroll->layoutSubtreeIfNeeded();
+    EXPECT_EQ(scroll->contentView()->bounds().origin, (Point{0, 0}));
 }
 
 TEST_F(ControlsTests, StackViewLinesUpViewsWithSpacing)

@@ -160,3 +160,30 @@ TEST_F(ViewTests, TrackingAreasReportThroughTheResponderChain)
     app.setMouseLocation({150, 150});
     EXPECT_EQ(controller->log.size(), 4u);
 }
+
+// Moves come from the pointer alone: a window that moves or resizes under a
+// pointer that stays put reports entering and leaving, never a move.
+TEST_F(ViewTests, AWindowChangingUnderAStillPointerReportsNoMoves)
+{
+    Application::shared().setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1)});
+    auto controller = WindowController::make<RecordingController>(window);
+    auto moved = View::create<MovedView>();
+    moved->setFrame(Rect(300, 0, 100, 100)); // on screen (400..500, 100..200)
+    content->addSubview(moved);
+    moved->addTrackingArea(std::make_shared<TrackingArea>(
+        Rect(), TrackingArea::MouseEnteredAndExited | TrackingArea::MouseMoved | TrackingArea::InVisibleRect, moved));
+    window->orderFront();
+
+    auto& app = Application::shared();
+    app.setMouseLocation({420, 120});
+    app.setMouseLocation({420, 120}); // set again where it already is
+    window->setFrame(Rect(100, 90, 400, 320)); // still under the pointer: (400..500, 90..190)
+    window->setFrame(Rect(100, 130, 400, 300)); // away from it: (400..500, 130..230)
+    window->setFrame(Rect(100, 100, 400, 300)); // back under it
+    EXPECT_EQ(controller->log,
+              (std::vector<std::string>{"entered moving", "exited moving", "entered moving"}));
+    EXPECT_EQ(moved->moves, 0);
+
+    app.setMouseLocation({425, 125});
+    EXPECT_EQ(moved->moves, 1);
+}
