@@ -10,7 +10,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reporting/UsageReporter.h"
 #include "Platform/Sim/SimulatedAlerts.h"
-#include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/Sim/SimulatedEvents.h"
 #include "Platform/UI/FileSystemWatcher.h"
 #include "Platform/UI/LoginItems.h"
@@ -45,12 +44,9 @@ protected:
     void SetUp() override
     {
         Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
-        world.context().setService<plat::ui::DesktopConnection>(
-            std::make_shared<plat::sim::SimulatedDesktopConnection>(world.sharedDesktop()));
         world.context().setService<plat::ev::Interface>(
             std::make_shared<plat::sim::SimulatedEvents>(world.sharedDesktop()));
-        const auto program = desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
-        desktop().setCurrentProcess(program);
+        world.runProgramOnDesktop();
         fs::create_directories(programPath.parent_path());
         std::ofstream(programPath) << "program";
         controller = WFApplicationController::create({programPath.string(), autostartFolder.string()});

@@ -4,7 +4,6 @@
 #include "Interface/WFStackView.h"
 #include "Interface/WFView.h"
 #include "Platform/Graphics/Font.h"
-#include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NamedImages.h"
 #include "Platform/UI/TableView.h"
@@ -37,12 +36,8 @@ protected:
     {
         screen = plat::ui::Screen::create(Rect(0, 0, 1440, 900), 24, 1);
         Application::shared().setScreens({screen});
-        // The program runs as the desktop's current process, so that its
-        // activation and its windows reach the desktop.
-        world.context().setService<plat::ui::DesktopConnection>(
-            std::make_shared<plat::sim::SimulatedDesktopConnection>(world.sharedDesktop()));
-        program = world.desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
-        world.desktop().setCurrentProcess(program);
+        // The program's activation and windows reach the desktop.
+        program = world.runProgramOnDesktop();
         finder = world.desktop().launch({.bundleIdentifier = "com.apple.finder", .localizedName = "Finder"});
         controller = WFPreferencesWindowController::windowControllerWithPreferencesManager(store);
     }

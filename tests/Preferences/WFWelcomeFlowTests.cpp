@@ -6,7 +6,6 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Sim/SimulatedAlerts.h"
-#include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/Sim/SimulatedOpener.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
@@ -43,10 +42,7 @@ protected:
     {
         screen = plat::ui::Screen::create(Rect(0, 0, 1440, 900), 24, 1);
         Application::shared().setScreens({screen});
-        world.context().setService<plat::ui::DesktopConnection>(
-            std::make_shared<plat::sim::SimulatedDesktopConnection>(world.sharedDesktop()));
-        program = world.desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
-        world.desktop().setCurrentProcess(program);
+        program = world.runProgramOnDesktop();
         finder = world.desktop().launch({.bundleIdentifier = "com.apple.finder", .localizedName = "Finder"});
     }
 

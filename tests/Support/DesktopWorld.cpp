@@ -1,12 +1,21 @@
 #include "Support/DesktopWorld.h"
 
 #include "Platform/Sim/DesktopServices.h"
+#include "Platform/Sim/SimulatedDesktopConnection.h"
 
 namespace wftest {
 
 DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
 {
     plat::sim::registerDesktopServices(context(), desktop_);
+}
+
+plat::ax::Pid DesktopWorld::runProgramOnDesktop()
+{
+    context().setService<plat::ui::DesktopConnection>(std::make_shared<plat::sim::SimulatedDesktopConnection>(desktop_));
+    const auto program = desktop_->launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
+    desktop_->setCurrentProcess(program);
+    return program;
 }
 
 } // namespace wftest

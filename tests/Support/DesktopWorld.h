@@ -17,6 +17,9 @@ public:
 
     plat::sim::Desktop& desktop() { return *desktop_; }
     const std::shared_ptr<plat::sim::Desktop>& sharedDesktop() const { return desktop_; }
+    // Launches Wayfold as the desktop's current process and connects the program's
+    // windows and activation to the desktop; answers its process.
+    plat::ax::Pid runProgramOnDesktop();
 
 private:
     std::shared_ptr<plat::sim::Desktop> desktop_;

@@ -3,7 +3,6 @@
 #include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/SecureInput.h"
-#include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/Sim/SimulatedEvents.h"
 #include "Platform/Sim/Trackpad.h"
 #include "Platform/UI/RunningApplication.h"
@@ -423,10 +422,7 @@ TEST_F(InputTest, AWindowJoiningAllSpacesIsOnEverySpaceOfItsDisplay)
         {.identifier = 1, .frame = {0, 0, 1440, 900}, .spaces = {{1}, {2}}},
         {.identifier = 2, .frame = {1440, 0, 1280, 800}, .spaces = {{3}}},
     });
-    auto program = desktop().launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
-    desktop().setCurrentProcess(program);
-    world.context().setService<plat::ui::DesktopConnection>(
-        std::make_shared<plat::sim::SimulatedDesktopConnection>(world.sharedDesktop()));
+    world.runProgramOnDesktop();
     auto everywhere = std::make_shared<plat::ui::Window>(plat::Rect(2600, 300, 100, 100), 0);
     everywhere->setCollectionBehavior(plat::ui::CollectionBehaviorCanJoinAllSpaces);
     everywhere->orderFront();
