@@ -201,14 +201,16 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     block_ = makeResults(std::move(previousBlock), items, kept, ranges);
     const ResultBlock& block = *block_;
 
-    // The lists name results by their index in the block, which is their index
-    // in `kept`.
+    // The lists name results by their index in `kept`; the block holds them at
+    // their item's place in the list.
     std::vector<std::uint32_t> recommended;
     std::vector<std::uint32_t> lastSelected;
     std::vector<std::uint32_t> matched;
     matched.reserve(kept.size());
     results_.reserve(kept.size());
-    auto resultAt = [&](std::uint32_t index) { return WFSearchResultRef(block_, &block_->results[index]); };
+    auto resultAt = [&](std::uint32_t index) {
+        return WFSearchResultRef(block_, &block_->results[kept[index].itemIndex]);
+    };
     for (std::uint32_t index = 0; index < kept.size(); ++index) {
         const Kept& entry = kept[index];
         if (entry.isRecommended)
@@ -232,12 +234,12 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         std::vector<WFSItemRef> listed;
         listed.reserve(list.size());
         for (std::uint32_t index : list)
-            listed.push_back(block.results[index].item());
+            listed.push_back(block.results[kept[index].itemIndex].item());
         return listed;
     };
 
     if (!hasExactChoice && !recommended.empty()) {
-        sortByResultsSortDescriptors(recommended, kept, block);
+        sortByResultsSortDescriptors(recommended, kept);
         // A recommended result leaves the list that holds it; one no list holds
         // joins the results.
         std::vector<bool> moved(kept.size(), false);
@@ -261,19 +263,18 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         resultGroups_.push_back(std::make_shared<WFSGroup>(kRecommendedTitle, std::move(recommendedItems)));
     }
     if (!lastSelected.empty()) {
-        sortByResultsSortDescriptors(lastSelected, kept, block);
+        sortByResultsSortDescriptors(lastSelected, kept);
         resultGroups_.push_back(std::make_shared<WFSGroup>("Last Selected for '" + decomposedQuery + "\u2026'",
                                                            itemsOf(lastSelected)));
     }
     if (!matched.empty() || resultGroups_.empty()) {
-        sortByResultsSortDescriptors(matched, kept, block);
+        sortByResultsSortDescriptors(matched, kept);
         const char* title = resultGroups_.empty() ? kAllResultsTitle : kOtherResultsTitle;
         resultGroups_.push_back(std::make_shared<WFSGroup>(title, itemsOf(matched)));
     }
 }
 
-void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept,
-                                            const ResultBlock& block)
+void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept)
 {
     // One integer per result holds both keys, higher scores first. A sort by
     // that key that keeps equal keys in their order is the stable sort the
@@ -286,7 +287,7 @@ void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, c
     std::uint64_t varying = 0;
     for (std::size_t place = 0; place < count; ++place) {
         const std::uint32_t index = order[place];
-        const std::int64_t score = std::clamp<std::int64_t>(block.results[index].score(), INT32_MIN, INT32_MAX);
+        const std::int64_t score = std::clamp<std::int64_t>(kept[index].score, INT32_MIN, INT32_MAX);
         const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
         keys[place] = descending << 32 | kept[index].sortRank;
         varying |= keys[place] ^ keys[0];
@@ -336,7 +337,10 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<Result
             std::remove_reference_t<decltype(values)>().swap(values);
         values.reserve(count);
     };
-    fit(previous->results, results);
+    // Results stay where they are: makeResults sets them in place.
+    if (previous->results.capacity() > results + results / 4 + 16)
+        previous->results = {};
+    previous->results.reserve(results);
     fit(previous->ranges, ranges);
     return previous;
 }
@@ -379,12 +383,23 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<Res
                                                              const std::vector<Kept>& kept,
                                                              const std::vector<plat::text::Utf16Range>& ranges) const
 {
-    auto block = blockFor(std::move(previous), kept.size(), ranges.size());
+    auto block = blockFor(std::move(previous), items.size(), ranges.size());
     block->ranges.assign(ranges.begin(), ranges.end());
+    // One result per place in the list, kept from the last keystroke: a result
+    // handed the item it already holds changes no reference count, so a keystroke
+    // over the same list does not reach into every item's memory. Each place
+    // holds its list's item, so no result keeps a gone item alive.
+    auto& results = block->results;
+    results.resize(items.size(), WFSearchResult(nullptr));
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        results[index].setItem(items[index]);
+        results[index].setScore(0);
+        results[index].setMatchRanges(nullptr, 0, 0);
+    }
     for (const Kept& entry : kept) {
-        block->results.emplace_back(items[entry.itemIndex]).setScore(entry.score);
-        block->results.back().setMatchRanges(block->ranges.data() + entry.rangesAt, entry.nameRanges,
-                                             entry.titleRanges);
+        WFSearchResult& result = results[entry.itemIndex];
+        result.setScore(entry.score);
+        result.setMatchRanges(block->ranges.data() + entry.rangesAt, entry.nameRanges, entry.titleRanges);
     }
     return block;
 }

@@ -62,8 +62,8 @@ public:
     WFSearchResultRef fuzzyMatchResultForItem(const WFSItemRef& item, const std::vector<std::uint32_t>& queryCharacters);
 
 private:
-    // A keystroke's results and their match ranges, allocated together; each
-    // result handed out shares the block.
+    // A keystroke's results, one per place in the list of items, and their match
+    // ranges, allocated together; each result handed out shares the block.
     struct ResultBlock {
         std::vector<WFSearchResult> results;
         std::vector<plat::text::Utf16Range> ranges;
@@ -82,15 +82,16 @@ private:
         bool isRecommended = false;
         int claim = -1; // index of the prefix query that claims it, or -1
     };
-    // The block of the last keystroke when nothing else holds its results, else
-    // a new one; room for `results` results and `ranges` ranges, and no more.
+    // The block of the last keystroke, its results left in place, when nothing
+    // else holds them; else a new one. Room for `results` results and `ranges`
+    // ranges, and not much more.
     std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
                                           std::size_t ranges) const;
     // Notes the ranges of the matched characters of `outcome` after the others
     // in `ranges`, while the folded item is at hand.
     Kept keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
               const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const;
-    // The results of the kept items, in their order, with their ranges.
+    // The results of the kept items, at their places in `items`, with their ranges.
     std::shared_ptr<ResultBlock> makeResults(std::shared_ptr<ResultBlock> previous, const std::vector<WFSItemRef>& items,
                                              const std::vector<Kept>& kept,
                                              const std::vector<plat::text::Utf16Range>& ranges) const;
@@ -102,8 +103,7 @@ private:
     // Sorts indexes into `kept` by score descending, then application name and
     // title, each localized and case-insensitive; stable. The folded items' ranks
     // must be current.
-    static void sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept,
-                                             const ResultBlock& block);
+    static void sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept);
     void itemTitleDidChange(const plat::Notification& notification);
 
     bool mismatchesAllowed_ = true;

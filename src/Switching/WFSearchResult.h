@@ -16,6 +16,13 @@ public:
     explicit WFSearchResult(WFSItemRef item) : item_(std::move(item)) {}
 
     const WFSItemRef& item() const { return item_; }
+    // Handing a result the item it holds changes nothing, not even the item's
+    // reference count.
+    void setItem(const WFSItemRef& item)
+    {
+        if (item_ != item)
+            item_ = item;
+    }
     std::int64_t score() const { return score_; }
     void setScore(std::int64_t score) { score_ = score; }
     std::span<const plat::text::Utf16Range> itemApplicationNameMatchRanges() const

@@ -96,11 +96,29 @@ bool CharacterKeys::splitQuickly(std::string_view text, std::size_t limit, std::
     int previous = -1;
     auto finish = [&](std::int32_t end) {
         std::string_view cluster = text.substr(std::size_t(clusterStart), std::size_t(end - clusterStart));
-        characters.push_back({keyOf(cluster), {clusterUtf16, utf16 - clusterUtf16}, cluster});
+        const auto first = static_cast<std::uint8_t>(cluster[0]);
+        const bool knownAscii = cluster.size() == 1 && first < 0x80 && asciiKeys_[first] != kUnknown;
+        characters.push_back({knownAscii ? asciiKeys_[first] : keyOf(cluster), {clusterUtf16, utf16 - clusterUtf16},
+                              cluster});
         ++count;
     };
     for (std::int32_t offset = 0; offset < length;) {
         const std::int32_t at = offset;
+        // Printable ASCII never continues the cluster before it: no break classes
+        // to look up for the most common text.
+        if (bytes[at] >= 0x20 && bytes[at] < 0x7F) {
+            if (at > 0) {
+                finish(at);
+                if (count == limit)
+                    return true;
+                clusterStart = at;
+                clusterUtf16 = utf16;
+            }
+            ++offset;
+            ++utf16;
+            previous = U_GCB_OTHER;
+            continue;
+        }
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0)
