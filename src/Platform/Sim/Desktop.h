@@ -367,6 +367,8 @@ public:
     plat::Value::Array windowList(unsigned options, WindowNumber relativeToWindow) const;
     // The numbers of the same windows, without their descriptions.
     std::vector<WindowNumber> windowNumbers(unsigned options, WindowNumber relativeToWindow) const;
+    // The same into a list the caller keeps (cleared first).
+    void windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const;
     plat::Value::Array windowDescriptions(const std::vector<WindowNumber>& windows) const;
 
     // The devices of the program's own interface: the mouse, the menu tracking
@@ -502,7 +504,7 @@ private:
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);
     bool isOnScreenLocked(const WindowInfo& info) const;
-    std::vector<WindowNumber> windowNumbersLocked(unsigned options, WindowNumber relativeToWindow) const;
+    void windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const;
     std::vector<WindowNumber> windowOrderLocked() const
     {
         const auto& backToFront = stack_.backToFront();

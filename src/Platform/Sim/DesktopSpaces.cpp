@@ -451,29 +451,42 @@ void Desktop::setFrontProcess(SpaceId space, ax::Pid pid)
 plat::Value::Array Desktop::windowList(unsigned options, WindowNumber relativeToWindow) const
 {
     std::lock_guard lock(mutex_);
+    std::vector<WindowNumber> numbers;
+    windowNumbersLocked(options, relativeToWindow, numbers);
     plat::Value::Array result;
-    for (WindowNumber number : windowNumbersLocked(options, relativeToWindow))
+    for (WindowNumber number : numbers)
         result.push_back(describeWindowLocked(windows_.at(number)));
     return result;
 }
 
 std::vector<WindowNumber> Desktop::windowNumbers(unsigned options, WindowNumber relativeToWindow) const
 {
-    std::lock_guard lock(mutex_);
-    return windowNumbersLocked(options, relativeToWindow);
+    std::vector<WindowNumber> numbers;
+    windowNumbers(options, relativeToWindow, numbers);
+    return numbers;
 }
 
-std::vector<WindowNumber> Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindow) const
+void Desktop::windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const
 {
+    std::lock_guard lock(mutex_);
+    windowNumbersLocked(options, relativeToWindow, into);
+}
+
+void Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const
+{
+    into.clear();
     const bool above = options & ws::kCGWindowListOptionOnScreenAboveWindow;
     const bool below = options & ws::kCGWindowListOptionOnScreenBelowWindow;
     const bool including = options & ws::kCGWindowListOptionIncludingWindow;
     const bool onScreenOnly = above || below || (options & ws::kCGWindowListOptionOnScreenOnly);
-    if (!onScreenOnly)
-        return windowOrderLocked();
+    if (!onScreenOnly) {
+        into = windowOrderLocked();
+        return;
+    }
     if (!above && !below) {
         const auto& onScreen = stack_.onScreenBackToFront();
-        return {onScreen.rbegin(), onScreen.rend()};
+        into.assign(onScreen.rbegin(), onScreen.rend());
+        return;
     }
     // An on-screen relative window has its place among the on-screen windows; an
     // off-screen one only in the whole stack, whose windows are then filtered.
@@ -482,7 +495,7 @@ std::vector<WindowNumber> Desktop::windowNumbersLocked(unsigned options, WindowN
     const bool relativeOnScreen = onScreenIndex >= 0;
     const std::ptrdiff_t index = relativeOnScreen ? onScreenIndex : stack_.indexOf(relativeToWindow);
     if (index < 0)
-        return {};
+        return;
     const std::vector<WindowNumber>& order = relativeOnScreen ? stack_.onScreenBackToFront() : stack_.backToFront();
     const auto relative = static_cast<std::size_t>(index);
     std::size_t begin = 0, end = order.size(); // back to front
@@ -493,17 +506,15 @@ std::vector<WindowNumber> Desktop::windowNumbersLocked(unsigned options, WindowN
     const auto at = [&](std::size_t index) { return order.begin() + static_cast<std::ptrdiff_t>(index); };
     if (relativeOnScreen) {
         // A slice of the on-screen windows, front to back, without the window itself unless asked.
-        std::vector<WindowNumber> result(std::make_reverse_iterator(at(end)), std::make_reverse_iterator(at(begin)));
+        into.assign(std::make_reverse_iterator(at(end)), std::make_reverse_iterator(at(begin)));
         if (!including && relative >= begin && relative < end)
-            result.erase(result.begin() + static_cast<std::ptrdiff_t>(end - 1 - relative));
-        return result;
+            into.erase(into.begin() + static_cast<std::ptrdiff_t>(end - 1 - relative));
+        return;
     }
-    std::vector<WindowNumber> result;
     for (std::size_t i = end; i-- > begin;) { // front to back
         if (i != relative && isOnScreenLocked(windows_.at(order[i]).info))
-            result.push_back(order[i]);
+            into.push_back(order[i]);
     }
-    return result;
 }
 
 plat::Value::Array Desktop::windowDescriptions(const std::vector<WindowNumber>& windows) const

@@ -233,10 +233,13 @@ void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
     desktop.setDisplays(scenario.displays);
     desktop.setDisplaysHaveSeparateSpaces(scenario.separateSpaces);
     std::optional<ax::Pid> active;
+    // Titles are looked up only for a window order.
+    const bool ordersWindows = !scenario.windowOrder.empty();
     std::map<std::string, WindowNumber> byTitle;
     if (scenario.dock)
         desktop.launchDock();
-    for (const ScenarioApplication& application : scenario.applications.value_or(std::vector<ScenarioApplication>{})) {
+    static const std::vector<ScenarioApplication> noApplications;
+    for (const ScenarioApplication& application : scenario.applications ? *scenario.applications : noApplications) {
         ax::Pid pid = desktop.launch(application.spec);
         if (scenario.dock && application.spec.activationPolicy == ActivationPolicy::Regular &&
             !application.spec.bundleUrl.empty())
@@ -246,14 +249,18 @@ void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
         std::vector<WindowNumber> numbers(application.windows.size());
         for (std::size_t i = application.windows.size(); i-- > 0;) {
             numbers[i] = desktop.openWindow(pid, application.windows[i]);
-            byTitle.emplace(application.windows[i].title, numbers[i]);
+            if (ordersWindows)
+                byTitle.emplace(application.windows[i].title, numbers[i]);
         }
         for (std::size_t i = application.windows.size(); i-- > 0;) {
             if (i >= application.windowTabs.size())
                 continue;
             const auto& tabs = application.windowTabs[i];
-            for (const std::string& title : tabs)
-                byTitle.emplace(title, desktop.addTab(numbers[i], title));
+            for (const std::string& title : tabs) {
+                WindowNumber tab = desktop.addTab(numbers[i], title);
+                if (ordersWindows)
+                    byTitle.emplace(title, tab);
+            }
             if (!tabs.empty())
                 desktop.selectTab(numbers[i]);
         }

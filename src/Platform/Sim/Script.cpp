@@ -348,7 +348,13 @@ std::string withModifiers(const ScriptStep& step, const std::string& what)
 
 std::string pointText(plat::Point point)
 {
-    return "(" + std::to_string(static_cast<long>(point.x)) + ", " + std::to_string(static_cast<long>(point.y)) + ")";
+    // Appended piece by piece: a literal added to a temporary string trips a false -Wrestrict at -O3.
+    std::string text = "(";
+    text += std::to_string(static_cast<long>(point.x));
+    text += ", ";
+    text += std::to_string(static_cast<long>(point.y));
+    text += ")";
+    return text;
 }
 
 // A point in top-left desktop coordinates in the application framework's (bottom-left).

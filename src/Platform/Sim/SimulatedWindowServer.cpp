@@ -101,9 +101,10 @@ plat::Value::Array SimulatedWindowServer::windowList(unsigned options, ws::Windo
     return desktop_->windowList(options, relativeToWindow);
 }
 
-std::vector<ws::WindowNumber> SimulatedWindowServer::windowNumbers(unsigned options, ws::WindowNumber relativeToWindow)
+void SimulatedWindowServer::windowNumbers(unsigned options, ws::WindowNumber relativeToWindow,
+                                          std::vector<ws::WindowNumber>& into)
 {
-    return desktop_->windowNumbers(options, relativeToWindow);
+    desktop_->windowNumbers(options, relativeToWindow, into);
 }
 
 plat::Value::Array SimulatedWindowServer::descriptionsForWindows(const std::vector<ws::WindowNumber>& windows)

@@ -22,7 +22,9 @@ public:
     bool displaysHaveSeparateSpaces() override;
     std::optional<std::string> displayUuid(ws::DisplayId display) override;
     plat::Value::Array windowList(unsigned options, ws::WindowNumber relativeToWindow) override;
-    std::vector<ws::WindowNumber> windowNumbers(unsigned options, ws::WindowNumber relativeToWindow) override;
+    using ws::Interface::windowNumbers;
+    void windowNumbers(unsigned options, ws::WindowNumber relativeToWindow,
+                       std::vector<ws::WindowNumber>& into) override;
     plat::Value::Array descriptionsForWindows(const std::vector<ws::WindowNumber>& windows) override;
     void warpCursor(plat::Point topLeft) override;
     std::optional<std::string> bundlePathForIdentifier(const std::string& identifier) override;

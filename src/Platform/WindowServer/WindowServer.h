@@ -117,8 +117,15 @@ public:
     // Window descriptions front to back (option bits of WindowListOption; the
     // relative window for the above/below listings).
     virtual plat::Value::Array windowList(unsigned options, WindowNumber relativeToWindow) = 0;
-    // The numbers of the same windows, in the same order, without their descriptions.
-    virtual std::vector<WindowNumber> windowNumbers(unsigned options, WindowNumber relativeToWindow) = 0;
+    // The numbers of the same windows, in the same order, without their descriptions,
+    // into a list the caller keeps: a caller asking often reuses its room.
+    virtual void windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) = 0;
+    std::vector<WindowNumber> windowNumbers(unsigned options, WindowNumber relativeToWindow)
+    {
+        std::vector<WindowNumber> numbers;
+        windowNumbers(options, relativeToWindow, numbers);
+        return numbers;
+    }
     // One description per known window of the array, in its order.
     virtual plat::Value::Array descriptionsForWindows(const std::vector<WindowNumber>& windows) = 0;
 

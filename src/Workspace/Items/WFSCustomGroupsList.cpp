@@ -597,8 +597,7 @@ void WFSCustomGroupsList::io_removeItem(const WFSItemRef& item, const WFSGroupRe
 
 void WFSCustomGroupsList::io_replaceItem(const WFSItemRef& item, const WFSGroupRef& group, const WFSItemRef& withItem)
 {
-    if (group->containsItem(item)) {
-        group->replaceItem(item, withItem);
+    if (group->replaceItem(item, withItem)) {
         noteItemLeft(item);
         noteItemEntered(withItem, group);
     }

@@ -40,16 +40,26 @@ void WFSGroup::removeItem(const WFSItemRef& item)
     items_.edit([&](std::vector<WFSItemRef>& items) { std::erase(items, item); });
 }
 
-void WFSGroup::replaceItem(const WFSItemRef& item, const WFSItemRef& withItem)
+bool WFSGroup::replaceItem(const WFSItemRef& item, const WFSItemRef& withItem)
 {
-    if (!containsItem(item))
-        return;
+    std::ptrdiff_t index = 0;
+    {
+        // The snapshot is let go before the edit, which then changes the items in place.
+        auto current = items_.snapshot();
+        if (!current)
+            return false;
+        auto found = std::find(current->begin(), current->end(), item);
+        if (found == current->end())
+            return false;
+        index = found - current->begin();
+    }
     items_.edit([&](std::vector<WFSItemRef>& items) {
-        auto found = std::find(items.begin(), items.end(), item);
+        auto found = items.begin() + index;
         *found = withItem;
         // Any later occurrence of the old item leaves, as a removal would take it.
         items.erase(std::remove(std::next(found), items.end(), item), items.end());
     });
+    return true;
 }
 
 void WFSGroup::sort()

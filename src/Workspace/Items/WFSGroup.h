@@ -54,8 +54,9 @@ public:
     bool containsItem(const WFSItemRef& item) const;
     void addItem(const WFSItemRef& item);
     void removeItem(const WFSItemRef& item); // every occurrence
-    // The new item takes the old one's first place; an absent old item changes nothing.
-    void replaceItem(const WFSItemRef& item, const WFSItemRef& withItem);
+    // The new item takes the old one's first place; an absent old item changes nothing
+    // (false).
+    bool replaceItem(const WFSItemRef& item, const WFSItemRef& withItem);
     void sort();
 
 private:

@@ -196,7 +196,8 @@ void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSP
     auto entry = find(window.get());
     if (entry == entries_.end())
         return;
-    for (ws::WindowNumber number : ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId())) {
+    ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId(), windowsBelow_);
+    for (ws::WindowNumber number : windowsBelow_) {
         auto [first, last] = windowsById_.equal_range(number);
         if (first == last)
             continue;

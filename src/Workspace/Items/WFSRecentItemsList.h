@@ -98,5 +98,8 @@ private:
     // left out), so placing a window by stacking order does not search the list for
     // every window below it.
     std::unordered_multimap<std::uint32_t, WFSWindowItem*> windowsById_;
+    // The windows below the one being placed; kept so its room is reused, as the
+    // list of a large desktop is long.
+    std::vector<std::uint32_t> windowsBelow_;
     std::weak_ptr<WFSProcessItem> activeProcess_;
 };

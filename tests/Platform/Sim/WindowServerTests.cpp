@@ -109,6 +109,12 @@ TEST_F(WindowServerTest, TheOnScreenListingFollowsEveryChangeThatDecidesIt)
     // Below a window that is not on screen, the windows behind it that are.
     desktop().setMinimized(front, true);
     EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, front), (Numbers{middle, back}));
+    // A list the caller keeps is replaced, not added to; an unknown window lists nothing.
+    Numbers kept{7, 8, 9};
+    server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, middle, kept);
+    EXPECT_EQ(kept, (Numbers{back}));
+    server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, 9999, kept);
+    EXPECT_EQ(kept, (Numbers{}));
     desktop().terminate(pid);
     EXPECT_EQ(onScreen(), (Numbers{}));
 }

@@ -70,11 +70,11 @@ TEST_F(Groups, ChangesReplaceTheArrayAndCompareByIdentity)
     EXPECT_TRUE(group.containsItem(twin));
 
     auto placeholder = WFSPlaceholderItem::item();
-    group.replaceItem(first, placeholder); // absent: nothing changes
+    EXPECT_FALSE(group.replaceItem(first, placeholder)); // absent: nothing changes
     EXPECT_EQ(group.items(), std::vector<WFSItemRef>{twin});
 
     group.setItems({mail, twin, first, twin});
-    group.replaceItem(twin, placeholder); // takes the first place, every occurrence goes
+    EXPECT_TRUE(group.replaceItem(twin, placeholder)); // takes the first place, every occurrence goes
     EXPECT_EQ(group.items(), (std::vector<WFSItemRef>{mail, placeholder, first}));
 }
 
