@@ -145,6 +145,17 @@ protected:
         keyboard().release(modifier);
         world.advance(0.3);
     }
+    // Holding `modifier` and tapping Tab opens the panel of definition `index`; lets go.
+    void expectModifierTabOpensSwitcher(plat::ev::KeyCode modifier, std::size_t index)
+    {
+        keyboard().press(modifier);
+        keyboard().tap(Key::Tab);
+        world.advance(0.3);
+        EXPECT_TRUE(panels->panelsActive());
+        EXPECT_EQ(dispatcher()->currentSwitcher(), store->switchers().at(index));
+        keyboard().release(modifier);
+        world.advance(1);
+    }
     // What reached the applications since last asked: "keyDown 48 to 1004", "swallowed keyDown 48".
     std::vector<std::string> stream()
     {
@@ -236,13 +247,7 @@ TEST_F(SwitcherPanes, RecordingAShortcutChangesWhatTheKeyDoesAndSurvivesARestart
         // Command-Tab now reaches the application; Control-Tab opens the first definition's panel.
         chord(Key::Command, Key::Tab);
         EXPECT_THAT(stream(), passedOn(Key::Tab));
-        keyboard().press(Key::Control);
-        keyboard().tap(Key::Tab);
-        world.advance(0.3);
-        EXPECT_TRUE(panels->panelsActive());
-        EXPECT_EQ(dispatcher()->currentSwitcher(), store->switchers()[0]);
-        keyboard().release(Key::Control);
-        world.advance(1);
+        expectModifierTabOpensSwitcher(Key::Control, 0);
         panels->hidePanels();
         world.advance(1);
         window->setContentView(nullptr);
@@ -258,13 +263,7 @@ TEST_F(SwitcherPanes, RecordingAShortcutChangesWhatTheKeyDoesAndSurvivesARestart
     EXPECT_EQ(dispatcher()->switchers(), store->switchers()) << "the dispatcher matches the loaded list";
     chord(Key::Command, Key::Tab);
     EXPECT_THAT(stream(), passedOn(Key::Tab));
-    keyboard().press(Key::Control);
-    keyboard().tap(Key::Tab);
-    world.advance(0.3);
-    EXPECT_TRUE(panels->panelsActive());
-    EXPECT_EQ(dispatcher()->currentSwitcher(), store->switchers()[0]);
-    keyboard().release(Key::Control);
-    world.advance(1);
+    expectModifierTabOpensSwitcher(Key::Control, 0);
 }
 
 TEST_F(SwitcherPanes, AddRecordAndRemoveDefinitions)
@@ -389,13 +388,7 @@ TEST_F(SwitcherPanes, OptionsAndTheOnBoxEditTheSharedDefinitionAndTheListIsSaved
     EXPECT_THAT(stream(), passedOn(Key::Tab));
     // Ticking Option-Tab's box makes that key a switcher.
     clickEnabledBox(*pane, 2);
-    keyboard().press(Key::Option);
-    keyboard().tap(Key::Tab);
-    world.advance(0.3);
-    EXPECT_TRUE(panels->panelsActive());
-    EXPECT_EQ(dispatcher()->currentSwitcher(), store->switchers()[2]);
-    keyboard().release(Key::Option);
-    world.advance(1);
+    expectModifierTabOpensSwitcher(Key::Option, 2);
 }
 
 TEST_F(SwitcherPanes, CheckboxesAndRadiosOfBothPanesWriteTheirSettingsAndComponents)

@@ -14,7 +14,7 @@
 #include "Preferences/WFPreferencesViewController.h"
 #include "Preferences/WFPreferencesWindowController.h"
 
-#include "Support/DesktopWorld.h"
+#include "PreferencesWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,11 @@ using plat::ui::Window;
 
 namespace {
 
-class WFPreferencesWindowControllerTests : public wftest::DesktopTest {
+class WFPreferencesWindowControllerTests : public PreferencesWindowTest {
 protected:
     void SetUp() override
     {
-        screen = plat::ui::Screen::create(Rect(0, 0, 1440, 900), 24, 1);
-        Application::shared().setScreens({screen});
-        // The program's activation and windows reach the desktop.
-        program = world.runProgramOnDesktop();
-        finder = world.desktop().launch({.bundleIdentifier = "com.apple.finder", .localizedName = "Finder"});
+        PreferencesWindowTest::SetUp();
         controller = WFPreferencesWindowController::windowControllerWithPreferencesManager(store);
     }
 
@@ -64,11 +60,6 @@ protected:
         window().sendEvent(Event{Event::Type::MouseUp, point, {}, 0, 0, 1});
     }
 
-    std::shared_ptr<const plat::ui::Screen> screen;
-    plat::ax::Pid program = 0;
-    plat::ax::Pid finder = 0;
-    std::shared_ptr<WFPreferencesManager> store = std::make_shared<WFPreferencesManager>();
-    std::shared_ptr<WFPreferencesWindowController> controller;
 };
 
 // The source list in order: title, and whether the row is a pane.

@@ -19,7 +19,7 @@
 #include "Preferences/WFPreferencesWelcomeViewController.h"
 #include "Preferences/WFPreferencesWindowController.h"
 
-#include "Support/DesktopWorld.h"
+#include "PreferencesWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +34,8 @@ using Alert = WFAccessibilityAlertWindowController;
 
 namespace {
 
-// The program on a 1440 × 900 screen as the desktop's current process (so its
-// activation reaches the desktop), with Finder beside it.
-class WelcomeFlow : public wftest::DesktopTest {
+class WelcomeFlow : public PreferencesWindowTest {
 protected:
-    void SetUp() override
-    {
-        screen = plat::ui::Screen::create(Rect(0, 0, 1440, 900), 24, 1);
-        Application::shared().setScreens({screen});
-        program = world.runProgramOnDesktop();
-        finder = world.desktop().launch({.bundleIdentifier = "com.apple.finder", .localizedName = "Finder"});
-    }
-
     // The welcome screen of a new preferences window, shown without the permission.
     void showWelcomeUntrusted()
     {
@@ -67,11 +57,6 @@ protected:
     void pressReturn() { controller->window()->sendEvent(Event::keyDown(plat::ui::KeyCode::Return)); }
     const std::vector<std::string>& opened() { return world.desktop().opener()->openedURLs(); }
 
-    std::shared_ptr<const plat::ui::Screen> screen;
-    plat::ax::Pid program = 0;
-    plat::ax::Pid finder = 0;
-    std::shared_ptr<WFPreferencesManager> store = std::make_shared<WFPreferencesManager>();
-    std::shared_ptr<WFPreferencesWindowController> controller;
     std::shared_ptr<Step> step;
     int completions = 0;
 };
