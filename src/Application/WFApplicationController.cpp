@@ -39,8 +39,10 @@ constexpr char kUsageCountKey[] = "WFUsageCount";
 constexpr char kUsageCountSwitcherKey[] = "WFUsageCountSwitcher";
 constexpr char kAppInstanceIdKey[] = "WFAppInstanceId";
 constexpr char kFirstBundleVersionKey[] = "WFInfoBundleVersionFirst";
-// The reporting service's identifier of this program.
-constexpr char kReportingAppSecret[] = "5B0E6C2A-8F4D-4C31-9A7E-2D6B1F3C8E90";
+// The reporting service's identifier of this program is a setting, so that a
+// build can be given its own without changing the code.
+constexpr char kReportingAppSecretKey[] = "WFReportingAppSecret";
+constexpr char kDefaultReportingAppSecret[] = "5B0E6C2A-8F4D-4C31-9A7E-2D6B1F3C8E90";
 constexpr char kVersionsHistoryURL[] = "https://wayfold.example/versions";
 // The name of the program's login item, and its entry's file name.
 constexpr char kLoginItemName[] = "Wayfold";
@@ -126,7 +128,8 @@ void WFApplicationController::applicationDidFinishLaunching(plat::ui::Applicatio
 void WFApplicationController::startUsageAndCrashReporting()
 {
     plat::UsageReporter& reporter = plat::UsageReporter::shared();
-    reporter.configure(kReportingAppSecret);
+    defaults()->registerDefaults({{kReportingAppSecretKey, std::string(kDefaultReportingAppSecret)}});
+    reporter.configure(defaults()->stringForKey(kReportingAppSecretKey).value_or(""));
     if (!reporter.isConfigured())
         return;
     reporter.startAnalytics();

@@ -370,7 +370,7 @@ TEST_F(WFApplicationControllerTests, TheReportingServiceStartsOnlyWithAnAddressA
 {
     launch(true);
     plat::UsageReporter& reporter = plat::UsageReporter::shared();
-    EXPECT_FALSE(reporter.appSecret().empty());
+    EXPECT_EQ(reporter.appSecret(), "5B0E6C2A-8F4D-4C31-9A7E-2D6B1F3C8E90");
     EXPECT_FALSE(reporter.isConfigured());
     EXPECT_FALSE(reporter.isAnalyticsStarted());
     EXPECT_FALSE(reporter.isCrashReportingStarted());
@@ -382,6 +382,13 @@ TEST_F(WFApplicationControllerTests, TheReportingServiceStartsOnlyWithAnAddressA
     EXPECT_EQ(report.parent_path().parent_path(), world.home().path() / "state/wayfold");
     const auto json = nlohmann::json::parse(wftest::readText(report));
     EXPECT_EQ(json["reason"], "uncaught exception: \xef\xbf\xbd broken");
+}
+
+TEST_F(WFApplicationControllerTests, TheReportingAppSecretComesFromTheSettings)
+{
+    defaults().set("WFReportingAppSecret", plat::Value(std::string("0F9C3B1E-7A2D-4E65-8B14-C3D2A1F0E987")));
+    launch(true);
+    EXPECT_EQ(plat::UsageReporter::shared().appSecret(), "0F9C3B1E-7A2D-4E65-8B14-C3D2A1F0E987");
 }
 
 } // namespace
