@@ -51,8 +51,8 @@ std::vector<WFSItemRef> WFSRecentItemsList::items() const
 
 WFSRecentItemsList::Entries::iterator WFSRecentItemsList::find(const WFSItem* item)
 {
-    auto found = item ? positions_.find(item) : positions_.end();
-    return found == positions_.end() ? entries_.end() : found->second;
+    auto* found = item ? positions_.find(item) : nullptr;
+    return found ? *found : entries_.end();
 }
 
 void WFSRecentItemsList::setOrderBetweenNeighbours(Entries::iterator entry)
@@ -204,7 +204,7 @@ void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSP
         // The first window item of the list with that number.
         auto nearest = entries_.end();
         for (auto match = first; match != last; ++match) {
-            auto position = positions_.at(match->second);
+            auto position = *positions_.find(match->second);
             if (nearest == entries_.end() || position->order < nearest->order)
                 nearest = position;
         }

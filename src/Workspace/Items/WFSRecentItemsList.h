@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FlatHashMap.h"
 #include "Workspace/Items/WFSItem.h"
 #include "Workspace/Items/WFSProcessDelegate.h"
 #include "Workspace/Items/WFSRecentItemsListInfo.h"
@@ -80,7 +81,7 @@ private:
     };
 
     Entries::iterator find(const WFSItem* item);
-    bool contains(const WFSItem* item) const { return positions_.count(item) > 0; }
+    bool contains(const WFSItem* item) const { return positions_.contains(item); }
     // Moves an entry before another (to the end: `entries_.end()`), giving it an order between its neighbours'.
     void moveEntry(Entries::iterator entry, Entries::iterator before);
     void insert(Entries::iterator before, Entry entry);
@@ -93,7 +94,7 @@ private:
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
     Entries entries_;
-    std::unordered_map<const WFSItem*, Entries::iterator> positions_;
+    plat::FlatHashMap<const WFSItem*, Entries::iterator> positions_;
     // The window items of the list by window number (windows without one yet are
     // left out), so placing a window by stacking order does not search the list for
     // every window below it.
