@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/Interface.h"
 #include "Platform/Foundation/Geometry.h"
+#include "Platform/Sim/IdTable.h"
 #include "Platform/Sim/WindowStack.h"
 #include "Platform/WindowServer/WindowServer.h"
 
@@ -524,11 +525,11 @@ private:
                                          const std::string& name);
 
     mutable std::mutex mutex_;
-    // Looked up on every accessibility call and window read, never walked in order.
-    std::unordered_map<ElementId, Node> nodes_;
+    // Looked up on every accessibility call and window read.
+    IdTable<ElementId, Node> nodes_;
     std::unordered_map<ax::Pid, Application> applications_;
     std::vector<ax::Pid> launchOrder_;
-    std::unordered_map<WindowNumber, Window> windows_;
+    IdTable<WindowNumber, Window> windows_;
     std::vector<std::weak_ptr<SimulatedObserver>> observers_;
     std::vector<Fault> faults_;
     std::set<ax::Pid> hung_;
