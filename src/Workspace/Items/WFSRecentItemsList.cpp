@@ -92,7 +92,7 @@ void WFSRecentItemsList::insert(Entries::iterator before, Entry entry)
     auto inserted = entries_.insert(before, std::move(entry));
     positions_[inserted->item.get()] = inserted;
     if (inserted->window && inserted->window->windowId() != 0)
-        windowsById_.emplace(inserted->window->windowId(), inserted->window);
+        noteWindowId(inserted->window, inserted->window->windowId());
     setOrderBetweenNeighbours(inserted);
 }
 
@@ -104,11 +104,29 @@ void WFSRecentItemsList::erase(Entries::iterator entry)
     entries_.erase(entry);
 }
 
+void WFSRecentItemsList::noteWindowId(WFSWindowItem* window, std::uint32_t windowId)
+{
+    WindowsOfId& windows = windowsById_[windowId];
+    if (windows.first)
+        windows.others.push_back(window);
+    else
+        windows.first = window;
+}
+
 void WFSRecentItemsList::forgetWindowId(const WFSWindowItem* window, std::uint32_t windowId)
 {
-    auto [match, last] = windowsById_.equal_range(windowId);
-    while (match != last)
-        match = match->second == window ? windowsById_.erase(match) : std::next(match);
+    WindowsOfId* windows = windowsById_.find(windowId);
+    if (!windows)
+        return;
+    std::erase(windows->others, window);
+    if (windows->first != window)
+        return;
+    if (windows->others.empty()) {
+        windowsById_.erase(windowId);
+        return;
+    }
+    windows->first = windows->others.back();
+    windows->others.pop_back();
 }
 
 void WFSRecentItemsList::moveEntry(Entries::iterator entry, Entries::iterator before)
@@ -187,7 +205,7 @@ void WFSRecentItemsList::windowIdDidChange(const std::shared_ptr<WFSWindowItem>&
         return;
     forgetWindowId(window.get(), previousId);
     if (window->windowId() != 0)
-        windowsById_.emplace(window->windowId(), window.get());
+        noteWindowId(window.get(), window->windowId());
 }
 
 void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSProcessItem>&,
@@ -198,14 +216,14 @@ void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSP
         return;
     ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId(), windowsBelow_);
     for (ws::WindowNumber number : windowsBelow_) {
-        auto [first, last] = windowsById_.equal_range(number);
-        if (first == last)
+        const WindowsOfId* windows = windowsById_.find(number);
+        if (!windows)
             continue;
         // The first window item of the list with that number.
-        auto nearest = entries_.end();
-        for (auto match = first; match != last; ++match) {
-            auto position = *positions_.find(match->second);
-            if (nearest == entries_.end() || position->order < nearest->order)
+        auto nearest = *positions_.find(windows->first);
+        for (const WFSWindowItem* other : windows->others) {
+            auto position = *positions_.find(other);
+            if (position->order < nearest->order)
                 nearest = position;
         }
         if (nearest->order < entry->order)

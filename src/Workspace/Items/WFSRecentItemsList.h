@@ -86,6 +86,7 @@ private:
     void moveEntry(Entries::iterator entry, Entries::iterator before);
     void insert(Entries::iterator before, Entry entry);
     void erase(Entries::iterator entry);
+    void noteWindowId(WFSWindowItem* window, std::uint32_t windowId);
     void forgetWindowId(const WFSWindowItem* window, std::uint32_t windowId);
     void setOrderBetweenNeighbours(Entries::iterator entry);
     // The item list in the order the query considers them, one per shown unit.
@@ -98,7 +99,12 @@ private:
     // The window items of the list by window number (windows without one yet are
     // left out), so placing a window by stacking order does not search the list for
     // every window below it.
-    std::unordered_multimap<std::uint32_t, WFSWindowItem*> windowsById_;
+    // The window items of one number: nearly always one, kept in place.
+    struct WindowsOfId {
+        WFSWindowItem* first = nullptr;
+        std::vector<WFSWindowItem*> others;
+    };
+    plat::FlatHashMap<std::uint32_t, WindowsOfId> windowsById_;
     // The windows below the one being placed; kept so its room is reused, as the
     // list of a large desktop is long.
     std::vector<std::uint32_t> windowsBelow_;
