@@ -405,15 +405,16 @@ private:
     friend class SimulatedObserver;
 
     enum class NodeKind { Application, Window, CloseButton, Other };
+    // What every read looks at comes first: a read touches two cache lines, not three.
     struct Node {
         ElementId id = 0;
         ax::Pid pid = 0;
         NodeKind kind = NodeKind::Other;
-        ElementId parent = 0;
-        std::vector<ElementId> children;
         WindowNumber window = 0; // the window it is or belongs to
-        ElementSpec spec;
         bool destroyed = false;
+        ElementId parent = 0;
+        ElementSpec spec;
+        std::vector<ElementId> children;
     };
     struct Window {
         WindowInfo info;
