@@ -416,8 +416,12 @@ private:
         ElementSpec spec;
         std::vector<ElementId> children;
     };
+    struct Application;
     struct Window {
         WindowInfo info;
+        // Its application's record, which lives as long as the desktop: read with
+        // every on-screen check, so not looked up by process number each time.
+        const Application* application = nullptr;
         ElementId closeButton = 0;
         bool shown = false; // listed by an application that lists only shown windows
         ElementId tabSet = 0;    // the tab group element of its tab set; 0: not a tab
@@ -505,7 +509,7 @@ private:
     void setDisplaysLocked(std::vector<DisplaySpec> displays);
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);
-    bool isOnScreenLocked(const WindowInfo& info) const;
+    bool isOnScreenLocked(const Window& window) const;
     void windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const;
     std::vector<WindowNumber> windowOrderLocked() const
     {
@@ -549,7 +553,7 @@ private:
     std::optional<double> activationSwitchDelay_ = 0.0;
     // Whatever changes a window's on-screen state tells the stack (`screenChanged`).
     WindowStack stack_{[this](WindowNumber number) { return windows_.at(number).info.layer; },
-                       [this](WindowNumber number) { return isOnScreenLocked(windows_.at(number).info); }};
+                       [this](WindowNumber number) { return isOnScreenLocked(windows_.at(number)); }};
     plat::Point cursor_{720, 450};
     bool spaceFrameworkAvailable_ = true;
     std::set<std::string> missingSpaceFunctions_;

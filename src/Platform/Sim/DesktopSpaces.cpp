@@ -512,7 +512,7 @@ void Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindo
         return;
     }
     for (std::size_t i = end; i-- > begin;) { // front to back
-        if (i != relative && isOnScreenLocked(windows_.at(order[i]).info))
+        if (i != relative && isOnScreenLocked(windows_.at(order[i])))
             into.push_back(order[i]);
     }
 }
@@ -607,12 +607,12 @@ void Desktop::announceIfActiveSpaceChangedLocked(SpaceId before)
     });
 }
 
-bool Desktop::isOnScreenLocked(const WindowInfo& info) const
+bool Desktop::isOnScreenLocked(const Window& window) const
 {
+    const WindowInfo& info = window.info;
     if (info.minimized || info.hiddenTab)
         return false;
-    auto application = applications_.find(info.pid);
-    if (application == applications_.end() || application->second.info.hidden || application->second.info.terminated)
+    if (!window.application || window.application->info.hidden || window.application->info.terminated)
         return false;
     return std::any_of(info.spaces.begin(), info.spaces.end(), [&](SpaceId space) {
         const DisplaySpec* display = displayOfSpaceLocked(space);
@@ -623,15 +623,14 @@ bool Desktop::isOnScreenLocked(const WindowInfo& info) const
 WindowInfo Desktop::infoLocked(const Window& window) const
 {
     WindowInfo info = window.info;
-    info.onScreen = isOnScreenLocked(info);
+    info.onScreen = isOnScreenLocked(window);
     return info;
 }
 
 plat::Value Desktop::describeWindowLocked(const Window& window) const
 {
     const WindowInfo& info = window.info;
-    auto application = applications_.find(info.pid);
-    std::string owner = application == applications_.end() ? std::string() : application->second.info.localizedName;
+    std::string owner = window.application ? window.application->info.localizedName : std::string();
     // Built entry by entry: a list of entries would be copied into the dictionary.
     plat::Value::Dictionary description;
     description.emplace(ws::kCGWindowNumber, static_cast<std::int64_t>(info.number));
@@ -639,7 +638,7 @@ plat::Value Desktop::describeWindowLocked(const Window& window) const
     description.emplace(ws::kCGWindowOwnerName, std::move(owner));
     description.emplace(ws::kCGWindowName, info.title);
     description.emplace(ws::kCGWindowBounds, ws::rectDictionary(info.frame));
-    description.emplace(ws::kCGWindowIsOnscreen, isOnScreenLocked(info));
+    description.emplace(ws::kCGWindowIsOnscreen, isOnScreenLocked(window));
     description.emplace(ws::kCGWindowLayer, info.layer);
     return description;
 }
