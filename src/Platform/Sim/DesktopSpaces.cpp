@@ -8,6 +8,7 @@
 #include "Platform/UI/Application.h"
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 
 namespace plat::sim {
@@ -16,6 +17,15 @@ namespace {
 
 constexpr int kVisibleSpacesBit = 0x10000;
 constexpr const char* kSharedDisplayName = "Main";
+
+// A window's spaces. Most windows are on one, which the record holds itself: the
+// list, kept apart on the heap, is read only for the others.
+std::span<const SpaceId> spacesOf(const WindowInfo& info)
+{
+    if (info.spaces.size() == 1)
+        return {&info.space, 1};
+    return info.spaces;
+}
 
 void insertSorted(std::vector<SpaceId>& spaces, SpaceId space)
 {
@@ -379,7 +389,7 @@ std::vector<SpaceId> Desktop::spacesForWindows(int mask, const std::vector<Windo
         auto found = windows_.find(number);
         if (found == windows_.end())
             continue;
-        for (SpaceId space : found->second.info.spaces) {
+        for (SpaceId space : spacesOf(found->second.info)) {
             const DisplaySpec* display = displayOfSpaceLocked(space);
             bool shown = display && display->currentSpace == space && !hiddenSpaces_.count(space);
             if ((!(mask & kVisibleSpacesBit) || shown) && std::find(result.begin(), result.end(), space) == result.end())
@@ -614,7 +624,8 @@ bool Desktop::isOnScreenLocked(const Window& window) const
         return false;
     if (!window.application || window.application->info.hidden || window.application->info.terminated)
         return false;
-    return std::any_of(info.spaces.begin(), info.spaces.end(), [&](SpaceId space) {
+    const auto spaces = spacesOf(info);
+    return std::any_of(spaces.begin(), spaces.end(), [&](SpaceId space) {
         const DisplaySpec* display = displayOfSpaceLocked(space);
         return display && display->currentSpace == space && !hiddenSpaces_.count(space);
     });
