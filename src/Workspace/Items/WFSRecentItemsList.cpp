@@ -106,27 +106,29 @@ void WFSRecentItemsList::erase(Entries::iterator entry)
 
 void WFSRecentItemsList::noteWindowId(WFSWindowItem* window, std::uint32_t windowId)
 {
-    WindowsOfId& windows = windowsById_[windowId];
-    if (windows.first)
-        windows.others.push_back(window);
+    WFSWindowItem*& first = windowsById_[windowId];
+    if (first)
+        moreWindowsById_.emplace(windowId, window);
     else
-        windows.first = window;
+        first = window;
 }
 
 void WFSRecentItemsList::forgetWindowId(const WFSWindowItem* window, std::uint32_t windowId)
 {
-    WindowsOfId* windows = windowsById_.find(windowId);
-    if (!windows)
+    WFSWindowItem** first = windowsById_.find(windowId);
+    if (!first)
         return;
-    std::erase(windows->others, window);
-    if (windows->first != window)
+    auto [more, last] = moreWindowsById_.equal_range(windowId);
+    while (more != last)
+        more = more->second == window ? moreWindowsById_.erase(more) : std::next(more);
+    if (*first != window)
         return;
-    if (windows->others.empty()) {
-        windowsById_.erase(windowId);
+    if (auto other = moreWindowsById_.find(windowId); other != moreWindowsById_.end()) {
+        *first = other->second;
+        moreWindowsById_.erase(other);
         return;
     }
-    windows->first = windows->others.back();
-    windows->others.pop_back();
+    windowsById_.erase(windowId);
 }
 
 void WFSRecentItemsList::moveEntry(Entries::iterator entry, Entries::iterator before)
@@ -216,13 +218,14 @@ void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSP
         return;
     ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId(), windowsBelow_);
     for (ws::WindowNumber number : windowsBelow_) {
-        const WindowsOfId* windows = windowsById_.find(number);
-        if (!windows)
+        WFSWindowItem* const* first = windowsById_.find(number);
+        if (!first)
             continue;
         // The first window item of the list with that number.
-        auto nearest = *positions_.find(windows->first);
-        for (const WFSWindowItem* other : windows->others) {
-            auto position = *positions_.find(other);
+        auto nearest = *positions_.find(*first);
+        auto [more, last] = moreWindowsById_.equal_range(number);
+        for (; more != last; ++more) {
+            auto position = *positions_.find(more->second);
             if (position->order < nearest->order)
                 nearest = position;
         }

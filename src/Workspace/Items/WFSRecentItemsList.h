@@ -99,12 +99,10 @@ private:
     // The window items of the list by window number (windows without one yet are
     // left out), so placing a window by stacking order does not search the list for
     // every window below it.
-    // The window items of one number: nearly always one, kept in place.
-    struct WindowsOfId {
-        WFSWindowItem* first = nullptr;
-        std::vector<WFSWindowItem*> others;
-    };
-    plat::FlatHashMap<std::uint32_t, WindowsOfId> windowsById_;
+    // A number nearly always has one window item: it is kept in the flat map, any
+    // others of the same number beside it.
+    plat::FlatHashMap<std::uint32_t, WFSWindowItem*> windowsById_;
+    std::unordered_multimap<std::uint32_t, WFSWindowItem*> moreWindowsById_;
     // The windows below the one being placed; kept so its room is reused, as the
     // list of a large desktop is long.
     std::vector<std::uint32_t> windowsBelow_;
