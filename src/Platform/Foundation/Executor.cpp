@@ -31,11 +31,7 @@ bool TaskHandle::cancel()
     if (!lane)
         return false;
     std::lock_guard lock(lane->mutex_);
-    auto found = lane->tasks_.find(Lane::Task{due_, sequence_, {}});
-    if (found == lane->tasks_.end())
-        return false;
-    lane->tasks_.erase(found);
-    return true;
+    return lane->tasks_.cancel(due_, sequence_);
 }
 
 TaskHandle Executor::schedule(const LaneRef& lane, double delay, std::function<void()> work)
@@ -46,7 +42,7 @@ TaskHandle Executor::schedule(const LaneRef& lane, double delay, std::function<v
     std::uint64_t sequence = nextSequence_.fetch_add(1);
     {
         std::lock_guard lock(lane->mutex_);
-        lane->tasks_.insert(Lane::Task{due, sequence, std::move(work)});
+        lane->tasks_.push(due, sequence, std::move(work));
     }
     taskScheduled(lane);
     return TaskHandle(lane, due, sequence);
@@ -54,7 +50,7 @@ TaskHandle Executor::schedule(const LaneRef& lane, double delay, std::function<v
 
 void Executor::dropWaiting(Lane& lane)
 {
-    std::set<Lane::Task> dropped;
+    TaskQueue dropped;
     {
         std::lock_guard lock(lane.mutex_);
         dropped.swap(lane.tasks_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/TaskQueue.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -9,7 +10,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 namespace plat {
@@ -42,23 +42,13 @@ private:
     friend class ThreadedExecutor;
     friend class TaskHandle;
 
-    struct Task {
-        double due;
-        std::uint64_t sequence;
-        mutable std::function<void()> work;
-        bool operator<(const Task& other) const
-        {
-            return due != other.due ? due < other.due : sequence < other.sequence;
-        }
-    };
-
     const std::string label_;
     const QoS qos_;
     const Kind kind_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::set<Task> tasks_;
+    TaskQueue tasks_;
     std::size_t running_ = 0;
     bool held_ = false;
     bool retired_ = false;
@@ -66,6 +56,11 @@ private:
     // or held by a pool worker, and the earliest wake-up it has asked for.
     std::size_t dispatched_ = 0;
     double wakeAt_ = std::numeric_limits<double>::infinity();
+    // The simulated executor's bookkeeping: where the lane is filed in its order of
+    // lanes with waiting tasks (the first task's due time and sequence), if it is.
+    bool filed_ = false;
+    double filedDue_ = 0;
+    std::uint64_t filedSequence_ = 0;
 };
 
 using LaneRef = std::shared_ptr<Lane>;

@@ -64,72 +64,57 @@ void SimulatedExecutor::addLane(const LaneRef& lane)
     // swept (a sweep per lane would make a thousand lanes cost a million visits).
     if (lanes_.size() >= 2 * lanesAfterSweep_) {
         std::erase_if(lanes_, [](const std::weak_ptr<Lane>& weak) { return weak.expired(); });
-        std::erase_if(entries_, [this](const auto& entry) {
-            if (!entry.second.lane.expired())
-                return false;
-            if (entry.second.key)
-                ready_.erase(*entry.second.key);
-            return true;
-        });
+        std::erase_if(ready_, [](const ReadyKey& key) { return key.lane.expired(); });
         lanesAfterSweep_ = std::max<std::size_t>(lanes_.size(), 16);
     }
-    // A new lane may reuse the address of one that is gone: that one's place in the
-    // ready order goes with it.
-    if (auto gone = entries_.find(lane.get()); gone != entries_.end() && gone->second.key)
-        ready_.erase(*gone->second.key);
     lanes_.push_back(lane);
-    entries_[lane.get()] = LaneEntry{lane, std::nullopt};
 }
 
-void SimulatedExecutor::rekey(Lane& lane)
+void SimulatedExecutor::rekey(const LaneRef& lane)
 {
-    auto entry = entries_.find(&lane);
-    if (entry == entries_.end())
+    std::lock_guard lock(lane->mutex_);
+    if (lane->filed_)
+        ready_.erase(ReadyKey{lane->filedDue_, lane->filedSequence_, {}});
+    lane->filed_ = !lane->tasks_.empty();
+    if (!lane->filed_)
         return;
-    if (entry->second.key)
-        ready_.erase(*entry->second.key);
-    entry->second.key.reset();
-    std::lock_guard lock(lane.mutex_);
-    if (lane.tasks_.empty())
-        return;
-    const auto& first = *lane.tasks_.begin();
-    entry->second.key = ReadyKey{first.due, first.sequence, &lane};
-    ready_.insert(*entry->second.key);
+    const auto& first = lane->tasks_.front();
+    lane->filedDue_ = first.due;
+    lane->filedSequence_ = first.sequence;
+    ready_.insert(ReadyKey{first.due, first.sequence, lane});
 }
 
 LaneRef SimulatedExecutor::nextRunnable(double limit, double& due)
 {
     due = std::numeric_limits<double>::infinity();
     for (auto it = ready_.begin(); it != ready_.end();) {
-        const ReadyKey key = *it;
-        auto entry = entries_.find(key.lane);
-        LaneRef lane = entry == entries_.end() ? nullptr : entry->second.lane.lock();
+        const double keyDue = it->due;
+        const std::uint64_t keySequence = it->sequence;
+        LaneRef lane = it->lane.lock();
         if (!lane) {
             it = ready_.erase(it);
-            if (entry != entries_.end())
-                entries_.erase(entry);
             continue;
         }
         bool stale = false, runnable = false;
         {
             std::lock_guard lock(lane->mutex_);
-            stale = lane->tasks_.empty() || lane->tasks_.begin()->sequence != key.sequence;
+            stale = lane->tasks_.empty() || lane->tasks_.front().sequence != keySequence;
             // A serial lane runs one task at a time; the main lane may nest (modal runs).
             runnable = !lane->held_ && !(lane->kind() == Lane::Kind::Serial && lane->running_ > 0);
         }
         if (stale) {
             // Its first task was cancelled: file it again and look on from where it was.
-            rekey(*lane);
-            it = ready_.lower_bound(key);
+            rekey(lane);
+            it = ready_.lower_bound(ReadyKey{keyDue, keySequence, {}});
             continue;
         }
         if (!runnable) {
             ++it;
             continue;
         }
-        if (key.due > limit)
+        if (keyDue > limit)
             return nullptr;
-        due = key.due;
+        due = keyDue;
         return lane;
     }
     return nullptr;
@@ -146,12 +131,10 @@ bool SimulatedExecutor::runOne(double limit)
     std::function<void()> work;
     {
         std::lock_guard lock(lane->mutex_);
-        auto first = lane->tasks_.begin();
-        work = std::move(first->work);
-        lane->tasks_.erase(first);
+        work = lane->tasks_.popFront().work;
         ++lane->running_;
     }
-    rekey(*lane);
+    rekey(lane);
     runTask(*lane, work);
     {
         std::lock_guard lock(lane->mutex_);

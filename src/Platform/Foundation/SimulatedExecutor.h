@@ -3,9 +3,7 @@
 #include "Platform/Foundation/Executor.h"
 
 #include <map>
-#include <optional>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -42,14 +40,14 @@ public:
     static constexpr std::size_t kMaxTasksPerInstant = 1'000'000;
 
 protected:
-    void taskScheduled(const LaneRef& lane) override { rekey(*lane); }
+    void taskScheduled(const LaneRef& lane) override { rekey(lane); }
 
 private:
     // The earliest task that may run now (serial lanes never nest); nullptr when none.
     LaneRef nextRunnable(double limit, double& due);
     bool runOne(double limit);
     // Files the lane under its first waiting task (or takes it out when it has none).
-    void rekey(Lane& lane);
+    void rekey(const LaneRef& lane);
     void addLane(const LaneRef& lane);
 
     VirtualClock clock_;
@@ -61,21 +59,17 @@ private:
     // Every lane with waiting tasks, ordered by its first task, so finding the next
     // task does not visit every lane. A key can be stale after a cancellation (the
     // lane's first task is later than it says); the search files such a lane again.
+    // Each lane notes its own key, so filing it again needs no lookup.
     struct ReadyKey {
         double due;
         std::uint64_t sequence;
-        Lane* lane;
+        std::weak_ptr<Lane> lane;
         bool operator<(const ReadyKey& other) const
         {
             return due != other.due ? due < other.due : sequence < other.sequence;
         }
     };
-    struct LaneEntry {
-        std::weak_ptr<Lane> lane;
-        std::optional<ReadyKey> key;
-    };
     std::set<ReadyKey> ready_;
-    std::unordered_map<Lane*, LaneEntry> entries_;
 };
 
 } // namespace plat

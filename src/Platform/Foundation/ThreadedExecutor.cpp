@@ -71,7 +71,7 @@ void ThreadedExecutor::announce(const LaneRef& lane)
         std::lock_guard lock(lane->mutex_);
         if (stopping_ || lane->held_ || lane->tasks_.empty())
             return;
-        due = lane->tasks_.begin()->due;
+        due = lane->tasks_.front().due;
         if (due <= clock_.now()) {
             std::size_t limit = lane->kind() == Lane::Kind::Serial ? 1 : workerLimit();
             if (lane->dispatched_ >= limit)
@@ -179,10 +179,8 @@ void ThreadedExecutor::runOne(const LaneRef& lane)
     bool taken = false;
     {
         std::lock_guard lock(lane->mutex_);
-        if (!stopping_ && !lane->held_ && !lane->tasks_.empty() && lane->tasks_.begin()->due <= clock_.now()) {
-            auto first = lane->tasks_.begin();
-            task = std::move(first->work);
-            lane->tasks_.erase(first);
+        if (!stopping_ && !lane->held_ && !lane->tasks_.empty() && lane->tasks_.front().due <= clock_.now()) {
+            task = lane->tasks_.popFront().work;
             ++lane->running_;
             taken = true;
         } else {
@@ -223,15 +221,13 @@ bool ThreadedExecutor::runMainUntil(const std::function<bool()>& shouldStop)
             lane.wake_.wait(lock);
             continue;
         }
-        double due = lane.tasks_.begin()->due;
+        double due = lane.tasks_.front().due;
         double now = clock_.now();
         if (due > now) {
             lane.wake_.wait_for(lock, std::chrono::duration<double>(due - now));
             continue;
         }
-        auto first = lane.tasks_.begin();
-        std::function<void()> work = std::move(first->work);
-        lane.tasks_.erase(first);
+        std::function<void()> work = lane.tasks_.popFront().work;
         ++lane.running_;
         lock.unlock();
         runTask(lane, work);

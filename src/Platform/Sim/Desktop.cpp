@@ -237,16 +237,16 @@ void Desktop::activateLocked(ax::Pid pid)
     WindowNumber front = 0;
     bool shown = false;
     for (WindowNumber number : target->info.windows) {
-        const WindowInfo& info = windows_.at(number).info;
-        if (info.minimized)
+        const Window& window = windows_.at(number);
+        if (window.info.minimized)
             continue;
-        shown = shown || isOnScreenLocked(info);
+        shown = shown || isOnScreenLocked(window);
         if (!front)
             front = number;
     }
     if (front && !shown && !windows_.at(front).info.spaces.empty()) {
         switchForActivationLocked(windows_.at(front).info.space);
-    } else if (front && isOnScreenLocked(windows_.at(front).info)) {
+    } else if (front && isOnScreenLocked(windows_.at(front))) {
         // The display that shows the front window becomes the active display.
         for (SpaceId space : windows_.at(front).info.spaces) {
             const DisplaySpec* display = displayOfSpaceLocked(space);
@@ -345,7 +345,7 @@ WindowNumber Desktop::clickAt(plat::Point point)
     std::lock_guard lock(mutex_);
     for (WindowNumber number : windowOrderLocked()) {
         Window& window = windows_.at(number); // the loop ends as soon as the stack changes
-        if (!isOnScreenLocked(window.info) || !window.info.frame.contains(point))
+        if (!isOnScreenLocked(window) || !window.info.frame.contains(point))
             continue;
         raiseWindowLocked(window);
         activateLocked(window.info.pid);
@@ -440,6 +440,7 @@ WindowNumber Desktop::openWindowLocked(Application& application, WindowSpec spec
 {
     const ax::Pid pid = application.info.pid;
     Window window;
+    window.application = &application;
     window.info.number = number;
     window.info.pid = pid;
     window.info.title = spec.title;

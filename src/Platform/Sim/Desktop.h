@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/Interface.h"
 #include "Platform/Foundation/Geometry.h"
+#include "Platform/Sim/IdTable.h"
 #include "Platform/Sim/WindowStack.h"
 #include "Platform/WindowServer/WindowServer.h"
 
@@ -404,18 +405,23 @@ private:
     friend class SimulatedObserver;
 
     enum class NodeKind { Application, Window, CloseButton, Other };
+    // What every read looks at comes first: a read touches two cache lines, not three.
     struct Node {
         ElementId id = 0;
         ax::Pid pid = 0;
         NodeKind kind = NodeKind::Other;
-        ElementId parent = 0;
-        std::vector<ElementId> children;
         WindowNumber window = 0; // the window it is or belongs to
-        ElementSpec spec;
         bool destroyed = false;
+        ElementId parent = 0;
+        ElementSpec spec;
+        std::vector<ElementId> children;
     };
+    struct Application;
     struct Window {
         WindowInfo info;
+        // Its application's record, which lives as long as the desktop: read with
+        // every on-screen check, so not looked up by process number each time.
+        const Application* application = nullptr;
         ElementId closeButton = 0;
         bool shown = false; // listed by an application that lists only shown windows
         ElementId tabSet = 0;    // the tab group element of its tab set; 0: not a tab
@@ -503,7 +509,7 @@ private:
     void setDisplaysLocked(std::vector<DisplaySpec> displays);
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);
-    bool isOnScreenLocked(const WindowInfo& info) const;
+    bool isOnScreenLocked(const Window& window) const;
     void windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const;
     std::vector<WindowNumber> windowOrderLocked() const
     {
@@ -524,11 +530,11 @@ private:
                                          const std::string& name);
 
     mutable std::mutex mutex_;
-    // Looked up on every accessibility call and window read, never walked in order.
-    std::unordered_map<ElementId, Node> nodes_;
+    // Looked up on every accessibility call and window read.
+    IdTable<ElementId, Node> nodes_;
     std::unordered_map<ax::Pid, Application> applications_;
     std::vector<ax::Pid> launchOrder_;
-    std::unordered_map<WindowNumber, Window> windows_;
+    IdTable<WindowNumber, Window> windows_;
     std::vector<std::weak_ptr<SimulatedObserver>> observers_;
     std::vector<Fault> faults_;
     std::set<ax::Pid> hung_;
@@ -547,7 +553,7 @@ private:
     std::optional<double> activationSwitchDelay_ = 0.0;
     // Whatever changes a window's on-screen state tells the stack (`screenChanged`).
     WindowStack stack_{[this](WindowNumber number) { return windows_.at(number).info.layer; },
-                       [this](WindowNumber number) { return isOnScreenLocked(windows_.at(number).info); }};
+                       [this](WindowNumber number) { return isOnScreenLocked(windows_.at(number)); }};
     plat::Point cursor_{720, 450};
     bool spaceFrameworkAvailable_ = true;
     std::set<std::string> missingSpaceFunctions_;

@@ -8,6 +8,7 @@
 #include "Platform/UI/Application.h"
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 
 namespace plat::sim {
@@ -16,6 +17,15 @@ namespace {
 
 constexpr int kVisibleSpacesBit = 0x10000;
 constexpr const char* kSharedDisplayName = "Main";
+
+// A window's spaces. Most windows are on one, which the record holds itself: the
+// list, kept apart on the heap, is read only for the others.
+std::span<const SpaceId> spacesOf(const WindowInfo& info)
+{
+    if (info.spaces.size() == 1)
+        return {&info.space, 1};
+    return info.spaces;
+}
 
 void insertSorted(std::vector<SpaceId>& spaces, SpaceId space)
 {
@@ -379,7 +389,7 @@ std::vector<SpaceId> Desktop::spacesForWindows(int mask, const std::vector<Windo
         auto found = windows_.find(number);
         if (found == windows_.end())
             continue;
-        for (SpaceId space : found->second.info.spaces) {
+        for (SpaceId space : spacesOf(found->second.info)) {
             const DisplaySpec* display = displayOfSpaceLocked(space);
             bool shown = display && display->currentSpace == space && !hiddenSpaces_.count(space);
             if ((!(mask & kVisibleSpacesBit) || shown) && std::find(result.begin(), result.end(), space) == result.end())
@@ -512,7 +522,7 @@ void Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindo
         return;
     }
     for (std::size_t i = end; i-- > begin;) { // front to back
-        if (i != relative && isOnScreenLocked(windows_.at(order[i]).info))
+        if (i != relative && isOnScreenLocked(windows_.at(order[i])))
             into.push_back(order[i]);
     }
 }
@@ -607,14 +617,15 @@ void Desktop::announceIfActiveSpaceChangedLocked(SpaceId before)
     });
 }
 
-bool Desktop::isOnScreenLocked(const WindowInfo& info) const
+bool Desktop::isOnScreenLocked(const Window& window) const
 {
+    const WindowInfo& info = window.info;
     if (info.minimized || info.hiddenTab)
         return false;
-    auto application = applications_.find(info.pid);
-    if (application == applications_.end() || application->second.info.hidden || application->second.info.terminated)
+    if (!window.application || window.application->info.hidden || window.application->info.terminated)
         return false;
-    return std::any_of(info.spaces.begin(), info.spaces.end(), [&](SpaceId space) {
+    const auto spaces = spacesOf(info);
+    return std::any_of(spaces.begin(), spaces.end(), [&](SpaceId space) {
         const DisplaySpec* display = displayOfSpaceLocked(space);
         return display && display->currentSpace == space && !hiddenSpaces_.count(space);
     });
@@ -623,15 +634,14 @@ bool Desktop::isOnScreenLocked(const WindowInfo& info) const
 WindowInfo Desktop::infoLocked(const Window& window) const
 {
     WindowInfo info = window.info;
-    info.onScreen = isOnScreenLocked(info);
+    info.onScreen = isOnScreenLocked(window);
     return info;
 }
 
 plat::Value Desktop::describeWindowLocked(const Window& window) const
 {
     const WindowInfo& info = window.info;
-    auto application = applications_.find(info.pid);
-    std::string owner = application == applications_.end() ? std::string() : application->second.info.localizedName;
+    std::string owner = window.application ? window.application->info.localizedName : std::string();
     // Built entry by entry: a list of entries would be copied into the dictionary.
     plat::Value::Dictionary description;
     description.emplace(ws::kCGWindowNumber, static_cast<std::int64_t>(info.number));
@@ -639,7 +649,7 @@ plat::Value Desktop::describeWindowLocked(const Window& window) const
     description.emplace(ws::kCGWindowOwnerName, std::move(owner));
     description.emplace(ws::kCGWindowName, info.title);
     description.emplace(ws::kCGWindowBounds, ws::rectDictionary(info.frame));
-    description.emplace(ws::kCGWindowIsOnscreen, isOnScreenLocked(info));
+    description.emplace(ws::kCGWindowIsOnscreen, isOnScreenLocked(window));
     description.emplace(ws::kCGWindowLayer, info.layer);
     return description;
 }

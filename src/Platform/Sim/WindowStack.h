@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Foundation/FlatHashMap.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,10 +43,10 @@ public:
 
     // Every window as the screen shows them, back to front (the front window last),
     // and a window's index there (-1: none).
-    const std::vector<WindowNumber>& backToFront() const { return shown().numbers; }
+    const std::vector<WindowNumber>& backToFront() const { return shown().numbers(); }
     std::ptrdiff_t indexOf(WindowNumber number) const { return shown().indexOf(number); }
     // The same for the on-screen windows alone.
-    const std::vector<WindowNumber>& onScreenBackToFront() const { return onScreen().numbers; }
+    const std::vector<WindowNumber>& onScreenBackToFront() const { return onScreen().numbers(); }
     std::ptrdiff_t onScreenIndexOf(WindowNumber number) const { return onScreen().indexOf(number); }
 
 private:
@@ -52,11 +54,22 @@ private:
     void putInFront(WindowNumber number, IsNew isNew);
 
     // Window numbers back to front. A search from the front finds the windows
-    // changed lately at once, and costs less than an index kept after every change.
-    struct IndexedOrder {
-        std::vector<WindowNumber> numbers;
+    // changed lately at once; a window deeper down is found through an index of
+    // where each window was, which stays right below the deepest change since it
+    // was made and is brought up to date only when a search has to go deep.
+    class IndexedOrder {
+    public:
+        const std::vector<WindowNumber>& numbers() const { return numbers_; }
         std::ptrdiff_t indexOf(WindowNumber number) const;
+        void pushFront(WindowNumber number) { numbers_.push_back(number); }
+        void insert(std::size_t index, WindowNumber number);
         void erase(WindowNumber number);
+        void clear();
+
+    private:
+        std::vector<WindowNumber> numbers_;
+        mutable plat::FlatHashMap<WindowNumber, std::size_t> indexes_;
+        mutable std::size_t indexed_ = 0; // the windows at the back whose index is right
     };
     const IndexedOrder& shown() const;
     const IndexedOrder& onScreen() const;

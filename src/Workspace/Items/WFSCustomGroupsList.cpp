@@ -164,7 +164,7 @@ bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
     // The first group holding a sibling, then its last sibling there.
     std::size_t groupIndex = groups_.size();
     for (const WFSItem* sibling : siblings->second) {
-        const WFSGroup* group = whereabouts_.at(sibling).group;
+        const WFSGroup* group = whereabouts_.find(sibling)->group;
         for (std::size_t index = 0; index < groupIndex; ++index) {
             if (groups_[index].get() == group)
                 groupIndex = index;
@@ -425,9 +425,9 @@ WFSGroupRef WFSCustomGroupsList::groupForItem(const WFSItemRef& item) const
 {
     if (!item)
         return nullptr;
-    if (auto found = whereabouts_.find(item.get()); found != whereabouts_.end()) {
+    if (const Whereabouts* found = whereabouts_.find(item.get())) {
         for (const auto& group : groups_) {
-            if (group.get() == found->second.group)
+            if (group.get() == found->group)
                 return group;
         }
         return nullptr;
@@ -719,8 +719,8 @@ void WFSCustomGroupsList::noteLayoutAction(LayoutAction action, const WFSItemRef
         noteItemEntered(item, group);
         return;
     }
-    auto found = whereabouts_.find(item.get());
-    if (found != whereabouts_.end() && found->second.group == group.get())
+    const Whereabouts* found = whereabouts_.find(item.get());
+    if (found && found->group == group.get())
         noteItemLeft(item);
 }
 
@@ -728,28 +728,29 @@ void WFSCustomGroupsList::noteItemEntered(const WFSItemRef& item, const WFSGroup
 {
     if (!item || isPlaceholder(item))
         return;
-    auto [found, added] = whereabouts_.try_emplace(item.get());
-    found->second.group = group.get();
+    const bool added = !whereabouts_.contains(item.get());
+    Whereabouts& whereabouts = whereabouts_[item.get()];
+    whereabouts.group = group.get();
     if (!added)
         return;
     if (auto process = item->process()) {
-        found->second.processIdentifier = process->processIdentifier();
-        itemsOfProcess_[found->second.processIdentifier].push_back(item.get());
+        whereabouts.processIdentifier = process->processIdentifier();
+        itemsOfProcess_[whereabouts.processIdentifier].push_back(item.get());
     }
 }
 
 void WFSCustomGroupsList::noteItemLeft(const WFSItemRef& item)
 {
-    auto found = item ? whereabouts_.find(item.get()) : whereabouts_.end();
-    if (found == whereabouts_.end())
+    const Whereabouts* found = item ? whereabouts_.find(item.get()) : nullptr;
+    if (!found)
         return;
-    auto siblings = itemsOfProcess_.find(found->second.processIdentifier);
+    auto siblings = itemsOfProcess_.find(found->processIdentifier);
     if (siblings != itemsOfProcess_.end()) {
         std::erase(siblings->second, item.get());
         if (siblings->second.empty())
             itemsOfProcess_.erase(siblings);
     }
-    whereabouts_.erase(found);
+    whereabouts_.erase(item.get());
 }
 
 void WFSCustomGroupsList::post(const char* name, const WFSItemRef& item) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FlatHashMap.h"
 #include "Platform/Foundation/IndexPath.h"
 #include "Platform/Foundation/Value.h"
 #include "Workspace/Items/WFSGroup.h"
@@ -153,7 +154,7 @@ private:
         WFSGroup* group = nullptr;
         int processIdentifier = 0;
     };
-    std::unordered_map<const WFSItem*, Whereabouts> whereabouts_;
+    plat::FlatHashMap<const WFSItem*, Whereabouts> whereabouts_;
     std::unordered_map<int, std::vector<const WFSItem*>> itemsOfProcess_;
     // False while no empty placeholder can be in the groups: the common case of no
     // reservations then never searches the groups for one.

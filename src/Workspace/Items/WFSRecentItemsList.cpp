@@ -51,8 +51,8 @@ std::vector<WFSItemRef> WFSRecentItemsList::items() const
 
 WFSRecentItemsList::Entries::iterator WFSRecentItemsList::find(const WFSItem* item)
 {
-    auto found = item ? positions_.find(item) : positions_.end();
-    return found == positions_.end() ? entries_.end() : found->second;
+    auto* found = item ? positions_.find(item) : nullptr;
+    return found ? *found : entries_.end();
 }
 
 void WFSRecentItemsList::setOrderBetweenNeighbours(Entries::iterator entry)
@@ -92,7 +92,7 @@ void WFSRecentItemsList::insert(Entries::iterator before, Entry entry)
     auto inserted = entries_.insert(before, std::move(entry));
     positions_[inserted->item.get()] = inserted;
     if (inserted->window && inserted->window->windowId() != 0)
-        windowsById_.emplace(inserted->window->windowId(), inserted->window);
+        noteWindowId(inserted->window, inserted->window->windowId());
     setOrderBetweenNeighbours(inserted);
 }
 
@@ -104,11 +104,31 @@ void WFSRecentItemsList::erase(Entries::iterator entry)
     entries_.erase(entry);
 }
 
+void WFSRecentItemsList::noteWindowId(WFSWindowItem* window, std::uint32_t windowId)
+{
+    WFSWindowItem*& first = windowsById_[windowId];
+    if (first)
+        moreWindowsById_.emplace(windowId, window);
+    else
+        first = window;
+}
+
 void WFSRecentItemsList::forgetWindowId(const WFSWindowItem* window, std::uint32_t windowId)
 {
-    auto [match, last] = windowsById_.equal_range(windowId);
-    while (match != last)
-        match = match->second == window ? windowsById_.erase(match) : std::next(match);
+    WFSWindowItem** first = windowsById_.find(windowId);
+    if (!first)
+        return;
+    auto [more, last] = moreWindowsById_.equal_range(windowId);
+    while (more != last)
+        more = more->second == window ? moreWindowsById_.erase(more) : std::next(more);
+    if (*first != window)
+        return;
+    if (auto other = moreWindowsById_.find(windowId); other != moreWindowsById_.end()) {
+        *first = other->second;
+        moreWindowsById_.erase(other);
+        return;
+    }
+    windowsById_.erase(windowId);
 }
 
 void WFSRecentItemsList::moveEntry(Entries::iterator entry, Entries::iterator before)
@@ -187,7 +207,7 @@ void WFSRecentItemsList::windowIdDidChange(const std::shared_ptr<WFSWindowItem>&
         return;
     forgetWindowId(window.get(), previousId);
     if (window->windowId() != 0)
-        windowsById_.emplace(window->windowId(), window.get());
+        noteWindowId(window.get(), window->windowId());
 }
 
 void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSProcessItem>&,
@@ -198,14 +218,15 @@ void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSP
         return;
     ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId(), windowsBelow_);
     for (ws::WindowNumber number : windowsBelow_) {
-        auto [first, last] = windowsById_.equal_range(number);
-        if (first == last)
+        WFSWindowItem* const* first = windowsById_.find(number);
+        if (!first)
             continue;
         // The first window item of the list with that number.
-        auto nearest = entries_.end();
-        for (auto match = first; match != last; ++match) {
-            auto position = positions_.at(match->second);
-            if (nearest == entries_.end() || position->order < nearest->order)
+        auto nearest = *positions_.find(*first);
+        auto [more, last] = moreWindowsById_.equal_range(number);
+        for (; more != last; ++more) {
+            auto position = *positions_.find(more->second);
+            if (position->order < nearest->order)
                 nearest = position;
         }
         if (nearest->order < entry->order)

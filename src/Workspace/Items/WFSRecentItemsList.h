@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FlatHashMap.h"
 #include "Workspace/Items/WFSItem.h"
 #include "Workspace/Items/WFSProcessDelegate.h"
 #include "Workspace/Items/WFSRecentItemsListInfo.h"
@@ -80,11 +81,12 @@ private:
     };
 
     Entries::iterator find(const WFSItem* item);
-    bool contains(const WFSItem* item) const { return positions_.count(item) > 0; }
+    bool contains(const WFSItem* item) const { return positions_.contains(item); }
     // Moves an entry before another (to the end: `entries_.end()`), giving it an order between its neighbours'.
     void moveEntry(Entries::iterator entry, Entries::iterator before);
     void insert(Entries::iterator before, Entry entry);
     void erase(Entries::iterator entry);
+    void noteWindowId(WFSWindowItem* window, std::uint32_t windowId);
     void forgetWindowId(const WFSWindowItem* window, std::uint32_t windowId);
     void setOrderBetweenNeighbours(Entries::iterator entry);
     // The item list in the order the query considers them, one per shown unit.
@@ -93,11 +95,14 @@ private:
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
     Entries entries_;
-    std::unordered_map<const WFSItem*, Entries::iterator> positions_;
+    plat::FlatHashMap<const WFSItem*, Entries::iterator> positions_;
     // The window items of the list by window number (windows without one yet are
     // left out), so placing a window by stacking order does not search the list for
     // every window below it.
-    std::unordered_multimap<std::uint32_t, WFSWindowItem*> windowsById_;
+    // A number nearly always has one window item: it is kept in the flat map, any
+    // others of the same number beside it.
+    plat::FlatHashMap<std::uint32_t, WFSWindowItem*> windowsById_;
+    std::unordered_multimap<std::uint32_t, WFSWindowItem*> moreWindowsById_;
     // The windows below the one being placed; kept so its room is reused, as the
     // list of a large desktop is long.
     std::vector<std::uint32_t> windowsBelow_;

@@ -59,15 +59,15 @@ WFSSpaceGroupsList::WFSSpaceGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notif
 
 std::ptrdiff_t WFSSpaceGroupsList::indexOf(const WFSItemRef& item) const
 {
-    auto found = item ? entries_.find(item.get()) : entries_.end();
-    if (found == entries_.end())
+    const Entry* found = item ? entries_.find(item.get()) : nullptr;
+    if (!found)
         return -1;
-    return std::lower_bound(orders_.begin(), orders_.end(), found->second.order) - orders_.begin();
+    return std::lower_bound(orders_.begin(), orders_.end(), found->order) - orders_.begin();
 }
 
 bool WFSSpaceGroupsList::holdsEntryOfProcess(const ProcessRef& process) const
 {
-    return process && entriesOfProcess_.count(process.get()) > 0;
+    return process && entriesOfProcess_.contains(process.get());
 }
 
 // `order` must lie between the orders of the entries around `index`.
@@ -112,13 +112,10 @@ void WFSSpaceGroupsList::noteEntry(const WFSItemRef& item, std::uint64_t order)
 
 void WFSSpaceGroupsList::forgetEntry(const WFSItemRef& item)
 {
-    auto found = entries_.find(item.get());
-    if (const WFSProcessItem* process = found->second.process) {
-        auto count = entriesOfProcess_.find(process);
-        if (--count->second == 0)
-            entriesOfProcess_.erase(count);
-    }
-    entries_.erase(found);
+    const WFSProcessItem* process = entries_.find(item.get())->process;
+    if (process && --*entriesOfProcess_.find(process) == 0)
+        entriesOfProcess_.erase(process);
+    entries_.erase(item.get());
     changedItems_.push_back(item);
 }
 
@@ -336,7 +333,7 @@ void WFSSpaceGroupsList::placeChangedItems() const
     needsRegroup_ = false;
     for (const auto& item : changed) {
         unplace(item.get());
-        if (entries_.count(item.get()))
+        if (entries_.contains(item.get()))
             place(item);
     }
     publish(false);
@@ -382,7 +379,7 @@ void WFSSpaceGroupsList::place(const WFSItemRef& item) const
     auto bucket = bucketFor(item);
     if (!bucket)
         return;
-    const Slot slot{collationKey(item), entries_.at(item.get()).order, item};
+    const Slot slot{collationKey(item), entries_.find(item.get())->order, item};
     auto& slots = buckets_[*bucket].slots;
     auto at = std::upper_bound(slots.begin(), slots.end(), slot, [](const Slot& a, const Slot& b) {
         return std::tie(*a.key, a.order) < std::tie(*b.key, b.order);
@@ -394,11 +391,11 @@ void WFSSpaceGroupsList::place(const WFSItemRef& item) const
 
 void WFSSpaceGroupsList::unplace(const WFSItem* item) const
 {
-    auto found = placements_.find(item);
-    if (found == placements_.end())
+    const Placement* found = placements_.find(item);
+    if (!found)
         return;
-    const Placement placement = found->second;
-    placements_.erase(found);
+    const Placement placement = *found;
+    placements_.erase(item);
     auto& slots = buckets_[placement.bucket].slots;
     auto at = std::lower_bound(slots.begin(), slots.end(), placement, [](const Slot& a, const Placement& b) {
         return std::tie(*a.key, a.order) < std::tie(*b.key, b.order);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FlatHashMap.h"
 #include "Platform/UI/Screen.h"
 #include "Workspace/Base/WFCoreGraphics.h"
 #include "Workspace/Items/WFSGroup.h"
@@ -149,8 +150,8 @@ private:
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
     std::vector<WFSItemRef> items_;
     std::vector<std::uint64_t> orders_; // each entry's order, ascending like the list
-    std::unordered_map<const WFSItem*, Entry> entries_;
-    std::unordered_map<const WFSProcessItem*, std::size_t> entriesOfProcess_;
+    plat::FlatHashMap<const WFSItem*, Entry> entries_;
+    plat::FlatHashMap<const WFSProcessItem*, std::size_t> entriesOfProcess_;
     std::uint64_t nextOrder_ = 0;
 
     // Worked out lazily by the const readers.
@@ -162,7 +163,7 @@ private:
     mutable std::vector<std::pair<SpaceId, std::string>> spacesByDisplay_;
     mutable std::vector<SpaceId> desktopSpaces_;
     mutable std::vector<Bucket> buckets_;
-    mutable std::unordered_map<const WFSItem*, Placement> placements_;
+    mutable plat::FlatHashMap<const WFSItem*, Placement> placements_;
     // Application names and their collation keys, made once per name.
     mutable std::unordered_map<std::string, std::string> collationKeys_;
     WFSGroupRef fullScreenWindowsGroup_;

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+
 namespace sim = plat::sim;
 namespace ws = plat::ws;
 using ::testing::ElementsAre;
@@ -158,6 +160,46 @@ TEST_F(WindowServerTest, TheOnScreenListingTakesManyChangesBetweenTwoReads)
     EXPECT_EQ(onScreen(), (Numbers{front, newest}));
     EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, front), (Numbers{newest}));
     EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenAboveWindow, newest), (Numbers{front}));
+}
+
+// Enough windows that finding one deep in the stack goes through the stack's
+// index, with raises, closings and openings at every depth between the reads.
+TEST_F(WindowServerTest, WindowsDeepInALargeStackAreFoundAfterChangesAtEveryDepth)
+{
+    using Numbers = std::vector<ws::WindowNumber>;
+    desktop().closeWindow(middle); // the one window off screen
+    Numbers expected{front, back}; // front to back
+    for (int index = 0; index < 300; ++index)
+        expected.insert(expected.begin(), desktop().openWindow(pid, {.title = "W", .space = 1}));
+    std::mt19937 random(3);
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t at = random() % expected.size();
+        const ws::WindowNumber window = expected[at];
+        switch (random() % 3) {
+        case 0:
+            desktop().orderFront({window});
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+            expected.insert(expected.begin(), window);
+            break;
+        case 1:
+            desktop().closeWindow(window);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        default:
+            expected.insert(expected.begin(), desktop().openWindow(pid, {.title = "W", .space = 1}));
+        }
+        if (step % 3 != 0)
+            continue; // several changes between two reads
+        ASSERT_EQ(desktop().windowOrder(), expected) << "step " << step;
+        for (int probe = 0; probe < 4; ++probe) {
+            const std::size_t index = random() % expected.size();
+            EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, expected[index]),
+                      Numbers(expected.begin() + static_cast<std::ptrdiff_t>(index) + 1, expected.end()))
+                << "step " << step << ", window " << index;
+            EXPECT_EQ(server().windowNumbers(ws::kCGWindowListOptionOnScreenAboveWindow, expected[index]).size(), index);
+        }
+    }
+    EXPECT_TRUE(server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, 99999).empty());
 }
 
 // A user's switch is announced on the workspace centre: at once, late, or never.

@@ -190,6 +190,45 @@ TEST_F(RecentItemsListTest, AWindowComingOnScreenIsRankedBeforeTheNearestKnownWi
     EXPECT_EQ(order(), "Notes, Second, First");
 }
 
+TEST_F(RecentItemsListTest, WindowItemsSharingANumberStandForItByTheMostRecentOfThem)
+{
+    auto notes = launchTracked("Notes");
+    auto below = open(notes, {.title = "Below"});
+    auto twin = open(notes, {.title = "Twin"});
+    auto other = open(notes, {.title = "Other"});
+    auto top = open(notes, {.title = "Top"});
+    // Twin and Other come to carry Below's number; Other is the most recent of the three.
+    const std::uint32_t twinNumber = twin->windowId();
+    twin->setWindowId(below->windowId());
+    list.windowIdDidChange(twin, twinNumber);
+    const std::uint32_t otherNumber = other->windowId();
+    other->setWindowId(below->windowId());
+    list.windowIdDidChange(other, otherNumber);
+    list.moveItemToStart(other);
+    list.moveItemToStart(top);
+    EXPECT_EQ(order(), "Top, Other, Notes, Below, Twin");
+
+    auto late = open(notes, {.title = "Late"});
+    desktop().orderFront({late->windowId(), below->windowId()});
+    list.processWindowHasBeenOnScreen(notes, late);
+    EXPECT_EQ(order(), "Top, Late, Other, Notes, Below, Twin");
+
+    // Without Other the number stands for the nearer of the two left, Below.
+    list.processWindowDidClose(notes, other);
+    auto later = open(notes, {.title = "Later"});
+    desktop().orderFront({later->windowId(), below->windowId()});
+    list.processWindowHasBeenOnScreen(notes, later);
+    EXPECT_EQ(order(), "Top, Late, Notes, Later, Below, Twin");
+    // Twin goes back to its own number: Below alone carries it.
+    twin->setWindowId(twinNumber);
+    list.windowIdDidChange(twin, below->windowId());
+    list.processWindowDidClose(notes, below);
+    auto last = open(notes, {.title = "Last"});
+    desktop().orderFront({last->windowId(), twinNumber});
+    list.processWindowHasBeenOnScreen(notes, last);
+    EXPECT_EQ(order(), "Top, Late, Notes, Later, Last, Twin");
+}
+
 TEST_F(RecentItemsListTest, ManyWindowsComingUpInFrontOfTheLastOneKeepTheirOrder)
 {
     // Each new window lands between the application and the window before it, far

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace plat {
+
+// A lane's waiting tasks in order of (due time, scheduling sequence). Tasks share
+// a few due times (now, or now plus a fixed delay), so they are kept in one run
+// per due time: scheduling appends to its run and starting a task takes its run's
+// first, with no search through the other waiting tasks and no allocation per
+// task. A cancelled task leaves an empty place in its run until the run moves past
+// it or is packed. Not thread-safe: the lane's lock guards it.
+class TaskQueue {
+public:
+    struct Task {
+        double due = 0;
+        std::uint64_t sequence = 0;
+        std::function<void()> work;
+    };
+
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    // The first task; the queue must not be empty.
+    const Task& front() const;
+    Task popFront();
+    void push(double due, std::uint64_t sequence, std::function<void()> work);
+    // False when no waiting task has this due time and sequence. The task's work
+    // is destroyed before this returns.
+    bool cancel(double due, std::uint64_t sequence);
+    void swap(TaskQueue& other) noexcept;
+
+private:
+    struct Place {
+        Task task;
+        bool cancelled = false;
+    };
+    // The places of one due time in sequence order, from `head` on (the ones before
+    // have started). The place at `head` is always a waiting task.
+    struct Run {
+        std::vector<Place> places;
+        std::size_t head = 0;
+        std::size_t cancelled = 0;
+    };
+    using Runs = std::map<double, Run>;
+
+    // Moves the run's head past cancelled places, drops the run once nothing waits
+    // in it, and packs it when most of its room is spent.
+    void settle(Runs::iterator run);
+
+    Runs runs_;
+    std::size_t count_ = 0;
+};
+
+} // namespace plat
