@@ -222,6 +222,51 @@ TEST_F(SearchTest, OrdersTitlesAlikeInTheirFirstCharactersByTheWholeTitle)
     EXPECT_EQ(groupsOf(search), expected);
 }
 
+// A keystroke takes the references of the last keystroke's groups only from
+// groups no one else holds, and only for the same item at the same position.
+TEST_F(SearchTest, KeystrokesKeepGroupsHeldElsewhereAndFollowChangedLists)
+{
+    auto editor = launch("Editor");
+    auto a = window(editor, "x a");
+    auto b = window(editor, "x b");
+    auto c = window(editor, "x c");
+    auto d = window(editor, "x d");
+
+    WFSearch search;
+    search.setShortcutMaxLength(2);
+    search.setQuery("x", {a, b, c});
+    const auto held = search.resultGroups();
+    const auto heldViews = groupsOf(search);
+    ASSERT_EQ(heldViews, (std::vector<GroupView>{{"All Results", {a, b, c}}}));
+
+    // Only the items of a group are held, not the group.
+    search.setQuery("x", {a, b, c});
+    const auto heldItems = search.resultGroups().front()->itemsSnapshot();
+    search.setQuery("x", {a, b, c});
+    EXPECT_EQ(groupsOf(search), heldViews);
+    EXPECT_EQ(*heldItems, (std::vector<WFSItemRef>{a, b, c}));
+    // The same positions holding other items, then the items in another order.
+    search.setQuery("x", {d, b, c});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {b, c, d}}}));
+    search.setQuery("x", {c, d, a});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, c, d}}}));
+    search.setQuery("x", {c, d, a});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, c, d}}}));
+    // A choice of the query's start claims its item in a group of its own.
+    search.didActivateItem(c, "xc");
+    search.setQuery("x", {a, b, c, d});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"Last Selected for 'x\u2026'", {c}},
+                                                        {"Other Results", {a, b, d}}}));
+    search.setQuery("x", {b, c, a, d});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"Last Selected for 'x\u2026'", {c}},
+                                                        {"Other Results", {a, b, d}}}));
+
+    std::vector<GroupView> stillHeld;
+    for (const auto& group : held)
+        stillHeld.push_back({group->title(), group->items()});
+    EXPECT_EQ(stillHeld, heldViews);
+}
+
 // Match ranges count UTF-16 units, also after a character hundreds of units long.
 TEST_F(SearchTest, RangesFollowCharactersOfManyUnits)
 {
