@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -123,7 +124,8 @@ QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(
             joining.insert(contraction.begin() + 1, contraction.end());
     }
 
-    // The characters of at most two elements (ß weighs as two s).
+    // The characters of at most two elements (ß weighs as two s), each with a
+    // secondary weight.
     std::map<char32_t, std::vector<Element>> accepted;
     std::set<std::uint32_t> primaries;
     for (auto [first, last] : kCandidateRanges) {
@@ -131,7 +133,8 @@ QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(
             if (joining.count(character))
                 continue;
             auto elements = elementsOf(collator, character);
-            if (elements.size() > 2)
+            if (elements.size() > 2
+                || std::any_of(elements.begin(), elements.end(), [](const Element& e) { return e.secondary == 0; }))
                 continue;
             std::set<std::uint32_t> added = primaries;
             for (const Element& element : elements) {
@@ -193,6 +196,9 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // start: a contraction may join it to a later mark over the marks between.
     std::size_t lastStart = 0;
     std::uint8_t trailClass = 0;
+    // The secondary weights, for a text whose primary ones leave room for them.
+    std::array<std::uint8_t, 64> secondaries;
+    std::size_t secondaryCount = 0;
     for (std::int32_t offset = 0; offset < length;) {
         UChar32 character;
         U8_NEXT(bytes, offset, length, character);
@@ -211,6 +217,8 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
             lastStart = written;
         }
         for (std::uint8_t element = 0; element < weights->count; ++element) {
+            if (secondaryCount < secondaries.size())
+                secondaries[secondaryCount++] = weights->secondaries[element];
             if (weights->primaries[element] == 0)
                 continue;
             if (written < prefix.size())
@@ -220,11 +228,21 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
         }
         trailClass = weights->trailClass;
     }
-    return {written, !isCut};
+    if (isCut)
+        return {written, false, false};
+    // As in the collator's own sort keys: after the primary weights, a zero (no
+    // weight is lower) and the secondary ones, as many as fit.
+    const std::size_t known = written;
+    if (written < prefix.size()) {
+        const std::size_t room = prefix.size() - written - 1;
+        std::copy_n(secondaries.begin(), std::min(room, secondaryCount), prefix.begin() + std::ptrdiff_t(written + 1));
+        const bool isExact = secondaryCount < room;
+        return {known, true, isExact};
+    }
+    return {known, true, false};
 }
 
-bool QuickOrder::weightsOf(std::string_view text, std::vector<std::uint8_t>& primaries,
-                           std::vector<std::uint8_t>& secondaries) const
+bool QuickOrder::isCommon(std::string_view text) const
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
@@ -235,29 +253,70 @@ bool QuickOrder::weightsOf(std::string_view text, std::vector<std::uint8_t>& pri
         const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));
         if (!weights || (weights->leadClass != 0 && weights->leadClass < trailClass))
             return false;
-        for (std::uint8_t element = 0; element < weights->count; ++element) {
-            if (weights->primaries[element] != 0)
-                primaries.push_back(weights->primaries[element]);
-            secondaries.push_back(weights->secondaries[element]);
-        }
         trailClass = weights->trailClass;
     }
     return true;
 }
 
+bool QuickOrder::nextElement(std::string_view text, Position& at, std::uint8_t& primary,
+                             std::uint8_t& secondary) const
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (!at.weights || at.element == at.weights->count) {
+        if (at.offset >= length)
+            return false;
+        UChar32 character;
+        U8_NEXT(bytes, at.offset, length, character);
+        at.weights = weightsOf(char32_t(character));
+        at.element = 0;
+    }
+    primary = at.weights->primaries[at.element];
+    secondary = at.weights->secondaries[at.element];
+    ++at.element;
+    return true;
+}
+
+std::weak_ordering QuickOrder::compareCommon(std::string_view a, std::string_view b) const
+{
+    if (a == b)
+        return std::weak_ordering::equivalent;
+    // The collator compares every primary weight first, then the secondary
+    // ones; the first difference decides, and a text that ends first goes first.
+    for (const bool primaryLevel : {true, false}) {
+        Position atA;
+        Position atB;
+        for (;;) {
+            std::uint8_t primaryA = 0;
+            std::uint8_t secondaryA = 0;
+            std::uint8_t primaryB = 0;
+            std::uint8_t secondaryB = 0;
+            bool hasA;
+            bool hasB;
+            do
+                hasA = nextElement(a, atA, primaryA, secondaryA);
+            while (hasA && primaryLevel && primaryA == 0);
+            do
+                hasB = nextElement(b, atB, primaryB, secondaryB);
+            while (hasB && primaryLevel && primaryB == 0);
+            const std::uint8_t weightA = hasA ? (primaryLevel ? primaryA : secondaryA) : 0;
+            const std::uint8_t weightB = hasB ? (primaryLevel ? primaryB : secondaryB) : 0;
+            if (weightA != weightB)
+                return weightA <=> weightB;
+            if (!hasA)
+                break;
+        }
+    }
+    return std::weak_ordering::equivalent;
+}
+
 std::optional<std::weak_ordering> QuickOrder::compare(std::string_view a, std::string_view b) const
 {
-    std::vector<std::uint8_t> primariesA;
-    std::vector<std::uint8_t> secondariesA;
-    std::vector<std::uint8_t> primariesB;
-    std::vector<std::uint8_t> secondariesB;
-    if (!weightsOf(a, primariesA, secondariesA) || !weightsOf(b, primariesB, secondariesB))
+    if (a == b)
+        return std::weak_ordering::equivalent;
+    if (!isCommon(a) || !isCommon(b))
         return std::nullopt;
-    // The collator compares every primary weight first, then the secondary ones.
-    const auto primary = primariesA <=> primariesB;
-    if (primary != 0)
-        return primary;
-    return secondariesA <=> secondariesB;
+    return compareCommon(a, b);
 }
 
 } // namespace plat::text

@@ -32,19 +32,31 @@ public:
 
     // How much of a prefix written by `prefix` holds.
     struct Prefix {
-        // How many of its bytes are certain: two texts whose first `known`
-        // bytes differ are in the order of those bytes.
+        // How many bytes of primary weights are sure: two texts whose first
+        // sure bytes differ are in the order of those bytes. A whole text's
+        // bytes are all sure.
         std::size_t known = 0;
-        // The bytes hold every primary weight of the text (it ended there).
+        // The bytes hold every primary weight of the text (it ended there),
+        // then a zero and its first secondary weights.
         bool isWhole = false;
+        // The bytes hold all there is to the text's order, with a zero left
+        // after them: texts with the same bytes are equal.
+        bool isExact = false;
     };
     // Writes the primary weights of `text`'s first characters into `prefix`, one
-    // byte each from 1, zeros after them. The bytes are certain up to the end of
-    // the prefix, the end of the text, or the character before an uncommon one.
+    // byte each from 1; zeros after them, except that a whole text's secondary
+    // weights follow after one zero, as far as they fit. The primary weights
+    // are sure up to the end of the prefix, the end of the text, or the
+    // character before an uncommon one.
     Prefix prefix(std::string_view text, std::span<std::uint8_t> prefix) const;
-    // The collator's order of two texts of common characters; nothing when
-    // either holds another.
+    // Whether the table knows the order of `text`: it holds common characters only.
+    bool isCommon(std::string_view text) const;
+    // The collator's order of two texts of common characters (or of the same
+    // text twice); nothing when either holds another.
     std::optional<std::weak_ordering> compare(std::string_view a, std::string_view b) const;
+    // The same for two texts known to be common: it reads them only as far as
+    // their first difference.
+    std::weak_ordering compareCommon(std::string_view a, std::string_view b) const;
 
 private:
     // The table for `collator`, the locale's case-insensitive one.
@@ -61,10 +73,14 @@ private:
         bool isCommon = false;
     };
     const Weights* weightsOf(char32_t character) const;
-    // Appends the primary and secondary weights of `text`; false when it holds
-    // an uncommon character.
-    bool weightsOf(std::string_view text, std::vector<std::uint8_t>& primaries,
-                   std::vector<std::uint8_t>& secondaries) const;
+    // Where a walk over a common text's collation elements is.
+    struct Position {
+        std::int32_t offset = 0;
+        const Weights* weights = nullptr;
+        std::uint8_t element = 0;
+    };
+    // The weights of the element at `at`, which moves past it; false at the end.
+    bool nextElement(std::string_view text, Position& at, std::uint8_t& primary, std::uint8_t& secondary) const;
 
     std::string locale_;
     std::vector<Weights> table_; // by code point

@@ -13,8 +13,8 @@ using QuickOrderTest = wftest::WorldTest;
 using Prefix = std::array<std::uint8_t, 16>;
 
 // What a sort of prefixes may take for granted: where two prefixes differ
-// within the bytes both are sure of (a whole text's zeros count: its weights
-// end there), the texts are in the order of those bytes.
+// within the bytes both are sure of (all of a whole text's), the texts are in
+// the order of those bytes; exact prefixes that are the same are of equal texts.
 std::optional<std::weak_ordering> orderOfPrefixes(const text::QuickOrder& order, const std::string& a,
                                                   const std::string& b)
 {
@@ -28,6 +28,8 @@ std::optional<std::weak_ordering> orderOfPrefixes(const text::QuickOrder& order,
         if (bytesA[index] != bytesB[index])
             return bytesA[index] <=> bytesB[index];
     }
+    if (prefixA.isExact && prefixB.isExact)
+        return std::weak_ordering::equivalent;
     return std::nullopt;
 }
 
@@ -131,25 +133,29 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
         std::string text;
         std::size_t known;
         bool isWhole;
+        bool isExact;
     };
     const std::vector<Row> rows{
-        {"", 0, true},
-        {"abc", 3, true},
-        {"Abc", 3, true},
-        {"a\u0301bc", 3, true},
-        {"Stra\u00dfe", 7, true}, // ß weighs as "ss"
-        {"abcdefghijklmnopqrstuvwxyz", 16, false},
-        {"abcdefghijklmnop", 16, true},
+        {"", 0, true, true},
+        {"abc", 3, true, true},
+        {"Abc", 3, true, true},
+        {"a\u0301bc", 3, true, true},
+        {"Stra\u00dfe", 7, true, true}, // ß weighs as "ss"
+        {"abcdefg", 7, true, true},
+        {"abcdefgh", 8, true, false}, // no zero left after the secondary weights
+        {"abcdefghijklmnopqrstuvwxyz", 16, false, false},
+        {"abcdefghijklmnop", 16, true, false},
         // Not sure of the character before an uncommon one: the two may form one.
-        {"abc\u044f", 2, false},
-        {"l\u00b7", 0, false},
-        {"\U0001F600abc", 0, false},
+        {"abc\u044f", 2, false, false},
+        {"l\u00b7", 0, false, false},
+        {"\U0001F600abc", 0, false, false},
     };
     for (const auto& row : rows) {
         const auto prefix = order->prefix(row.text, bytes);
         EXPECT_EQ(prefix.known, row.known) << row.text;
         EXPECT_EQ(prefix.isWhole, row.isWhole) << row.text;
-        for (std::size_t index = prefix.known; index < bytes.size(); ++index)
+        EXPECT_EQ(prefix.isExact, row.isExact) << row.text;
+        for (std::size_t index = prefix.known; index < bytes.size() && !prefix.isWhole; ++index)
             EXPECT_EQ(bytes[index], 0) << row.text;
     }
     // Swedish joins A and a later diaeresis, also over other marks.
