@@ -339,36 +339,48 @@ std::size_t WFSearchFolding::undecidedRunEnd(const std::vector<TitleEntry>& entr
 
 void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::uint32_t& rank) const
 {
-    // Titles that their keys leave open, in the collator's order: by the table
-    // where it knows both titles. A long run of titles it does not know is
-    // ordered on whole sort keys, made once per title.
-    std::vector<std::pair<std::string, FoldedItem*>> titles;
-    titles.reserve(run.size());
-    for (const TitleEntry& entry : run)
-        titles.emplace_back(entry.folded->address->title(), entry.folded);
-    constexpr std::size_t kLongRun = 32;
-    const bool allCommon =
-        std::all_of(titles.begin(), titles.end(), [&](const auto& title) { return order_->isCommon(title.first); });
-    std::function<std::weak_ordering(const std::string&, const std::string&)> compare;
-    if (allCommon) {
-        compare = [this](const std::string& a, const std::string& b) { return order_->compareCommon(a, b); };
-    } else if (titles.size() >= kLongRun) {
-        for (auto& title : titles)
-            title.first = plat::text::localizedCaseInsensitiveSortKey(title.first);
-        compare = [](const std::string& a, const std::string& b) { return std::weak_ordering(a <=> b); };
+    struct Member {
+        const TitleEntry* entry;
+        std::string title;
+        bool isCommon;
+    };
+    std::vector<Member> members;
+    members.reserve(run.size());
+    std::size_t uncommon = 0;
+    for (const TitleEntry& entry : run) {
+        std::string title = entry.folded->address->title();
+        const bool isCommon = order_->isCommon(title);
+        uncommon += isCommon ? 0 : 1;
+        members.push_back({&entry, std::move(title), isCommon});
+    }
+    // In the collator's order. Many titles the table does not know are ordered
+    // on whole sort keys, made once per title. Otherwise the keys decide where
+    // the bytes both are sure of differ (a run holds entries whose order some
+    // other entry leaves open), and titles are compared where they do not: by
+    // the table where it knows both.
+    std::function<std::weak_ordering(const Member&, const Member&)> compare;
+    constexpr std::size_t kManyUncommon = 32;
+    if (uncommon >= kManyUncommon) {
+        for (Member& member : members)
+            member.title = plat::text::localizedCaseInsensitiveSortKey(member.title);
+        compare = [](const Member& a, const Member& b) { return std::weak_ordering(a.title <=> b.title); };
     } else {
-        compare = [this](const std::string& a, const std::string& b) {
-            if (auto quick = order_->compare(a, b))
-                return *quick;
-            return plat::text::localizedCaseInsensitiveCompare(a, b);
+        compare = [this](const Member& a, const Member& b) {
+            const std::size_t sure = std::min(a.entry->titleKey->sureBytes(), b.entry->titleKey->sureBytes());
+            const auto keyA = a.entry->key(sure);
+            const auto keyB = b.entry->key(sure);
+            if (keyA != keyB)
+                return std::weak_ordering(keyA <=> keyB);
+            if (a.isCommon && b.isCommon)
+                return order_->compareCommon(a.title, b.title);
+            return plat::text::localizedCaseInsensitiveCompare(a.title, b.title);
         };
     }
-    std::stable_sort(titles.begin(), titles.end(),
-                     [&](const auto& a, const auto& b) { return compare(a.first, b.first) < 0; });
-    for (std::size_t index = 0; index < titles.size(); ++index) {
-        if (index > 0 && compare(titles[index - 1].first, titles[index].first) < 0)
+    std::stable_sort(members.begin(), members.end(), [&](const Member& a, const Member& b) { return compare(a, b) < 0; });
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (index > 0 && compare(members[index - 1], members[index]) < 0)
             ++rank;
-        titles[index].second->sortRank = rank;
+        members[index].entry->folded->sortRank = rank;
     }
 }
 
