@@ -285,10 +285,10 @@ bool WFSearchFolding::rankForSorting()
     for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
         FoldedItem& folded = slots_[slot];
         if (folded.isFolded() && folded.listedIn == search_)
-            entries.push_back({nameRanks[folded.nameIndex], &titleKeys_[slot], &folded});
+            entries.push_back({nameRanks[folded.nameIndex], titleKeys_[slot].sure, titleKeys_[slot].words, &folded});
     }
     std::sort(entries.begin(), entries.end(), [](const TitleEntry& a, const TitleEntry& b) {
-        return a.key(TitleKey::kBytes) < b.key(TitleKey::kBytes);
+        return a.wholeKey() < b.wholeKey();
     });
 
     std::uint32_t rank = 0;
@@ -311,7 +311,7 @@ bool WFSearchFolding::isEqualRun(std::span<const TitleEntry> run)
 {
     // Exact keys hold all of their titles' order.
     return std::all_of(run.begin(), run.end(), [&](const TitleEntry& entry) {
-        return entry.titleKey->sure == TitleKey::kExact && entry.key(TitleKey::kBytes) == run[0].key(TitleKey::kBytes);
+        return entry.sure == TitleKey::kExact && entry.wholeKey() == run[0].wholeKey();
     });
 }
 
@@ -323,13 +323,13 @@ std::size_t WFSearchFolding::undecidedRunEnd(const std::vector<TitleEntry>& entr
     // in it leaves its order open towards one further on.
     std::size_t end = start + 1;
     for (std::size_t index = start; index < end; ++index) {
-        const std::size_t sure = entries[index].titleKey->sureBytes();
-        const auto shared = entries[index].key(sure);
+        const std::size_t sure = entries[index].sureBytes();
         if (sure == TitleKey::kBytes) {
-            while (end < entries.size() && entries[end].key(sure) == shared)
+            while (end < entries.size() && entries[end].wholeKey() == entries[index].wholeKey())
                 ++end;
             continue;
         }
+        const auto shared = entries[index].key(sure);
         auto after = std::upper_bound(entries.begin() + std::ptrdiff_t(index), entries.end(), shared,
                                       [&](const auto& key, const TitleEntry& entry) { return key < entry.key(sure); });
         end = std::max(end, std::size_t(after - entries.begin()));
@@ -366,7 +366,7 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::uint32_t& rank)
         compare = [](const Member& a, const Member& b) { return std::weak_ordering(a.title <=> b.title); };
     } else {
         compare = [this](const Member& a, const Member& b) {
-            const std::size_t sure = std::min(a.entry->titleKey->sureBytes(), b.entry->titleKey->sureBytes());
+            const std::size_t sure = std::min(a.entry->sureBytes(), b.entry->sureBytes());
             const auto keyA = a.entry->key(sure);
             const auto keyB = b.entry->key(sure);
             if (keyA != keyB)

@@ -102,18 +102,21 @@ private:
     // A listed item for ranking: its name's rank and its title key.
     struct TitleEntry {
         std::uint32_t nameRank;
-        const TitleKey* titleKey;
+        std::uint8_t sure;
+        std::array<std::uint64_t, 4> words;
         FoldedItem* folded;
+        std::size_t sureBytes() const { return std::min<std::size_t>(sure, TitleKey::kBytes); }
         // The name's rank and the first `bytes` bytes of the title key.
         std::pair<std::uint32_t, std::array<std::uint64_t, 4>> key(std::size_t bytes) const
         {
-            std::array<std::uint64_t, 4> words{};
-            for (std::size_t word = 0; word < words.size() && bytes > 8 * word; ++word) {
-                const std::size_t kept = std::min<std::size_t>(bytes - 8 * word, 8);
-                words[word] = titleKey->words[word] & ~(kept == 8 ? 0 : ~std::uint64_t(0) >> (8 * kept));
+            std::array<std::uint64_t, 4> kept{};
+            for (std::size_t word = 0; word < kept.size() && bytes > 8 * word; ++word) {
+                const std::size_t keptBytes = std::min<std::size_t>(bytes - 8 * word, 8);
+                kept[word] = words[word] & ~(keptBytes == 8 ? 0 : ~std::uint64_t(0) >> (8 * keptBytes));
             }
-            return {nameRank, words};
+            return {nameRank, kept};
         }
+        auto wholeKey() const { return std::tie(nameRank, words); }
     };
     // Whether the entries' keys say they are all equal.
     static bool isEqualRun(std::span<const TitleEntry> run);
