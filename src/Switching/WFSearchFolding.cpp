@@ -437,9 +437,16 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
 
     folded.nameIndex = nameIndexOf(name);
     std::array<std::uint8_t, TitleKey::kBytes> bytes{};
-    const auto titlePrefix = order_->prefix(title, bytes);
-    titleKey.sure = titlePrefix.isExact ? TitleKey::kExact
-                                        : static_cast<std::uint8_t>(titlePrefix.isWhole ? bytes.size() : titlePrefix.known);
+    if (order_->isEmpty()) {
+        // A locale without a table: the first bytes of the collator's own sort
+        // key, all sure, and the whole order when the key is shorter.
+        const std::size_t length = plat::text::localizedCaseInsensitiveSortKeyPrefix(title, bytes);
+        titleKey.sure = length < bytes.size() ? TitleKey::kExact : TitleKey::kBytes;
+    } else {
+        const auto titlePrefix = order_->prefix(title, bytes);
+        titleKey.sure = titlePrefix.isExact ? TitleKey::kExact
+                                            : static_cast<std::uint8_t>(titlePrefix.isWhole ? bytes.size() : titlePrefix.known);
+    }
     for (std::size_t word = 0; word < titleKey.words.size(); ++word) {
         titleKey.words[word] = 0;
         for (std::size_t index = 0; index < sizeof(std::uint64_t); ++index)

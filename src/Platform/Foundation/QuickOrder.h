@@ -29,6 +29,8 @@ public:
     static std::shared_ptr<const QuickOrder> forCurrentLocale();
 
     const std::string& locale() const { return locale_; }
+    // A table that knows no character: every text goes to the collator.
+    bool isEmpty() const { return table_.empty(); }
 
     // How much of a prefix written by `prefix` holds.
     struct Prefix {
