@@ -7,6 +7,7 @@
 #include "Switching/WFSearchPool.h"
 #include "Workspace/Items/WFSItem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -15,8 +16,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Turns text into the matcher's integer keys, one per composed character: two
