@@ -75,6 +75,7 @@ WFSearch::WFSearch(plat::db::Configuration configuration)
 
 void WFSearch::reset()
 {
+    groupOfList_.fill(-1);
     query_.reset();
     results_.clear();
     resultGroups_.clear();
@@ -118,6 +119,9 @@ WFSItemRef WFSearch::mappedItem(const std::string& query) const
 void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>& items)
 {
     auto previousBlock = std::move(block_);
+    // The last keystroke's lists, when nothing else holds them: this keystroke's
+    // lists take their references instead of counting them again.
+    auto previousLists = takeListedItems();
     reset();
     query_ = plat::text::decomposed(query);
     const std::string& decomposedQuery = *query_;
@@ -199,7 +203,6 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         }
     }
     block_ = makeResults(std::move(previousBlock), items, kept, ranges);
-    const ResultBlock& block = *block_;
 
     // The lists name results by their index in `kept`; the block holds them at
     // their item's place in the list.
@@ -230,15 +233,9 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         for (Kept& entry : kept)
             entry.sortRank = entry.folded->sortRank;
     }
-    auto itemsOf = [&](const std::vector<std::uint32_t>& list) {
-        std::vector<WFSItemRef> listed;
-        listed.reserve(list.size());
-        for (std::uint32_t index : list)
-            listed.push_back(block.results[kept[index].itemIndex].item());
-        return listed;
-    };
 
-    if (!hasExactChoice && !recommended.empty()) {
+    const bool showsRecommended = !hasExactChoice && !recommended.empty();
+    if (showsRecommended) {
         sortByResultsSortDescriptors(recommended, kept);
         // A recommended result leaves the list that holds it; one no list holds
         // joins the results.
@@ -256,22 +253,94 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             std::erase_if(lastSelected, [&](std::uint32_t index) { return moved[index]; });
             std::erase_if(matched, [&](std::uint32_t index) { return moved[index]; });
         }
-        std::vector<WFSItemRef> recommendedItems = itemsOf(recommended);
+    }
+    sortByResultsSortDescriptors(lastSelected, kept);
+    sortByResultsSortDescriptors(matched, kept);
+    auto lists = itemsOfLists({showsRecommended ? &recommended : nullptr, &lastSelected, &matched}, kept, items,
+                              previousLists);
+
+    if (showsRecommended) {
+        std::vector<WFSItemRef>& recommendedItems = lists[0];
         const auto chosenTitle = mostRecent->title();
         std::stable_partition(recommendedItems.begin(), recommendedItems.end(),
                               [&](const WFSItemRef& item) { return chosenTitle && item->title() == *chosenTitle; });
         resultGroups_.push_back(std::make_shared<WFSGroup>(kRecommendedTitle, std::move(recommendedItems)));
     }
     if (!lastSelected.empty()) {
-        sortByResultsSortDescriptors(lastSelected, kept);
+        groupOfList_[1] = int(resultGroups_.size());
         resultGroups_.push_back(std::make_shared<WFSGroup>("Last Selected for '" + decomposedQuery + "\u2026'",
-                                                           itemsOf(lastSelected)));
+                                                           std::move(lists[1])));
     }
     if (!matched.empty() || resultGroups_.empty()) {
-        sortByResultsSortDescriptors(matched, kept);
         const char* title = resultGroups_.empty() ? kAllResultsTitle : kOtherResultsTitle;
-        resultGroups_.push_back(std::make_shared<WFSGroup>(title, itemsOf(matched)));
+        groupOfList_[2] = int(resultGroups_.size());
+        resultGroups_.push_back(std::make_shared<WFSGroup>(title, std::move(lists[2])));
     }
+}
+
+std::array<std::vector<WFSItemRef>, 3> WFSearch::takeListedItems()
+{
+    std::array<std::vector<WFSItemRef>, 3> lists;
+    for (std::size_t list = 0; list < lists.size(); ++list) {
+        const int group = groupOfList_[list];
+        if (group >= 0 && std::size_t(group) < resultGroups_.size() && resultGroups_[group].use_count() == 1)
+            lists[list] = resultGroups_[group]->takeItems();
+    }
+    groupOfList_.fill(-1);
+    return lists;
+}
+
+std::array<std::vector<WFSItemRef>, 3>
+WFSearch::itemsOfLists(std::array<const std::vector<std::uint32_t>*, 3> orders, const std::vector<Kept>& kept,
+                       const std::vector<WFSItemRef>& items, std::array<std::vector<WFSItemRef>, 3>& previousLists)
+{
+    // Each kept entry's list and place in it.
+    constexpr std::uint32_t kUnlisted = UINT32_MAX;
+    std::vector<std::uint32_t> places(kept.size(), kUnlisted);
+    std::vector<std::uint8_t> listOf(kept.size(), 0);
+    std::array<std::vector<WFSItemRef>, 3> lists;
+    for (std::uint8_t list = 0; list < orders.size(); ++list) {
+        if (!orders[list])
+            continue;
+        const std::vector<std::uint32_t>& order = *orders[list];
+        lists[list].resize(order.size());
+        for (std::uint32_t place = 0; place < order.size(); ++place) {
+            places[order[place]] = place;
+            listOf[order[place]] = list;
+        }
+    }
+    // A reference is moved from the last keystroke's list that held the same
+    // item at the same position, and only copied for an item that list did not
+    // hold: a copy or a release reaches into the item's own memory, at random
+    // places in result order, which costs more per item the more items there
+    // are. The new places are noted for the next keystroke; the recommended
+    // list is reordered afterwards, so its items are not.
+    listedAt_.resize(items.size(), kNotListed);
+    std::size_t next = 0;
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        const std::uint32_t itemIndex = kept[index].itemIndex;
+        for (; next < itemIndex; ++next)
+            listedAt_[next] = kNotListed;
+        next = itemIndex + 1;
+        const std::uint32_t before = listedAt_[itemIndex];
+        listedAt_[itemIndex] = kNotListed;
+        if (places[index] == kUnlisted)
+            continue;
+        WFSItemRef& listed = lists[listOf[index]][places[index]];
+        if (before != kNotListed) {
+            std::vector<WFSItemRef>& previous = previousLists[before >> kListShift];
+            const std::uint32_t place = before & kPlaceMask;
+            if (place < previous.size() && previous[place] == items[itemIndex])
+                listed = std::move(previous[place]);
+        }
+        if (!listed)
+            listed = items[itemIndex];
+        if (listOf[index] != 0)
+            listedAt_[itemIndex] = std::uint32_t(listOf[index]) << kListShift | places[index];
+    }
+    for (; next < items.size(); ++next)
+        listedAt_[next] = kNotListed;
+    return lists;
 }
 
 void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept)

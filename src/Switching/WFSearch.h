@@ -8,6 +8,7 @@
 #include "Switching/WFSearchResult.h"
 #include "Workspace/Items/WFSGroup.h"
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -104,6 +105,16 @@ private:
     // title, each localized and case-insensitive; stable. The folded items' ranks
     // must be current.
     static void sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept);
+    // The items of up to three lists of indexes into `kept` (recommended, last
+    // selected, the others), each in its list's order; an absent list gives no
+    // items. References are taken from `previousLists` where they are.
+    std::array<std::vector<WFSItemRef>, 3> itemsOfLists(std::array<const std::vector<std::uint32_t>*, 3> orders,
+                                                        const std::vector<Kept>& kept,
+                                                        const std::vector<WFSItemRef>& items,
+                                                        std::array<std::vector<WFSItemRef>, 3>& previousLists);
+    // The items of the last keystroke's lists whose groups nothing else holds,
+    // by list; the groups are left empty.
+    std::array<std::vector<WFSItemRef>, 3> takeListedItems();
     void itemTitleDidChange(const plat::Notification& notification);
 
     bool mismatchesAllowed_ = true;
@@ -117,6 +128,14 @@ private:
     WFSearchFolding folding_;
     // The results of the last keystroke and their ranges.
     std::shared_ptr<ResultBlock> block_;
+    // Per position in the last keystroke's list of items, the list that held
+    // the item (above kListShift) and its place there, or kNotListed; and which
+    // of resultGroups_ holds each list (-1: none).
+    static constexpr std::uint32_t kNotListed = UINT32_MAX;
+    static constexpr int kListShift = 30;
+    static constexpr std::uint32_t kPlaceMask = (1u << kListShift) - 1;
+    std::vector<std::uint32_t> listedAt_;
+    std::array<int, 3> groupOfList_{-1, -1, -1};
     plat::ObserverToken titleObservation_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -15,13 +16,25 @@ constexpr std::uint32_t kUnlistedSearches = 4;
 constexpr std::uint8_t kLongLength = 255;
 constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
-// The first place to look for `address` in an index of `size` entries (a power
-// of two): the top bits of a multiplicative hash, which depend on every bit of
-// the address, so objects laid out at even strides still spread evenly.
-std::size_t placeOf(const WFSItem* address, std::size_t size)
+// A multiplicative hash of an address: its top bits depend on every bit of the
+// address, so objects laid out at even strides still spread evenly.
+std::uint64_t hashOf(const WFSItem* address)
 {
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(bits >> (64 - std::countr_zero(size)));
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
+}
+
+// The first place to look for an address in an index of `size` entries (a
+// power of two): the top bits of its hash.
+std::size_t placeOf(std::uint64_t hash, std::size_t size)
+{
+    return static_cast<std::size_t>(hash >> (64 - std::countr_zero(size)));
+}
+
+// An index entry: the low bits of the address's hash, which tell most other
+// addresses apart without reading their slots, and the slot number plus one.
+std::uint64_t entryOf(std::uint64_t hash, std::uint32_t slot)
+{
+    return (hash << 32) | (std::uint64_t(slot) + 1);
 }
 
 } // namespace
@@ -29,6 +42,7 @@ std::size_t placeOf(const WFSItem* address, std::size_t size)
 void WFSearchFolding::clear()
 {
     slots_.clear();
+    titleKeys_.clear();
     freeSlots_.clear();
     index_.clear();
     indexed_ = 0;
@@ -49,6 +63,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
     // nothing.
     if (!keys_ || keys_->locale() != locale || keys_->keyCount() > kRestartKeys) {
         keys_.emplace(std::move(locale));
+        order_ = plat::text::QuickOrder::forCurrentLocale();
         clear();
     }
     ++search_;
@@ -125,12 +140,15 @@ std::uint32_t WFSearchFolding::findSlot(const WFSItem* address) const
     if (index_.empty())
         return kNoSlot;
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t at = placeOf(address, index_.size());; at = (at + 1) & mask) {
-        const std::uint32_t entry = index_[at];
+    const std::uint64_t hash = hashOf(address);
+    const std::uint64_t tag = entryOf(hash, 0) >> 32;
+    for (std::size_t at = placeOf(hash, index_.size());; at = (at + 1) & mask) {
+        const std::uint64_t entry = index_[at];
         if (entry == 0)
             return kNoSlot;
-        if (slots_[entry - 1].address == address)
-            return entry - 1;
+        const auto slot = static_cast<std::uint32_t>(entry) - 1;
+        if (entry >> 32 == tag && slots_[slot].address == address)
+            return slot;
     }
 }
 
@@ -139,10 +157,11 @@ void WFSearchFolding::insertSlot(std::uint32_t slot)
     if (2 * (indexed_ + 1) > index_.size())
         rebuildIndex(std::max<std::size_t>(64, 2 * index_.size()));
     const std::size_t mask = index_.size() - 1;
-    std::size_t at = placeOf(slots_[slot].address, index_.size());
+    const std::uint64_t hash = hashOf(slots_[slot].address);
+    std::size_t at = placeOf(hash, index_.size());
     while (index_[at] != 0)
         at = (at + 1) & mask;
-    index_[at] = slot + 1;
+    index_[at] = entryOf(hash, slot);
     ++indexed_;
 }
 
@@ -177,6 +196,7 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
         if (freeSlots_.empty()) {
             slot = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
+            titleKeys_.emplace_back();
         } else {
             slot = freeSlots_.back();
             freeSlots_.pop_back();
@@ -203,7 +223,7 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
     const std::uint64_t stamp = item->textStamp();
     if (!folded.isFolded() || folded.textStamp != stamp) {
         release(folded);
-        fold(folded, item);
+        fold(folded, titleKeys_[slotAtIndex_[index]], item);
         folded.textStamp = stamp;
         ranksStale_ = true;
     }
@@ -261,48 +281,107 @@ bool WFSearchFolding::rankForSorting()
             ++rank;
         nameRanks[byName[place]] = rank;
     }
-    struct Entry {
-        std::uint32_t nameRank;
-        std::uint64_t titleKeyHigh;
-        std::uint64_t titleKeyLow;
-        FoldedItem* folded;
-        auto key() const { return std::tie(nameRank, titleKeyHigh, titleKeyLow); }
-    };
-    std::vector<Entry> entries;
-    for (FoldedItem& folded : slots_) {
+    std::vector<TitleEntry> entries;
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        FoldedItem& folded = slots_[slot];
         if (folded.isFolded() && folded.listedIn == search_)
-            entries.push_back({nameRanks[folded.nameIndex], folded.titleKeyHigh, folded.titleKeyLow, &folded});
+            entries.push_back({nameRanks[folded.nameIndex], titleKeys_[slot].sure, titleKeys_[slot].words, &folded});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key() < b.key(); });
+    std::sort(entries.begin(), entries.end(), [](const TitleEntry& a, const TitleEntry& b) {
+        return a.wholeKey() < b.wholeKey();
+    });
 
     std::uint32_t rank = 0;
-    std::vector<std::pair<std::string, FoldedItem*>> titles;
     for (std::size_t start = 0, end = 0; start < entries.size(); start = end) {
-        end = start + 1;
-        while (end < entries.size() && entries[end].key() == entries[start].key())
-            ++end;
+        end = undecidedRunEnd(entries, start);
         if (start > 0)
             ++rank;
-        if (end - start == 1 || entries[start].folded->isTitleKeyWhole) {
+        if (end - start == 1 || isEqualRun(std::span(entries).subspan(start, end - start))) {
             for (std::size_t index = start; index < end; ++index)
                 entries[index].folded->sortRank = rank;
-            continue;
-        }
-        // The same name and the same start of the title key: the titles decide.
-        titles.clear();
-        for (std::size_t index = start; index < end; ++index)
-            titles.emplace_back(entries[index].folded->address->title(), entries[index].folded);
-        std::stable_sort(titles.begin(), titles.end(), [](const auto& a, const auto& b) {
-            return plat::text::localizedCaseInsensitiveCompare(a.first, b.first) < 0;
-        });
-        for (std::size_t index = 0; index < titles.size(); ++index) {
-            if (index > 0 && plat::text::localizedCaseInsensitiveCompare(titles[index - 1].first, titles[index].first) < 0)
-                ++rank;
-            titles[index].second->sortRank = rank;
+        } else {
+            rankTitles(std::span(entries).subspan(start, end - start), rank);
         }
     }
     ranksStale_ = false;
     return true;
+}
+
+bool WFSearchFolding::isEqualRun(std::span<const TitleEntry> run)
+{
+    // Exact keys hold all of their titles' order.
+    return std::all_of(run.begin(), run.end(), [&](const TitleEntry& entry) {
+        return entry.sure == TitleKey::kExact && entry.wholeKey() == run[0].wholeKey();
+    });
+}
+
+std::size_t WFSearchFolding::undecidedRunEnd(const std::vector<TitleEntry>& entries, std::size_t start)
+{
+    // Each entry's order is open towards the entries that share the bytes it
+    // is sure of (for a key sure of all its bytes, those with the same key); in
+    // sorted entries they lie next to it. The run goes on as long as some entry
+    // in it leaves its order open towards one further on.
+    std::size_t end = start + 1;
+    for (std::size_t index = start; index < end; ++index) {
+        const std::size_t sure = entries[index].sureBytes();
+        if (sure == TitleKey::kBytes) {
+            while (end < entries.size() && entries[end].wholeKey() == entries[index].wholeKey())
+                ++end;
+            continue;
+        }
+        const auto shared = entries[index].key(sure);
+        auto after = std::upper_bound(entries.begin() + std::ptrdiff_t(index), entries.end(), shared,
+                                      [&](const auto& key, const TitleEntry& entry) { return key < entry.key(sure); });
+        end = std::max(end, std::size_t(after - entries.begin()));
+    }
+    return end;
+}
+
+void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::uint32_t& rank) const
+{
+    struct Member {
+        const TitleEntry* entry;
+        std::string title;
+        bool isCommon;
+    };
+    std::vector<Member> members;
+    members.reserve(run.size());
+    std::size_t uncommon = 0;
+    for (const TitleEntry& entry : run) {
+        std::string title = entry.folded->address->title();
+        const bool isCommon = order_->isCommon(title);
+        uncommon += isCommon ? 0 : 1;
+        members.push_back({&entry, std::move(title), isCommon});
+    }
+    // In the collator's order. Many titles the table does not know are ordered
+    // on whole sort keys, made once per title. Otherwise the keys decide where
+    // the bytes both are sure of differ (a run holds entries whose order some
+    // other entry leaves open), and titles are compared where they do not: by
+    // the table where it knows both.
+    std::function<std::weak_ordering(const Member&, const Member&)> compare;
+    constexpr std::size_t kManyUncommon = 32;
+    if (uncommon >= kManyUncommon) {
+        for (Member& member : members)
+            member.title = plat::text::localizedCaseInsensitiveSortKey(member.title);
+        compare = [](const Member& a, const Member& b) { return std::weak_ordering(a.title <=> b.title); };
+    } else {
+        compare = [this](const Member& a, const Member& b) {
+            const std::size_t sure = std::min(a.entry->sureBytes(), b.entry->sureBytes());
+            const auto keyA = a.entry->key(sure);
+            const auto keyB = b.entry->key(sure);
+            if (keyA != keyB)
+                return std::weak_ordering(keyA <=> keyB);
+            if (a.isCommon && b.isCommon)
+                return order_->compareCommon(a.title, b.title);
+            return plat::text::localizedCaseInsensitiveCompare(a.title, b.title);
+        };
+    }
+    std::stable_sort(members.begin(), members.end(), [&](const Member& a, const Member& b) { return compare(a, b) < 0; });
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (index > 0 && compare(members[index - 1], members[index]) < 0)
+            ++rank;
+        members[index].entry->folded->sortRank = rank;
+    }
 }
 
 std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
@@ -313,7 +392,7 @@ std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
     return found->second;
 }
 
-void WFSearchFolding::fold(FoldedItem& folded, const WFSItemRef& item)
+void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item)
 {
     using Kind = WFSearchMatcher::Kind;
     const std::string name = item->applicationName();
@@ -357,13 +436,20 @@ void WFSearchFolding::fold(FoldedItem& folded, const WFSItemRef& item)
     folded.lengthsAt = unitLong ? kUnitLong : lengths_.append(foldedLengths_);
 
     folded.nameIndex = nameIndexOf(name);
-    std::array<std::uint8_t, 2 * sizeof(std::uint64_t)> titleKey{};
-    const std::size_t titleKeyLength = plat::text::localizedCaseInsensitiveSortKeyPrefix(title, titleKey);
-    folded.isTitleKeyWhole = titleKeyLength < titleKey.size();
-    folded.titleKeyHigh = 0;
-    folded.titleKeyLow = 0;
-    for (std::size_t index = 0; index < titleKey.size(); ++index) {
-        auto& half = index < sizeof(std::uint64_t) ? folded.titleKeyHigh : folded.titleKeyLow;
-        half = half << 8 | titleKey[index];
+    std::array<std::uint8_t, TitleKey::kBytes> bytes{};
+    if (order_->isEmpty()) {
+        // A locale without a table: the first bytes of the collator's own sort
+        // key, all sure, and the whole order when the key is shorter.
+        const std::size_t length = plat::text::localizedCaseInsensitiveSortKeyPrefix(title, bytes);
+        titleKey.sure = length < bytes.size() ? TitleKey::kExact : TitleKey::kBytes;
+    } else {
+        const auto titlePrefix = order_->prefix(title, bytes);
+        titleKey.sure = titlePrefix.isExact ? TitleKey::kExact
+                                            : static_cast<std::uint8_t>(titlePrefix.isWhole ? bytes.size() : titlePrefix.known);
+    }
+    for (std::size_t word = 0; word < titleKey.words.size(); ++word) {
+        titleKey.words[word] = 0;
+        for (std::size_t index = 0; index < sizeof(std::uint64_t); ++index)
+            titleKey.words[word] = titleKey.words[word] << 8 | bytes[word * sizeof(std::uint64_t) + index];
     }
 }

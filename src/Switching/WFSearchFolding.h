@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/Foundation/CharacterKeys.h"
+#include "Platform/Foundation/QuickOrder.h"
 #include "Platform/Foundation/Text.h"
 #include "Switching/WFSearchMatcher.h"
 #include "Switching/WFSearchPool.h"
 #include "Workspace/Items/WFSItem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -14,7 +16,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Turns text into the matcher's integer keys, one per composed character: two
@@ -36,11 +40,6 @@ public:
         std::uint64_t textStamp = 0;
         // One bit per key (modulo 64) present among the elements.
         std::uint64_t keyMask = 0;
-        // The first bytes of the title's sort key, as two numbers in the same
-        // order. Titles whose prefixes are equal and not whole are compared
-        // whole when ranked.
-        std::uint64_t titleKeyHigh = 0;
-        std::uint64_t titleKeyLow = 0;
         // Where the elements and their UTF-16 lengths (kUnitLong: every element
         // is one unit long) start in the pools.
         std::uint32_t elementsAt = 0;
@@ -56,7 +55,6 @@ public:
         std::uint8_t elementCount = 0;
         std::uint8_t nameCount = 0;
         bool isPlaceholder = false;
-        bool isTitleKeyWhole = false;
         bool isFolded() const { return elementCount > 0; }
     };
     static constexpr std::uint32_t kUnitLong = UINT32_MAX;
@@ -84,14 +82,53 @@ public:
     // Brings the sortRank of every item of the list up to date. Ranking compares
     // the sort keys once per change of the list's names and titles, so ordering a
     // keystroke's results compares two integers per pair instead of strings
-    // spread over the heap. Reads the titles of items whose title key prefixes
-    // tie: call it while the list's items live. Answers whether any rank was
-    // worked out again.
+    // spread over the heap. Reads the titles of items that their title keys do
+    // not tell apart: call it while the list's items live. Answers whether any
+    // rank was worked out again.
     bool rankForSorting();
 
 private:
+    // The first collation weights of a folded item's title (see
+    // plat::text::QuickOrder::prefix), as numbers in the same order, and how
+    // many of their bytes are sure (all for a whole title; kExact when they hold
+    // all of its order). Titles that the sure bytes do not tell apart are
+    // compared whole when ranked. Kept apart from the folded items, which a
+    // keystroke reads, since only ranking reads them.
+    struct TitleKey {
+        static constexpr std::size_t kBytes = 4 * sizeof(std::uint64_t);
+        static constexpr std::uint8_t kExact = kBytes + 1;
+        std::array<std::uint64_t, 4> words{};
+        std::uint8_t sure = 0;
+        std::size_t sureBytes() const { return std::min<std::size_t>(sure, kBytes); }
+    };
+    // A listed item for ranking: its name's rank and its title key.
+    struct TitleEntry {
+        std::uint32_t nameRank;
+        std::uint8_t sure;
+        std::array<std::uint64_t, 4> words;
+        FoldedItem* folded;
+        std::size_t sureBytes() const { return std::min<std::size_t>(sure, TitleKey::kBytes); }
+        // The name's rank and the first `bytes` bytes of the title key.
+        std::pair<std::uint32_t, std::array<std::uint64_t, 4>> key(std::size_t bytes) const
+        {
+            std::array<std::uint64_t, 4> kept{};
+            for (std::size_t word = 0; word < kept.size() && bytes > 8 * word; ++word) {
+                const std::size_t keptBytes = std::min<std::size_t>(bytes - 8 * word, 8);
+                kept[word] = words[word] & ~(keptBytes == 8 ? 0 : ~std::uint64_t(0) >> (8 * keptBytes));
+            }
+            return {nameRank, kept};
+        }
+        auto wholeKey() const { return std::tie(nameRank, words); }
+    };
+    // Whether the entries' keys say they are all equal.
+    static bool isEqualRun(std::span<const TitleEntry> run);
+    // The end of the run of sorted entries from `start` whose order their keys
+    // leave open.
+    static std::size_t undecidedRunEnd(const std::vector<TitleEntry>& entries, std::size_t start);
+    // Ranks a run of entries by their whole titles, from `rank`; leaves `rank` at the last one's.
+    void rankTitles(std::span<TitleEntry> run, std::uint32_t& rank) const;
     void clear();
-    void fold(FoldedItem& folded, const WFSItemRef& item);
+    void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     std::uint32_t nameIndexOf(const std::string& name);
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     void list(FoldedItem& folded);
@@ -103,12 +140,14 @@ private:
     void compactPools();
 
     std::optional<plat::text::CharacterKeys> keys_;
+    std::shared_ptr<const plat::text::QuickOrder> order_;
     // Slots never move, so a folded item stays where it is while others come.
     std::deque<FoldedItem> slots_;
+    std::vector<TitleKey> titleKeys_; // by slot
     std::vector<std::uint32_t> freeSlots_;
-    // Open addressing by item address: each entry a slot number plus one, 0 when
-    // empty. Kept at most half full.
-    std::vector<std::uint32_t> index_;
+    // Open addressing by item address: each entry part of the address's hash
+    // and a slot number plus one, 0 when empty. Kept at most half full.
+    std::vector<std::uint64_t> index_;
     std::size_t indexed_ = 0;
     WFSearchPool<WFSearchMatcher::Element> elements_;
     // One byte per element; 255 is followed by the length in four bytes.

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -220,6 +222,100 @@ TEST_F(SearchTest, OrdersTitlesAlikeInTheirFirstCharactersByTheWholeTitle)
         search.setQuery("q", {upper});
     search.setQuery("q", items);
     EXPECT_EQ(groupsOf(search), expected);
+}
+
+// Equal scores are ordered by title in the collator's order, for titles of
+// common and other characters, alike far in, equal, or in long runs that only
+// the whole titles tell apart.
+TEST_F(SearchTest, OrdersTitlesAsTheCollatorDoes)
+{
+    static const char* const pieces[] = {"a", "b", "C", "e\u0301", "\u00e9", "o\u0308", "ss", "\u00df", " ", "-",
+                                         "1", "10", "\u2014", "\u03a9", "\u65e5\u672c", "l\u00b7", "aa", "ch"};
+    std::mt19937 random(7);
+    // The first pieces are common text in most locales.
+    constexpr std::size_t kCommonPieces = 13;
+    auto randomTitle = [&](std::size_t pieceCount, std::size_t pieceKinds) {
+        std::string title;
+        for (std::size_t count = 0; count < pieceCount; ++count)
+            title += pieces[random() % pieceKinds];
+        return title;
+    };
+    for (const char* locale : {"en_US", "sv_SE", "ja_JP"}) {
+        plat::text::setCurrentLocale(locale);
+        // One application's titles are mostly of other characters, the other's
+        // mostly common, with a few others among them.
+        auto other = launch("Zed");
+        auto common = launch("Zoo");
+        std::vector<WFSItemRef> items;
+        const std::string sharedStart = "\u03a9mega report of the northern region, " + randomTitle(6, std::size(pieces));
+        for (int index = 0; index < 240; ++index) {
+            std::string title = index < 40    ? sharedStart + randomTitle(3, std::size(pieces))
+                                : index < 60  ? "Quarterly report of the northern region " + randomTitle(3, kCommonPieces)
+                                : index < 70  ? "Inbox"
+                                : index < 80  ? randomTitle(1 + random() % 6, std::size(pieces))
+                                : index < 160 ? randomTitle(1 + random() % 12, kCommonPieces)
+                                              : randomTitle(1 + random() % 12, std::size(pieces));
+            items.push_back(window(index < 40 || index >= 160 ? other : common, title));
+        }
+        std::shuffle(items.begin(), items.end(), random);
+        std::vector<WFSItemRef> expected = items;
+        std::stable_sort(expected.begin(), expected.end(), [](const WFSItemRef& a, const WFSItemRef& b) {
+            auto byName = plat::text::localizedCaseInsensitiveCompare(a->applicationName(), b->applicationName());
+            return (byName != 0 ? byName : plat::text::localizedCaseInsensitiveCompare(a->title(), b->title())) < 0;
+        });
+
+        WFSearch search;
+        search.setQuery("z", items);
+        ASSERT_EQ(search.resultGroups().size(), 1u) << locale;
+        for (const auto& result : search.results())
+            ASSERT_EQ(result->score(), search.results().front()->score()) << locale;
+        EXPECT_EQ(search.resultGroups().front()->items(), expected) << locale;
+    }
+}
+
+// A keystroke takes the references of the last keystroke's groups only from
+// groups no one else holds, and only for the same item at the same position.
+TEST_F(SearchTest, KeystrokesKeepGroupsHeldElsewhereAndFollowChangedLists)
+{
+    auto editor = launch("Editor");
+    auto a = window(editor, "x a");
+    auto b = window(editor, "x b");
+    auto c = window(editor, "x c");
+    auto d = window(editor, "x d");
+
+    WFSearch search;
+    search.setShortcutMaxLength(2);
+    search.setQuery("x", {a, b, c});
+    const auto held = search.resultGroups();
+    const auto heldViews = groupsOf(search);
+    ASSERT_EQ(heldViews, (std::vector<GroupView>{{"All Results", {a, b, c}}}));
+
+    // Only the items of a group are held, not the group.
+    search.setQuery("x", {a, b, c});
+    const auto heldItems = search.resultGroups().front()->itemsSnapshot();
+    search.setQuery("x", {a, b, c});
+    EXPECT_EQ(groupsOf(search), heldViews);
+    EXPECT_EQ(*heldItems, (std::vector<WFSItemRef>{a, b, c}));
+    // The same positions holding other items, then the items in another order.
+    search.setQuery("x", {d, b, c});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {b, c, d}}}));
+    search.setQuery("x", {c, d, a});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, c, d}}}));
+    search.setQuery("x", {c, d, a});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, c, d}}}));
+    // A choice of the query's start claims its item in a group of its own.
+    search.didActivateItem(c, "xc");
+    search.setQuery("x", {a, b, c, d});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"Last Selected for 'x\u2026'", {c}},
+                                                        {"Other Results", {a, b, d}}}));
+    search.setQuery("x", {b, c, a, d});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"Last Selected for 'x\u2026'", {c}},
+                                                        {"Other Results", {a, b, d}}}));
+
+    std::vector<GroupView> stillHeld;
+    for (const auto& group : held)
+        stillHeld.push_back({group->title(), group->items()});
+    EXPECT_EQ(stillHeld, heldViews);
 }
 
 // Match ranges count UTF-16 units, also after a character hundreds of units long.

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/Text.h"
 
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/QuickOrder.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/coll.h>
@@ -24,7 +25,11 @@ namespace {
 // The collator of one locale, made once and shared: comparing is a const
 // operation that ICU allows from several threads.
 struct Collators {
+    std::string locale;
     std::unique_ptr<icu::Collator> ignoringCase; // secondary strength
+    // Its table for common text, made on first use.
+    mutable std::once_flag quickOrderMade;
+    mutable std::shared_ptr<const QuickOrder> quickOrder;
 };
 
 struct LocaleState {
@@ -65,6 +70,7 @@ std::shared_ptr<const Collators> collators()
     if (!entry) {
         icu::Locale locale(shared.current.c_str());
         auto made = std::make_shared<Collators>();
+        made->locale = shared.current;
         made->ignoringCase = makeCollator(locale, icu::Collator::SECONDARY);
         entry = std::move(made);
     }
@@ -318,6 +324,15 @@ std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b
 std::string localizedCaseInsensitiveSortKey(std::string_view text)
 {
     return sortKey(*collators()->ignoringCase, text);
+}
+
+std::shared_ptr<const QuickOrder> QuickOrder::forCurrentLocale()
+{
+    const auto shared = collators();
+    std::call_once(shared->quickOrderMade, [&] {
+        shared->quickOrder.reset(new QuickOrder(shared->locale, shared->ignoringCase->toUCollator()));
+    });
+    return shared->quickOrder;
 }
 
 std::size_t localizedCaseInsensitiveSortKeyPrefix(std::string_view text, std::span<std::uint8_t> prefix)

@@ -57,6 +57,22 @@ public:
             change(*held);
         }
     }
+    // Takes the elements out and leaves no array. While no reader holds a
+    // snapshot the elements are moved out, so no element's count changes;
+    // otherwise they are copied, and the snapshot stays as it was.
+    Array take()
+    {
+        std::shared_ptr<Array> held;
+        {
+            std::lock_guard lock(mutex_);
+            held = std::move(array_);
+        }
+        if (!held)
+            return {};
+        // As in edit: taking a reference is an acquiring update of the count.
+        const std::shared_ptr<Array> counted = held;
+        return counted.use_count() == 2 ? std::move(*held) : Array(*held);
+    }
 
 private:
     mutable std::mutex mutex_;

@@ -38,6 +38,8 @@ public:
     std::shared_ptr<const std::vector<WFSItemRef>> itemsSnapshot() const { return items_.snapshot(); }
     // Changes the items in place (see WFSAtomicArray::edit): a reader's snapshot stays as it was.
     template <class Change> void editItems(Change&& change) { items_.edit(std::forward<Change>(change)); }
+    // Takes the items out, leaving none (see WFSAtomicArray::take).
+    std::vector<WFSItemRef> takeItems() { return items_.take(); }
     std::size_t count() const;
     Comparator sortComparator() const { return sortComparator_.load(); }
     void setSortComparator(Comparator comparator)

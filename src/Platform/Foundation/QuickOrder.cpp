@@ -1,0 +1,322 @@
+#include "Platform/Foundation/QuickOrder.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace plat::text {
+
+namespace {
+
+// The characters the table may hold, most common first: a locale with more
+// distinct primary weights than a byte holds keeps the first ones.
+constexpr std::pair<char32_t, char32_t> kCandidateRanges[] = {
+    {0x20, 0x7E},     // ASCII letters, digits, punctuation, space
+    {0x300, 0x36F},   // combining diacritical marks
+    {0x2010, 0x2027}, // dashes, quotation marks, ellipsis, bullet
+    {0xA0, 0xFF},     // Latin-1 letters and symbols
+    {0x100, 0x24F},   // Latin Extended-A and -B
+};
+constexpr char32_t kTableEnd = 0x2028;
+
+// One collation element: its primary and secondary weights.
+struct Element {
+    std::uint32_t primary = 0;
+    std::uint32_t secondary = 0;
+};
+
+// The collation elements of one character, ignorable ones left out.
+std::vector<Element> elementsOf(const UCollator* collator, char32_t character)
+{
+    UChar units[2];
+    std::int32_t length = 0;
+    U16_APPEND_UNSAFE(units, length, character);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationElements* iterator = ucol_openElements(collator, units, length, &status);
+    std::vector<Element> elements;
+    if (U_FAILURE(status))
+        return elements;
+    // The iterator hands out each element in 32 bits, and a continuation with
+    // the rest of its weights after it: the top two bits of the last byte set.
+    for (std::int32_t value; (value = ucol_next(iterator, &status)) != UCOL_NULLORDER && U_SUCCESS(status);) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        if ((bits & 0xC0) == 0xC0 && !elements.empty()) {
+            elements.back().primary |= bits >> 16;
+            elements.back().secondary |= (bits >> 8) & 0xFF;
+        } else {
+            elements.push_back({bits & 0xFFFF0000, ((bits >> 8) & 0xFF) << 8});
+        }
+    }
+    ucol_closeElements(iterator);
+    std::erase_if(elements, [](const Element& element) { return element.primary == 0 && element.secondary == 0; });
+    return elements;
+}
+
+// Whether the collator compares as the table does: weights in their plain order,
+// accents from the front, no numeric order, no case level, punctuation counted.
+bool followsPlainOrder(const UCollator* collator)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const bool plain = ucol_getAttribute(collator, UCOL_FRENCH_COLLATION, &status) == UCOL_OFF
+                       && ucol_getAttribute(collator, UCOL_ALTERNATE_HANDLING, &status) == UCOL_NON_IGNORABLE
+                       && ucol_getAttribute(collator, UCOL_CASE_LEVEL, &status) == UCOL_OFF
+                       && ucol_getAttribute(collator, UCOL_NUMERIC_COLLATION, &status) == UCOL_OFF
+                       && ucol_getStrength(collator) == UCOL_SECONDARY;
+    if (U_FAILURE(status) || !plain)
+        return false;
+    // Asked for no room, a collator with reordered scripts answers an overflow.
+    const std::int32_t reorderCodes = ucol_getReorderCodes(collator, nullptr, 0, &status);
+    return U_SUCCESS(status) && reorderCodes == 0;
+}
+
+// Each string of the collator's contractions and prefix rules, as code points.
+std::vector<std::u32string> contractionsOf(const UCollator* collator)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    USet* set = uset_openEmpty();
+    ucol_getContractionsAndExpansions(collator, set, nullptr, true, &status);
+    std::vector<std::u32string> strings;
+    std::vector<UChar> buffer(64);
+    for (std::int32_t item = 0; U_SUCCESS(status) && item < uset_getItemCount(set); ++item) {
+        UChar32 start = 0;
+        UChar32 end = 0;
+        std::int32_t length =
+            uset_getItem(set, item, &start, &end, buffer.data(), std::int32_t(buffer.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            status = U_ZERO_ERROR;
+            buffer.resize(std::size_t(length));
+            length = uset_getItem(set, item, &start, &end, buffer.data(), length, &status);
+        }
+        if (U_FAILURE(status) || length <= 0)
+            continue;
+        std::u32string string;
+        for (std::int32_t offset = 0; offset < length;) {
+            UChar32 character;
+            U16_NEXT(buffer.data(), offset, length, character);
+            string.push_back(char32_t(character));
+        }
+        strings.push_back(std::move(string));
+    }
+    uset_close(set);
+    return strings;
+}
+
+} // namespace
+
+QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(std::move(locale))
+{
+    if (!collator || !followsPlainOrder(collator))
+        return;
+    // A character that could join the common character before it in a
+    // contraction (or whose weights depend on the one before it) is left out: a
+    // text then never holds a contraction of common characters only.
+    std::set<char32_t> joining;
+    for (const auto& contraction : contractionsOf(collator)) {
+        if (contraction.size() >= 2 && contraction.front() < kTableEnd)
+            joining.insert(contraction.begin() + 1, contraction.end());
+    }
+
+    // The characters of at most two elements (ß weighs as two s), each with a
+    // secondary weight.
+    std::map<char32_t, std::vector<Element>> accepted;
+    std::set<std::uint32_t> primaries;
+    for (auto [first, last] : kCandidateRanges) {
+        for (char32_t character = first; character <= last; ++character) {
+            if (joining.count(character))
+                continue;
+            auto elements = elementsOf(collator, character);
+            if (elements.size() > 2
+                || std::any_of(elements.begin(), elements.end(), [](const Element& e) { return e.secondary == 0; }))
+                continue;
+            std::set<std::uint32_t> added = primaries;
+            for (const Element& element : elements) {
+                if (element.primary != 0)
+                    added.insert(element.primary);
+            }
+            if (added.size() > 255)
+                continue;
+            primaries = std::move(added);
+            accepted.emplace(character, std::move(elements));
+        }
+    }
+
+    // Weights become their ranks from 1, in the order of the weights.
+    std::map<std::uint32_t, std::uint8_t> primaryRanks;
+    for (std::uint32_t primary : primaries)
+        primaryRanks.emplace(primary, std::uint8_t(primaryRanks.size() + 1));
+    std::set<std::uint32_t> secondaries;
+    for (const auto& [character, elements] : accepted) {
+        for (const Element& element : elements)
+            secondaries.insert(element.secondary);
+    }
+    if (secondaries.size() > 255)
+        return;
+    std::map<std::uint32_t, std::uint8_t> secondaryRanks;
+    for (std::uint32_t secondary : secondaries)
+        secondaryRanks.emplace(secondary, std::uint8_t(secondaryRanks.size() + 1));
+
+    table_.resize(kTableEnd);
+    for (const auto& [character, elements] : accepted) {
+        Weights& weights = table_[character];
+        weights.isCommon = true;
+        weights.count = std::uint8_t(elements.size());
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            weights.primaries[index] = elements[index].primary ? primaryRanks.at(elements[index].primary) : 0;
+            weights.secondaries[index] = secondaryRanks.at(elements[index].secondary);
+        }
+        weights.leadClass = std::uint8_t(u_getIntPropertyValue(UChar32(character), UCHAR_LEAD_CANONICAL_COMBINING_CLASS));
+        weights.trailClass =
+            std::uint8_t(u_getIntPropertyValue(UChar32(character), UCHAR_TRAIL_CANONICAL_COMBINING_CLASS));
+    }
+}
+
+const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
+{
+    if (character >= table_.size() || !table_[character].isCommon)
+        return nullptr;
+    return &table_[character];
+}
+
+QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint8_t> prefix) const
+{
+    std::fill(prefix.begin(), prefix.end(), 0);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::size_t written = 0;
+    bool isCut = false;
+    // Where the weights of the last character that starts a cluster (no mark)
+    // start: a contraction may join it to a later mark over the marks between.
+    std::size_t lastStart = 0;
+    std::uint8_t trailClass = 0;
+    // The secondary weights, for a text whose primary ones leave room for them.
+    std::array<std::uint8_t, 64> secondaries;
+    std::size_t secondaryCount = 0;
+    for (std::int32_t offset = 0; offset < length;) {
+        UChar32 character;
+        U8_NEXT(bytes, offset, length, character);
+        const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));
+        // Marks out of canonical order may be reordered by the collator.
+        if (!weights || (weights->leadClass != 0 && weights->leadClass < trailClass)) {
+            // The cluster before may join this character in a contraction.
+            std::fill(prefix.begin() + std::ptrdiff_t(lastStart), prefix.end(), 0);
+            return {lastStart, false};
+        }
+        if (weights->leadClass == 0) {
+            // A full prefix is sure once the cluster after it starts with a
+            // common character.
+            if (written == prefix.size())
+                return {written, false};
+            lastStart = written;
+        }
+        for (std::uint8_t element = 0; element < weights->count; ++element) {
+            if (secondaryCount < secondaries.size())
+                secondaries[secondaryCount++] = weights->secondaries[element];
+            if (weights->primaries[element] == 0)
+                continue;
+            if (written < prefix.size())
+                prefix[written++] = weights->primaries[element];
+            else
+                isCut = true;
+        }
+        trailClass = weights->trailClass;
+    }
+    if (isCut)
+        return {written, false, false};
+    // As in the collator's own sort keys: after the primary weights, a zero (no
+    // weight is lower) and the secondary ones, as many as fit.
+    const std::size_t known = written;
+    if (written < prefix.size()) {
+        const std::size_t room = prefix.size() - written - 1;
+        std::copy_n(secondaries.begin(), std::min(room, secondaryCount), prefix.begin() + std::ptrdiff_t(written + 1));
+        const bool isExact = secondaryCount < room;
+        return {known, true, isExact};
+    }
+    return {known, true, false};
+}
+
+bool QuickOrder::isCommon(std::string_view text) const
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::uint8_t trailClass = 0;
+    for (std::int32_t offset = 0; offset < length;) {
+        UChar32 character;
+        U8_NEXT(bytes, offset, length, character);
+        const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));
+        if (!weights || (weights->leadClass != 0 && weights->leadClass < trailClass))
+            return false;
+        trailClass = weights->trailClass;
+    }
+    return true;
+}
+
+bool QuickOrder::nextElement(std::string_view text, Position& at, std::uint8_t& primary,
+                             std::uint8_t& secondary) const
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (!at.weights || at.element == at.weights->count) {
+        if (at.offset >= length)
+            return false;
+        UChar32 character;
+        U8_NEXT(bytes, at.offset, length, character);
+        at.weights = weightsOf(char32_t(character));
+        at.element = 0;
+    }
+    primary = at.weights->primaries[at.element];
+    secondary = at.weights->secondaries[at.element];
+    ++at.element;
+    return true;
+}
+
+std::weak_ordering QuickOrder::compareCommon(std::string_view a, std::string_view b) const
+{
+    if (a == b)
+        return std::weak_ordering::equivalent;
+    // The collator compares every primary weight first, then the secondary
+    // ones; the first difference decides, and a text that ends first goes first.
+    for (const bool primaryLevel : {true, false}) {
+        Position atA;
+        Position atB;
+        for (;;) {
+            std::uint8_t primaryA = 0;
+            std::uint8_t secondaryA = 0;
+            std::uint8_t primaryB = 0;
+            std::uint8_t secondaryB = 0;
+            bool hasA;
+            bool hasB;
+            do
+                hasA = nextElement(a, atA, primaryA, secondaryA);
+            while (hasA && primaryLevel && primaryA == 0);
+            do
+                hasB = nextElement(b, atB, primaryB, secondaryB);
+            while (hasB && primaryLevel && primaryB == 0);
+            const std::uint8_t weightA = hasA ? (primaryLevel ? primaryA : secondaryA) : 0;
+            const std::uint8_t weightB = hasB ? (primaryLevel ? primaryB : secondaryB) : 0;
+            if (weightA != weightB)
+                return weightA <=> weightB;
+            if (!hasA)
+                break;
+        }
+    }
+    return std::weak_ordering::equivalent;
+}
+
+std::optional<std::weak_ordering> QuickOrder::compare(std::string_view a, std::string_view b) const
+{
+    if (a == b)
+        return std::weak_ordering::equivalent;
+    if (!isCommon(a) || !isCommon(b))
+        return std::nullopt;
+    return compareCommon(a, b);
+}
+
+} // namespace plat::text
