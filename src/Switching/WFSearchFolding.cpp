@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <functional>
 #include <tuple>
 
 namespace {
@@ -291,16 +290,40 @@ bool WFSearchFolding::rankForSorting()
         return a.wholeKey() < b.wholeKey();
     });
 
-    std::uint32_t rank = 0;
+    // The runs whose order their keys leave open, and their titles, read in
+    // the items' memory order: items made together lie together, and reading
+    // them in the keys' order instead would miss the cache at nearly every one.
+    struct Run {
+        std::size_t start;
+        std::size_t end;
+        bool comparesTitles;
+    };
+    std::vector<Run> runs;
+    std::vector<std::pair<const WFSItem*, std::uint32_t>> toRead;
     for (std::size_t start = 0, end = 0; start < entries.size(); start = end) {
         end = undecidedRunEnd(entries, start);
-        if (start > 0)
+        const bool comparesTitles = end - start > 1 && !isEqualRun(std::span(entries).subspan(start, end - start));
+        runs.push_back({start, end, comparesTitles});
+        if (!comparesTitles)
+            continue;
+        for (std::size_t index = start; index < end; ++index)
+            toRead.emplace_back(entries[index].folded->address, static_cast<std::uint32_t>(index));
+    }
+    std::sort(toRead.begin(), toRead.end());
+    std::vector<std::string> titles(entries.size());
+    for (const auto& [address, index] : toRead)
+        titles[index] = address->title();
+
+    std::uint32_t rank = 0;
+    for (const Run& run : runs) {
+        if (run.start > 0)
             ++rank;
-        if (end - start == 1 || isEqualRun(std::span(entries).subspan(start, end - start))) {
-            for (std::size_t index = start; index < end; ++index)
-                entries[index].folded->sortRank = rank;
+        const std::size_t length = run.end - run.start;
+        if (run.comparesTitles) {
+            rankTitles(std::span(entries).subspan(run.start, length), std::span(titles).subspan(run.start, length), rank);
         } else {
-            rankTitles(std::span(entries).subspan(start, end - start), rank);
+            for (std::size_t index = run.start; index < run.end; ++index)
+                entries[index].folded->sortRank = rank;
         }
     }
     ranksStale_ = false;
@@ -337,7 +360,7 @@ std::size_t WFSearchFolding::undecidedRunEnd(const std::vector<TitleEntry>& entr
     return end;
 }
 
-void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::uint32_t& rank) const
+void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string> titles, std::uint32_t& rank) const
 {
     struct Member {
         const TitleEntry* entry;
@@ -347,35 +370,36 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::uint32_t& rank)
     std::vector<Member> members;
     members.reserve(run.size());
     std::size_t uncommon = 0;
-    for (const TitleEntry& entry : run) {
-        std::string title = entry.folded->address->title();
-        const bool isCommon = order_->isCommon(title);
+    for (std::size_t index = 0; index < run.size(); ++index) {
+        const bool isCommon = order_->isCommon(titles[index]);
         uncommon += isCommon ? 0 : 1;
-        members.push_back({&entry, std::move(title), isCommon});
+        members.push_back({&run[index], std::move(titles[index]), isCommon});
     }
     // In the collator's order. Many titles the table does not know are ordered
     // on whole sort keys, made once per title. Otherwise the keys decide where
     // the bytes both are sure of differ (a run holds entries whose order some
-    // other entry leaves open), and titles are compared where they do not: by
-    // the table where it knows both.
-    std::function<std::weak_ordering(const Member&, const Member&)> compare;
+    // other entry leaves open), and titles are compared where they do not: the
+    // same text is equal to itself, else by the table where it knows both.
     constexpr std::size_t kManyUncommon = 32;
-    if (uncommon >= kManyUncommon) {
+    const bool comparesSortKeys = uncommon >= kManyUncommon;
+    if (comparesSortKeys) {
         for (Member& member : members)
             member.title = plat::text::localizedCaseInsensitiveSortKey(member.title);
-        compare = [](const Member& a, const Member& b) { return std::weak_ordering(a.title <=> b.title); };
-    } else {
-        compare = [this](const Member& a, const Member& b) {
-            const std::size_t sure = std::min(a.entry->sureBytes(), b.entry->sureBytes());
-            const auto keyA = a.entry->key(sure);
-            const auto keyB = b.entry->key(sure);
-            if (keyA != keyB)
-                return std::weak_ordering(keyA <=> keyB);
-            if (a.isCommon && b.isCommon)
-                return order_->compareCommon(a.title, b.title);
-            return plat::text::localizedCaseInsensitiveCompare(a.title, b.title);
-        };
     }
+    auto compare = [&](const Member& a, const Member& b) {
+        if (comparesSortKeys)
+            return std::weak_ordering(a.title <=> b.title);
+        const std::size_t sure = std::min(a.entry->sureBytes(), b.entry->sureBytes());
+        const auto keyA = a.entry->key(sure);
+        const auto keyB = b.entry->key(sure);
+        if (keyA != keyB)
+            return std::weak_ordering(keyA <=> keyB);
+        if (a.title == b.title)
+            return std::weak_ordering::equivalent;
+        if (a.isCommon && b.isCommon)
+            return order_->compareCommon(a.title, b.title);
+        return plat::text::localizedCaseInsensitiveCompare(a.title, b.title);
+    };
     std::stable_sort(members.begin(), members.end(), [&](const Member& a, const Member& b) { return compare(a, b) < 0; });
     for (std::size_t index = 0; index < members.size(); ++index) {
         if (index > 0 && compare(members[index - 1], members[index]) < 0)

@@ -125,8 +125,9 @@ private:
     // The end of the run of sorted entries from `start` whose order their keys
     // leave open.
     static std::size_t undecidedRunEnd(const std::vector<TitleEntry>& entries, std::size_t start);
-    // Ranks a run of entries by their whole titles, from `rank`; leaves `rank` at the last one's.
-    void rankTitles(std::span<TitleEntry> run, std::uint32_t& rank) const;
+    // Ranks a run of entries by their whole titles (taken from `titles`), from
+    // `rank`; leaves `rank` at the last one's.
+    void rankTitles(std::span<TitleEntry> run, std::span<std::string> titles, std::uint32_t& rank) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     std::uint32_t nameIndexOf(const std::string& name);
