@@ -49,7 +49,7 @@ void WFSearchFolding::clear()
     lengths_ = {};
     slotAtIndex_.clear();
     nameIndexes_.clear();
-    nameSortKeys_.clear();
+    names_.clear();
     ranksStale_ = true;
 }
 
@@ -62,6 +62,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
     // nothing.
     if (!keys_ || keys_->locale() != locale || keys_->keyCount() > kRestartKeys) {
         keys_.emplace(std::move(locale));
+        separatorKey_.reset();
         order_ = plat::text::QuickOrder::forCurrentLocale();
         clear();
     }
@@ -269,14 +270,14 @@ bool WFSearchFolding::rankForSorting()
     if (!ranksStale_)
         return false;
     // Names repeat across an application's windows: they are ordered once each.
-    std::vector<std::uint32_t> byName(nameSortKeys_.size());
+    std::vector<std::uint32_t> byName(names_.size());
     for (std::uint32_t index = 0; index < byName.size(); ++index)
         byName[index] = index;
     std::sort(byName.begin(), byName.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return nameSortKeys_[a] < nameSortKeys_[b]; });
-    std::vector<std::uint32_t> nameRanks(nameSortKeys_.size());
+              [&](std::uint32_t a, std::uint32_t b) { return names_[a].sortKey < names_[b].sortKey; });
+    std::vector<std::uint32_t> nameRanks(names_.size());
     for (std::uint32_t place = 0, rank = 0; place < byName.size(); ++place) {
-        if (place > 0 && nameSortKeys_[byName[place - 1]] < nameSortKeys_[byName[place]])
+        if (place > 0 && names_[byName[place - 1]].sortKey < names_[byName[place]].sortKey)
             ++rank;
         nameRanks[byName[place]] = rank;
     }
@@ -410,56 +411,76 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
 
 std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
 {
-    auto [found, added] = nameIndexes_.try_emplace(name, static_cast<std::uint32_t>(nameSortKeys_.size()));
-    if (added)
-        nameSortKeys_.push_back(plat::text::localizedCaseInsensitiveSortKey(name));
+    auto [found, added] = nameIndexes_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
+    if (added) {
+        FoldedName& folded = names_.emplace_back();
+        folded.sortKey = plat::text::localizedCaseInsensitiveSortKey(name);
+        // A name as long as the whole table is cut so the separator still fits.
+        characters_.clear();
+        keys_->split(name, WFSearchMatcher::kMaxElements - 1, characters_);
+        appendElements(characters_, folded.elements, folded.lengths, folded.keyMask, folded.isUnitLong);
+    }
     return found->second;
+}
+
+void WFSearchFolding::appendElements(std::span<const plat::text::CharacterKeys::Character> characters,
+                                     std::vector<WFSearchMatcher::Element>& elements, std::vector<std::uint8_t>& lengths,
+                                     std::uint64_t& keyMask, bool& isUnitLong)
+{
+    using Kind = WFSearchMatcher::Kind;
+    for (const auto& character : characters) {
+        Kind kind = Kind::Other;
+        if (character.text.size() == 1) {
+            const char byte = character.text.front();
+            if (byte == ' ')
+                kind = Kind::Space;
+            else if (byte == '.' || byte == '-' || byte == '_' || byte == '/')
+                kind = Kind::TitleWordBreak;
+        }
+        const auto& element = elements.emplace_back(character.key, kind);
+        keyMask |= maskBit(element.key());
+        const std::size_t length = character.range.length;
+        isUnitLong = isUnitLong && length == 1;
+        if (length < kLongLength) {
+            lengths.push_back(static_cast<std::uint8_t>(length));
+        } else {
+            const auto wide = static_cast<std::uint32_t>(length);
+            lengths.push_back(kLongLength);
+            lengths.resize(lengths.size() + sizeof wide);
+            std::memcpy(lengths.data() + lengths.size() - sizeof wide, &wide, sizeof wide);
+        }
+    }
 }
 
 void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item)
 {
-    using Kind = WFSearchMatcher::Kind;
     const std::string name = item->applicationName();
     const std::string title = item->title();
     folded.isPlaceholder = dynamic_cast<const WFSPlaceholderItem*>(item.get()) != nullptr;
 
-    // A name as long as the whole table is cut so the separator still fits.
+    // The name's elements, folded once per distinct name, then the separator
+    // (a space no character of the texts stands for), then the title's.
+    folded.nameIndex = nameIndexOf(name);
+    const FoldedName& foldedName = names_[folded.nameIndex];
+    foldedElements_.assign(foldedName.elements.begin(), foldedName.elements.end());
+    foldedLengths_.assign(foldedName.lengths.begin(), foldedName.lengths.end());
+    folded.keyMask = foldedName.keyMask;
+    bool isUnitLong = foldedName.isUnitLong;
+    const std::size_t separator = foldedElements_.size();
+    if (!separatorKey_)
+        separatorKey_ = keys_->keyOf(" ");
+    foldedElements_.emplace_back(*separatorKey_, WFSearchMatcher::Kind::Space);
+    folded.keyMask |= maskBit(*separatorKey_);
+    foldedLengths_.push_back(0);
     characters_.clear();
-    keys_->split(name, WFSearchMatcher::kMaxElements - 1, characters_);
-    const std::size_t separator = characters_.size();
-    characters_.push_back({keys_->keyOf(" "), {}, " "});
-    keys_->split(title, WFSearchMatcher::kMaxElements - characters_.size(), characters_);
+    keys_->split(title, WFSearchMatcher::kMaxElements - foldedElements_.size(), characters_);
+    appendElements(characters_, foldedElements_, foldedLengths_, folded.keyMask, isUnitLong);
 
-    foldedElements_.clear();
-    foldedLengths_.clear();
-    folded.keyMask = 0;
-    bool unitLong = true;
-    for (std::size_t index = 0; index < characters_.size(); ++index) {
-        const auto& character = characters_[index];
-        Kind kind = Kind::Other;
-        if (character.text == " ")
-            kind = Kind::Space;
-        else if (character.text == "." || character.text == "-" || character.text == "_" || character.text == "/")
-            kind = Kind::TitleWordBreak;
-        const auto& element = foldedElements_.emplace_back(character.key, kind);
-        folded.keyMask |= maskBit(element.key());
-        const std::size_t length = index == separator ? 0 : character.range.length;
-        unitLong = unitLong && (index == separator || length == 1);
-        if (length < kLongLength) {
-            foldedLengths_.push_back(static_cast<std::uint8_t>(length));
-        } else {
-            const auto wide = static_cast<std::uint32_t>(length);
-            foldedLengths_.push_back(kLongLength);
-            foldedLengths_.resize(foldedLengths_.size() + sizeof wide);
-            std::memcpy(foldedLengths_.data() + foldedLengths_.size() - sizeof wide, &wide, sizeof wide);
-        }
-    }
     folded.elementCount = static_cast<std::uint8_t>(foldedElements_.size());
     folded.nameCount = static_cast<std::uint8_t>(separator);
     folded.elementsAt = elements_.append(foldedElements_);
-    folded.lengthsAt = unitLong ? kUnitLong : lengths_.append(foldedLengths_);
+    folded.lengthsAt = isUnitLong ? kUnitLong : lengths_.append(foldedLengths_);
 
-    folded.nameIndex = nameIndexOf(name);
     std::array<std::uint8_t, TitleKey::kBytes> bytes{};
     if (order_->isEmpty()) {
         // A locale without a table: the first bytes of the collator's own sort

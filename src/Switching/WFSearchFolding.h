@@ -130,7 +130,13 @@ private:
     void rankTitles(std::span<TitleEntry> run, std::span<std::string> titles, std::uint32_t& rank) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
+    // The entry of `name` among the distinct names, folded when it is new.
     std::uint32_t nameIndexOf(const std::string& name);
+    // Appends the elements of `characters` and their lengths; notes their keys
+    // in `keyMask` and clears `isUnitLong` when one is longer than a unit.
+    static void appendElements(std::span<const plat::text::CharacterKeys::Character> characters,
+                               std::vector<WFSearchMatcher::Element>& elements, std::vector<std::uint8_t>& lengths,
+                               std::uint64_t& keyMask, bool& isUnitLong);
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     void list(FoldedItem& folded);
     std::uint32_t findSlot(const WFSItem* address) const;
@@ -165,9 +171,18 @@ private:
     std::vector<plat::text::CharacterKeys::Character> characters_;
     std::vector<WFSearchMatcher::Element> foldedElements_;
     std::vector<std::uint8_t> foldedLengths_;
-    // Application names repeat across their windows: each distinct name is kept
-    // once, with its sort key.
+    // Application names repeat across their windows: each distinct name is
+    // folded once and kept with its sort key.
+    struct FoldedName {
+        std::vector<WFSearchMatcher::Element> elements;
+        std::vector<std::uint8_t> lengths;
+        std::uint64_t keyMask = 0;
+        bool isUnitLong = true;
+        std::string sortKey;
+    };
     std::unordered_map<std::string, std::uint32_t> nameIndexes_;
-    std::vector<std::string> nameSortKeys_;
+    std::vector<FoldedName> names_;
+    // The key of the separator between name and title.
+    std::optional<std::uint32_t> separatorKey_;
     bool ranksStale_ = true;
 };
