@@ -28,7 +28,7 @@ TaskQueue::Task TaskQueue::popFront()
 
 void TaskQueue::push(double due, std::uint64_t sequence, std::function<void()> work)
 {
-    Run& run = runs_[due];
+    Run& run = runAt(due);
     // Sequences are handed out before the lane's lock is taken, so a task can come
     // in after a later one of another thread: it goes before it.
     auto at = run.places.end();
@@ -62,6 +62,17 @@ void TaskQueue::swap(TaskQueue& other) noexcept
     std::swap(count_, other.count_);
 }
 
+TaskQueue::Run& TaskQueue::runAt(double due)
+{
+    if (auto found = runs_.find(due); found != runs_.end())
+        return found->second;
+    if (spare_.empty())
+        return runs_[due];
+    spare_.key() = due;
+    spare_.mapped().cancelled = 0;
+    return runs_.insert(std::move(spare_)).position->second;
+}
+
 void TaskQueue::settle(Runs::iterator run)
 {
     Run& places = run->second;
@@ -70,7 +81,7 @@ void TaskQueue::settle(Runs::iterator run)
         --places.cancelled;
     }
     if (places.places.empty()) {
-        runs_.erase(run);
+        spare_ = runs_.extract(run);
         return;
     }
     if (places.cancelled >= kPackThreshold && places.cancelled * 2 > places.places.size()) {

@@ -51,7 +51,13 @@ private:
     // in it, and packs it when most of its places are cancelled.
     void settle(Runs::iterator run);
 
+    // The run of a due time, made from the last emptied run where there is one.
+    Run& runAt(double due);
+
     Runs runs_;
+    // The last run emptied, kept with its room: a queue that is posted to and
+    // drained in turn then makes no new run for each task.
+    Runs::node_type spare_;
     std::size_t count_ = 0;
 };
 
