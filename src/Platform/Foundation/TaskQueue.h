@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
-#include <vector>
 
 namespace plat {
 
@@ -38,20 +38,26 @@ private:
         Task task;
         bool cancelled = false;
     };
-    // The places of one due time in sequence order, from `head` on (the ones before
-    // have started). The place at `head` is always a waiting task.
+    // The waiting places of one due time in sequence order; the first is always a
+    // waiting task. A deque lets a started task's room go back to the allocator
+    // while the run goes on growing at its end, so a long run stays in warm memory.
     struct Run {
-        std::vector<Place> places;
-        std::size_t head = 0;
+        std::deque<Place> places;
         std::size_t cancelled = 0;
     };
     using Runs = std::map<double, Run>;
 
-    // Moves the run's head past cancelled places, drops the run once nothing waits
-    // in it, and packs it when most of its room is spent.
+    // Drops cancelled places from the run's front, drops the run once nothing waits
+    // in it, and packs it when most of its places are cancelled.
     void settle(Runs::iterator run);
 
+    // The run of a due time, made from the last emptied run where there is one.
+    Run& runAt(double due);
+
     Runs runs_;
+    // The last run emptied, kept with its room: a queue that is posted to and
+    // drained in turn then makes no new run for each task.
+    Runs::node_type spare_;
     std::size_t count_ = 0;
 };
 

@@ -12,6 +12,8 @@
 #include "Workspace/Items/WFSSpaceGroupsList.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
+#include <optional>
+
 namespace ax = plat::ax;
 
 namespace {
@@ -49,6 +51,32 @@ std::optional<bool> numberEntry(const WAXBaseElement::Dictionary& attributes, co
 std::int32_t codeOf(const std::shared_ptr<WAXError>& error)
 {
     return error ? error->code() : 0;
+}
+
+// The fields of one read that the main queue applies, taken out of the dictionary on the
+// application queue: the task waiting for the main queue then holds a few fields, not a
+// dictionary of seven entries, and a model with thousands of windows waiting stays small.
+struct WindowAttributes {
+    std::optional<std::string> subrole;
+    std::optional<std::string> title;
+    plat::Rect frame = plat::Rect::null();
+    std::optional<bool> main;
+    std::optional<bool> focused;
+    std::optional<bool> minimized;
+};
+
+WindowAttributes windowAttributesFrom(const WAXBaseElement::Dictionary& attributes)
+{
+    WindowAttributes fields;
+    if (const std::string* subrole = stringEntry(attributes, ax::NSAccessibilitySubroleAttribute))
+        fields.subrole = *subrole;
+    if (const std::string* title = stringEntry(attributes, ax::NSAccessibilityTitleAttribute))
+        fields.title = *title;
+    fields.frame = WAXBaseElement::frameFromAttributes(attributes);
+    fields.main = numberEntry(attributes, ax::NSAccessibilityMainAttribute);
+    fields.focused = numberEntry(attributes, ax::NSAccessibilityFocusedAttribute);
+    fields.minimized = numberEntry(attributes, ax::NSAccessibilityMinimizedAttribute);
+    return fields;
 }
 
 } // namespace
@@ -368,22 +396,22 @@ void WFSOtherProcessObserver::updateWindowItem(const std::shared_ptr<WFSWindowIt
         auto attributes = element->dictionaryWithValuesForAttributes(windowAttributes());
         if (!attributes)
             return; // a failed read changes nothing
-        self.onMainQueue(0, [item, attributes = std::move(*attributes)](WFSOtherProcessObserver& observer) {
+        self.onMainQueue(0, [item, fields = windowAttributesFrom(*attributes)](WFSOtherProcessObserver& observer) {
             auto manager = observer.stateManager();
             if (!manager)
                 return;
-            if (const std::string* subrole = stringEntry(attributes, ax::NSAccessibilitySubroleAttribute))
-                manager->setWindowItemSubrole(item, *subrole);
-            if (const std::string* title = stringEntry(attributes, ax::NSAccessibilityTitleAttribute))
-                manager->setWindowItemTitle(item, *title);
-            if (plat::Rect frame = WAXBaseElement::frameFromAttributes(attributes); !frame.isNull())
-                manager->setWindowItemFrame(item, frame);
-            if (auto main = numberEntry(attributes, ax::NSAccessibilityMainAttribute))
-                manager->setWindowItemActive(item, *main);
-            if (auto focused = numberEntry(attributes, ax::NSAccessibilityFocusedAttribute))
-                manager->setWindowItemFocused(item, *focused);
-            if (auto minimized = numberEntry(attributes, ax::NSAccessibilityMinimizedAttribute))
-                manager->setWindowItemMinimized(item, *minimized);
+            if (fields.subrole)
+                manager->setWindowItemSubrole(item, *fields.subrole);
+            if (fields.title)
+                manager->setWindowItemTitle(item, *fields.title);
+            if (!fields.frame.isNull())
+                manager->setWindowItemFrame(item, fields.frame);
+            if (fields.main)
+                manager->setWindowItemActive(item, *fields.main);
+            if (fields.focused)
+                manager->setWindowItemFocused(item, *fields.focused);
+            if (fields.minimized)
+                manager->setWindowItemMinimized(item, *fields.minimized);
         });
     });
 }

@@ -84,3 +84,23 @@ TEST(TaskQueue, AgreesWithAnOrderedMapThroughCancellationsAndStarts)
         ASSERT_EQ(queue.size(), expected.size()) << "step " << step;
     }
 }
+
+// An emptied run is kept and serves the next new due time: nothing of its old
+// tasks or cancellations may come along.
+TEST(TaskQueue, AnEmptiedRunServesANewDueTimeWithNothingOfItsOwn)
+{
+    TaskQueue queue;
+    queue.push(1.0, 1, [] {});
+    queue.push(1.0, 2, [] {});
+    EXPECT_TRUE(queue.cancel(1.0, 2));
+    EXPECT_EQ(queue.popFront().sequence, 1u);
+    EXPECT_TRUE(queue.empty());
+    queue.push(2.0, 3, [] {});
+    queue.push(0.5, 4, [] {});
+    queue.push(2.0, 5, [] {});
+    EXPECT_FALSE(queue.cancel(1.0, 1)) << "the old due time has no run";
+    EXPECT_FALSE(queue.cancel(2.0, 2)) << "nor does the new one keep the old tasks";
+    EXPECT_TRUE(queue.cancel(2.0, 5));
+    EXPECT_EQ(queue.size(), 2u);
+    EXPECT_EQ(drain(queue), (std::vector<std::uint64_t>{4, 3}));
+}
