@@ -7,16 +7,6 @@
 #include "Preferences/WFFullWidthStackView.h"
 #include "Preferences/WFPreferencesSectionView.h"
 
-namespace {
-
-// Two views side by side, each half of the row.
-std::shared_ptr<WFView> pair(std::shared_ptr<plat::ui::View> left, std::shared_ptr<plat::ui::View> right)
-{
-    return WFView::viewWithEquallyDistributedViews({std::move(left), std::move(right)});
-}
-
-} // namespace
-
 std::shared_ptr<const plat::gfx::Image> WFPreferencesNumberSwitcherViewController::icon() const
 {
     return plat::ui::NamedImages::imageNamed("PreferencesIconNumberSwitcher");
@@ -30,8 +20,8 @@ void WFPreferencesNumberSwitcherViewController::initSections()
     rightOptionNumberShortcutsActiveCheckbox_ = WFCheckbox::checkboxWithTitle("Right Option-<number>");
     // Both rows split the same width in halves, so the left Option box is as wide as the left Command box.
     auto checkboxes = WFFullWidthStackView::stackWithViews(
-        {pair(leftCommandNumberShortcutsActiveCheckbox_, rightCommandNumberShortcutsActiveCheckbox_),
-         pair(leftOptionNumberShortcutsActiveCheckbox_, rightOptionNumberShortcutsActiveCheckbox_)},
+        {WFView::viewWithEquallyDistributedViews({leftCommandNumberShortcutsActiveCheckbox_, rightCommandNumberShortcutsActiveCheckbox_}),
+         WFView::viewWithEquallyDistributedViews({leftOptionNumberShortcutsActiveCheckbox_, rightOptionNumberShortcutsActiveCheckbox_})},
         plat::ui::StackView::kDefaultSpacing);
     addSectionView(WFPreferencesSectionView::newWithTitle(
         "Switch with:",
@@ -48,7 +38,8 @@ void WFPreferencesNumberSwitcherViewController::initSections()
 
     // A reminder only: nothing to set.
     auto reorderShortcuts = WFFullWidthStackView::stackWithViews(
-        {pair(WFLabel::labelWithString("Command-Shift-Up/Down"), WFLabel::labelWithString("Option-Shift-Up/Down"))},
+        {WFView::viewWithEquallyDistributedViews(
+            {WFLabel::labelWithString("Command-Shift-Up/Down"), WFLabel::labelWithString("Option-Shift-Up/Down")})},
         plat::ui::StackView::kDefaultSpacing);
     addSectionView(WFPreferencesSectionView::newWithTitle(
         "Reorder windows:", "These shortcuts work whenever Panel is displaying items in groups.", reorderShortcuts,

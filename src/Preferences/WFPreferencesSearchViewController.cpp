@@ -21,12 +21,6 @@ public:
     }
 };
 
-// A row of two modifier boxes, each taking half of the row.
-std::shared_ptr<WFView> boxesRow(const std::shared_ptr<WFCheckbox>& left, const std::shared_ptr<WFCheckbox>& right)
-{
-    return WFView::viewWithEquallyDistributedViews({left, right});
-}
-
 } // namespace
 
 WFPreferencesSearchViewController::~WFPreferencesSearchViewController()
@@ -70,9 +64,9 @@ void WFPreferencesSearchViewController::initSections()
     rightOptionKeyShortcutsEnabledCheckbox_ = WFCheckbox::checkboxWithTitle("Right Option-<characters>");
     // Every row is as wide as the column and halved, so the boxes line up in two columns.
     auto boxes = WFFullWidthStackView::stackWithViews(
-        {boxesRow(functionKeyShortcutsEnabledCheckbox_, escapeKeyShortcutsEnabledCheckbox_),
-         boxesRow(leftCommandKeyShortcutsEnabledCheckbox_, rightCommandKeyShortcutsEnabledCheckbox_),
-         boxesRow(leftOptionKeyShortcutsEnabledCheckbox_, rightOptionKeyShortcutsEnabledCheckbox_)},
+        {WFView::viewWithEquallyDistributedViews({functionKeyShortcutsEnabledCheckbox_, escapeKeyShortcutsEnabledCheckbox_}),
+         WFView::viewWithEquallyDistributedViews({leftCommandKeyShortcutsEnabledCheckbox_, rightCommandKeyShortcutsEnabledCheckbox_}),
+         WFView::viewWithEquallyDistributedViews({leftOptionKeyShortcutsEnabledCheckbox_, rightOptionKeyShortcutsEnabledCheckbox_})},
         plat::ui::StackView::kDefaultSpacing);
     addSectionView(WFPreferencesSectionView::newWithTitle(
         "Fast Search with:",
