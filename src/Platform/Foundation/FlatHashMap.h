@@ -82,15 +82,6 @@ public:
         size_ = 0;
     }
 
-    // Calls `visit(key, value)` for every entry; the map must not change meanwhile.
-    template <class Visit> void forEach(Visit&& visit)
-    {
-        for (Slot& slot : slots_) {
-            if (slot.used)
-                visit(slot.key, slot.value);
-        }
-    }
-
 private:
     struct Slot {
         Key key{};

@@ -16,6 +16,17 @@ TEST(FlatHashMap, AgreesWithAnOrderedMapThroughInsertionsAndRemovals)
 {
     FlatHashMap<std::uint32_t, int> map;
     std::map<std::uint32_t, int> expected;
+    // Every key in range is found exactly when the ordered map has it, with its value.
+    auto expectSameEntries = [&](int step) {
+        for (std::uint32_t each = 0; each < 300; ++each) {
+            auto found = expected.find(each);
+            const int* value = map.find(each);
+            ASSERT_EQ(value != nullptr, found != expected.end()) << "key " << each << " step " << step;
+            if (value) {
+                EXPECT_EQ(*value, found->second);
+            }
+        }
+    };
     std::mt19937 random(7);
     for (int step = 0; step < 20000; ++step) {
         const std::uint32_t key = random() % 300;
@@ -26,20 +37,10 @@ TEST(FlatHashMap, AgreesWithAnOrderedMapThroughInsertionsAndRemovals)
             expected[key] = step;
         }
         ASSERT_EQ(map.size(), expected.size()) << "step " << step;
-        if (step % 97 == 0) {
-            for (std::uint32_t each = 0; each < 300; ++each) {
-                auto found = expected.find(each);
-                const int* value = map.find(each);
-                ASSERT_EQ(value != nullptr, found != expected.end()) << "key " << each << " step " << step;
-                if (value) {
-                    EXPECT_EQ(*value, found->second);
-                }
-            }
-        }
+        if (step % 97 == 0)
+            expectSameEntries(step);
     }
-    std::map<std::uint32_t, int> visited;
-    map.forEach([&](std::uint32_t key, int value) { visited[key] = value; });
-    EXPECT_EQ(visited, expected);
+    expectSameEntries(20000);
 }
 
 TEST(FlatHashMap, PointerKeysAndReleasedValues)
