@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         const char* argument = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (std::strcmp(argument, "--scenario") == 0 || std::strcmp(argument, "--script") == 0 ||
-                   std::strcmp(argument, "--out") == 0) {
+            std::strcmp(argument, "--out") == 0) {
             const char* given = value();
             if (!given)
                 return usage("a file or folder must follow ", argument);
