@@ -310,13 +310,4 @@ std::weak_ordering QuickOrder::compareCommon(std::string_view a, std::string_vie
     return std::weak_ordering::equivalent;
 }
 
-std::optional<std::weak_ordering> QuickOrder::compare(std::string_view a, std::string_view b) const
-{
-    if (a == b)
-        return std::weak_ordering::equivalent;
-    if (!isCommon(a) || !isCommon(b))
-        return std::nullopt;
-    return compareCommon(a, b);
-}
-
 } // namespace plat::text

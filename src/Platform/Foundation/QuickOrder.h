@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,11 +52,8 @@ public:
     Prefix prefix(std::string_view text, std::span<std::uint8_t> prefix) const;
     // Whether the table knows the order of `text`: it holds common characters only.
     bool isCommon(std::string_view text) const;
-    // The collator's order of two texts of common characters (or of the same
-    // text twice); nothing when either holds another.
-    std::optional<std::weak_ordering> compare(std::string_view a, std::string_view b) const;
-    // The same for two texts known to be common: it reads them only as far as
-    // their first difference.
+    // The collator's order of two texts known to be common: it reads them only
+    // as far as their first difference.
     std::weak_ordering compareCommon(std::string_view a, std::string_view b) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "Support/SimulatedWorld.h"
 
 #include <array>
+#include <optional>
 #include <random>
 
 namespace text = plat::text;
@@ -31,6 +32,15 @@ std::optional<std::weak_ordering> orderOfPrefixes(const text::QuickOrder& order,
     if (prefixA.isExact && prefixB.isExact)
         return std::weak_ordering::equivalent;
     return std::nullopt;
+}
+
+// The table's order of two texts, where it knows both.
+std::optional<std::weak_ordering> orderOfCommonTexts(const text::QuickOrder& order, const std::string& a,
+                                                     const std::string& b)
+{
+    if (!order.isCommon(a) || !order.isCommon(b))
+        return std::nullopt;
+    return order.compareCommon(a, b);
 }
 
 // Texts of common characters and a few others, alike enough that many pairs
@@ -109,7 +119,7 @@ TEST_F(QuickOrderTest, AgreesWithTheCollatorOfEachLocale)
         int compared = 0;
         for (const auto& [a, b] : pairs) {
             const auto expected = text::localizedCaseInsensitiveCompare(a, b);
-            if (const auto quick = order->compare(a, b)) {
+            if (const auto quick = orderOfCommonTexts(*order, a, b)) {
                 ++compared;
                 EXPECT_EQ(*quick, expected) << locale << ": " << a << " / " << b;
             }
