@@ -10,6 +10,7 @@
 #include "Workspace/Items/WFSWorkspace.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,6 +19,10 @@ constexpr const char* kBundleIdentifierKey = "bundleIdentifier";
 // The first group takes new items up to this many before the others fill up.
 constexpr std::size_t kFirstGroupFill = 5;
 constexpr std::size_t kLevelLimits[] = {5, 6, 7, 8, 9};
+// Slot orders start in the middle of their range and are spaced so that many
+// slots fit at either end or between two before they are dealt out again.
+constexpr std::uint64_t kFirstSlotOrder = std::uint64_t(1) << 62;
+constexpr std::uint64_t kSlotOrderGap = std::uint64_t(1) << 20;
 
 bool isPlaceholder(const WFSItemRef& item)
 {
@@ -161,32 +166,26 @@ bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
     auto siblings = itemsOfProcess_.find(processIdentifier);
     if (siblings == itemsOfProcess_.end())
         return false;
-    // The first group holding a sibling, then its last sibling there.
+    // The first group holding a sibling, then its last sibling there: the one of greatest order.
     std::size_t groupIndex = groups_.size();
+    const Whereabouts* lastSibling = nullptr;
     for (const WFSItem* sibling : siblings->second) {
-        const WFSGroup* group = whereabouts_.find(sibling)->group;
-        for (std::size_t index = 0; index < groupIndex; ++index) {
-            if (groups_[index].get() == group)
+        const Whereabouts* whereabouts = whereabouts_.find(sibling);
+        for (std::size_t index = 0; index < groups_.size() && index <= groupIndex; ++index) {
+            if (groups_[index].get() != whereabouts->group)
+                continue;
+            if (index < groupIndex || whereabouts->order > lastSibling->order) {
                 groupIndex = index;
-        }
-    }
-    if (groupIndex == groups_.size())
-        return false;
-    std::optional<std::size_t> lastSibling;
-    {
-        // The snapshot is let go before the move, which then changes the group in place.
-        // An application's items are few: comparing with each is cheaper than a lookup per slot.
-        const std::vector<const WFSItem*>& siblingItems = siblings->second;
-        auto items = groups_[groupIndex]->itemsSnapshot();
-        for (std::size_t itemIndex = items->size(); itemIndex-- > 0 && !lastSibling;) {
-            const WFSItem* candidate = (*items)[itemIndex].get();
-            if (std::find(siblingItems.begin(), siblingItems.end(), candidate) != siblingItems.end())
-                lastSibling = itemIndex;
+                lastSibling = whereabouts;
+            }
+            break;
         }
     }
     if (!lastSibling)
         return false;
-    moveItemToNextAvailableIndexPath(item, groupIndex, *lastSibling, true);
+    const auto& orders = slotOrders_[groupIndex];
+    const auto slot = static_cast<std::size_t>(std::lower_bound(orders.begin(), orders.end(), lastSibling->order) - orders.begin());
+    moveItemToNextAvailableIndexPath(item, groupIndex, slot, true);
     return true;
 }
 
@@ -446,11 +445,29 @@ std::optional<plat::IndexPath> WFSCustomGroupsList::indexPathForItem(const WFSIt
 {
     auto group = groupForItem(item);
     auto groupIndex = group ? indexOfGroup(group) : std::nullopt;
-    if (!groupIndex)
+    auto slot = groupIndex ? slotOfItem(item, *groupIndex) : std::nullopt;
+    if (!slot)
         return std::nullopt;
-    auto items = group->itemsSnapshot();
-    auto found = std::find(items->begin(), items->end(), item);
-    return indexPathForGroupIndex(*groupIndex, static_cast<std::size_t>(found - items->begin()));
+    return indexPathForGroupIndex(*groupIndex, *slot);
+}
+
+std::optional<std::size_t> WFSCustomGroupsList::slotOfItem(const WFSItemRef& item, std::size_t groupIndex) const
+{
+    auto items = groups_[groupIndex]->itemsSnapshot();
+    if (!item || !items)
+        return std::nullopt;
+    std::size_t slot = items->size();
+    if (const Whereabouts* whereabouts = whereabouts_.find(item.get())) {
+        if (whereabouts->group != groups_[groupIndex].get())
+            return std::nullopt;
+        const auto& orders = slotOrders_[groupIndex];
+        slot = static_cast<std::size_t>(std::lower_bound(orders.begin(), orders.end(), whereabouts->order) - orders.begin());
+    } else {
+        slot = static_cast<std::size_t>(std::find(items->begin(), items->end(), item) - items->begin());
+    }
+    if (slot >= items->size() || (*items)[slot] != item)
+        return std::nullopt;
+    return slot;
 }
 
 WFSItemRef WFSCustomGroupsList::itemAtIndexPath(const plat::IndexPath& indexPath) const
@@ -567,6 +584,7 @@ void WFSCustomGroupsList::io_addGroup()
 {
     auto group = std::make_shared<WFSGroup>();
     groups_.push_back(group);
+    slotOrders_.emplace_back();
     post(WFSWorkspaceDidAddGroupNotification, group);
 }
 
@@ -575,6 +593,7 @@ void WFSCustomGroupsList::io_removeGroup(const WFSGroupRef& group)
     auto found = std::find(groups_.begin(), groups_.end(), group);
     if (found == groups_.end())
         return;
+    slotOrders_.erase(slotOrders_.begin() + (found - groups_.begin()));
     groups_.erase(found);
     if (auto items = group->itemsSnapshot()) {
         for (const auto& item : *items)
@@ -597,9 +616,14 @@ void WFSCustomGroupsList::io_removeItem(const WFSItemRef& item, const WFSGroupRe
 
 void WFSCustomGroupsList::io_replaceItem(const WFSItemRef& item, const WFSGroupRef& group, const WFSItemRef& withItem)
 {
-    if (group->replaceItem(item, withItem)) {
+    auto groupIndex = indexOfGroup(group);
+    auto slot = groupIndex ? slotOfItem(item, *groupIndex) : std::nullopt;
+    if (slot) {
+        // The caller holds the old item, so the edit releases no last owner.
+        group->editItems([&](std::vector<WFSItemRef>& items) { items[*slot] = withItem; });
         noteItemLeft(item);
         noteItemEntered(withItem, group);
+        noteSlotReplaced(*groupIndex, *slot);
     }
     post(WFSWorkspaceDidReplaceItemInGroupsNotification, item);
 }
@@ -617,10 +641,12 @@ void WFSCustomGroupsList::io_setItem(const WFSItemRef& item, const plat::IndexPa
     for (std::size_t index = items.size(); index < slot; ++index) {
         auto placeholder = reservedPlaceholder(groupIndex, index);
         group->addItem(placeholder);
+        noteSlotAppended(groupIndex);
         post(WFSWorkspaceDidAddItemInGroupsNotification, placeholder);
     }
     group->addItem(item);
     noteItemEntered(item, group);
+    noteSlotAppended(groupIndex);
     post(WFSWorkspaceDidAddItemInGroupsNotification, item);
 }
 
@@ -657,17 +683,26 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
         // its index (at the end past it), and no hole is left to fill.
         // Placeholders dropped from the end are released once the group is done.
         std::vector<WFSItemRef> dropped;
+        const auto removed = action == LayoutAction::Remove ? slotOfItem(item, g) : std::nullopt;
+        std::size_t inserted = 0;
         group->editItems([&](std::vector<WFSItemRef>& items) {
-            if (action == LayoutAction::Insert)
-                items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(index, items.size())), item);
-            else
-                std::erase(items, item);
+            if (action == LayoutAction::Insert) {
+                inserted = std::min(index, items.size());
+                items.insert(items.begin() + static_cast<std::ptrdiff_t>(inserted), item);
+            } else if (removed) {
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(*removed));
+            }
             while (!items.empty() && isPlaceholder(items.back())) {
                 dropped.push_back(std::move(items.back()));
                 items.pop_back();
             }
         });
         noteLayoutAction(action, item, group);
+        if (action == LayoutAction::Insert)
+            noteSlotInserted(g, inserted);
+        else if (removed)
+            noteSlotsErased(g, *removed, 1);
+        noteSlotsErased(g, group->count(), dropped.size());
         return;
     }
     auto items = group->items();
@@ -711,6 +746,65 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
         layout.pop_back();
     group->setItems(std::move(layout));
     noteLayoutAction(action, item, group);
+    renumberSlots(g);
+}
+
+void WFSCustomGroupsList::noteSlotInserted(std::size_t groupIndex, std::size_t slot)
+{
+    auto& orders = slotOrders_[groupIndex];
+    const bool first = slot == 0;
+    const bool last = slot == orders.size();
+    std::optional<std::uint64_t> order;
+    if (first && last)
+        order = kFirstSlotOrder;
+    else if (first && orders.front() > kSlotOrderGap)
+        order = orders.front() - kSlotOrderGap;
+    else if (!first && last && orders.back() < std::numeric_limits<std::uint64_t>::max() - kSlotOrderGap)
+        order = orders.back() + kSlotOrderGap;
+    else if (!first && !last && orders[slot] - orders[slot - 1] > 1)
+        order = orders[slot - 1] + (orders[slot] - orders[slot - 1]) / 2;
+    if (!order) {
+        // No room left between the neighbours.
+        orders.insert(orders.begin() + static_cast<std::ptrdiff_t>(slot), 0);
+        renumberSlots(groupIndex);
+        return;
+    }
+    orders.insert(orders.begin() + static_cast<std::ptrdiff_t>(slot), *order);
+    noteSlotReplaced(groupIndex, slot);
+}
+
+void WFSCustomGroupsList::noteSlotAppended(std::size_t groupIndex)
+{
+    noteSlotInserted(groupIndex, slotOrders_[groupIndex].size());
+}
+
+void WFSCustomGroupsList::noteSlotsErased(std::size_t groupIndex, std::size_t slot, std::size_t count)
+{
+    auto& orders = slotOrders_[groupIndex];
+    const auto from = orders.begin() + static_cast<std::ptrdiff_t>(std::min(slot, orders.size()));
+    orders.erase(from, from + static_cast<std::ptrdiff_t>(std::min(count, static_cast<std::size_t>(orders.end() - from))));
+}
+
+// The item now in the slot takes the slot's order.
+void WFSCustomGroupsList::noteSlotReplaced(std::size_t groupIndex, std::size_t slot)
+{
+    auto items = groups_[groupIndex]->itemsSnapshot();
+    if (!items || slot >= items->size())
+        return;
+    if (Whereabouts* whereabouts = whereabouts_.find((*items)[slot].get()))
+        whereabouts->order = slotOrders_[groupIndex][slot];
+}
+
+void WFSCustomGroupsList::renumberSlots(std::size_t groupIndex)
+{
+    auto items = groups_[groupIndex]->itemsSnapshot();
+    auto& orders = slotOrders_[groupIndex];
+    orders.resize(items ? items->size() : 0);
+    for (std::size_t slot = 0; slot < orders.size(); ++slot) {
+        orders[slot] = kFirstSlotOrder + slot * kSlotOrderGap;
+        if (Whereabouts* whereabouts = whereabouts_.find((*items)[slot].get()))
+            whereabouts->order = orders[slot];
+    }
 }
 
 void WFSCustomGroupsList::noteLayoutAction(LayoutAction action, const WFSItemRef& item, const WFSGroupRef& group)

@@ -144,6 +144,16 @@ private:
     void noteLayoutAction(LayoutAction action, const WFSItemRef& item, const WFSGroupRef& group);
     void noteItemEntered(const WFSItemRef& item, const WFSGroupRef& group);
     void noteItemLeft(const WFSItemRef& item);
+    // The slot orders (see `slotOrders_`), told of every change of a group's slots.
+    void noteSlotInserted(std::size_t groupIndex, std::size_t slot);
+    void noteSlotAppended(std::size_t groupIndex);
+    void noteSlotsErased(std::size_t groupIndex, std::size_t slot, std::size_t count);
+    void noteSlotReplaced(std::size_t groupIndex, std::size_t slot);
+    // Deals the group's orders out again, evenly spaced, and writes them into its items' whereabouts.
+    void renumberSlots(std::size_t groupIndex);
+    // The slot of an item in a group: by its order for an application or tab group
+    // item, by a search of the group for a placeholder.
+    std::optional<std::size_t> slotOfItem(const WFSItemRef& item, std::size_t groupIndex) const;
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
     std::vector<WFSGroupRef> groups_;
@@ -153,9 +163,14 @@ private:
     struct Whereabouts {
         WFSGroup* group = nullptr;
         int processIdentifier = 0;
+        std::uint64_t order = 0; // its slot's order in `slotOrders_`
     };
     plat::FlatHashMap<const WFSItem*, Whereabouts> whereabouts_;
     std::unordered_map<int, std::vector<const WFSItem*>> itemsOfProcess_;
+    // Beside `groups_`, each group's slot orders: one per slot (placeholders too),
+    // growing along the group, so an item's slot is a binary search on its order
+    // and which of two items comes first is a comparison, at any size of the groups.
+    std::vector<std::vector<std::uint64_t>> slotOrders_;
     // False while no empty placeholder can be in the groups: the common case of no
     // reservations then never searches the groups for one.
     mutable bool mayHoldEmptyPlaceholders_ = false;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -419,6 +420,135 @@ TEST_F(CustomGroupsListTest, AReservedSlotFarPastItsGroupsEndIsPassedOverUntilTh
     EXPECT_EQ(apps.layout(*list), "[Far1 _ _ _ _ _ _ _ Mail1] [] []");
     EXPECT_TRUE(log.sink().contains("Passing over the reservation of slot 1024 of group 2"));
     EXPECT_EQ(list->reservationPreferences().size(), 2u) << "kept for when the group grows";
+}
+
+// Every item's slot, as the list's lookups answer it, is where the groups hold it.
+void expectLookupsMatchTheGroups(const WFSCustomGroupsList& list, const std::string& step)
+{
+    const auto groups = list.groups();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto items = groups[g]->items();
+        for (std::size_t slot = 0; slot < items.size(); ++slot) {
+            const auto path = list.indexPathForItem(items[slot]);
+            ASSERT_TRUE(path.has_value()) << step;
+            ASSERT_EQ(*path, (plat::IndexPath{g, slot})) << step;
+            ASSERT_EQ(list.groupForItem(items[slot]), groups[g]) << step;
+            ASSERT_EQ(list.itemAtIndexPath(*path), items[slot]) << step;
+        }
+    }
+}
+
+// Many random additions, removals, replacements and moves against plain vectors
+// of the rules without reservations: the order and every lookup after each step.
+// A few applications get many windows, each placed right after its last sibling,
+// so the room between two slots runs out and the slots are dealt out again.
+TEST_F(CustomGroupsListTest, RandomChangesKeepTheOrderAndTheLookups)
+{
+    auto list = makeList(3);
+    std::vector<std::vector<WFSItemRef>> model(3);
+    std::mt19937 random(24);
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const std::vector<std::string> names = {"A", "B", "C", "D", "E"};
+    auto modelItems = [&] {
+        std::vector<WFSItemRef> all;
+        for (const auto& group : model)
+            all.insert(all.end(), group.begin(), group.end());
+        return all;
+    };
+    // Where a new item goes: right after the last sibling in the first group
+    // holding one, else by the fill rules, which put it at the end of a group.
+    auto placeInModel = [&](const WFSItemRef& item) {
+        for (auto& group : model) {
+            for (std::size_t slot = group.size(); slot-- > 0;) {
+                if (group[slot]->process() == item->process()) {
+                    group.insert(group.begin() + static_cast<std::ptrdiff_t>(slot + 1), item);
+                    return;
+                }
+            }
+        }
+        auto path = list->indexPathForItem(item);
+        ASSERT_TRUE(path.has_value());
+        auto& group = model[path->indexAtPosition(0)];
+        ASSERT_EQ(path->indexAtPosition(1), group.size()) << "placed by the fill rules at a group's end";
+        group.push_back(item);
+    };
+
+    for (int step = 0; step < 1000; ++step) {
+        const auto all = modelItems();
+        const std::size_t action = all.empty() ? 0 : pick(10);
+        std::string label;
+        if (action < 5) {
+            // Mostly the first application, so that its windows pile up in one place.
+            auto item = apps.window(pick(3) == 0 ? names[pick(names.size())] : names[0]);
+            label = "add " + apps.label(item);
+            list->addItem(item);
+            placeInModel(item);
+        } else if (action < 7) {
+            auto item = all[pick(all.size())];
+            label = "remove " + apps.label(item);
+            list->removeItem(item);
+            for (auto& group : model)
+                std::erase(group, item);
+        } else if (action == 7) {
+            auto item = all[pick(all.size())];
+            auto withItem = apps.window(names[pick(names.size())]);
+            label = "replace " + apps.label(item) + " with " + apps.label(withItem);
+            list->replaceItem(item, withItem);
+            for (auto& group : model)
+                std::replace(group.begin(), group.end(), item, withItem);
+        } else {
+            auto item = all[pick(all.size())];
+            const std::size_t target = pick(model.size());
+            const std::size_t index = pick(model[target].size() + 2);
+            label = "move " + apps.label(item) + " to " + std::to_string(target) + "," + std::to_string(index);
+            list->moveItem(item, list->groups()[target], static_cast<std::int64_t>(index));
+            for (auto& group : model)
+                std::erase(group, item);
+            auto& group = model[target];
+            group.insert(group.begin() + static_cast<std::ptrdiff_t>(std::min(index, group.size())), item);
+        }
+        const auto groups = list->groups();
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            ASSERT_EQ(groups[g]->items(), model[g]) << "step " << step << ": " << label << "\n" << apps.layout(*list);
+        expectLookupsMatchTheGroups(*list, "step " + std::to_string(step) + ": " + label);
+    }
+    EXPECT_GT(modelItems().size(), 100u);
+}
+
+// With reservations, placeholders come and go between the items: the lookups
+// still answer where the groups hold each item.
+TEST_F(CustomGroupsListTest, RandomChangesAroundReservationsKeepTheLookups)
+{
+    auto list = makeList(3, {{0, 1, "B"}, {0, 4, "C"}, {1, 0, "B"}, {1, 2, "A"}, {2, 3, "C"}});
+    std::mt19937 random(25);
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const std::vector<std::string> names = {"A", "B", "C", "D"};
+    for (int step = 0; step < 800; ++step) {
+        std::vector<WFSItemRef> all;
+        for (const auto& item : list->items()) {
+            if (!std::dynamic_pointer_cast<WFSPlaceholderItem>(item))
+                all.push_back(item);
+        }
+        const std::size_t action = all.empty() ? 0 : pick(8);
+        if (action < 3) {
+            list->addItem(apps.window(names[pick(names.size())]));
+        } else if (action == 3) {
+            list->removeItem(all[pick(all.size())]);
+        } else if (action == 4) {
+            list->replaceItem(all[pick(all.size())], apps.window(names[pick(names.size())]));
+        } else if (action == 5) {
+            const std::size_t target = pick(3);
+            list->moveItem(all[pick(all.size())], list->groups()[target],
+                           static_cast<std::int64_t>(pick(list->groups()[target]->count() + 1)));
+        } else if (action == 6) {
+            list->moveItemDown(all[pick(all.size())]);
+        } else {
+            list->moveItemUp(all[pick(all.size())]);
+        }
+        expectLookupsMatchTheGroups(*list, "step " + std::to_string(step) + "\n" + apps.layout(*list));
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 TEST_F(CustomGroupsListTest, NumberOfGroupsPlacesTheItemsOfDroppedGroupsAgain)
