@@ -379,14 +379,11 @@ void WFSSpaceGroupsList::place(const WFSItemRef& item) const
     auto bucket = bucketFor(item);
     if (!bucket)
         return;
+    Bucket& placed = buckets_[*bucket];
     const Slot slot{collationKey(item), entries_.find(item.get())->order, item};
-    auto& slots = buckets_[*bucket].slots;
-    auto at = std::upper_bound(slots.begin(), slots.end(), slot, [](const Slot& a, const Slot& b) {
-        return std::tie(*a.key, a.order) < std::tie(*b.key, b.order);
-    });
-    slots.insert(at, slot);
-    buckets_[*bucket].changed = true;
-    placements_[item.get()] = {*bucket, slot.key, slot.order};
+    placements_[item.get()] = {*bucket, slot.key, slot.order, placed.added.size()};
+    placed.added.push_back(slot);
+    placed.changed = true;
 }
 
 void WFSSpaceGroupsList::unplace(const WFSItem* item) const
@@ -396,14 +393,47 @@ void WFSSpaceGroupsList::unplace(const WFSItem* item) const
         return;
     const Placement placement = *found;
     placements_.erase(item);
-    auto& slots = buckets_[placement.bucket].slots;
+    Bucket& bucket = buckets_[placement.bucket];
+    if (placement.added != kInSlots) {
+        bucket.added[placement.added].item = nullptr;
+        bucket.changed = true;
+        return;
+    }
+    auto& slots = bucket.slots;
     auto at = std::lower_bound(slots.begin(), slots.end(), placement, [](const Slot& a, const Placement& b) {
         return std::tie(*a.key, a.order) < std::tie(*b.key, b.order);
     });
     if (at != slots.end() && at->item.get() == item) {
-        slots.erase(at);
-        buckets_[placement.bucket].changed = true;
+        at->item = nullptr;
+        bucket.changed = true;
     }
+}
+
+void WFSSpaceGroupsList::settle(Bucket& bucket) const
+{
+    auto before = [](const Slot& a, const Slot& b) { return std::tie(*a.key, a.order) < std::tie(*b.key, b.order); };
+    std::erase_if(bucket.added, [](const Slot& slot) { return !slot.item; });
+    std::stable_sort(bucket.added.begin(), bucket.added.end(), before);
+    std::vector<Slot> merged;
+    merged.reserve(bucket.slots.size() + bucket.added.size());
+    auto keep = [&](auto from, auto to) {
+        for (; from != to; ++from) {
+            if (from->item)
+                merged.push_back(std::move(*from));
+        }
+    };
+    auto next = bucket.slots.begin();
+    for (Slot& slot : bucket.added) {
+        // After the slots that sort equal, as a stable sort of the flat order would put it.
+        auto at = std::upper_bound(next, bucket.slots.end(), slot, before);
+        keep(next, at);
+        next = at;
+        placements_.find(slot.item.get())->added = kInSlots;
+        merged.push_back(std::move(slot));
+    }
+    keep(next, bucket.slots.end());
+    bucket.slots = std::move(merged);
+    bucket.added.clear();
 }
 
 // Hands each changed bucket (every bucket: `all`) to its group as a new array.
@@ -414,6 +444,7 @@ void WFSSpaceGroupsList::publish(bool all) const
         if (!all && !bucket.changed)
             continue;
         bucket.changed = false;
+        settle(bucket);
         std::vector<WFSItemRef> items;
         items.reserve(bucket.slots.size());
         for (const Slot& slot : bucket.slots)

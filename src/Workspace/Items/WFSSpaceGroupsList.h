@@ -107,15 +107,22 @@ private:
         std::uint64_t order = 0;
         WFSItemRef item;
     };
+    // Between two publications a bucket only notes its changes: an item taken out
+    // empties its slot, and one placed waits among `added`; publishing merges them
+    // into the sorted slots in one pass. So neither costs a move of the slots after it.
     struct Bucket {
-        std::vector<Slot> slots;
+        std::vector<Slot> slots; // sorted; an emptied slot keeps its key and order
+        std::vector<Slot> added; // in no order; emptied when taken out again
         bool changed = false;
     };
-    // Where a placed item is: its bucket and the slot it was placed with.
+    static constexpr std::size_t kInSlots = SIZE_MAX;
+    // Where a placed item is: its bucket, the slot it was placed with, and its
+    // index in the bucket's `added` while it waits there.
     struct Placement {
         std::size_t bucket = 0;
         const std::string* key = nullptr;
         std::uint64_t order = 0;
+        std::size_t added = kInSlots;
     };
     static constexpr std::size_t kAppsBucket = 0;
     static constexpr std::size_t kFullScreenBucket = 1;
@@ -144,6 +151,8 @@ private:
     const std::string* collationKey(const WFSItemRef& item) const;
     void place(const WFSItemRef& item) const;
     void unplace(const WFSItem* item) const;
+    // Merges the bucket's added items into its slots and drops the emptied ones.
+    void settle(Bucket& bucket) const;
     void publish(bool all) const;
     void post(const char* name, const WFSItemRef& item) const;
 

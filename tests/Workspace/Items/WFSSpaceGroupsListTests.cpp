@@ -1,6 +1,7 @@
 #include "ItemsWorld.h"
 #include "WorkspaceWorld.h"
 
+#include "Platform/Foundation/Text.h"
 #include "Platform/UI/Application.h"
 #include "Support/GroupDescriptions.h"
 #include "Workspace/Items/WFSItemDisplay.h"
@@ -11,6 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,6 +296,81 @@ TEST_F(SpaceGroupsListTest, aChangePlacesItsItemByNameThenListOrderUntilTheDispl
     EXPECT_THAT(wftest::describeGroups(list->groupsForSpaceNumbers({6})), ElementsAre("Desktop 6: Route"));
     EXPECT_NE(list->spaceGroups().front(), before.front());
     EXPECT_THAT(wftest::describeGroups({list->spaceGroups().front()}), ElementsAre("Desktop 1: Agenda, E, A"));
+}
+
+// Many random changes, read back after a few at a time: every group holds what
+// sorting the list's entries of its space by application name would give.
+TEST_F(SpaceGroupsListTest, randomChangesPlaceEachItemAsAFullSortWould)
+{
+    std::mt19937 random(24);
+    auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const std::vector<std::string> names = {"Safari", "Mail", "notes", "Notes", "Maps"};
+    const std::vector<std::vector<plat::sim::SpaceId>> spaces = {{1}, {2}, {3}, {4}, {5}, {9}, {1, 2}};
+    std::vector<std::shared_ptr<WFSProcessItem>> applications;
+    std::map<std::string, std::string> sortKeys;
+    for (const auto& name : names) {
+        applications.push_back(application(name));
+        sortKeys[name] = plat::text::localizedCaseInsensitiveSortKey(name);
+    }
+    std::vector<std::shared_ptr<WFSWindowTabGroupItem>> tracked, untracked;
+
+    auto expected = [&](const WFSGroupRef& group) {
+        std::vector<WFSItemRef> items;
+        for (const auto& item : list->items()) {
+            auto tabGroup = std::dynamic_pointer_cast<WFSWindowTabGroupItem>(item);
+            if (!tabGroup) {
+                if (group == list->processesGroup())
+                    items.push_back(item);
+                continue;
+            }
+            const auto windowSpaces = tabGroup->activeWindowItem()->allSpaces();
+            const bool onOneDesktop = windowSpaces.size() == 1 && windowSpaces.front() != 9;
+            if (group == list->fullScreenWindowsGroup() ? !onOneDesktop
+                                                        : onOneDesktop && std::int64_t(windowSpaces.front()) == group->spaceNumber())
+                items.push_back(item);
+        }
+        std::stable_sort(items.begin(), items.end(), [&](const WFSItemRef& a, const WFSItemRef& b) {
+            return sortKeys.at(a->applicationName()) < sortKeys.at(b->applicationName());
+        });
+        return items;
+    };
+
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t action = tracked.empty() ? 0 : pick(10);
+        if (action < 4) {
+            const auto& where = spaces[pick(spaces.size())];
+            tracked.push_back(window(applications[pick(applications.size())], "W" + std::to_string(step), where.front(),
+                                     {where.begin() + 1, where.end()}));
+        } else if (action == 4 || (action == 5 && untracked.empty())) {
+            auto item = tracked[pick(tracked.size())];
+            std::erase(tracked, item);
+            list->untrackItem(item);
+            untracked.push_back(item);
+        } else if (action == 5) {
+            auto item = untracked[pick(untracked.size())];
+            std::erase(untracked, item);
+            list->trackItem(item);
+            tracked.push_back(item);
+        } else if (action == 6) {
+            list->trackItem(applications[pick(applications.size())]);
+        } else if (action == 7) {
+            list->untrackItem(applications[pick(applications.size())]);
+        } else {
+            auto item = tracked[pick(tracked.size())];
+            auto other = tracked[pick(tracked.size())];
+            if (action == 8)
+                list->moveItemAbove(item, other);
+            else
+                list->moveItemBelow(item, other);
+        }
+        if (pick(3) != 0)
+            continue; // a few changes are placed together
+        std::vector<WFSGroupRef> groups = list->spaceGroups();
+        groups.push_back(list->fullScreenWindowsGroup());
+        groups.push_back(list->processesGroup());
+        for (const auto& group : groups)
+            ASSERT_EQ(group->items(), expected(group)) << "step " << step << ", " << group->title();
+    }
 }
 
 TEST_F(SpaceGroupsListTest, regroupingWaitsHalfASecondAfterTheLastRequest)
