@@ -683,14 +683,16 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
         // its index (at the end past it), and no hole is left to fill.
         // Placeholders dropped from the end are released once the group is done.
         std::vector<WFSItemRef> dropped;
-        const auto removed = action == LayoutAction::Remove ? slotOfItem(item, g) : std::nullopt;
+        // Past the end: nothing to take out.
+        const std::size_t count = group->count();
+        const std::size_t removed = action == LayoutAction::Remove ? slotOfItem(item, g).value_or(count) : count;
         std::size_t inserted = 0;
         group->editItems([&](std::vector<WFSItemRef>& items) {
             if (action == LayoutAction::Insert) {
                 inserted = std::min(index, items.size());
                 items.insert(items.begin() + static_cast<std::ptrdiff_t>(inserted), item);
-            } else if (removed) {
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(*removed));
+            } else if (removed < items.size()) {
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(removed));
             }
             while (!items.empty() && isPlaceholder(items.back())) {
                 dropped.push_back(std::move(items.back()));
@@ -700,8 +702,8 @@ void WFSCustomGroupsList::io_performAction(LayoutAction action, const WFSItemRef
         noteLayoutAction(action, item, group);
         if (action == LayoutAction::Insert)
             noteSlotInserted(g, inserted);
-        else if (removed)
-            noteSlotsErased(g, *removed, 1);
+        else if (removed < count)
+            noteSlotsErased(g, removed, 1);
         noteSlotsErased(g, group->count(), dropped.size());
         return;
     }
