@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -368,8 +369,9 @@ public:
     plat::Value::Array windowList(unsigned options, WindowNumber relativeToWindow) const;
     // The numbers of the same windows, without their descriptions.
     std::vector<WindowNumber> windowNumbers(unsigned options, WindowNumber relativeToWindow) const;
-    // The same into a list the caller keeps (cleared first).
-    void windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const;
+    // The same into a list the caller keeps (cleared first), only the first `limit` of them.
+    void windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into,
+                       std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
     plat::Value::Array windowDescriptions(const std::vector<WindowNumber>& windows) const;
 
     // The devices of the program's own interface: the mouse, the menu tracking
@@ -510,7 +512,8 @@ private:
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);
     bool isOnScreenLocked(const Window& window) const;
-    void windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const;
+    void windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into,
+                             std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
     std::vector<WindowNumber> windowOrderLocked() const
     {
         const auto& backToFront = stack_.backToFront();

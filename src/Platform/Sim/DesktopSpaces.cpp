@@ -476,13 +476,15 @@ std::vector<WindowNumber> Desktop::windowNumbers(unsigned options, WindowNumber 
     return numbers;
 }
 
-void Desktop::windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const
+void Desktop::windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into,
+                            std::size_t limit) const
 {
     std::lock_guard lock(mutex_);
-    windowNumbersLocked(options, relativeToWindow, into);
+    windowNumbersLocked(options, relativeToWindow, into, limit);
 }
 
-void Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) const
+void Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into,
+                                  std::size_t limit) const
 {
     into.clear();
     const bool above = options & ws::kCGWindowListOptionOnScreenAboveWindow;
@@ -491,11 +493,13 @@ void Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindo
     const bool onScreenOnly = above || below || (options & ws::kCGWindowListOptionOnScreenOnly);
     if (!onScreenOnly) {
         into = windowOrderLocked();
+        if (into.size() > limit)
+            into.resize(limit);
         return;
     }
     if (!above && !below) {
         const auto& onScreen = stack_.onScreenBackToFront();
-        into.assign(onScreen.rbegin(), onScreen.rend());
+        into.assign(onScreen.rbegin(), onScreen.rbegin() + static_cast<std::ptrdiff_t>(std::min(limit, onScreen.size())));
         return;
     }
     // An on-screen relative window has its place among the on-screen windows; an
@@ -516,12 +520,18 @@ void Desktop::windowNumbersLocked(unsigned options, WindowNumber relativeToWindo
     const auto at = [&](std::size_t index) { return order.begin() + static_cast<std::ptrdiff_t>(index); };
     if (relativeOnScreen) {
         // A slice of the on-screen windows, front to back, without the window itself unless asked.
-        into.assign(std::make_reverse_iterator(at(end)), std::make_reverse_iterator(at(begin)));
-        if (!including && relative >= begin && relative < end)
+        if (!including && relative >= begin && relative < end) {
+            into.assign(std::make_reverse_iterator(at(end)), std::make_reverse_iterator(at(begin)));
             into.erase(into.begin() + static_cast<std::ptrdiff_t>(end - 1 - relative));
+            if (into.size() > limit)
+                into.resize(limit);
+        } else {
+            const std::size_t last = end - std::min(limit, end - begin); // the backmost one listed
+            into.assign(std::make_reverse_iterator(at(end)), std::make_reverse_iterator(at(last)));
+        }
         return;
     }
-    for (std::size_t i = end; i-- > begin;) { // front to back
+    for (std::size_t i = end; i-- > begin && into.size() < limit;) { // front to back
         if (i != relative && isOnScreenLocked(windows_.at(order[i])))
             into.push_back(order[i]);
     }

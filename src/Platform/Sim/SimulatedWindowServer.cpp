@@ -102,9 +102,9 @@ plat::Value::Array SimulatedWindowServer::windowList(unsigned options, ws::Windo
 }
 
 void SimulatedWindowServer::windowNumbers(unsigned options, ws::WindowNumber relativeToWindow,
-                                          std::vector<ws::WindowNumber>& into)
+                                          std::vector<ws::WindowNumber>& into, std::size_t limit)
 {
-    desktop_->windowNumbers(options, relativeToWindow, into);
+    desktop_->windowNumbers(options, relativeToWindow, into, limit);
 }
 
 plat::Value::Array SimulatedWindowServer::descriptionsForWindows(const std::vector<ws::WindowNumber>& windows)

@@ -23,8 +23,8 @@ public:
     std::optional<std::string> displayUuid(ws::DisplayId display) override;
     plat::Value::Array windowList(unsigned options, ws::WindowNumber relativeToWindow) override;
     using ws::Interface::windowNumbers;
-    void windowNumbers(unsigned options, ws::WindowNumber relativeToWindow,
-                       std::vector<ws::WindowNumber>& into) override;
+    void windowNumbers(unsigned options, ws::WindowNumber relativeToWindow, std::vector<ws::WindowNumber>& into,
+                       std::size_t limit) override;
     plat::Value::Array descriptionsForWindows(const std::vector<ws::WindowNumber>& windows) override;
     void warpCursor(plat::Point topLeft) override;
     std::optional<std::string> bundlePathForIdentifier(const std::string& identifier) override;

@@ -4,8 +4,10 @@
 #include "Platform/Foundation/Value.h"
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,8 +120,15 @@ public:
     // relative window for the above/below listings).
     virtual plat::Value::Array windowList(unsigned options, WindowNumber relativeToWindow) = 0;
     // The numbers of the same windows, in the same order, without their descriptions,
-    // into a list the caller keeps: a caller asking often reuses its room.
-    virtual void windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into) = 0;
+    // into a list the caller keeps: a caller asking often reuses its room. Only the
+    // first `limit` of them: a caller looking for the nearest of some windows asks
+    // for a few first, and a long listing is not copied for it.
+    virtual void windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into,
+                               std::size_t limit) = 0;
+    void windowNumbers(unsigned options, WindowNumber relativeToWindow, std::vector<WindowNumber>& into)
+    {
+        windowNumbers(options, relativeToWindow, into, std::numeric_limits<std::size_t>::max());
+    }
     std::vector<WindowNumber> windowNumbers(unsigned options, WindowNumber relativeToWindow)
     {
         std::vector<WindowNumber> numbers;

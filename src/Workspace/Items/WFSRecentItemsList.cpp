@@ -24,6 +24,9 @@ constexpr std::uint64_t kOrderGap = std::uint64_t(1) << 20;
 // On-screen windows below a window, nearest first, without desktop elements.
 constexpr unsigned kWindowsBelowOptions =
     ws::kCGWindowListOptionOnScreenOnly | ws::kCGWindowListOptionOnScreenBelowWindow | ws::kCGWindowListExcludeDesktopElements;
+// The nearest known window below one is nearly always among the first few: so
+// many are asked for first, and four times as many each time none is known.
+constexpr std::size_t kFirstWindowsBelow = 16;
 
 bool passesSpacesOption(const std::string& spacesOption, const std::shared_ptr<WFSWindowItem>& window)
 {
@@ -216,22 +219,26 @@ void WFSRecentItemsList::processWindowHasBeenOnScreen(const std::shared_ptr<WFSP
     auto entry = find(window.get());
     if (entry == entries_.end())
         return;
-    ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId(), windowsBelow_);
-    for (ws::WindowNumber number : windowsBelow_) {
-        WFSWindowItem* const* first = windowsById_.find(number);
-        if (!first)
-            continue;
-        // The first window item of the list with that number.
-        auto nearest = *positions_.find(*first);
-        auto [more, last] = moreWindowsById_.equal_range(number);
-        for (; more != last; ++more) {
-            auto position = *positions_.find(more->second);
-            if (position->order < nearest->order)
-                nearest = position;
+    for (std::size_t limit = kFirstWindowsBelow;; limit *= 4) {
+        ws::Interface::current().windowNumbers(kWindowsBelowOptions, window->windowId(), windowsBelow_, limit);
+        for (ws::WindowNumber number : windowsBelow_) {
+            WFSWindowItem* const* first = windowsById_.find(number);
+            if (!first)
+                continue;
+            // The first window item of the list with that number.
+            auto nearest = *positions_.find(*first);
+            auto [more, last] = moreWindowsById_.equal_range(number);
+            for (; more != last; ++more) {
+                auto position = *positions_.find(more->second);
+                if (position->order < nearest->order)
+                    nearest = position;
+            }
+            if (nearest->order < entry->order)
+                moveEntry(entry, nearest);
+            return;
         }
-        if (nearest->order < entry->order)
-            moveEntry(entry, nearest);
-        return;
+        if (windowsBelow_.size() < limit)
+            return; // none below is known
     }
 }
 

@@ -117,6 +117,29 @@ TEST_F(WindowServerTest, TheOnScreenListingFollowsEveryChangeThatDecidesIt)
     EXPECT_EQ(kept, (Numbers{back}));
     server().windowNumbers(ws::kCGWindowListOptionOnScreenBelowWindow, 9999, kept);
     EXPECT_EQ(kept, (Numbers{}));
+    // Only the first ones when asked for fewer.
+    desktop().setMinimized(front, false);
+    struct Limited {
+        unsigned options;
+        ws::WindowNumber relative;
+        std::size_t limit;
+        Numbers expected;
+    };
+    for (const auto& [options, relative, limit, expected] : std::vector<Limited>{
+             {ws::kCGWindowListOptionOnScreenOnly, 0, 2, {front, middle}},
+             {ws::kCGWindowListOptionAll, 0, 1, {front}},
+             {ws::kCGWindowListOptionOnScreenBelowWindow, front, 1, {middle}},
+             {ws::kCGWindowListOptionOnScreenBelowWindow, front, 5, {middle, back}},
+             {ws::kCGWindowListOptionOnScreenBelowWindow | ws::kCGWindowListOptionIncludingWindow, middle, 1, {middle}},
+             {ws::kCGWindowListOptionOnScreenAboveWindow | ws::kCGWindowListOptionOnScreenBelowWindow, front, 1, {middle}},
+             {ws::kCGWindowListOptionOnScreenBelowWindow, front, 0, {}},
+         }) {
+        server().windowNumbers(options, relative, kept, limit);
+        EXPECT_EQ(kept, expected) << options << " " << limit;
+    }
+    desktop().setMinimized(middle, true); // an off-screen relative window
+    server().windowNumbers(ws::kCGWindowListOptionOnScreenAboveWindow, middle, kept, 1);
+    EXPECT_EQ(kept, (Numbers{front}));
     desktop().terminate(pid);
     EXPECT_EQ(onScreen(), (Numbers{}));
 }

@@ -184,10 +184,27 @@ TEST_F(RecentItemsListTest, AWindowComingOnScreenIsRankedBeforeTheNearestKnownWi
     list.processWindowHasBeenOnScreen(notes, third);
     EXPECT_EQ(order(), "Notes, Second, First, Third");
 
+    // Far more unknown windows in between than the first look takes in, and then
+    // as many behind every known window.
+    std::vector<std::uint32_t> strangers;
+    for (int count = 0; count < 100; ++count)
+        strangers.push_back(desktop().openWindow(other->processIdentifier(), {.title = "Stranger"}));
+    auto fourth = open(notes, {.title = "Fourth"});
+    std::vector<std::uint32_t> stack = {fourth->windowId()};
+    stack.insert(stack.end(), strangers.begin(), strangers.end());
+    stack.push_back(first->windowId());
+    desktop().orderFront(stack);
+    list.processWindowHasBeenOnScreen(notes, fourth);
+    EXPECT_EQ(order(), "Notes, Second, Fourth, First, Third");
+    auto fifth = open(notes, {.title = "Fifth"});
+    desktop().orderFront({second->windowId(), first->windowId(), fourth->windowId(), third->windowId()});
+    list.processWindowHasBeenOnScreen(notes, fifth);
+    EXPECT_EQ(order(), "Notes, Second, Fourth, First, Third, Fifth");
+
     // A window the list does not hold is ignored.
     list.processWindowDidClose(notes, third);
     list.processWindowHasBeenOnScreen(notes, third);
-    EXPECT_EQ(order(), "Notes, Second, First");
+    EXPECT_EQ(order(), "Notes, Second, Fourth, First, Fifth");
 }
 
 TEST_F(RecentItemsListTest, WindowItemsSharingANumberStandForItByTheMostRecentOfThem)
