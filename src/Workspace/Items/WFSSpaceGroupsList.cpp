@@ -70,25 +70,60 @@ bool WFSSpaceGroupsList::holdsEntryOfProcess(const ProcessRef& process) const
     return process && entriesOfProcess_.contains(process.get());
 }
 
-// `order` must lie between the orders of the entries around `index`.
-void WFSSpaceGroupsList::insertEntry(std::size_t index, const WFSItemRef& item, std::uint64_t order)
+std::vector<WFSItemRef> WFSSpaceGroupsList::items() const
 {
-    const auto at = static_cast<std::ptrdiff_t>(index);
-    items_.insert(items_.begin() + at, item);
-    orders_.insert(orders_.begin() + at, order);
+    std::vector<WFSItemRef> items;
+    items.reserve(items_.size() - holes_);
+    for (const auto& item : items_) {
+        if (item)
+            items.push_back(item);
+    }
+    return items;
+}
+
+void WFSSpaceGroupsList::appendEntry(const WFSItemRef& item)
+{
+    const std::uint64_t order = nextOrder_++;
+    items_.push_back(item);
+    orders_.push_back(order);
     noteEntry(item, order);
 }
 
-// Answers the order the entry had.
-std::uint64_t WFSSpaceGroupsList::eraseEntry(std::size_t index)
+void WFSSpaceGroupsList::takeEntry(std::size_t index)
 {
-    const auto at = static_cast<std::ptrdiff_t>(index);
-    const WFSItemRef item = items_[index];
-    const std::uint64_t order = orders_[index];
-    items_.erase(items_.begin() + at);
-    orders_.erase(orders_.begin() + at);
+    const WFSItemRef item = std::exchange(items_[index], nullptr);
+    ++holes_;
     forgetEntry(item);
-    return order;
+}
+
+void WFSSpaceGroupsList::fillEntry(std::size_t index, const WFSItemRef& item)
+{
+    items_[index] = item;
+    --holes_;
+    noteEntry(item, orders_[index]);
+}
+
+void WFSSpaceGroupsList::dropHoles()
+{
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < items_.size(); ++index) {
+        if (!items_[index])
+            continue;
+        if (kept != index) {
+            items_[kept] = std::move(items_[index]);
+            orders_[kept] = orders_[index];
+        }
+        ++kept;
+    }
+    items_.resize(kept);
+    orders_.resize(kept);
+    holes_ = 0;
+}
+
+void WFSSpaceGroupsList::dropHolesIfSparse()
+{
+    if (holes_ * 2 > items_.size())
+        dropHoles();
 }
 
 // The same as erasing the entry and inserting `item` with its order at its index,
@@ -139,7 +174,7 @@ void WFSSpaceGroupsList::addProcess(const ProcessRef& process)
 {
     if (!process || !process->isTracked() || holdsEntryOfProcess(process) || indexOf(process) >= 0)
         return;
-    insertEntry(items_.size(), process, nextOrder_++);
+    appendEntry(process);
     setNeedsRegroup();
     post(WFSWorkspaceDidAddItemInGroupsNotification, process);
 }
@@ -149,7 +184,8 @@ void WFSSpaceGroupsList::removeProcess(const ProcessRef& process)
     const std::ptrdiff_t index = indexOf(process);
     if (index < 0)
         return;
-    eraseEntry(static_cast<std::size_t>(index));
+    takeEntry(static_cast<std::size_t>(index));
+    dropHolesIfSparse();
     setNeedsRegroup();
     post(WFSWorkspaceDidRemoveItemInGroupsNotification, process);
 }
@@ -164,7 +200,7 @@ void WFSSpaceGroupsList::addWindowTabGroupItem(const TabGroupRef& tabGroup)
         // The tab group takes the application's place, and so its order.
         replaceEntry(static_cast<std::size_t>(processIndex), tabGroup);
     } else {
-        insertEntry(items_.size(), tabGroup, nextOrder_++);
+        appendEntry(tabGroup);
     }
     setNeedsRegroup();
     post(WFSWorkspaceDidAddItemInGroupsNotification, tabGroup);
@@ -175,10 +211,11 @@ void WFSSpaceGroupsList::removeWindowTabGroupItem(const TabGroupRef& tabGroup)
     const std::ptrdiff_t index = indexOf(tabGroup);
     if (index < 0)
         return;
-    const std::uint64_t order = eraseEntry(static_cast<std::size_t>(index));
+    takeEntry(static_cast<std::size_t>(index));
     auto process = tabGroup->process();
     if (process && process->isTracked() && !holdsEntryOfProcess(process) && indexOf(process) < 0)
-        insertEntry(static_cast<std::size_t>(index), process, order);
+        fillEntry(static_cast<std::size_t>(index), process);
+    dropHolesIfSparse();
     setNeedsRegroup();
     post(WFSWorkspaceDidRemoveItemInGroupsNotification, tabGroup);
 }
@@ -187,7 +224,7 @@ std::vector<WFSItemRef> WFSSpaceGroupsList::windowTabGroupItemsForProcess(const 
 {
     std::vector<WFSItemRef> result;
     for (const auto& item : items_) {
-        if (process && item != process && item->process() == process)
+        if (process && item && item != process && item->process() == process)
             result.push_back(item);
     }
     return result;
@@ -210,6 +247,7 @@ void WFSSpaceGroupsList::moveItem(const WFSItemRef& item, const WFSItemRef& othe
     auto process = item->process();
     if (!process || process != otherItem->process())
         return;
+    dropHoles();
     items_ = arrayByRemovingObject(items_, item);
     const auto target = static_cast<std::size_t>(std::find(items_.begin(), items_.end(), otherItem) - items_.begin() +
                                                  (below ? 1 : 0));
@@ -308,7 +346,7 @@ void WFSSpaceGroupsList::regroup() const
     placements_.clear();
     for (std::size_t index = 0; index < items_.size(); ++index) {
         const WFSItemRef& item = items_[index];
-        auto bucket = bucketFor(item);
+        auto bucket = item ? bucketFor(item) : std::nullopt;
         if (!bucket)
             continue;
         const std::string* key = collationKey(item);
@@ -546,6 +584,8 @@ std::vector<WFSGroupRef> WFSSpaceGroupsList::itemsForGroupingOne(const std::stri
     };
     std::vector<WFSItemRef> taken;
     for (const auto& item : items_) {
+        if (!item)
+            continue;
         if (std::dynamic_pointer_cast<WFSProcessItem>(item)) {
             if (showApps)
                 taken.push_back(item);

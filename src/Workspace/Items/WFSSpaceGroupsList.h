@@ -41,7 +41,7 @@ public:
     // Groups at once (no windows yet): the desktop groups of the current spaces.
     explicit WFSSpaceGroupsList(std::weak_ptr<WFSWorkspaceNotifier> notifier);
 
-    std::vector<WFSItemRef> items() const { return items_; }
+    std::vector<WFSItemRef> items() const;
     // Made anew by every full regroup; a change of the list replaces their items.
     std::vector<WFSGroupRef> spaceGroups() const;
     // "Full Screen" and "Apps" keep their identity; their items are replaced by every regroup.
@@ -131,9 +131,14 @@ private:
     std::ptrdiff_t indexOf(const WFSItemRef& item) const;
     bool holdsEntryOfProcess(const ProcessRef& process) const;
     // Each notes the items as changed.
-    void insertEntry(std::size_t index, const WFSItemRef& item, std::uint64_t order);
-    std::uint64_t eraseEntry(std::size_t index);
+    void appendEntry(const WFSItemRef& item);
+    // Leaves a hole at the index.
+    void takeEntry(std::size_t index);
+    // Fills the hole at the index, with its order.
+    void fillEntry(std::size_t index, const WFSItemRef& item);
     void replaceEntry(std::size_t index, const WFSItemRef& item);
+    void dropHoles();
+    void dropHolesIfSparse();
     void noteEntry(const WFSItemRef& item, std::uint64_t order);
     void forgetEntry(const WFSItemRef& item);
     void moveItem(const WFSItemRef& item, const WFSItemRef& otherItem, bool below);
@@ -157,8 +162,11 @@ private:
     void post(const char* name, const WFSItemRef& item) const;
 
     std::weak_ptr<WFSWorkspaceNotifier> notifier_;
+    // An entry taken out leaves a hole (nullptr) that keeps its order until the holes
+    // are half the list, so taking one out moves none of the entries after it.
     std::vector<WFSItemRef> items_;
     std::vector<std::uint64_t> orders_; // each entry's order, ascending like the list
+    std::size_t holes_ = 0;
     plat::FlatHashMap<const WFSItem*, Entry> entries_;
     plat::FlatHashMap<const WFSProcessItem*, std::size_t> entriesOfProcess_;
     std::uint64_t nextOrder_ = 0;

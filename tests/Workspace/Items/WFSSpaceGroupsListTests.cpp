@@ -298,8 +298,9 @@ TEST_F(SpaceGroupsListTest, aChangePlacesItsItemByNameThenListOrderUntilTheDispl
     EXPECT_THAT(wftest::describeGroups({list->spaceGroups().front()}), ElementsAre("Desktop 1: Agenda, E, A"));
 }
 
-// Many random changes, read back after a few at a time: every group holds what
-// sorting the list's entries of its space by application name would give.
+// Many random changes, read back after a few at a time: the list's entries are
+// those of a plain vector kept by the rules, and every group holds what sorting the
+// entries of its space by application name would give.
 TEST_F(SpaceGroupsListTest, randomChangesPlaceEachItemAsAFullSortWould)
 {
     std::mt19937 random(24);
@@ -313,6 +314,15 @@ TEST_F(SpaceGroupsListTest, randomChangesPlaceEachItemAsAFullSortWould)
         sortKeys[name] = plat::text::localizedCaseInsensitiveSortKey(name);
     }
     std::vector<std::shared_ptr<WFSWindowTabGroupItem>> tracked, untracked;
+    std::vector<WFSItemRef> flat;
+    auto at = [&](const WFSItemRef& item) { return std::find(flat.begin(), flat.end(), item); };
+    // A window takes its application's place, or comes last.
+    auto windowJoins = [&](const WFSItemRef& item) {
+        if (auto process = at(item->process()); process != flat.end())
+            *process = item;
+        else
+            flat.push_back(item);
+    };
 
     auto expected = [&](const WFSGroupRef& group) {
         std::vector<WFSItemRef> items;
@@ -336,25 +346,43 @@ TEST_F(SpaceGroupsListTest, randomChangesPlaceEachItemAsAFullSortWould)
     };
 
     for (int step = 0; step < 400; ++step) {
-        const std::size_t action = tracked.empty() ? 0 : pick(10);
+        // Every other hundred steps many windows close, so the list thins out.
+        const bool closing = step / 100 % 2 == 1 && !tracked.empty() && pick(3) != 0;
+        const std::size_t action = tracked.empty() ? 0 : closing ? 4 : pick(10);
         if (action < 4) {
             const auto& where = spaces[pick(spaces.size())];
             tracked.push_back(window(applications[pick(applications.size())], "W" + std::to_string(step), where.front(),
                                      {where.begin() + 1, where.end()}));
+            windowJoins(tracked.back());
         } else if (action == 4 || (action == 5 && untracked.empty())) {
             auto item = tracked[pick(tracked.size())];
             std::erase(tracked, item);
             list->untrackItem(item);
             untracked.push_back(item);
+            // The application comes back in the place of its last entry.
+            auto place = at(item);
+            const bool last = std::none_of(flat.begin(), flat.end(), [&](const WFSItemRef& other) {
+                return other != item && other->process() == item->process();
+            });
+            if (last)
+                *place = item->process();
+            else
+                flat.erase(place);
         } else if (action == 5) {
             auto item = untracked[pick(untracked.size())];
             std::erase(untracked, item);
             list->trackItem(item);
             tracked.push_back(item);
+            windowJoins(item);
         } else if (action == 6) {
-            list->trackItem(applications[pick(applications.size())]);
+            auto process = applications[pick(applications.size())];
+            list->trackItem(process);
+            if (std::none_of(flat.begin(), flat.end(), [&](const WFSItemRef& item) { return item->process() == process; }))
+                flat.push_back(process);
         } else if (action == 7) {
-            list->untrackItem(applications[pick(applications.size())]);
+            auto process = applications[pick(applications.size())];
+            list->untrackItem(process);
+            std::erase(flat, process);
         } else {
             auto item = tracked[pick(tracked.size())];
             auto other = tracked[pick(tracked.size())];
@@ -362,7 +390,12 @@ TEST_F(SpaceGroupsListTest, randomChangesPlaceEachItemAsAFullSortWould)
                 list->moveItemAbove(item, other);
             else
                 list->moveItemBelow(item, other);
+            if (item != other && item->process() == other->process()) {
+                flat.erase(at(item));
+                flat.insert(at(other) + (action == 8 ? 0 : 1), item);
+            }
         }
+        ASSERT_EQ(list->items(), flat) << "step " << step;
         if (pick(3) != 0)
             continue; // a few changes are placed together
         std::vector<WFSGroupRef> groups = list->spaceGroups();
