@@ -94,6 +94,8 @@ void WFSRecentItemsList::insert(Entries::iterator before, Entry entry)
 {
     auto inserted = entries_.insert(before, std::move(entry));
     positions_[inserted->item.get()] = inserted;
+    inserted->process = inserted->item->process().get();
+    entriesOfProcess_[inserted->process].push_back(inserted);
     if (inserted->window && inserted->window->windowId() != 0)
         noteWindowId(inserted->window, inserted->window->windowId());
     setOrderBetweenNeighbours(inserted);
@@ -104,6 +106,11 @@ void WFSRecentItemsList::erase(Entries::iterator entry)
     if (entry->window)
         forgetWindowId(entry->window, entry->window->windowId());
     positions_.erase(entry->item.get());
+    if (auto* ofProcess = entriesOfProcess_.find(entry->process)) {
+        std::erase(*ofProcess, entry);
+        if (ofProcess->empty())
+            entriesOfProcess_.erase(entry->process);
+    }
     entries_.erase(entry);
 }
 
@@ -163,13 +170,14 @@ void WFSRecentItemsList::processDidLaunch(const std::shared_ptr<WFSProcessItem>&
 
 void WFSRecentItemsList::processDidTerminate(const std::shared_ptr<WFSProcessItem>& process)
 {
-    if (!process)
+    const auto* ofProcess = process ? entriesOfProcess_.find(process.get()) : nullptr;
+    if (!ofProcess)
         return;
-    for (auto entry = entries_.begin(); entry != entries_.end();) {
-        auto next = std::next(entry);
+    // Checked again: an application gone long ago may have left entries under the same address.
+    const std::vector<Entries::iterator> candidates = *ofProcess;
+    for (auto entry : candidates) {
         if (entry->item == process || entry->item->process() == process)
             erase(entry);
-        entry = next;
     }
 }
 

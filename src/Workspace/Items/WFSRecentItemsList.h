@@ -72,6 +72,7 @@ private:
         WFSItemRef item;
         WFSWindowItem* window = nullptr;
         std::uint64_t order = 0;
+        const WFSProcessItem* process = nullptr; // the application it belonged to when it came in
     };
     using Entries = std::list<Entry>;
     // A candidate of the query: a tab group, or an application item (`group` unset).
@@ -106,5 +107,7 @@ private:
     // The windows below the one being placed; kept so its room is reused, as the
     // list of a large desktop is long.
     std::vector<std::uint32_t> windowsBelow_;
+    // Each application's entries, so its termination does not walk the whole list.
+    plat::FlatHashMap<const WFSProcessItem*, std::vector<Entries::iterator>> entriesOfProcess_;
     std::weak_ptr<WFSProcessItem> activeProcess_;
 };

@@ -121,6 +121,10 @@ TEST_F(RecentItemsListTest, ActivationsOpeningsAndClosingsKeepTheMostRecentFirst
     EXPECT_EQ(order(), "Shopping, Notes");
     list.processDidLaunch(notes);
     EXPECT_EQ(order(), "Shopping, Notes");
+    list.processDidTerminate(notes);
+    list.processDidTerminate(notes);
+    list.processDidTerminate(nullptr);
+    EXPECT_EQ(order(), "");
 }
 
 TEST_F(RecentItemsListTest, ActivationPostsTheMainThenTheFocusedWindow)
