@@ -184,7 +184,8 @@ bool WFSCustomGroupsList::placeAfterSibling(const WFSItemRef& item)
     if (!lastSibling)
         return false;
     const auto& orders = slotOrders_[groupIndex];
-    const auto slot = static_cast<std::size_t>(std::lower_bound(orders.begin(), orders.end(), lastSibling->order) - orders.begin());
+    const auto last = std::lower_bound(orders.begin(), orders.end(), lastSibling->order);
+    const auto slot = static_cast<std::size_t>(last - orders.begin());
     moveItemToNextAvailableIndexPath(item, groupIndex, slot, true);
     return true;
 }
@@ -461,7 +462,8 @@ std::optional<std::size_t> WFSCustomGroupsList::slotOfItem(const WFSItemRef& ite
         if (whereabouts->group != groups_[groupIndex].get())
             return std::nullopt;
         const auto& orders = slotOrders_[groupIndex];
-        slot = static_cast<std::size_t>(std::lower_bound(orders.begin(), orders.end(), whereabouts->order) - orders.begin());
+        const auto found = std::lower_bound(orders.begin(), orders.end(), whereabouts->order);
+        slot = static_cast<std::size_t>(found - orders.begin());
     } else {
         slot = static_cast<std::size_t>(std::find(items->begin(), items->end(), item) - items->begin());
     }
