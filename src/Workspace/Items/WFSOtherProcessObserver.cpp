@@ -385,33 +385,36 @@ void WFSOtherProcessObserver::updateWindowItem(const std::shared_ptr<WFSWindowIt
         if (!application || !application->isOpen() || !self.accessibilityApiEnabled_.load())
             return;
         const auto& element = item->windowElement();
-        if (item->windowId() == 0) {
-            if (auto windowId = element->windowId()) {
-                self.onMainQueue(0, [item, windowId = *windowId](WFSOtherProcessObserver& observer) {
-                    if (auto manager = observer.stateManager())
-                        manager->setWindowItemWindowId(item, windowId);
-                });
-            }
-        }
-        auto attributes = element->dictionaryWithValuesForAttributes(windowAttributes());
-        if (!attributes)
-            return; // a failed read changes nothing
-        self.onMainQueue(0, [item, fields = windowAttributesFrom(*attributes)](WFSOtherProcessObserver& observer) {
+        std::optional<std::uint32_t> windowId;
+        if (item->windowId() == 0)
+            windowId = element->windowId();
+        std::optional<WindowAttributes> fields;
+        if (auto attributes = element->dictionaryWithValuesForAttributes(windowAttributes()))
+            fields = windowAttributesFrom(*attributes);
+        // A failed read changes nothing; what was read reaches the main queue in one task.
+        if (!windowId && !fields)
+            return;
+        self.onMainQueue(0, [item, windowId, fields = std::move(fields)](WFSOtherProcessObserver& observer) {
             auto manager = observer.stateManager();
             if (!manager)
                 return;
-            if (fields.subrole)
-                manager->setWindowItemSubrole(item, *fields.subrole);
-            if (fields.title)
-                manager->setWindowItemTitle(item, *fields.title);
-            if (!fields.frame.isNull())
-                manager->setWindowItemFrame(item, fields.frame);
-            if (fields.main)
-                manager->setWindowItemActive(item, *fields.main);
-            if (fields.focused)
-                manager->setWindowItemFocused(item, *fields.focused);
-            if (fields.minimized)
-                manager->setWindowItemMinimized(item, *fields.minimized);
+            WFSProcessStateManager::AttributeUpdate update(*manager, item);
+            if (windowId)
+                manager->setWindowItemWindowId(item, *windowId);
+            if (!fields)
+                return;
+            if (fields->subrole)
+                manager->setWindowItemSubrole(item, *fields->subrole);
+            if (fields->title)
+                manager->setWindowItemTitle(item, *fields->title);
+            if (!fields->frame.isNull())
+                manager->setWindowItemFrame(item, fields->frame);
+            if (fields->main)
+                manager->setWindowItemActive(item, *fields->main);
+            if (fields->focused)
+                manager->setWindowItemFocused(item, *fields->focused);
+            if (fields->minimized)
+                manager->setWindowItemMinimized(item, *fields->minimized);
         });
     });
 }

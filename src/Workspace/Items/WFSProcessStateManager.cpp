@@ -448,15 +448,35 @@ void WFSProcessStateManager::updateWindowItemHasBeenOnscreen(const std::shared_p
 {
     if (!isOpen(window) || window->windowId() == 0 || window->hasBeenOnscreen())
         return;
+    const bool updating = window.get() == updatingWindow_;
+    if (updating && updatingWindowOffscreenId_ == window->windowId())
+        return; // asked already while this update is applied
     auto info = WFSWindowInfo::infoForWindowID(window->windowId());
-    if (!info || !info->isOnscreen())
+    if (!info || !info->isOnscreen()) {
+        if (updating)
+            updatingWindowOffscreenId_ = window->windowId();
         return;
+    }
     window->setHasBeenOnscreen(true);
     trackOrUntrackWindowIfNeeded(window);
     auto item = process();
     auto space = workspace();
     if (item && space)
         space->recentItemsList()->processWindowHasBeenOnScreen(item, window);
+}
+
+WFSProcessStateManager::AttributeUpdate::AttributeUpdate(WFSProcessStateManager& manager,
+                                                         const std::shared_ptr<WFSWindowItem>& window)
+    : manager_(manager), previousWindow_(manager.updatingWindow_), previousOffscreenId_(manager.updatingWindowOffscreenId_)
+{
+    manager_.updatingWindow_ = window.get();
+    manager_.updatingWindowOffscreenId_ = 0;
+}
+
+WFSProcessStateManager::AttributeUpdate::~AttributeUpdate()
+{
+    manager_.updatingWindow_ = previousWindow_;
+    manager_.updatingWindowOffscreenId_ = previousOffscreenId_;
 }
 
 // Native tabs ---------------------------------------------------------------------
