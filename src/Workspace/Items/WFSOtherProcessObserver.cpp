@@ -115,7 +115,7 @@ std::weak_ptr<WFSOtherProcessObserver> WFSOtherProcessObserver::weakSelf()
     return std::static_pointer_cast<WFSOtherProcessObserver>(shared_from_this());
 }
 
-void WFSOtherProcessObserver::onApplicationQueue(std::function<void(WFSOtherProcessObserver&)> work)
+template <class Work> void WFSOtherProcessObserver::onApplicationQueue(Work work)
 {
     auto queue = operationQueue();
     if (!queue)
@@ -126,7 +126,7 @@ void WFSOtherProcessObserver::onApplicationQueue(std::function<void(WFSOtherProc
     });
 }
 
-void WFSOtherProcessObserver::onMainQueue(double delay, std::function<void(WFSOtherProcessObserver&)> work)
+template <class Work> void WFSOtherProcessObserver::onMainQueue(double delay, Work work)
 {
     plat::RunLoop::main().after(delay, [weak = weakSelf(), work = std::move(work)] {
         if (auto self = weak.lock())
