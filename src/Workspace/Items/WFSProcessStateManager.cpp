@@ -358,9 +358,8 @@ void WFSProcessStateManager::setWindowItemTitle(const std::shared_ptr<WFSWindowI
 {
     // Compared with the stored title, not the displayed one: a window titled like its
     // application keeps that title, and a composed title equal to the stored one is no change.
-    if (!isOpen(window) || window->storedTitleEquals(title))
+    if (!isOpen(window) || !window->setTitleIfChanged(title))
         return;
-    window->setTitle(title);
     trackOrUntrackWindowIfNeeded(window);
     auto group = window->tabGroupItem();
     post(WFSItemTitleDidChangeNotification, group);
