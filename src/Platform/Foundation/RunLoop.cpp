@@ -3,6 +3,8 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Log.h"
 
+#include <algorithm>
+
 namespace plat {
 
 RunLoop::RunLoop(Executor& executor) : executor_(executor) {}
@@ -33,51 +35,53 @@ void RunLoop::perform(const void* target, const std::string& key, double seconds
 {
     std::lock_guard lock(mutex_);
     std::uint64_t id = nextPendingId_++;
-    PendingKey pendingKey{target, key};
-    auto handle = executor_.schedule(executor_.mainLane(), seconds, [this, pendingKey, id, work = std::move(work)] {
+    auto handle = executor_.schedule(executor_.mainLane(), seconds, [this, target, id, work = std::move(work)] {
         {
             std::lock_guard lock(mutex_);
-            auto found = pending_.find(pendingKey);
-            if (found != pending_.end()) {
-                found->second.erase(id);
-                if (found->second.empty())
-                    pending_.erase(found);
+            if (auto* performs = pending_.find(target)) {
+                std::erase_if(*performs, [&](const Pending& pending) { return pending.id == id; });
+                if (performs->empty())
+                    pending_.erase(target);
             }
         }
         work();
     });
-    pending_[pendingKey].emplace(id, handle);
+    pending_[target].push_back(Pending{key, id, handle});
 }
 
 void RunLoop::cancelPrevious(const void* target, const std::string& key)
 {
     std::lock_guard lock(mutex_);
-    auto found = pending_.find(PendingKey{target, key});
-    if (found == pending_.end())
+    auto* performs = pending_.find(target);
+    if (!performs)
         return;
-    for (auto& [id, handle] : found->second)
-        handle.cancel();
-    pending_.erase(found);
+    std::erase_if(*performs, [&](Pending& pending) {
+        if (pending.key != key)
+            return false;
+        pending.handle.cancel();
+        return true;
+    });
+    if (performs->empty())
+        pending_.erase(target);
 }
 
 void RunLoop::cancelPrevious(const void* target)
 {
     std::lock_guard lock(mutex_);
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->first.target == target) {
-            for (auto& [id, handle] : it->second)
-                handle.cancel();
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto* performs = pending_.find(target);
+    if (!performs)
+        return;
+    for (auto& pending : *performs)
+        pending.handle.cancel();
+    pending_.erase(target);
 }
 
 bool RunLoop::hasPendingPerform(const void* target, const std::string& key) const
 {
     std::lock_guard lock(mutex_);
-    return pending_.count(PendingKey{target, key}) > 0;
+    const auto* performs = pending_.find(target);
+    return performs && std::any_of(performs->begin(), performs->end(),
+                                   [&](const Pending& pending) { return pending.key == key; });
 }
 
 long RunLoop::runModal()

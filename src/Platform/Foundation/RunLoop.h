@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Platform/Foundation/Executor.h"
+#include "Platform/Foundation/FlatHashMap.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -52,13 +52,11 @@ public:
     Executor& executor() { return executor_; }
 
 private:
-    struct PendingKey {
-        const void* target;
+    // One pending perform of a target, in the order they were filed.
+    struct Pending {
         std::string key;
-        bool operator<(const PendingKey& other) const
-        {
-            return target != other.target ? target < other.target : key < other.key;
-        }
+        std::uint64_t id;
+        TaskHandle handle;
     };
     struct ModalSession {
         bool stopped = false;
@@ -67,7 +65,9 @@ private:
 
     Executor& executor_;
     mutable std::mutex mutex_;
-    std::map<PendingKey, std::map<std::uint64_t, TaskHandle>> pending_;
+    // The pending performs by target: filing, withdrawing and firing one looks up its
+    // target directly, however many targets have calls pending.
+    FlatHashMap<const void*, std::vector<Pending>> pending_;
     std::uint64_t nextPendingId_ = 1;
     std::vector<std::shared_ptr<ModalSession>> modalSessions_;
 };

@@ -73,15 +73,28 @@ void SimulatedExecutor::addLane(const LaneRef& lane)
 void SimulatedExecutor::rekey(const LaneRef& lane)
 {
     std::lock_guard lock(lane->mutex_);
+    // The lane's entry is taken out and filed again under the new key, so filing
+    // a lane again makes no allocation; an entry no lane needs waits as the spare.
     if (lane->filed_)
-        ready_.erase(ReadyKey{lane->filedDue_, lane->filedSequence_, {}});
+        spareKey_ = ready_.extract(ReadyKey{lane->filedDue_, lane->filedSequence_, {}});
     lane->filed_ = !lane->tasks_.empty();
-    if (!lane->filed_)
+    if (!lane->filed_) {
+        if (!spareKey_.empty())
+            spareKey_.value().lane.reset();
         return;
+    }
     const auto& first = lane->tasks_.front();
     lane->filedDue_ = first.due;
     lane->filedSequence_ = first.sequence;
-    ready_.insert(ReadyKey{first.due, first.sequence, lane});
+    if (spareKey_.empty()) {
+        ready_.insert(ReadyKey{first.due, first.sequence, lane});
+        return;
+    }
+    ReadyKey& key = spareKey_.value();
+    key.due = first.due;
+    key.sequence = first.sequence;
+    key.lane = lane;
+    ready_.insert(std::move(spareKey_));
 }
 
 LaneRef SimulatedExecutor::nextRunnable(double limit, double& due)

@@ -70,6 +70,7 @@ private:
         }
     };
     std::set<ReadyKey> ready_;
+    std::set<ReadyKey>::node_type spareKey_;
 };
 
 } // namespace plat

@@ -796,15 +796,22 @@ void Desktop::emitLocked(ElementId target, const std::string& notification)
     Node* targetNode = nodeLocked(target);
     if (!targetNode)
         return;
+    auto observers = observers_.find(targetNode->pid);
+    if (observers == observers_.end())
+        return;
+    std::erase_if(observers->second, [](const auto& weak) { return weak.expired(); });
+    if (observers->second.empty()) {
+        observers_.erase(observers);
+        return;
+    }
     // An observer hears of an element's notification when it registered that name
     // for the element itself or for one of its ancestors (usually the application).
     std::vector<ElementId> chain;
     for (Node* node = targetNode; node; node = nodeLocked(node->parent))
         chain.push_back(node->id);
-    std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
-    for (const auto& weak : observers_) {
+    for (const auto& weak : observers->second) {
         auto observer = weak.lock();
-        if (!observer || observer->pid_ != targetNode->pid)
+        if (!observer)
             continue;
         RunLoop* runLoop = observer->runLoop_.load();
         if (!runLoop)

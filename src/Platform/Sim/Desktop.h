@@ -538,7 +538,12 @@ private:
     std::unordered_map<ax::Pid, Application> applications_;
     std::vector<ax::Pid> launchOrder_;
     IdTable<WindowNumber, Window> windows_;
-    std::vector<std::weak_ptr<SimulatedObserver>> observers_;
+    // The accessibility observers of each application, oldest first: a notification
+    // visits the observers of its own application only.
+    std::unordered_map<ax::Pid, std::vector<std::weak_ptr<SimulatedObserver>>> observers_;
+    // Applications whose observers are all gone are forgotten once the map has doubled
+    // since it was last swept.
+    std::size_t observerPidsAfterSweep_ = 16;
     std::vector<Fault> faults_;
     std::set<ax::Pid> hung_;
     std::vector<JournalEntry> journal_;

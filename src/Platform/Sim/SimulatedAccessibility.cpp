@@ -168,7 +168,17 @@ ax::Error SimulatedAccessibility::createObserver(ax::Pid pid, ax::ObserverCallba
     if (auto fault = desktop_->faultLocked(pid, 0, Fault::Operation::CreateObserver, ""))
         return *fault;
     auto created = std::make_shared<SimulatedObserver>(pid, std::move(callback));
-    desktop_->observers_.push_back(created);
+    auto& byPid = desktop_->observers_;
+    if (byPid.size() >= 2 * desktop_->observerPidsAfterSweep_) {
+        for (auto entry = byPid.begin(); entry != byPid.end();) {
+            std::erase_if(entry->second, [](const auto& weak) { return weak.expired(); });
+            entry = entry->second.empty() ? byPid.erase(entry) : std::next(entry);
+        }
+        desktop_->observerPidsAfterSweep_ = std::max<std::size_t>(byPid.size(), 16);
+    }
+    auto& observers = byPid[pid];
+    std::erase_if(observers, [](const auto& weak) { return weak.expired(); });
+    observers.push_back(created);
     observer = created;
     return ax::Error::Success;
 }

@@ -20,6 +20,16 @@ void WFSItem::setTitle(const std::string& title)
     textDidChange();
 }
 
+bool WFSItem::setTitleIfChanged(const std::string& title)
+{
+    std::string decomposed = plat::text::decomposed(title);
+    if (title_.load() == decomposed)
+        return false;
+    title_.store(std::move(decomposed));
+    textDidChange();
+    return true;
+}
+
 
 std::string WFSItem::applicationName() const
 {

@@ -31,6 +31,9 @@ public:
     virtual std::string title() const;
     // Stored in canonical decomposition (NFD).
     void setTitle(const std::string& title);
+    // Stores `title` unless it equals the stored title once decomposed (which it is
+    // then only once); true when the title changed.
+    bool setTitleIfChanged(const std::string& title);
     virtual std::string applicationName() const;
     virtual std::optional<std::string> badge() const { return badge_.load(); }
     void setBadge(std::optional<std::string> badge) { badge_.store(std::move(badge)); }

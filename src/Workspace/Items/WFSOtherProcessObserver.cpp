@@ -18,7 +18,8 @@ namespace ax = plat::ax;
 
 namespace {
 
-// The seven window attributes every update reads, in one call.
+// The seven window attributes every update reads, in one call, and where each
+// one's value stands in the answer.
 const std::vector<std::string>& windowAttributes()
 {
     static const std::vector<std::string> names{
@@ -28,34 +29,17 @@ const std::vector<std::string>& windowAttributes()
     };
     return names;
 }
-
-const std::string* stringEntry(const WAXBaseElement::Dictionary& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    return found == attributes.end() ? nullptr : found->second.asString();
-}
-
-// A boolean attribute arrives as a boolean or, from some applications, as a number.
-std::optional<bool> numberEntry(const WAXBaseElement::Dictionary& attributes, const char* name)
-{
-    auto found = attributes.find(name);
-    if (found == attributes.end())
-        return std::nullopt;
-    if (const bool* value = found->second.asBoolean())
-        return *value;
-    if (const double* value = found->second.asNumber())
-        return *value != 0;
-    return std::nullopt;
-}
+enum WindowAttributeIndex : std::size_t { kFocused, kMain, kMinimized, kPosition, kSize, kSubrole, kTitle };
 
 std::int32_t codeOf(const std::shared_ptr<WAXError>& error)
 {
     return error ? error->code() : 0;
 }
 
-// The fields of one read that the main queue applies, taken out of the dictionary on the
-// application queue: the task waiting for the main queue then holds a few fields, not a
-// dictionary of seven entries, and a model with thousands of windows waiting stays small.
+// The fields of one read that the main queue applies, taken out of the answer on
+// the application queue: the task waiting for the main queue then holds a few
+// fields, and a model with thousands of windows waiting stays small. An entry of
+// another kind than expected counts as missing.
 struct WindowAttributes {
     std::optional<std::string> subrole;
     std::optional<std::string> title;
@@ -65,17 +49,37 @@ struct WindowAttributes {
     std::optional<bool> minimized;
 };
 
-WindowAttributes windowAttributesFrom(const WAXBaseElement::Dictionary& attributes)
+WindowAttributes windowAttributesFrom(const ax::Value::Array& values)
 {
+    auto at = [&](WindowAttributeIndex index) { return index < values.size() ? &values[index] : nullptr; };
+    auto string = [&](WindowAttributeIndex index) -> std::optional<std::string> {
+        const ax::Value* value = at(index);
+        const std::string* text = value ? value->asString() : nullptr;
+        return text ? std::optional<std::string>(*text) : std::nullopt;
+    };
+    // A boolean attribute arrives as a boolean or, from some applications, as a number.
+    auto boolean = [&](WindowAttributeIndex index) -> std::optional<bool> {
+        const ax::Value* value = at(index);
+        if (!value)
+            return std::nullopt;
+        if (const bool* flag = value->asBoolean())
+            return *flag;
+        if (const double* number = value->asNumber())
+            return *number != 0;
+        return std::nullopt;
+    };
     WindowAttributes fields;
-    if (const std::string* subrole = stringEntry(attributes, ax::NSAccessibilitySubroleAttribute))
-        fields.subrole = *subrole;
-    if (const std::string* title = stringEntry(attributes, ax::NSAccessibilityTitleAttribute))
-        fields.title = *title;
-    fields.frame = WAXBaseElement::frameFromAttributes(attributes);
-    fields.main = numberEntry(attributes, ax::NSAccessibilityMainAttribute);
-    fields.focused = numberEntry(attributes, ax::NSAccessibilityFocusedAttribute);
-    fields.minimized = numberEntry(attributes, ax::NSAccessibilityMinimizedAttribute);
+    fields.subrole = string(kSubrole);
+    fields.title = string(kTitle);
+    const ax::Value* position = at(kPosition);
+    const ax::Value* size = at(kSize);
+    const plat::Point* origin = position ? position->asPoint() : nullptr;
+    const plat::Size* extent = size ? size->asSize() : nullptr;
+    if (origin && extent)
+        fields.frame = plat::Rect(*origin, *extent);
+    fields.main = boolean(kMain);
+    fields.focused = boolean(kFocused);
+    fields.minimized = boolean(kMinimized);
     return fields;
 }
 
@@ -115,7 +119,7 @@ std::weak_ptr<WFSOtherProcessObserver> WFSOtherProcessObserver::weakSelf()
     return std::static_pointer_cast<WFSOtherProcessObserver>(shared_from_this());
 }
 
-void WFSOtherProcessObserver::onApplicationQueue(std::function<void(WFSOtherProcessObserver&)> work)
+template <class Work> void WFSOtherProcessObserver::onApplicationQueue(Work work)
 {
     auto queue = operationQueue();
     if (!queue)
@@ -126,7 +130,7 @@ void WFSOtherProcessObserver::onApplicationQueue(std::function<void(WFSOtherProc
     });
 }
 
-void WFSOtherProcessObserver::onMainQueue(double delay, std::function<void(WFSOtherProcessObserver&)> work)
+template <class Work> void WFSOtherProcessObserver::onMainQueue(double delay, Work work)
 {
     plat::RunLoop::main().after(delay, [weak = weakSelf(), work = std::move(work)] {
         if (auto self = weak.lock())
@@ -385,33 +389,36 @@ void WFSOtherProcessObserver::updateWindowItem(const std::shared_ptr<WFSWindowIt
         if (!application || !application->isOpen() || !self.accessibilityApiEnabled_.load())
             return;
         const auto& element = item->windowElement();
-        if (item->windowId() == 0) {
-            if (auto windowId = element->windowId()) {
-                self.onMainQueue(0, [item, windowId = *windowId](WFSOtherProcessObserver& observer) {
-                    if (auto manager = observer.stateManager())
-                        manager->setWindowItemWindowId(item, windowId);
-                });
-            }
-        }
-        auto attributes = element->dictionaryWithValuesForAttributes(windowAttributes());
-        if (!attributes)
-            return; // a failed read changes nothing
-        self.onMainQueue(0, [item, fields = windowAttributesFrom(*attributes)](WFSOtherProcessObserver& observer) {
+        std::optional<std::uint32_t> windowId;
+        if (item->windowId() == 0)
+            windowId = element->windowId();
+        std::optional<WindowAttributes> fields;
+        if (auto values = element->copyValuesForMultipleAttributes(windowAttributes()))
+            fields = windowAttributesFrom(*values);
+        // A failed read changes nothing; what was read reaches the main queue in one task.
+        if (!windowId && !fields)
+            return;
+        self.onMainQueue(0, [item, windowId, fields = std::move(fields)](WFSOtherProcessObserver& observer) {
             auto manager = observer.stateManager();
             if (!manager)
                 return;
-            if (fields.subrole)
-                manager->setWindowItemSubrole(item, *fields.subrole);
-            if (fields.title)
-                manager->setWindowItemTitle(item, *fields.title);
-            if (!fields.frame.isNull())
-                manager->setWindowItemFrame(item, fields.frame);
-            if (fields.main)
-                manager->setWindowItemActive(item, *fields.main);
-            if (fields.focused)
-                manager->setWindowItemFocused(item, *fields.focused);
-            if (fields.minimized)
-                manager->setWindowItemMinimized(item, *fields.minimized);
+            WFSProcessStateManager::AttributeUpdate update(*manager, item);
+            if (windowId)
+                manager->setWindowItemWindowId(item, *windowId);
+            if (!fields)
+                return;
+            if (fields->subrole)
+                manager->setWindowItemSubrole(item, *fields->subrole);
+            if (fields->title)
+                manager->setWindowItemTitle(item, *fields->title);
+            if (!fields->frame.isNull())
+                manager->setWindowItemFrame(item, fields->frame);
+            if (fields->main)
+                manager->setWindowItemActive(item, *fields->main);
+            if (fields->focused)
+                manager->setWindowItemFocused(item, *fields->focused);
+            if (fields->minimized)
+                manager->setWindowItemMinimized(item, *fields->minimized);
         });
     });
 }

@@ -104,10 +104,12 @@ public:
 private:
     std::shared_ptr<plat::SerialQueue> operationQueue() const;
     std::weak_ptr<WFSOtherProcessObserver> weakSelf();
-    // Runs `work` on the application's queue, then nothing if the observer is gone.
-    void onApplicationQueue(std::function<void(WFSOtherProcessObserver&)> work);
-    // Runs `work` on the main queue's next turn while the observer exists.
-    void onMainQueue(double delay, std::function<void(WFSOtherProcessObserver&)> work);
+    // Runs `work` (called with the observer) on the application's queue, then nothing
+    // if the observer is gone. A template, so the task holds `work` itself.
+    template <class Work> void onApplicationQueue(Work work);
+    // Runs `work` (called with the observer) on the main queue's next turn while the
+    // observer exists.
+    template <class Work> void onMainQueue(double delay, Work work);
     // Application queue: registers one notification and reports back; YES when the
     // pass must end because the application does not answer.
     bool registerNotification(const std::shared_ptr<WAXApplicationElement>& element, const std::string& name,

@@ -358,9 +358,8 @@ void WFSProcessStateManager::setWindowItemTitle(const std::shared_ptr<WFSWindowI
 {
     // Compared with the stored title, not the displayed one: a window titled like its
     // application keeps that title, and a composed title equal to the stored one is no change.
-    if (!isOpen(window) || window->storedTitleEquals(title))
+    if (!isOpen(window) || !window->setTitleIfChanged(title))
         return;
-    window->setTitle(title);
     trackOrUntrackWindowIfNeeded(window);
     auto group = window->tabGroupItem();
     post(WFSItemTitleDidChangeNotification, group);
@@ -448,15 +447,35 @@ void WFSProcessStateManager::updateWindowItemHasBeenOnscreen(const std::shared_p
 {
     if (!isOpen(window) || window->windowId() == 0 || window->hasBeenOnscreen())
         return;
+    const bool updating = window.get() == updatingWindow_;
+    if (updating && updatingWindowOffscreenId_ == window->windowId())
+        return; // asked already while this update is applied
     auto info = WFSWindowInfo::infoForWindowID(window->windowId());
-    if (!info || !info->isOnscreen())
+    if (!info || !info->isOnscreen()) {
+        if (updating)
+            updatingWindowOffscreenId_ = window->windowId();
         return;
+    }
     window->setHasBeenOnscreen(true);
     trackOrUntrackWindowIfNeeded(window);
     auto item = process();
     auto space = workspace();
     if (item && space)
         space->recentItemsList()->processWindowHasBeenOnScreen(item, window);
+}
+
+WFSProcessStateManager::AttributeUpdate::AttributeUpdate(WFSProcessStateManager& manager,
+                                                         const std::shared_ptr<WFSWindowItem>& window)
+    : manager_(manager), previousWindow_(manager.updatingWindow_), previousOffscreenId_(manager.updatingWindowOffscreenId_)
+{
+    manager_.updatingWindow_ = window.get();
+    manager_.updatingWindowOffscreenId_ = 0;
+}
+
+WFSProcessStateManager::AttributeUpdate::~AttributeUpdate()
+{
+    manager_.updatingWindow_ = previousWindow_;
+    manager_.updatingWindowOffscreenId_ = previousOffscreenId_;
 }
 
 // Native tabs ---------------------------------------------------------------------

@@ -79,6 +79,23 @@ public:
     // Records the first time the window server reports the window on screen.
     void updateWindowItemHasBeenOnscreen(const std::shared_ptr<WFSWindowItem>& window);
 
+    // Applies one read of a window's attributes: while it lives, the window server is
+    // asked at most once whether that window is on screen, however many of the
+    // attributes changed. Nothing else runs on the main thread meanwhile, so a window
+    // found off screen is still off screen when the next attribute is applied.
+    class AttributeUpdate {
+    public:
+        AttributeUpdate(WFSProcessStateManager& manager, const std::shared_ptr<WFSWindowItem>& window);
+        ~AttributeUpdate();
+        AttributeUpdate(const AttributeUpdate&) = delete;
+        AttributeUpdate& operator=(const AttributeUpdate&) = delete;
+
+    private:
+        WFSProcessStateManager& manager_;
+        const WFSWindowItem* previousWindow_;
+        std::uint32_t previousOffscreenId_;
+    };
+
     // Native tabs. A request (only YES acts) schedules `update` at least 0.5 s after
     // the last request and 0.75 s after the running update started; nothing for the
     // program itself, Chrome or Safari. Stores nothing but the pending call.
@@ -122,4 +139,8 @@ private:
     std::atomic<double> beforeUpdatingTabsWaitTillTime_{0};
     bool updatingTabs_ = false;          // main thread
     bool updateAgainAfterRunning_ = false; // main thread
+    // The window of the attribute update being applied, and its number once the
+    // window server answered that it is off screen (0: not asked yet). Main thread.
+    const WFSWindowItem* updatingWindow_ = nullptr;
+    std::uint32_t updatingWindowOffscreenId_ = 0;
 };

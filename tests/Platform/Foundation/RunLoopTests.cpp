@@ -93,6 +93,21 @@ TEST_F(RunLoopTest, CancelPreviousTouchesOnlyItsTargetAndKey)
     EXPECT_EQ(ran, 110);
 }
 
+TEST_F(RunLoopTest, PerformsFiledTwiceUnderOneKeyEachRunAndStayPendingUntilTheLast)
+{
+    int target = 0;
+    std::vector<int> runs;
+    world.runLoop().perform(&target, "x", 1, [&] { runs.push_back(1); });
+    world.runLoop().perform(&target, "x", 2, [&] { runs.push_back(2); });
+    world.advance(1.5);
+    EXPECT_EQ(runs, std::vector<int>{1});
+    EXPECT_TRUE(world.runLoop().hasPendingPerform(&target, "x"));
+    EXPECT_FALSE(world.runLoop().hasPendingPerform(&target, "y"));
+    world.advance(1);
+    EXPECT_EQ(runs, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(world.runLoop().hasPendingPerform(&target, "x"));
+}
+
 TEST_F(RunLoopTest, ModalRunStoppedFromATimerAnswersTheResponse)
 {
     auto timer = plat::Timer::scheduled(3.0, false, [&](plat::Timer&) { world.runLoop().stopModal(7); });

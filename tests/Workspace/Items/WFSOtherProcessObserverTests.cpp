@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -287,6 +288,44 @@ TEST_F(OtherProcessObserverTest, aListingValueThatIsNotAWindowIsLeftOutAndTheOth
     EXPECT_TRUE(observer(pid)->addedOpenWindows());
     EXPECT_FALSE(observer(pid)->isRetrying());
     EXPECT_THAT(titles(pid), ElementsAre("Doc"));
+}
+
+TEST_F(OtherProcessObserverTest, aWindowUpdateTakesBooleansAsNumbersAndLeavesValuesOfAnotherKindOut)
+{
+    ax::Pid pid = launch("Odd");
+    auto doc = open(pid, "Doc", {.frame = {10, 30, 400, 300}});
+    startModel();
+    world.advance(2);
+    auto item = window(pid, doc);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->title(), "Doc");
+
+    struct Case {
+        const char* what;
+        const char* attribute;
+        ax::Value value;
+        std::function<bool(const WFSWindowItem&)> holds;
+    };
+    const Case cases[] = {
+        {"a number for a boolean", ax::NSAccessibilityMinimizedAttribute, ax::Value(1),
+         [](const WFSWindowItem& window) { return window.isMinimized(); }},
+        {"a number for the title", ax::NSAccessibilityTitleAttribute, ax::Value(7),
+         [](const WFSWindowItem& window) { return window.title() == "Doc"; }},
+        {"a size for the position", ax::NSAccessibilityPositionAttribute, ax::Value(plat::Size{5, 5}),
+         [](const WFSWindowItem& window) { return window.frame() == plat::Rect(10, 30, 400, 300); }},
+        {"a string for a boolean", ax::NSAccessibilityMinimizedAttribute, ax::Value("yes"),
+         [](const WFSWindowItem& window) { return window.isMinimized(); }}, // stays as the number left it
+        {"a position once more", ax::NSAccessibilityPositionAttribute, ax::Value(plat::Point{50, 60}),
+         [](const WFSWindowItem& window) { return window.frame() == plat::Rect(50, 60, 400, 300); }},
+    };
+    auto element = desktop().windowElement(doc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop().setElementAttribute(element, c.attribute, c.value);
+        desktop().postNotification(element, ax::NSAccessibilityWindowMovedNotification);
+        world.runUntilIdle();
+        EXPECT_TRUE(c.holds(*item));
+    }
 }
 
 TEST_F(OtherProcessObserverTest, windowDestroyedMidReadChangesNothingAndLeavesTheModel)

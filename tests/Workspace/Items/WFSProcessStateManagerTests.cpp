@@ -1,6 +1,7 @@
 #include "WorkspaceWorld.h"
 
 #include "Platform/Accessibility/Constants.h"
+#include "Platform/WindowServer/WindowServer.h"
 #include "Workspace/Base/WAXWindowElement.h"
 #include "Workspace/Items/WFSCustomGroupsList.h"
 #include "Workspace/Items/WFSOtherProcessWindowItem.h"
@@ -26,6 +27,44 @@ template <class List, class T> bool has(const List& list, const std::shared_ptr<
 {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
+
+// The window server of the world, counting the descriptions it is asked for.
+class CountingWindowServer final : public plat::ws::Interface {
+public:
+    explicit CountingWindowServer(std::shared_ptr<plat::ws::Interface> server) : server_(std::move(server)) {}
+    int descriptions = 0;
+
+    std::vector<plat::ws::Display> displays() override { return server_->displays(); }
+    bool displaysHaveSeparateSpaces() override { return server_->displaysHaveSeparateSpaces(); }
+    std::optional<std::string> displayUuid(plat::ws::DisplayId display) override { return server_->displayUuid(display); }
+    plat::Value::Array windowList(unsigned options, plat::ws::WindowNumber relativeToWindow) override
+    {
+        return server_->windowList(options, relativeToWindow);
+    }
+    using plat::ws::Interface::windowNumbers;
+    void windowNumbers(unsigned options, plat::ws::WindowNumber relativeToWindow,
+                       std::vector<plat::ws::WindowNumber>& into) override
+    {
+        server_->windowNumbers(options, relativeToWindow, into);
+    }
+    plat::Value::Array descriptionsForWindows(const std::vector<plat::ws::WindowNumber>& windows) override
+    {
+        ++descriptions;
+        return server_->descriptionsForWindows(windows);
+    }
+    void warpCursor(plat::Point topLeft) override { server_->warpCursor(topLeft); }
+    std::optional<std::string> bundlePathForIdentifier(const std::string& identifier) override
+    {
+        return server_->bundlePathForIdentifier(identifier);
+    }
+    std::shared_ptr<plat::ws::SymbolLibrary> openLibrary(const std::string& path) override
+    {
+        return server_->openLibrary(path);
+    }
+
+private:
+    std::shared_ptr<plat::ws::Interface> server_;
+};
 
 // One application followed by the workspace; its windows are opened on the
 // desktop and reported to the state manager the way the application's observer does.
@@ -270,6 +309,41 @@ TEST_F(StateManager, WindowsJoinTheListsOnceTheirIdentifierIsKnownAndTheyWereSee
     desktop().setMinimized(number(elsewhere), true);
     manager->setWindowItemMinimized(elsewhere, true);
     EXPECT_TRUE(elsewhere->isTracked()); // seen once is enough
+    expectInvariants();
+}
+
+TEST_F(StateManager, AnAttributeUpdateAsksOnceWhetherItsWindowIsOnScreen)
+{
+    auto later = desktop().addSpace(1, {});
+    auto elsewhere = open({.title = "On another space", .space = later}, /*withWindowId=*/false);
+    auto other = open({.title = "Also elsewhere", .space = later});
+    auto server = std::make_shared<CountingWindowServer>(world.context().service<plat::ws::Interface>());
+    world.context().setService<plat::ws::Interface>(server);
+
+    // Off screen: every attribute would look again, the update looks once.
+    {
+        WFSProcessStateManager::AttributeUpdate update(*manager, elsewhere);
+        manager->setWindowItemWindowId(elsewhere, number(elsewhere));
+        manager->setWindowItemSubrole(elsewhere, plat::ax::NSAccessibilityDialogSubrole);
+        manager->setWindowItemFrame(elsewhere, {50, 50, 640, 480});
+        manager->setWindowItemMinimized(elsewhere, true);
+        manager->setWindowItemFrame(other, {60, 60, 640, 480}); // another window looks for itself
+    }
+    EXPECT_EQ(server->descriptions, 2);
+    EXPECT_FALSE(elsewhere->hasBeenOnscreen());
+    manager->setWindowItemMinimized(elsewhere, false); // after the update, each change looks again
+    EXPECT_EQ(server->descriptions, 3);
+
+    // Once on screen the window is seen, and the update asks no more.
+    desktop().switchToSpace(later);
+    {
+        WFSProcessStateManager::AttributeUpdate update(*manager, elsewhere);
+        manager->setWindowItemFrame(elsewhere, {70, 70, 640, 480});
+        manager->setWindowItemMinimized(elsewhere, true);
+    }
+    EXPECT_EQ(server->descriptions, 4);
+    EXPECT_TRUE(elsewhere->hasBeenOnscreen());
+    EXPECT_TRUE(elsewhere->isTracked() == workspace->rulesManager()->shouldTrackWindow(*elsewhere));
     expectInvariants();
 }
 
