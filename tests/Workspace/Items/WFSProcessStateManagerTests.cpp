@@ -43,9 +43,9 @@ public:
     }
     using plat::ws::Interface::windowNumbers;
     void windowNumbers(unsigned options, plat::ws::WindowNumber relativeToWindow,
-                       std::vector<plat::ws::WindowNumber>& into) override
+                       std::vector<plat::ws::WindowNumber>& into, std::size_t limit) override
     {
-        server_->windowNumbers(options, relativeToWindow, into);
+        server_->windowNumbers(options, relativeToWindow, into, limit);
     }
     plat::Value::Array descriptionsForWindows(const std::vector<plat::ws::WindowNumber>& windows) override
     {
