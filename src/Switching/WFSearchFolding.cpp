@@ -3,48 +3,31 @@
 #include "Workspace/Items/WFSPlaceholderItem.h"
 
 #include <algorithm>
-#include <bit>
+#include <atomic>
 #include <cstring>
 #include <tuple>
 
 namespace {
 
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
-// A slot no list has held for this many searches may be dropped.
-constexpr std::uint32_t kUnlistedSearches = 4;
+// Once slots pile up, those the last list did not hold are dropped: a list
+// made of new items leaves one list's worth behind instead of several.
+constexpr std::uint32_t kUnlistedSearches = 2;
 constexpr std::uint8_t kLongLength = 255;
 constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
-// A multiplicative hash of an address: its top bits depend on every bit of the
-// address, so objects laid out at even strides still spread evenly.
-std::uint64_t hashOf(const WFSItem* address)
-{
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
-}
-
-// The first place to look for an address in an index of `size` entries (a
-// power of two): the top bits of its hash.
-std::size_t placeOf(std::uint64_t hash, std::size_t size)
-{
-    return static_cast<std::size_t>(hash >> (64 - std::countr_zero(size)));
-}
-
-// An index entry: the low bits of the address's hash, which tell most other
-// addresses apart without reading their slots, and the slot number plus one.
-std::uint64_t entryOf(std::uint64_t hash, std::uint32_t slot)
-{
-    return (hash << 32) | (std::uint64_t(slot) + 1);
-}
+// Tells the engines apart in the slot hints they leave on items.
+std::atomic<std::uint32_t> lastFoldingIdentifier{0};
 
 } // namespace
+
+WFSearchFolding::WFSearchFolding() : identifier_(++lastFoldingIdentifier) {}
 
 void WFSearchFolding::clear()
 {
     slots_.clear();
     titleKeys_.clear();
     freeSlots_.clear();
-    index_.clear();
-    indexed_ = 0;
     elements_ = {};
     lengths_ = {};
     slotAtIndex_.clear();
@@ -111,7 +94,6 @@ void WFSearchFolding::dropUnlistedItems()
     }
     // Positions of the last list may name dropped slots.
     std::fill(slotAtIndex_.begin(), slotAtIndex_.end(), kNoSlot);
-    rebuildIndex(index_.size());
     ranksStale_ = true;
 }
 
@@ -135,46 +117,6 @@ void WFSearchFolding::compactPools()
     lengths_ = std::move(lengths);
 }
 
-std::uint32_t WFSearchFolding::findSlot(const WFSItem* address) const
-{
-    if (index_.empty())
-        return kNoSlot;
-    const std::size_t mask = index_.size() - 1;
-    const std::uint64_t hash = hashOf(address);
-    const std::uint64_t tag = entryOf(hash, 0) >> 32;
-    for (std::size_t at = placeOf(hash, index_.size());; at = (at + 1) & mask) {
-        const std::uint64_t entry = index_[at];
-        if (entry == 0)
-            return kNoSlot;
-        const auto slot = static_cast<std::uint32_t>(entry) - 1;
-        if (entry >> 32 == tag && slots_[slot].address == address)
-            return slot;
-    }
-}
-
-void WFSearchFolding::insertSlot(std::uint32_t slot)
-{
-    if (2 * (indexed_ + 1) > index_.size())
-        rebuildIndex(std::max<std::size_t>(64, 2 * index_.size()));
-    const std::size_t mask = index_.size() - 1;
-    const std::uint64_t hash = hashOf(slots_[slot].address);
-    std::size_t at = placeOf(hash, index_.size());
-    while (index_[at] != 0)
-        at = (at + 1) & mask;
-    index_[at] = entryOf(hash, slot);
-    ++indexed_;
-}
-
-void WFSearchFolding::rebuildIndex(std::size_t capacity)
-{
-    index_.assign(std::bit_ceil(std::max<std::size_t>(capacity, 64)), 0);
-    indexed_ = 0;
-    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-        if (slots_[slot].address)
-            insertSlot(slot);
-    }
-}
-
 std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 {
     characters_.clear();
@@ -191,8 +133,11 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
     std::uint32_t& atIndex = slotAtIndex_[index];
     if (atIndex != kNoSlot && slots_[atIndex].address == item.get())
         return slots_[atIndex];
-    std::uint32_t slot = findSlot(item.get());
-    if (slot == kNoSlot) {
+    // The item names its slot in this engine; the slot's address says whether
+    // the hint still holds (a dropped slot may hold another item by now).
+    const std::uint64_t hint = item->searchSlot();
+    auto slot = static_cast<std::uint32_t>(hint);
+    if (hint >> 32 != identifier_ || slot >= slots_.size() || slots_[slot].address != item.get()) {
         if (freeSlots_.empty()) {
             slot = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
@@ -202,7 +147,7 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
             freeSlots_.pop_back();
         }
         slots_[slot].address = item.get();
-        insertSlot(slot);
+        item->setSearchSlot(std::uint64_t(identifier_) << 32 | slot);
     }
     atIndex = slot;
     return slots_[slot];
@@ -282,6 +227,7 @@ bool WFSearchFolding::rankForSorting()
         nameRanks[byName[place]] = rank;
     }
     std::vector<TitleEntry> entries;
+    entries.reserve(slots_.size() - freeSlots_.size());
     for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
         FoldedItem& folded = slots_[slot];
         if (folded.isFolded() && folded.listedIn == search_)
@@ -428,6 +374,16 @@ void WFSearchFolding::appendElements(std::span<const plat::text::CharacterKeys::
                                      std::uint64_t& keyMask, bool& isUnitLong)
 {
     using Kind = WFSearchMatcher::Kind;
+    // Room for every element and one length byte each, written in place: a
+    // title has dozens of characters, each appended on its own would check the
+    // room every time.
+    const std::size_t elementsAt = elements.size();
+    std::size_t lengthAt = lengths.size();
+    elements.resize(elementsAt + characters.size());
+    lengths.resize(lengthAt + characters.size());
+    WFSearchMatcher::Element* element = elements.data() + elementsAt;
+    std::uint64_t mask = keyMask;
+    bool unitLong = isUnitLong;
     for (const auto& character : characters) {
         Kind kind = Kind::Other;
         if (character.text.size() == 1) {
@@ -437,19 +393,23 @@ void WFSearchFolding::appendElements(std::span<const plat::text::CharacterKeys::
             else if (byte == '.' || byte == '-' || byte == '_' || byte == '/')
                 kind = Kind::TitleWordBreak;
         }
-        const auto& element = elements.emplace_back(character.key, kind);
-        keyMask |= maskBit(element.key());
+        *element = WFSearchMatcher::Element(character.key, kind);
+        mask |= maskBit(element->key());
+        ++element;
         const std::size_t length = character.range.length;
-        isUnitLong = isUnitLong && length == 1;
+        unitLong = unitLong && length == 1;
         if (length < kLongLength) {
-            lengths.push_back(static_cast<std::uint8_t>(length));
+            lengths[lengthAt++] = static_cast<std::uint8_t>(length);
         } else {
             const auto wide = static_cast<std::uint32_t>(length);
-            lengths.push_back(kLongLength);
             lengths.resize(lengths.size() + sizeof wide);
-            std::memcpy(lengths.data() + lengths.size() - sizeof wide, &wide, sizeof wide);
+            lengths[lengthAt++] = kLongLength;
+            std::memcpy(lengths.data() + lengthAt, &wide, sizeof wide);
+            lengthAt += sizeof wide;
         }
     }
+    keyMask = mask;
+    isUnitLong = unitLong;
 }
 
 void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item)

@@ -59,6 +59,8 @@ public:
     };
     static constexpr std::uint32_t kUnitLong = UINT32_MAX;
 
+    WFSearchFolding();
+
     static std::uint64_t maskBit(std::uint32_t key) { return std::uint64_t(1) << (key % 64); }
 
     // Starts a search over `items`: forgets everything when the locale changed,
@@ -139,9 +141,6 @@ private:
                                std::uint64_t& keyMask, bool& isUnitLong);
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     void list(FoldedItem& folded);
-    std::uint32_t findSlot(const WFSItem* address) const;
-    void insertSlot(std::uint32_t slot);
-    void rebuildIndex(std::size_t capacity);
     void release(FoldedItem& folded);
     void dropUnlistedItems();
     void compactPools();
@@ -152,10 +151,9 @@ private:
     std::deque<FoldedItem> slots_;
     std::vector<TitleKey> titleKeys_; // by slot
     std::vector<std::uint32_t> freeSlots_;
-    // Open addressing by item address: each entry part of the address's hash
-    // and a slot number plus one, 0 when empty. Kept at most half full.
-    std::vector<std::uint64_t> index_;
-    std::size_t indexed_ = 0;
+    // Each item notes its slot on itself (WFSItem::searchSlot), tagged with
+    // this identifier: finding a new item's slot reads only the item.
+    std::uint32_t identifier_;
     WFSearchPool<WFSearchMatcher::Element> elements_;
     // One byte per element; 255 is followed by the length in four bytes.
     WFSearchPool<std::uint8_t> lengths_;
