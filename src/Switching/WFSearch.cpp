@@ -16,6 +16,8 @@ constexpr const char* kRecommendedTitle = "Recommended";
 constexpr const char* kOtherResultsTitle = "Other Results";
 constexpr const char* kAllResultsTitle = "All Results";
 constexpr const char* kAllTitle = "All";
+// How many items ahead of the one folded are fetched.
+constexpr std::size_t kFetchAhead = 4;
 
 double now()
 {
@@ -173,6 +175,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         const WFSItemRef& item = items[index];
         if (!item)
             continue;
+        // A new item's memory is far from the last one's: it is fetched while
+        // the items before it are folded.
+        if (index + kFetchAhead < items.size())
+            folding_.prefetch(items[index + kFetchAhead]);
         const WFSearchFolding::FoldedItem& folded = folding_.fold(item, index);
         if (folded.isPlaceholder)
             continue;
@@ -198,8 +204,9 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, ranges));
         entry.isRecommended = isRecommended;
         if (isClaimed) {
-            entry.claim = static_cast<int>(claim - prefixQueries.begin());
-            entry.score = 1000 - 10 * static_cast<std::int64_t>(entry.claim);
+            entry.claim = static_cast<std::int32_t>(claim - prefixQueries.begin());
+            entry.score = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(1000 - 10 * static_cast<std::int64_t>(entry.claim), INT32_MIN, INT32_MAX));
         }
     }
     block_ = makeResults(std::move(previousBlock), items, kept, ranges);
@@ -417,7 +424,12 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<Result
 WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
                               const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const
 {
-    Kept kept{&folded, itemIndex, static_cast<std::uint32_t>(ranges.size()), outcome.score, folded.sortRank,
+    Kept kept{&folded,
+              itemIndex,
+              static_cast<std::uint32_t>(ranges.size()),
+              static_cast<std::int32_t>(std::clamp<std::int64_t>(outcome.score, INT32_MIN, INT32_MAX)),
+              folded.sortRank,
+              -1,
               static_cast<std::uint8_t>(outcome.nameMatches.size()),
               static_cast<std::uint8_t>(outcome.titleMatches.size())};
     if (kept.nameRanges + kept.titleRanges == 0)

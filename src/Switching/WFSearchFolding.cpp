@@ -71,15 +71,15 @@ void WFSearchFolding::release(FoldedItem& folded)
     if (!folded.isFolded())
         return;
     elements_.giveBack(folded.elementCount);
-    if (folded.lengthsAt != kUnitLong) {
-        // The lengths' own size: one byte each, five for a long one.
-        const std::uint8_t* lengths = lengths_.at(folded.lengthsAt);
-        std::uint32_t bytes = 0;
-        for (std::uint32_t element = 0; element < folded.elementCount; ++element)
-            bytes += lengths[bytes] == kLongLength ? 5 : 1;
-        lengths_.giveBack(bytes);
-    }
+    if (folded.lengthsAt != kUnitLong)
+        lengths_.giveBack(lengthBytesOf(folded));
     folded.elementCount = 0;
+}
+
+std::uint32_t WFSearchFolding::lengthBytesOf(const FoldedItem& folded)
+{
+    // One byte each, five for a long one.
+    return std::uint32_t(folded.elementCount) + 4 * std::uint32_t(folded.longLengths);
 }
 
 void WFSearchFolding::dropUnlistedItems()
@@ -105,13 +105,8 @@ void WFSearchFolding::compactPools()
         if (!folded.isFolded())
             continue;
         folded.elementsAt = elements.append(elementsOf(folded));
-        if (folded.lengthsAt != kUnitLong) {
-            const std::uint8_t* run = lengths_.at(folded.lengthsAt);
-            std::uint32_t bytes = 0;
-            for (std::uint32_t element = 0; element < folded.elementCount; ++element)
-                bytes += run[bytes] == kLongLength ? 5 : 1;
-            folded.lengthsAt = lengths.append({run, bytes});
-        }
+        if (folded.lengthsAt != kUnitLong)
+            folded.lengthsAt = lengths.append({lengths_.at(folded.lengthsAt), lengthBytesOf(folded)});
     }
     elements_ = std::move(elements);
     lengths_ = std::move(lengths);
@@ -440,6 +435,7 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
     folded.nameCount = static_cast<std::uint8_t>(separator);
     folded.elementsAt = elements_.append(foldedElements_);
     folded.lengthsAt = isUnitLong ? kUnitLong : lengths_.append(foldedLengths_);
+    folded.longLengths = static_cast<std::uint8_t>((foldedLengths_.size() - foldedElements_.size()) / 4);
 
     std::array<std::uint8_t, TitleKey::kBytes> bytes{};
     if (order_->isEmpty()) {

@@ -54,6 +54,9 @@ public:
         // At least the separator once folded.
         std::uint8_t elementCount = 0;
         std::uint8_t nameCount = 0;
+        // How many lengths take five bytes (see lengths_): the lengths' own size
+        // is known without reading them.
+        std::uint8_t longLengths = 0;
         bool isPlaceholder = false;
         bool isFolded() const { return elementCount > 0; }
     };
@@ -72,6 +75,16 @@ public:
     // `prepare` (which makes finding it cheap when the list keeps its order).
     // Stays valid until the next `prepare`.
     const FoldedItem& fold(const WFSItemRef& item, std::size_t index);
+    // Starts fetching the memory of an item `fold` will read soon; nothing when
+    // no item has changed since the last list, as fold then reads none.
+    void prefetch(const WFSItemRef& item) const
+    {
+        if (nothingChanged_ || !item)
+            return;
+        const auto* bytes = reinterpret_cast<const char*>(item.get());
+        for (std::size_t offset = 0; offset < sizeof(WFSItem); offset += 64)
+            __builtin_prefetch(bytes + offset);
+    }
     // The application name's characters, the separator, then the title's.
     std::span<const WFSearchMatcher::Element> elementsOf(const FoldedItem& folded) const
     {
@@ -142,6 +155,7 @@ private:
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     void list(FoldedItem& folded);
     void release(FoldedItem& folded);
+    static std::uint32_t lengthBytesOf(const FoldedItem& folded);
     void dropUnlistedItems();
     void compactPools();
 
