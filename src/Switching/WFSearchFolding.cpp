@@ -31,6 +31,7 @@ void WFSearchFolding::clear()
     elements_ = {};
     lengths_ = {};
     slotAtIndex_.clear();
+    listedSlots_.clear();
     nameIndexes_.clear();
     names_.clear();
     ranksStale_ = true;
@@ -50,6 +51,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
         clear();
     }
     ++search_;
+    listedSlots_.clear();
     const std::uint64_t stamp = WFSItem::lastTextStamp();
     nothingChanged_ = stamp == checkedStamp_;
     checkedStamp_ = stamp;
@@ -152,11 +154,11 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
 {
     const std::uint32_t atIndex = slotAtIndex_[index];
     if (nothingChanged_ && atIndex != kNoSlot && slots_[atIndex].address == item.get()) {
-        list(slots_[atIndex]);
+        list(atIndex);
         return slots_[atIndex];
     }
     FoldedItem& folded = slotFor(item, index);
-    list(folded);
+    list(slotAtIndex_[index]);
     // The stamp is read before the texts: a change while they are read leaves a
     // later stamp behind, and the next search folds again. A different stamp
     // also tells a new item at a gone one's address.
@@ -170,13 +172,17 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
     return folded;
 }
 
-void WFSearchFolding::list(FoldedItem& folded)
+void WFSearchFolding::list(std::uint32_t slot)
 {
+    FoldedItem& folded = slots_[slot];
+    if (folded.listedIn == search_)
+        return;
     // Ranks order the items of one list: an item the last list did not hold
     // needs its place among the others.
     if (folded.listedIn + 1 != search_)
         ranksStale_ = true;
     folded.listedIn = search_;
+    listedSlots_.push_back(slot);
 }
 
 void WFSearchFolding::utf16EndsOf(const FoldedItem& folded, std::size_t count,
@@ -222,15 +228,26 @@ bool WFSearchFolding::rankForSorting()
         nameRanks[byName[place]] = rank;
     }
     std::vector<TitleEntry> entries;
-    entries.reserve(slots_.size() - freeSlots_.size());
-    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
-        FoldedItem& folded = slots_[slot];
-        if (folded.isFolded() && folded.listedIn == search_)
-            entries.push_back({nameRanks[folded.nameIndex], titleKeys_[slot].sure, titleKeys_[slot].words, &folded});
+    entries.reserve(listedSlots_.size());
+    for (std::uint32_t slot : listedSlots_) {
+        const TitleKey& key = titleKeys_[slot];
+        entries.push_back({nameRanks[key.nameIndex], key.sure, key.words, &slots_[slot]});
     }
-    std::sort(entries.begin(), entries.end(), [](const TitleEntry& a, const TitleEntry& b) {
-        return a.wholeKey() < b.wholeKey();
+    // Sorted as small pairs of the keys' first bytes and a place, the whole
+    // keys read only where those bytes tie; then the entries take their order.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(entries.size());
+    for (std::uint32_t index = 0; index < order.size(); ++index)
+        order[index] = {std::uint64_t(entries[index].nameRank) << 32 | entries[index].words[0] >> 32, index};
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return entries[a.second].wholeKey() < entries[b.second].wholeKey();
     });
+    std::vector<TitleEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [prefix, index] : order)
+        sorted.push_back(entries[index]);
+    entries.swap(sorted);
 
     // The runs whose order their keys leave open, and their titles, read in
     // the items' memory order: items made together lie together, and reading
@@ -415,8 +432,8 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
 
     // The name's elements, folded once per distinct name, then the separator
     // (a space no character of the texts stands for), then the title's.
-    folded.nameIndex = nameIndexOf(name);
-    const FoldedName& foldedName = names_[folded.nameIndex];
+    titleKey.nameIndex = nameIndexOf(name);
+    const FoldedName& foldedName = names_[titleKey.nameIndex];
     foldedElements_.assign(foldedName.elements.begin(), foldedName.elements.end());
     foldedLengths_.assign(foldedName.lengths.begin(), foldedName.lengths.end());
     folded.keyMask = foldedName.keyMask;

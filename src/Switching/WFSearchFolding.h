@@ -44,8 +44,6 @@ public:
         // is one unit long) start in the pools.
         std::uint32_t elementsAt = 0;
         std::uint32_t lengthsAt = kUnitLong;
-        // The name's entry among the distinct names.
-        std::uint32_t nameIndex = 0;
         // This item's place among the list's items by name, then title; equal
         // pairs share a place. Current after `rankForSorting`.
         std::uint32_t sortRank = 0;
@@ -114,6 +112,9 @@ private:
         static constexpr std::uint8_t kExact = kBytes + 1;
         std::array<std::uint64_t, 4> words{};
         std::uint8_t sure = 0;
+        // The item's name among the distinct names, beside the key so ranking
+        // reads only the keys.
+        std::uint32_t nameIndex = 0;
         std::size_t sureBytes() const { return std::min<std::size_t>(sure, kBytes); }
     };
     // A listed item for ranking: its name's rank and its title key.
@@ -153,7 +154,8 @@ private:
                                std::vector<WFSearchMatcher::Element>& elements, std::vector<std::uint8_t>& lengths,
                                std::uint64_t& keyMask, bool& isUnitLong);
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
-    void list(FoldedItem& folded);
+    // Notes that the search's list holds the item of `slot`.
+    void list(std::uint32_t slot);
     void release(FoldedItem& folded);
     static std::uint32_t lengthBytesOf(const FoldedItem& folded);
     void dropUnlistedItems();
@@ -173,6 +175,9 @@ private:
     WFSearchPool<std::uint8_t> lengths_;
     // The slot of each position of the last list of items.
     std::vector<std::uint32_t> slotAtIndex_;
+    // The slots the search's list holds, each once, in the list's order:
+    // ranking reads them instead of every slot.
+    std::vector<std::uint32_t> listedSlots_;
     std::uint32_t search_ = 0;
     // WFSItem::lastTextStamp when the last list was prepared. Every item of that
     // list was checked then; when no stamp has been handed out since, no item has
