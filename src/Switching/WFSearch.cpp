@@ -368,26 +368,34 @@ void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, c
         keys[place] = descending << 32 | kept[index].sortRank;
         varying |= keys[place] ^ keys[0];
     }
-    // Places into `keys`, sorted a byte at a time.
+    // Keys and places into `order` move together, a byte at a time: each pass
+    // reads both in order and writes them to one of 256 runs, instead of reading
+    // a sorted place's key wherever it lies, which misses the cache once the
+    // results outgrow it.
     std::vector<std::uint32_t> places(count);
-    std::vector<std::uint32_t> sorted(count);
+    std::vector<std::uint64_t> sortedKeys(count);
+    std::vector<std::uint32_t> sortedPlaces(count);
     for (std::uint32_t place = 0; place < count; ++place)
         places[place] = place;
     for (int shift = 0; shift < 64; shift += 8) {
         if (((varying >> shift) & 0xFF) == 0)
             continue;
         std::array<std::uint32_t, 257> starts{};
-        for (std::uint32_t place : places)
-            ++starts[((keys[place] >> shift) & 0xFF) + 1];
+        for (std::uint64_t key : keys)
+            ++starts[((key >> shift) & 0xFF) + 1];
         for (std::size_t digit = 1; digit < starts.size(); ++digit)
             starts[digit] += starts[digit - 1];
-        for (std::uint32_t place : places)
-            sorted[starts[(keys[place] >> shift) & 0xFF]++] = place;
-        places.swap(sorted);
+        for (std::size_t at = 0; at < count; ++at) {
+            const std::uint32_t to = starts[(keys[at] >> shift) & 0xFF]++;
+            sortedKeys[to] = keys[at];
+            sortedPlaces[to] = places[at];
+        }
+        keys.swap(sortedKeys);
+        places.swap(sortedPlaces);
     }
     for (std::size_t place = 0; place < count; ++place)
-        sorted[place] = order[places[place]];
-    order.swap(sorted);
+        sortedPlaces[place] = order[places[place]];
+    order.swap(sortedPlaces);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
