@@ -176,6 +176,11 @@ QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(
         weights.trailClass =
             std::uint8_t(u_getIntPropertyValue(UChar32(character), UCHAR_TRAIL_CANONICAL_COMBINING_CLASS));
     }
+    // The secondary weight of a letter without accents, when no weight of the
+    // table is lower (ranks count from 1).
+    const Weights& plain = table_['a'];
+    if (plain.isCommon && plain.count == 1 && plain.primaries[0] != 0 && plain.secondaries[0] == 1)
+        plainSecondary_ = 1;
 }
 
 const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
@@ -199,6 +204,8 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // The secondary weights, for a text whose primary ones leave room for them.
     std::array<std::uint8_t, 64> secondaries;
     std::size_t secondaryCount = 0;
+    // Whether every element has a primary weight and the plain secondary one.
+    bool isPlain = plainSecondary_ != 0;
     for (std::int32_t offset = 0; offset < length;) {
         UChar32 character;
         U8_NEXT(bytes, offset, length, character);
@@ -219,6 +226,7 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
         for (std::uint8_t element = 0; element < weights->count; ++element) {
             if (secondaryCount < secondaries.size())
                 secondaries[secondaryCount++] = weights->secondaries[element];
+            isPlain = isPlain && weights->secondaries[element] == plainSecondary_ && weights->primaries[element] != 0;
             if (weights->primaries[element] == 0)
                 continue;
             if (written < prefix.size())
@@ -233,6 +241,12 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // As in the collator's own sort keys: after the primary weights, a zero (no
     // weight is lower) and the secondary ones, as many as fit.
     const std::size_t known = written;
+    // A text without accents has one plain secondary weight per primary one:
+    // its primary weights hold all of its order. Zeros stand for its secondary
+    // weights, as the lowest: a text with the same primary weights and any
+    // other secondary ones comes after it, and has a weight above zero there.
+    if (written < prefix.size() && isPlain)
+        return {known, true, true};
     if (written < prefix.size()) {
         const std::size_t room = prefix.size() - written - 1;
         std::copy_n(secondaries.begin(), std::min(room, secondaryCount), prefix.begin() + std::ptrdiff_t(written + 1));

@@ -46,7 +46,8 @@ public:
     };
     // Writes the primary weights of `text`'s first characters into `prefix`, one
     // byte each from 1; zeros after them, except that a whole text's secondary
-    // weights follow after one zero, as far as they fit. The primary weights
+    // weights follow after one zero, as far as they fit (none for a text without
+    // accents, whose secondary weights are all the lowest). The primary weights
     // are sure up to the end of the prefix, the end of the text, or the
     // character before an uncommon one.
     Prefix prefix(std::string_view text, std::span<std::uint8_t> prefix) const;
@@ -82,6 +83,9 @@ private:
 
     std::string locale_;
     std::vector<Weights> table_; // by code point
+    // The rank of the secondary weight of letters without accents, when it is
+    // the lowest; 0 otherwise.
+    std::uint8_t plainSecondary_ = 0;
 };
 
 } // namespace plat::text

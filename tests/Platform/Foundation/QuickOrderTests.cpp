@@ -152,7 +152,9 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
         {"a\u0301bc", 3, true, true},
         {"Stra\u00dfe", 7, true, true}, // ß weighs as "ss"
         {"abcdefg", 7, true, true},
-        {"abcdefgh", 8, true, false}, // no zero left after the secondary weights
+        {"abcdefgh", 8, true, true},      // no accents: the primary weights hold all
+        {"abcdefgh\u0301", 8, true, false}, // no zero left after the secondary weights
+        {"abcdefghijklmno", 15, true, true},
         {"abcdefghijklmnopqrstuvwxyz", 16, false, false},
         {"abcdefghijklmnop", 16, true, false},
         // Not sure of the character before an uncommon one: the two may form one.
