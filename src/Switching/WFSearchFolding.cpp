@@ -324,16 +324,23 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     struct Member {
         const TitleEntry* entry;
         std::string title;
-        bool isCommon;
+        // Whether the table knows the title: -1 until asked.
+        mutable std::int8_t isCommon;
     };
     std::vector<Member> members;
     members.reserve(run.size());
+    // Keys sure of fewer than all their bytes nearly always stop before a
+    // character the table does not know.
     std::size_t uncommon = 0;
     for (std::size_t index = 0; index < run.size(); ++index) {
-        const bool isCommon = order_->isCommon(titles[index]);
-        uncommon += isCommon ? 0 : 1;
-        members.push_back({&run[index], std::move(titles[index]), isCommon});
+        uncommon += order_->isEmpty() || run[index].sureBytes() < TitleKey::kBytes ? 1 : 0;
+        members.push_back({&run[index], std::move(titles[index]), -1});
     }
+    auto isCommon = [&](const Member& member) {
+        if (member.isCommon < 0)
+            member.isCommon = order_->isCommon(member.title) ? 1 : 0;
+        return member.isCommon == 1;
+    };
     // In the collator's order. Many titles the table does not know are ordered
     // on whole sort keys, made once per title. Otherwise the keys decide where
     // the bytes both are sure of differ (a run holds entries whose order some
@@ -355,7 +362,7 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
             return std::weak_ordering(keyA <=> keyB);
         if (a.title == b.title)
             return std::weak_ordering::equivalent;
-        if (a.isCommon && b.isCommon)
+        if (isCommon(a) && isCommon(b))
             return order_->compareCommon(a.title, b.title);
         return plat::text::localizedCaseInsensitiveCompare(a.title, b.title);
     };
