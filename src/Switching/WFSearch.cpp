@@ -16,6 +16,8 @@ constexpr const char* kRecommendedTitle = "Recommended";
 constexpr const char* kOtherResultsTitle = "Other Results";
 constexpr const char* kAllResultsTitle = "All Results";
 constexpr const char* kAllTitle = "All";
+// How many items ahead of the one folded are fetched.
+constexpr std::size_t kFetchAhead = 4;
 
 double now()
 {
@@ -173,6 +175,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         const WFSItemRef& item = items[index];
         if (!item)
             continue;
+        // A new item's memory is far from the last one's: it is fetched while
+        // the items before it are folded.
+        if (index + kFetchAhead < items.size())
+            folding_.prefetch(items[index + kFetchAhead]);
         const WFSearchFolding::FoldedItem& folded = folding_.fold(item, index);
         if (folded.isPlaceholder)
             continue;
@@ -198,8 +204,9 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, ranges));
         entry.isRecommended = isRecommended;
         if (isClaimed) {
-            entry.claim = static_cast<int>(claim - prefixQueries.begin());
-            entry.score = 1000 - 10 * static_cast<std::int64_t>(entry.claim);
+            entry.claim = static_cast<std::int32_t>(claim - prefixQueries.begin());
+            entry.score = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(1000 - 10 * static_cast<std::int64_t>(entry.claim), INT32_MIN, INT32_MAX));
         }
     }
     block_ = makeResults(std::move(previousBlock), items, kept, ranges);
@@ -361,26 +368,34 @@ void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, c
         keys[place] = descending << 32 | kept[index].sortRank;
         varying |= keys[place] ^ keys[0];
     }
-    // Places into `keys`, sorted a byte at a time.
+    // Keys and places into `order` move together, a byte at a time: each pass
+    // reads both in order and writes them to one of 256 runs, instead of reading
+    // a sorted place's key wherever it lies, which misses the cache once the
+    // results outgrow it.
     std::vector<std::uint32_t> places(count);
-    std::vector<std::uint32_t> sorted(count);
+    std::vector<std::uint64_t> sortedKeys(count);
+    std::vector<std::uint32_t> sortedPlaces(count);
     for (std::uint32_t place = 0; place < count; ++place)
         places[place] = place;
     for (int shift = 0; shift < 64; shift += 8) {
         if (((varying >> shift) & 0xFF) == 0)
             continue;
         std::array<std::uint32_t, 257> starts{};
-        for (std::uint32_t place : places)
-            ++starts[((keys[place] >> shift) & 0xFF) + 1];
+        for (std::uint64_t key : keys)
+            ++starts[((key >> shift) & 0xFF) + 1];
         for (std::size_t digit = 1; digit < starts.size(); ++digit)
             starts[digit] += starts[digit - 1];
-        for (std::uint32_t place : places)
-            sorted[starts[(keys[place] >> shift) & 0xFF]++] = place;
-        places.swap(sorted);
+        for (std::size_t at = 0; at < count; ++at) {
+            const std::uint32_t to = starts[(keys[at] >> shift) & 0xFF]++;
+            sortedKeys[to] = keys[at];
+            sortedPlaces[to] = places[at];
+        }
+        keys.swap(sortedKeys);
+        places.swap(sortedPlaces);
     }
     for (std::size_t place = 0; place < count; ++place)
-        sorted[place] = order[places[place]];
-    order.swap(sorted);
+        sortedPlaces[place] = order[places[place]];
+    order.swap(sortedPlaces);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
@@ -417,7 +432,12 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<Result
 WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
                               const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const
 {
-    Kept kept{&folded, itemIndex, static_cast<std::uint32_t>(ranges.size()), outcome.score, folded.sortRank,
+    Kept kept{&folded,
+              itemIndex,
+              static_cast<std::uint32_t>(ranges.size()),
+              static_cast<std::int32_t>(std::clamp<std::int64_t>(outcome.score, INT32_MIN, INT32_MAX)),
+              folded.sortRank,
+              -1,
               static_cast<std::uint8_t>(outcome.nameMatches.size()),
               static_cast<std::uint8_t>(outcome.titleMatches.size())};
     if (kept.nameRanges + kept.titleRanges == 0)

@@ -72,16 +72,18 @@ private:
     // An item that stays in the results: where it is in the list, how it fared,
     // its rank by name and title, and where its ranges start in the keystroke's
     // list of ranges.
+    // Thirty-two bytes: a keystroke over many items writes and reads one each.
+    // Scores stay far inside 32 bits (see WFSearchMatcher).
     struct Kept {
         const WFSearchFolding::FoldedItem* folded;
         std::uint32_t itemIndex = 0;
         std::uint32_t rangesAt = 0;
-        std::int64_t score = 0;
+        std::int32_t score = 0;
         std::uint32_t sortRank = 0;
+        std::int32_t claim = -1; // index of the prefix query that claims it, or -1
         std::uint8_t nameRanges = 0;
         std::uint8_t titleRanges = 0;
         bool isRecommended = false;
-        int claim = -1; // index of the prefix query that claims it, or -1
     };
     // The block of the last keystroke, its results left in place, when nothing
     // else holds them; else a new one. Room for `results` results and `ranges`

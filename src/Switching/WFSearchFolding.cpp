@@ -3,51 +3,35 @@
 #include "Workspace/Items/WFSPlaceholderItem.h"
 
 #include <algorithm>
-#include <bit>
+#include <atomic>
 #include <cstring>
 #include <tuple>
 
 namespace {
 
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
-// A slot no list has held for this many searches may be dropped.
-constexpr std::uint32_t kUnlistedSearches = 4;
+// Once slots pile up, those the last list did not hold are dropped: a list
+// made of new items leaves one list's worth behind instead of several.
+constexpr std::uint32_t kUnlistedSearches = 2;
 constexpr std::uint8_t kLongLength = 255;
 constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
-// A multiplicative hash of an address: its top bits depend on every bit of the
-// address, so objects laid out at even strides still spread evenly.
-std::uint64_t hashOf(const WFSItem* address)
-{
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
-}
-
-// The first place to look for an address in an index of `size` entries (a
-// power of two): the top bits of its hash.
-std::size_t placeOf(std::uint64_t hash, std::size_t size)
-{
-    return static_cast<std::size_t>(hash >> (64 - std::countr_zero(size)));
-}
-
-// An index entry: the low bits of the address's hash, which tell most other
-// addresses apart without reading their slots, and the slot number plus one.
-std::uint64_t entryOf(std::uint64_t hash, std::uint32_t slot)
-{
-    return (hash << 32) | (std::uint64_t(slot) + 1);
-}
+// Tells the engines apart in the slot hints they leave on items.
+std::atomic<std::uint32_t> lastFoldingIdentifier{0};
 
 } // namespace
+
+WFSearchFolding::WFSearchFolding() : identifier_(++lastFoldingIdentifier) {}
 
 void WFSearchFolding::clear()
 {
     slots_.clear();
     titleKeys_.clear();
     freeSlots_.clear();
-    index_.clear();
-    indexed_ = 0;
     elements_ = {};
     lengths_ = {};
     slotAtIndex_.clear();
+    listedSlots_.clear();
     nameIndexes_.clear();
     names_.clear();
     ranksStale_ = true;
@@ -67,6 +51,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
         clear();
     }
     ++search_;
+    listedSlots_.clear();
     const std::uint64_t stamp = WFSItem::lastTextStamp();
     nothingChanged_ = stamp == checkedStamp_;
     checkedStamp_ = stamp;
@@ -88,15 +73,15 @@ void WFSearchFolding::release(FoldedItem& folded)
     if (!folded.isFolded())
         return;
     elements_.giveBack(folded.elementCount);
-    if (folded.lengthsAt != kUnitLong) {
-        // The lengths' own size: one byte each, five for a long one.
-        const std::uint8_t* lengths = lengths_.at(folded.lengthsAt);
-        std::uint32_t bytes = 0;
-        for (std::uint32_t element = 0; element < folded.elementCount; ++element)
-            bytes += lengths[bytes] == kLongLength ? 5 : 1;
-        lengths_.giveBack(bytes);
-    }
+    if (folded.lengthsAt != kUnitLong)
+        lengths_.giveBack(lengthBytesOf(folded));
     folded.elementCount = 0;
+}
+
+std::uint32_t WFSearchFolding::lengthBytesOf(const FoldedItem& folded)
+{
+    // One byte each, five for a long one.
+    return std::uint32_t(folded.elementCount) + 4 * std::uint32_t(folded.longLengths);
 }
 
 void WFSearchFolding::dropUnlistedItems()
@@ -111,7 +96,6 @@ void WFSearchFolding::dropUnlistedItems()
     }
     // Positions of the last list may name dropped slots.
     std::fill(slotAtIndex_.begin(), slotAtIndex_.end(), kNoSlot);
-    rebuildIndex(index_.size());
     ranksStale_ = true;
 }
 
@@ -123,56 +107,11 @@ void WFSearchFolding::compactPools()
         if (!folded.isFolded())
             continue;
         folded.elementsAt = elements.append(elementsOf(folded));
-        if (folded.lengthsAt != kUnitLong) {
-            const std::uint8_t* run = lengths_.at(folded.lengthsAt);
-            std::uint32_t bytes = 0;
-            for (std::uint32_t element = 0; element < folded.elementCount; ++element)
-                bytes += run[bytes] == kLongLength ? 5 : 1;
-            folded.lengthsAt = lengths.append({run, bytes});
-        }
+        if (folded.lengthsAt != kUnitLong)
+            folded.lengthsAt = lengths.append({lengths_.at(folded.lengthsAt), lengthBytesOf(folded)});
     }
     elements_ = std::move(elements);
     lengths_ = std::move(lengths);
-}
-
-std::uint32_t WFSearchFolding::findSlot(const WFSItem* address) const
-{
-    if (index_.empty())
-        return kNoSlot;
-    const std::size_t mask = index_.size() - 1;
-    const std::uint64_t hash = hashOf(address);
-    const std::uint64_t tag = entryOf(hash, 0) >> 32;
-    for (std::size_t at = placeOf(hash, index_.size());; at = (at + 1) & mask) {
-        const std::uint64_t entry = index_[at];
-        if (entry == 0)
-            return kNoSlot;
-        const auto slot = static_cast<std::uint32_t>(entry) - 1;
-        if (entry >> 32 == tag && slots_[slot].address == address)
-            return slot;
-    }
-}
-
-void WFSearchFolding::insertSlot(std::uint32_t slot)
-{
-    if (2 * (indexed_ + 1) > index_.size())
-        rebuildIndex(std::max<std::size_t>(64, 2 * index_.size()));
-    const std::size_t mask = index_.size() - 1;
-    const std::uint64_t hash = hashOf(slots_[slot].address);
-    std::size_t at = placeOf(hash, index_.size());
-    while (index_[at] != 0)
-        at = (at + 1) & mask;
-    index_[at] = entryOf(hash, slot);
-    ++indexed_;
-}
-
-void WFSearchFolding::rebuildIndex(std::size_t capacity)
-{
-    index_.assign(std::bit_ceil(std::max<std::size_t>(capacity, 64)), 0);
-    indexed_ = 0;
-    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-        if (slots_[slot].address)
-            insertSlot(slot);
-    }
 }
 
 std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
@@ -191,8 +130,11 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
     std::uint32_t& atIndex = slotAtIndex_[index];
     if (atIndex != kNoSlot && slots_[atIndex].address == item.get())
         return slots_[atIndex];
-    std::uint32_t slot = findSlot(item.get());
-    if (slot == kNoSlot) {
+    // The item names its slot in this engine; the slot's address says whether
+    // the hint still holds (a dropped slot may hold another item by now).
+    const std::uint64_t hint = item->searchSlot();
+    auto slot = static_cast<std::uint32_t>(hint);
+    if (hint >> 32 != identifier_ || slot >= slots_.size() || slots_[slot].address != item.get()) {
         if (freeSlots_.empty()) {
             slot = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
@@ -202,7 +144,7 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
             freeSlots_.pop_back();
         }
         slots_[slot].address = item.get();
-        insertSlot(slot);
+        item->setSearchSlot(std::uint64_t(identifier_) << 32 | slot);
     }
     atIndex = slot;
     return slots_[slot];
@@ -212,11 +154,11 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
 {
     const std::uint32_t atIndex = slotAtIndex_[index];
     if (nothingChanged_ && atIndex != kNoSlot && slots_[atIndex].address == item.get()) {
-        list(slots_[atIndex]);
+        list(atIndex);
         return slots_[atIndex];
     }
     FoldedItem& folded = slotFor(item, index);
-    list(folded);
+    list(slotAtIndex_[index]);
     // The stamp is read before the texts: a change while they are read leaves a
     // later stamp behind, and the next search folds again. A different stamp
     // also tells a new item at a gone one's address.
@@ -230,13 +172,17 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
     return folded;
 }
 
-void WFSearchFolding::list(FoldedItem& folded)
+void WFSearchFolding::list(std::uint32_t slot)
 {
+    FoldedItem& folded = slots_[slot];
+    if (folded.listedIn == search_)
+        return;
     // Ranks order the items of one list: an item the last list did not hold
     // needs its place among the others.
     if (folded.listedIn + 1 != search_)
         ranksStale_ = true;
     folded.listedIn = search_;
+    listedSlots_.push_back(slot);
 }
 
 void WFSearchFolding::utf16EndsOf(const FoldedItem& folded, std::size_t count,
@@ -282,14 +228,26 @@ bool WFSearchFolding::rankForSorting()
         nameRanks[byName[place]] = rank;
     }
     std::vector<TitleEntry> entries;
-    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
-        FoldedItem& folded = slots_[slot];
-        if (folded.isFolded() && folded.listedIn == search_)
-            entries.push_back({nameRanks[folded.nameIndex], titleKeys_[slot].sure, titleKeys_[slot].words, &folded});
+    entries.reserve(listedSlots_.size());
+    for (std::uint32_t slot : listedSlots_) {
+        const TitleKey& key = titleKeys_[slot];
+        entries.push_back({nameRanks[key.nameIndex], key.sure, key.words, &slots_[slot]});
     }
-    std::sort(entries.begin(), entries.end(), [](const TitleEntry& a, const TitleEntry& b) {
-        return a.wholeKey() < b.wholeKey();
+    // Sorted as small pairs of the keys' first bytes and a place, the whole
+    // keys read only where those bytes tie; then the entries take their order.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(entries.size());
+    for (std::uint32_t index = 0; index < order.size(); ++index)
+        order[index] = {std::uint64_t(entries[index].nameRank) << 32 | entries[index].words[0] >> 32, index};
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return entries[a.second].wholeKey() < entries[b.second].wholeKey();
     });
+    std::vector<TitleEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [prefix, index] : order)
+        sorted.push_back(entries[index]);
+    entries.swap(sorted);
 
     // The runs whose order their keys leave open, and their titles, read in
     // the items' memory order: items made together lie together, and reading
@@ -366,16 +324,23 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     struct Member {
         const TitleEntry* entry;
         std::string title;
-        bool isCommon;
+        // Whether the table knows the title: -1 until asked.
+        mutable std::int8_t isCommon;
     };
     std::vector<Member> members;
     members.reserve(run.size());
+    // Keys sure of fewer than all their bytes nearly always stop before a
+    // character the table does not know.
     std::size_t uncommon = 0;
     for (std::size_t index = 0; index < run.size(); ++index) {
-        const bool isCommon = order_->isCommon(titles[index]);
-        uncommon += isCommon ? 0 : 1;
-        members.push_back({&run[index], std::move(titles[index]), isCommon});
+        uncommon += order_->isEmpty() || run[index].sureBytes() < TitleKey::kBytes ? 1 : 0;
+        members.push_back({&run[index], std::move(titles[index]), -1});
     }
+    auto isCommon = [&](const Member& member) {
+        if (member.isCommon < 0)
+            member.isCommon = order_->isCommon(member.title) ? 1 : 0;
+        return member.isCommon == 1;
+    };
     // In the collator's order. Many titles the table does not know are ordered
     // on whole sort keys, made once per title. Otherwise the keys decide where
     // the bytes both are sure of differ (a run holds entries whose order some
@@ -397,7 +362,7 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
             return std::weak_ordering(keyA <=> keyB);
         if (a.title == b.title)
             return std::weak_ordering::equivalent;
-        if (a.isCommon && b.isCommon)
+        if (isCommon(a) && isCommon(b))
             return order_->compareCommon(a.title, b.title);
         return plat::text::localizedCaseInsensitiveCompare(a.title, b.title);
     };
@@ -428,6 +393,16 @@ void WFSearchFolding::appendElements(std::span<const plat::text::CharacterKeys::
                                      std::uint64_t& keyMask, bool& isUnitLong)
 {
     using Kind = WFSearchMatcher::Kind;
+    // Room for every element and one length byte each, written in place: a
+    // title has dozens of characters, each appended on its own would check the
+    // room every time.
+    const std::size_t elementsAt = elements.size();
+    std::size_t lengthAt = lengths.size();
+    elements.resize(elementsAt + characters.size());
+    lengths.resize(lengthAt + characters.size());
+    WFSearchMatcher::Element* element = elements.data() + elementsAt;
+    std::uint64_t mask = keyMask;
+    bool unitLong = isUnitLong;
     for (const auto& character : characters) {
         Kind kind = Kind::Other;
         if (character.text.size() == 1) {
@@ -437,19 +412,23 @@ void WFSearchFolding::appendElements(std::span<const plat::text::CharacterKeys::
             else if (byte == '.' || byte == '-' || byte == '_' || byte == '/')
                 kind = Kind::TitleWordBreak;
         }
-        const auto& element = elements.emplace_back(character.key, kind);
-        keyMask |= maskBit(element.key());
+        *element = WFSearchMatcher::Element(character.key, kind);
+        mask |= maskBit(element->key());
+        ++element;
         const std::size_t length = character.range.length;
-        isUnitLong = isUnitLong && length == 1;
+        unitLong = unitLong && length == 1;
         if (length < kLongLength) {
-            lengths.push_back(static_cast<std::uint8_t>(length));
+            lengths[lengthAt++] = static_cast<std::uint8_t>(length);
         } else {
             const auto wide = static_cast<std::uint32_t>(length);
-            lengths.push_back(kLongLength);
             lengths.resize(lengths.size() + sizeof wide);
-            std::memcpy(lengths.data() + lengths.size() - sizeof wide, &wide, sizeof wide);
+            lengths[lengthAt++] = kLongLength;
+            std::memcpy(lengths.data() + lengthAt, &wide, sizeof wide);
+            lengthAt += sizeof wide;
         }
     }
+    keyMask = mask;
+    isUnitLong = unitLong;
 }
 
 void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item)
@@ -460,8 +439,8 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
 
     // The name's elements, folded once per distinct name, then the separator
     // (a space no character of the texts stands for), then the title's.
-    folded.nameIndex = nameIndexOf(name);
-    const FoldedName& foldedName = names_[folded.nameIndex];
+    titleKey.nameIndex = nameIndexOf(name);
+    const FoldedName& foldedName = names_[titleKey.nameIndex];
     foldedElements_.assign(foldedName.elements.begin(), foldedName.elements.end());
     foldedLengths_.assign(foldedName.lengths.begin(), foldedName.lengths.end());
     folded.keyMask = foldedName.keyMask;
@@ -480,6 +459,7 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
     folded.nameCount = static_cast<std::uint8_t>(separator);
     folded.elementsAt = elements_.append(foldedElements_);
     folded.lengthsAt = isUnitLong ? kUnitLong : lengths_.append(foldedLengths_);
+    folded.longLengths = static_cast<std::uint8_t>((foldedLengths_.size() - foldedElements_.size()) / 4);
 
     std::array<std::uint8_t, TitleKey::kBytes> bytes{};
     if (order_->isEmpty()) {

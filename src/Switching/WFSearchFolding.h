@@ -44,8 +44,6 @@ public:
         // is one unit long) start in the pools.
         std::uint32_t elementsAt = 0;
         std::uint32_t lengthsAt = kUnitLong;
-        // The name's entry among the distinct names.
-        std::uint32_t nameIndex = 0;
         // This item's place among the list's items by name, then title; equal
         // pairs share a place. Current after `rankForSorting`.
         std::uint32_t sortRank = 0;
@@ -54,10 +52,15 @@ public:
         // At least the separator once folded.
         std::uint8_t elementCount = 0;
         std::uint8_t nameCount = 0;
+        // How many lengths take five bytes (see lengths_): the lengths' own size
+        // is known without reading them.
+        std::uint8_t longLengths = 0;
         bool isPlaceholder = false;
         bool isFolded() const { return elementCount > 0; }
     };
     static constexpr std::uint32_t kUnitLong = UINT32_MAX;
+
+    WFSearchFolding();
 
     static std::uint64_t maskBit(std::uint32_t key) { return std::uint64_t(1) << (key % 64); }
 
@@ -70,6 +73,16 @@ public:
     // `prepare` (which makes finding it cheap when the list keeps its order).
     // Stays valid until the next `prepare`.
     const FoldedItem& fold(const WFSItemRef& item, std::size_t index);
+    // Starts fetching the memory of an item `fold` will read soon; nothing when
+    // no item has changed since the last list, as fold then reads none.
+    void prefetch(const WFSItemRef& item) const
+    {
+        if (nothingChanged_ || !item)
+            return;
+        const auto* bytes = reinterpret_cast<const char*>(item.get());
+        for (std::size_t offset = 0; offset < sizeof(WFSItem); offset += 64)
+            __builtin_prefetch(bytes + offset);
+    }
     // The application name's characters, the separator, then the title's.
     std::span<const WFSearchMatcher::Element> elementsOf(const FoldedItem& folded) const
     {
@@ -99,6 +112,9 @@ private:
         static constexpr std::uint8_t kExact = kBytes + 1;
         std::array<std::uint64_t, 4> words{};
         std::uint8_t sure = 0;
+        // The item's name among the distinct names, beside the key so ranking
+        // reads only the keys.
+        std::uint32_t nameIndex = 0;
         std::size_t sureBytes() const { return std::min<std::size_t>(sure, kBytes); }
     };
     // A listed item for ranking: its name's rank and its title key.
@@ -138,11 +154,10 @@ private:
                                std::vector<WFSearchMatcher::Element>& elements, std::vector<std::uint8_t>& lengths,
                                std::uint64_t& keyMask, bool& isUnitLong);
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
-    void list(FoldedItem& folded);
-    std::uint32_t findSlot(const WFSItem* address) const;
-    void insertSlot(std::uint32_t slot);
-    void rebuildIndex(std::size_t capacity);
+    // Notes that the search's list holds the item of `slot`.
+    void list(std::uint32_t slot);
     void release(FoldedItem& folded);
+    static std::uint32_t lengthBytesOf(const FoldedItem& folded);
     void dropUnlistedItems();
     void compactPools();
 
@@ -152,15 +167,17 @@ private:
     std::deque<FoldedItem> slots_;
     std::vector<TitleKey> titleKeys_; // by slot
     std::vector<std::uint32_t> freeSlots_;
-    // Open addressing by item address: each entry part of the address's hash
-    // and a slot number plus one, 0 when empty. Kept at most half full.
-    std::vector<std::uint64_t> index_;
-    std::size_t indexed_ = 0;
+    // Each item notes its slot on itself (WFSItem::searchSlot), tagged with
+    // this identifier: finding a new item's slot reads only the item.
+    std::uint32_t identifier_;
     WFSearchPool<WFSearchMatcher::Element> elements_;
     // One byte per element; 255 is followed by the length in four bytes.
     WFSearchPool<std::uint8_t> lengths_;
     // The slot of each position of the last list of items.
     std::vector<std::uint32_t> slotAtIndex_;
+    // The slots the search's list holds, each once, in the list's order:
+    // ranking reads them instead of every slot.
+    std::vector<std::uint32_t> listedSlots_;
     std::uint32_t search_ = 0;
     // WFSItem::lastTextStamp when the last list was prepared. Every item of that
     // list was checked then; when no stamp has been handed out since, no item has

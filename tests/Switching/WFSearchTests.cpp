@@ -318,19 +318,33 @@ TEST_F(SearchTest, KeystrokesKeepGroupsHeldElsewhereAndFollowChangedLists)
     EXPECT_EQ(stillHeld, heldViews);
 }
 
-// Match ranges count UTF-16 units, also after a character hundreds of units long.
+// Match ranges count UTF-16 units, also after a character hundreds of units
+// long, and still after the engine has dropped many other items and moved what
+// it keeps of this one.
 TEST_F(SearchTest, RangesFollowCharactersOfManyUnits)
 {
     std::string marks;
     for (int mark = 0; mark < 300; ++mark)
         marks += "\u0301";
-    auto item = window(launch("Editor"), "a" + marks + "b");
+    auto editor = launch("Editor");
+    auto item = window(editor, "a" + marks + "b");
     WFSearch search;
     search.setMismatchesAllowed(false);
+    const std::vector<Utf16Range> expected{{301, 1}, {0, 301}};
     search.setQuery("ab", {item});
     auto result = search.resultForItem(item);
     ASSERT_TRUE(result);
-    EXPECT_EQ(listed(result->itemTitleMatchRanges()), (std::vector<Utf16Range>{{301, 1}, {0, 301}}));
+    EXPECT_EQ(listed(result->itemTitleMatchRanges()), expected);
+
+    std::vector<WFSItemRef> others{item};
+    for (int index = 0; index < 200; ++index)
+        others.push_back(window(editor, "Quarterly report of the northern region, part " + std::to_string(index)));
+    search.setQuery("ab", others);
+    for (int keystroke = 0; keystroke < 3; ++keystroke)
+        search.setQuery("ab", {item});
+    result = search.resultForItem(item);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(listed(result->itemTitleMatchRanges()), expected);
 }
 
 // Keys for characters are handed out as characters are seen: lists with many

@@ -3,6 +3,9 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <array>
+#include <bit>
+
 namespace plat::text {
 
 namespace {
@@ -10,7 +13,7 @@ namespace {
 // The grapheme break class of a code point, or -1 when its cluster rules are
 // left to ICU's break iterator (prepended marks, regional-indicator flags, emoji
 // sequences joined with ZWJ, Indic conjuncts).
-int breakClass(UChar32 c)
+int lookedUpBreakClass(UChar32 c)
 {
     if (c < 0x80) {
         if (c == '\r')
@@ -38,6 +41,30 @@ int breakClass(UChar32 c)
     return gcb;
 }
 
+// Latin, Greek, Cyrillic and the punctuation of common text: their classes
+// looked up once, instead of through ICU for every character of every text.
+constexpr UChar32 kTabledBreakClasses = 0x2070;
+
+int breakClass(UChar32 c)
+{
+    static const auto table = [] {
+        std::array<std::int8_t, kTabledBreakClasses> classes{};
+        for (UChar32 character = 0; character < kTabledBreakClasses; ++character)
+            classes[std::size_t(character)] = static_cast<std::int8_t>(lookedUpBreakClass(character));
+        return classes;
+    }();
+    return c < kTabledBreakClasses ? table[std::size_t(c)] : lookedUpBreakClass(c);
+}
+
+// A cluster of up to seven bytes as one number: its bytes and its length.
+std::uint64_t packed(std::string_view cluster)
+{
+    std::uint64_t bits = std::uint64_t(cluster.size()) << 56;
+    for (std::size_t index = 0; index < cluster.size(); ++index)
+        bits |= std::uint64_t(static_cast<std::uint8_t>(cluster[index])) << (8 * index);
+    return bits;
+}
+
 bool isControl(int gcb)
 {
     return gcb == U_GCB_CONTROL || gcb == U_GCB_CR || gcb == U_GCB_LF;
@@ -62,7 +89,7 @@ bool continuesCluster(int before, int after)
 
 } // namespace
 
-CharacterKeys::CharacterKeys(std::string locale) : locale_(std::move(locale))
+CharacterKeys::CharacterKeys(std::string locale) : locale_(std::move(locale)), shortClusterKeys_(64, {0, 0})
 {
     asciiKeys_.fill(kUnknown);
 }
@@ -149,12 +176,48 @@ std::uint32_t CharacterKeys::keyOf(std::string_view composedCharacter)
             key = keyOfFolded(foldedIgnoringCaseAndDiacritics(composedCharacter, locale_));
         return key;
     }
+    if (!composedCharacter.empty() && composedCharacter.size() < sizeof(std::uint64_t)) {
+        // Most clusters are a letter and a mark or two, or one character of a
+        // few bytes: found by their bytes as one number.
+        const std::uint64_t bits = packed(composedCharacter);
+        std::size_t at = shortClusterPlace(bits);
+        for (; shortClusterKeys_[at].first != 0; at = (at + 1) & (shortClusterKeys_.size() - 1)) {
+            if (shortClusterKeys_[at].first == bits)
+                return shortClusterKeys_[at].second;
+        }
+        const std::uint32_t key = keyOfFolded(foldedIgnoringCaseAndDiacritics(composedCharacter, locale_));
+        shortClusterKeys_[at] = {bits, key};
+        if (2 * ++shortClusterCount_ > shortClusterKeys_.size())
+            growShortClusters();
+        return key;
+    }
     auto found = clusterKeys_.find(composedCharacter);
     if (found != clusterKeys_.end())
         return found->second;
     const std::uint32_t key = keyOfFolded(foldedIgnoringCaseAndDiacritics(composedCharacter, locale_));
     clusterKeys_.emplace(std::string(composedCharacter), key);
     return key;
+}
+
+std::size_t CharacterKeys::shortClusterPlace(std::uint64_t bits) const
+{
+    // The top bits of a multiplicative hash, for a table of a power of two.
+    const int shift = 64 - std::countr_zero(shortClusterKeys_.size());
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+void CharacterKeys::growShortClusters()
+{
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries = std::move(shortClusterKeys_);
+    shortClusterKeys_.assign(2 * entries.size(), {0, 0});
+    for (const auto& entry : entries) {
+        if (entry.first == 0)
+            continue;
+        std::size_t at = shortClusterPlace(entry.first);
+        while (shortClusterKeys_[at].first != 0)
+            at = (at + 1) & (shortClusterKeys_.size() - 1);
+        shortClusterKeys_[at] = entry;
+    }
 }
 
 std::uint32_t CharacterKeys::keyOfFolded(std::string folded)

@@ -176,6 +176,11 @@ QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(
         weights.trailClass =
             std::uint8_t(u_getIntPropertyValue(UChar32(character), UCHAR_TRAIL_CANONICAL_COMBINING_CLASS));
     }
+    // The secondary weight of a letter without accents, when no weight of the
+    // table is lower (ranks count from 1).
+    const Weights& plain = table_['a'];
+    if (plain.isCommon && plain.count == 1 && plain.secondaries[0] == 1)
+        plainSecondary_ = plain.secondaries[0];
 }
 
 const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
@@ -199,6 +204,11 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // The secondary weights, for a text whose primary ones leave room for them.
     std::array<std::uint8_t, 64> secondaries;
     std::size_t secondaryCount = 0;
+    // With a plain secondary weight: the first accents (elements of another
+    // one) as their places among the elements and their weights, and how many.
+    std::array<std::pair<std::size_t, std::uint8_t>, 16> accents;
+    std::size_t accentCount = 0;
+    std::size_t elementCount = 0;
     for (std::int32_t offset = 0; offset < length;) {
         UChar32 character;
         U8_NEXT(bytes, offset, length, character);
@@ -219,6 +229,12 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
         for (std::uint8_t element = 0; element < weights->count; ++element) {
             if (secondaryCount < secondaries.size())
                 secondaries[secondaryCount++] = weights->secondaries[element];
+            if (plainSecondary_ != 0 && weights->secondaries[element] != plainSecondary_) {
+                if (accentCount < accents.size())
+                    accents[accentCount] = {elementCount, weights->secondaries[element]};
+                ++accentCount;
+            }
+            ++elementCount;
             if (weights->primaries[element] == 0)
                 continue;
             if (written < prefix.size())
@@ -233,6 +249,40 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // As in the collator's own sort keys: after the primary weights, a zero (no
     // weight is lower) and the secondary ones, as many as fit.
     const std::size_t known = written;
+    if (written < prefix.size() && plainSecondary_ != 0) {
+        // The secondary weights are the plain one but at a few places: each
+        // such place counted down from 255 and its weight, a zero, then how
+        // many there are in all. Between texts with the same primary weights,
+        // the first place where the secondary ones differ holds the plain
+        // weight, the lowest, in one of them, or is past its end: the other,
+        // whose byte for that place is higher (or, past both lists, whose count
+        // is higher), comes after it.
+        std::size_t at = written + 1;
+        bool isExact = accentCount <= accents.size();
+        auto sureOfPrimariesOnly = [&]() -> Prefix {
+            std::fill(prefix.begin() + std::ptrdiff_t(written), prefix.end(), 0);
+            return {known, false, false};
+        };
+        for (std::size_t accent = 0; accent < std::min(accentCount, accents.size()); ++accent) {
+            const auto [place, weight] = accents[accent];
+            if (place >= 255)
+                return sureOfPrimariesOnly();
+            for (const std::uint8_t byte : {static_cast<std::uint8_t>(255 - place), weight}) {
+                if (at < prefix.size())
+                    prefix[at++] = byte;
+                else
+                    isExact = false;
+            }
+        }
+        if (at + 1 < prefix.size()) {
+            if (elementCount >= 255)
+                return sureOfPrimariesOnly();
+            prefix[at + 1] = static_cast<std::uint8_t>(elementCount);
+        } else {
+            isExact = false;
+        }
+        return {known, true, isExact};
+    }
     if (written < prefix.size()) {
         const std::size_t room = prefix.size() - written - 1;
         std::copy_n(secondaries.begin(), std::min(room, secondaryCount), prefix.begin() + std::ptrdiff_t(written + 1));

@@ -46,7 +46,9 @@ public:
     };
     // Writes the primary weights of `text`'s first characters into `prefix`, one
     // byte each from 1; zeros after them, except that a whole text's secondary
-    // weights follow after one zero, as far as they fit. The primary weights
+    // weights follow after one zero, as far as they fit (where the weight of
+    // plain letters is the lowest, only the others, with their places, and
+    // how many there are). The primary weights
     // are sure up to the end of the prefix, the end of the text, or the
     // character before an uncommon one.
     Prefix prefix(std::string_view text, std::span<std::uint8_t> prefix) const;
@@ -82,6 +84,9 @@ private:
 
     std::string locale_;
     std::vector<Weights> table_; // by code point
+    // The rank of the secondary weight of letters without accents, when it is
+    // the lowest; 0 otherwise.
+    std::uint8_t plainSecondary_ = 0;
 };
 
 } // namespace plat::text

@@ -52,6 +52,10 @@ public:
     // The search choices made for this item since launch, most recent first, each
     // once. Kept by the search engine, on the main thread only.
     std::vector<std::shared_ptr<WFQShortcut>>& shortcuts() { return shortcuts_; }
+    // Where the search engine keeps what it derived from this item's texts, as
+    // the engine wrote it: a hint it checks before use. Main thread only.
+    std::uint64_t searchSlot() const { return searchSlot_; }
+    void setSearchSlot(std::uint64_t slot) { searchSlot_ = slot; }
 
 protected:
     WFSItem() = default;
@@ -74,6 +78,7 @@ private:
     std::atomic<bool> tracked_{false};
     std::atomic<std::uint64_t> textStamp_{nextTextStamp()};
     std::vector<std::shared_ptr<WFQShortcut>> shortcuts_;
+    std::uint64_t searchSlot_ = UINT64_MAX;
 };
 
 using WFSItemRef = std::shared_ptr<WFSItem>;

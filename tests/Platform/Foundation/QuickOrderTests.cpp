@@ -150,9 +150,14 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
         {"abc", 3, true, true},
         {"Abc", 3, true, true},
         {"a\u0301bc", 3, true, true},
+        {"a\u0301b\u0301c\u0323\u0301", 3, true, true}, // accents in two bytes each
         {"Stra\u00dfe", 7, true, true}, // ß weighs as "ss"
         {"abcdefg", 7, true, true},
-        {"abcdefgh", 8, true, false}, // no zero left after the secondary weights
+        {"abcdefgh", 8, true, true},      // no accents: the primary weights hold all
+        {"abcdefgh\u0301", 8, true, true},
+        {"a\u0301b\u0301c\u0301d\u0301efgh", 8, true, false}, // no zero left after the accents
+        {"abcdefghijklm", 13, true, true},
+        {"abcdefghijklmn", 14, true, false}, // no room for the count
         {"abcdefghijklmnopqrstuvwxyz", 16, false, false},
         {"abcdefghijklmnop", 16, true, false},
         // Not sure of the character before an uncommon one: the two may form one.
