@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchHome.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
 #include "Platform/Foundation/Text.h"
@@ -8,8 +9,6 @@
 #include "Workspace/Items/WFSItemDisplay.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,11 +18,8 @@
 class DocumentDesktopWorld {
 public:
     DocumentDesktopWorld(const std::string& name, int applications, int windowsPerApplication)
-        : home_(std::filesystem::temp_directory_path() / name)
+        : home_(name)
     {
-        std::filesystem::create_directories(home_);
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-            setenv(variable, home_.c_str(), 1);
         plat::text::setCurrentLocale("en_US");
         auto executor = std::make_unique<plat::SimulatedExecutor>();
         executor_ = executor.get();
@@ -48,7 +44,6 @@ public:
     {
         workspace_.reset();
         context_.reset();
-        std::filesystem::remove_all(home_);
     }
 
     DocumentDesktopWorld(const DocumentDesktopWorld&) = delete;
@@ -57,7 +52,7 @@ public:
     plat::SimulatedExecutor& executor() { return *executor_; }
 
 private:
-    std::filesystem::path home_;
+    BenchHome home_;
     plat::SimulatedExecutor* executor_ = nullptr;
     std::unique_ptr<plat::Context> context_;
     std::shared_ptr<WFSWorkspace> workspace_;

@@ -3,6 +3,7 @@
 // source file), windows as the search sees them, and realistic candidates.
 #pragma once
 
+#include "BenchHome.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
 #include "Platform/Foundation/Text.h"
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -61,19 +61,12 @@ namespace searchbench {
 // locale pinned, and a temporary home for its settings and store.
 class World {
 public:
-    World()
-    {
-        std::filesystem::create_directories(home_);
-        setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        plat::text::setCurrentLocale("en_US");
-    }
-    ~World() { std::filesystem::remove_all(home_); }
+    World() { plat::text::setCurrentLocale("en_US"); }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
 private:
-    std::filesystem::path home_ = std::filesystem::temp_directory_path() / "wayfold-search-bench";
+    BenchHome home_{"wayfold-search-bench"};
     plat::Context context_{std::make_unique<plat::SimulatedExecutor>()};
 };
 

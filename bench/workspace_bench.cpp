@@ -1,3 +1,4 @@
+#include "BenchHome.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
 #include "Platform/Sim/Desktop.h"
@@ -12,8 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,19 +26,6 @@ namespace sim = plat::sim;
 
 constexpr int kWindowsPerApplication = 10;
 constexpr int kOperationsApplications = 200;
-
-// Points the user's folders at a temporary folder for the whole run.
-struct BenchHome {
-    BenchHome()
-    {
-        char pattern[] = "/tmp/wayfold-bench-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-            ::setenv(name, (folder / name).c_str(), 1);
-    }
-    ~BenchHome() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
-};
 
 sim::ScenarioLoad largeScenario(int applications)
 {
@@ -107,7 +93,7 @@ private:
     std::unique_ptr<plat::Context> context_;
 };
 
-BenchHome home;
+BenchHome home{"wayfold-bench"};
 
 void BM_ModelStart(benchmark::State& state)
 {
