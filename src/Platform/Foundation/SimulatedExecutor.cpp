@@ -73,6 +73,11 @@ void SimulatedExecutor::addLane(const LaneRef& lane)
 void SimulatedExecutor::rekey(const LaneRef& lane)
 {
     std::lock_guard lock(lane->mutex_);
+    // A task scheduled behind others leaves the lane's first task, and so its
+    // entry, as it was: the usual case, which then costs no search of the entries.
+    if (lane->filed_ && !lane->tasks_.empty() && lane->tasks_.front().due == lane->filedDue_ &&
+        lane->tasks_.front().sequence == lane->filedSequence_)
+        return;
     // The lane's entry is taken out and filed again under the new key, so filing
     // a lane again makes no allocation; an entry no lane needs waits as the spare.
     if (lane->filed_)

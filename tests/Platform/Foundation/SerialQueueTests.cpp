@@ -67,3 +67,31 @@ TEST_F(SerialQueueTest, MainQueueWorkHopsBackFromAQueue)
     world.advance(1);
     EXPECT_EQ(log, (std::vector<std::string>{"read", "apply on main", "poll"}));
 }
+
+// Across queues, work starts by due time, then in the order it was scheduled: work
+// added behind a queue's first operation, work due before it, and the cancellation
+// of it each keep that order.
+TEST_F(SerialQueueTest, QueuesStartTheirWorkByDueTimeThenInTheOrderItCame)
+{
+    auto a = plat::SerialQueue::create("a");
+    auto b = plat::SerialQueue::create("b");
+    std::vector<std::string> log;
+    auto note = [&](std::string name) { return [&log, name] { log.push_back(name); }; };
+
+    a->add(note("a1"));
+    b->add(note("b1"));
+    a->add(note("a2")); // behind a1
+    b->add(note("b2"));
+    world.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
+
+    log.clear();
+    a->after(2, note("a at 2"));
+    auto first = b->after(3, note("b at 3"));
+    b->after(4, note("b at 4"));
+    a->after(1, note("a at 1")); // before a's first
+    EXPECT_TRUE(first.cancel()); // b's first
+    b->after(1.5, note("b at 1.5"));
+    world.advance(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"a at 1", "b at 1.5", "a at 2", "b at 4"}));
+}
