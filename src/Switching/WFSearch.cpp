@@ -301,52 +301,49 @@ std::array<std::vector<WFSItemRef>, 3>
 WFSearch::itemsOfLists(std::array<const std::vector<std::uint32_t>*, 3> orders, const std::vector<Kept>& kept,
                        const std::vector<WFSItemRef>& items, std::array<std::vector<WFSItemRef>, 3>& previousLists)
 {
-    // Each kept entry's list and place in it.
-    constexpr std::uint32_t kUnlisted = UINT32_MAX;
-    std::vector<std::uint32_t> places(kept.size(), kUnlisted);
-    std::vector<std::uint8_t> listOf(kept.size(), 0);
+    // Each list is built in its own order, so its references are written one
+    // after another; a reference is moved from the last keystroke's list that
+    // held the same item at the same place, and only copied for an item that
+    // list did not hold: a copy or a release reaches into the item's own
+    // memory. When the order has not changed, the last list is read in order
+    // too, and only the small per-item places are read at random, which keeps
+    // the time per item flat as the items outgrow the cache. The new places are
+    // noted for the next keystroke; the recommended list is reordered
+    // afterwards, so its items are not.
+    listedAt_.resize(items.size(), kNotListed);
+    nextListedAt_.assign(items.size(), kNotListed);
+    // Each kept entry's item and last place, read in the items' order: the
+    // lists below reach for one small record per item instead of a chain of
+    // three at random.
+    struct Place {
+        std::uint32_t itemIndex;
+        std::uint32_t before;
+    };
+    std::vector<Place> placeOf(kept.size());
+    for (std::size_t index = 0; index < kept.size(); ++index)
+        placeOf[index] = {kept[index].itemIndex, listedAt_[kept[index].itemIndex]};
     std::array<std::vector<WFSItemRef>, 3> lists;
-    for (std::uint8_t list = 0; list < orders.size(); ++list) {
+    for (std::uint32_t list = 0; list < orders.size(); ++list) {
         if (!orders[list])
             continue;
         const std::vector<std::uint32_t>& order = *orders[list];
-        lists[list].resize(order.size());
+        std::vector<WFSItemRef>& listed = lists[list];
+        listed.resize(order.size());
         for (std::uint32_t place = 0; place < order.size(); ++place) {
-            places[order[place]] = place;
-            listOf[order[place]] = list;
+            const auto [itemIndex, before] = placeOf[order[place]];
+            if (before != kNotListed) {
+                std::vector<WFSItemRef>& previous = previousLists[before >> kListShift];
+                const std::uint32_t previousPlace = before & kPlaceMask;
+                if (previousPlace < previous.size() && previous[previousPlace] == items[itemIndex])
+                    listed[place] = std::move(previous[previousPlace]);
+            }
+            if (!listed[place])
+                listed[place] = items[itemIndex];
+            if (list != 0)
+                nextListedAt_[itemIndex] = list << kListShift | place;
         }
     }
-    // A reference is moved from the last keystroke's list that held the same
-    // item at the same position, and only copied for an item that list did not
-    // hold: a copy or a release reaches into the item's own memory, at random
-    // places in result order, which costs more per item the more items there
-    // are. The new places are noted for the next keystroke; the recommended
-    // list is reordered afterwards, so its items are not.
-    listedAt_.resize(items.size(), kNotListed);
-    std::size_t next = 0;
-    for (std::size_t index = 0; index < kept.size(); ++index) {
-        const std::uint32_t itemIndex = kept[index].itemIndex;
-        for (; next < itemIndex; ++next)
-            listedAt_[next] = kNotListed;
-        next = itemIndex + 1;
-        const std::uint32_t before = listedAt_[itemIndex];
-        listedAt_[itemIndex] = kNotListed;
-        if (places[index] == kUnlisted)
-            continue;
-        WFSItemRef& listed = lists[listOf[index]][places[index]];
-        if (before != kNotListed) {
-            std::vector<WFSItemRef>& previous = previousLists[before >> kListShift];
-            const std::uint32_t place = before & kPlaceMask;
-            if (place < previous.size() && previous[place] == items[itemIndex])
-                listed = std::move(previous[place]);
-        }
-        if (!listed)
-            listed = items[itemIndex];
-        if (listOf[index] != 0)
-            listedAt_[itemIndex] = std::uint32_t(listOf[index]) << kListShift | places[index];
-    }
-    for (; next < items.size(); ++next)
-        listedAt_[next] = kNotListed;
+    listedAt_.swap(nextListedAt_);
     return lists;
 }
 
@@ -480,15 +477,19 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<Res
     // holds its list's item, so no result keeps a gone item alive.
     auto& results = block->results;
     results.resize(items.size(), WFSearchResult(nullptr));
+    // One pass over the results: the kept entries come in the items' order.
+    auto entry = kept.begin();
     for (std::size_t index = 0; index < items.size(); ++index) {
-        results[index].setItem(items[index]);
-        results[index].setScore(0);
-        results[index].setMatchRanges(nullptr, 0, 0);
-    }
-    for (const Kept& entry : kept) {
-        WFSearchResult& result = results[entry.itemIndex];
-        result.setScore(entry.score);
-        result.setMatchRanges(block->ranges.data() + entry.rangesAt, entry.nameRanges, entry.titleRanges);
+        WFSearchResult& result = results[index];
+        result.setItem(items[index]);
+        if (entry != kept.end() && entry->itemIndex == index) {
+            result.setScore(entry->score);
+            result.setMatchRanges(block->ranges.data() + entry->rangesAt, entry->nameRanges, entry->titleRanges);
+            ++entry;
+        } else {
+            result.setScore(0);
+            result.setMatchRanges(nullptr, 0, 0);
+        }
     }
     return block;
 }

@@ -137,6 +137,8 @@ private:
     static constexpr int kListShift = 30;
     static constexpr std::uint32_t kPlaceMask = (1u << kListShift) - 1;
     std::vector<std::uint32_t> listedAt_;
+    // The places being noted at a keystroke, swapped with listedAt_ after it.
+    std::vector<std::uint32_t> nextListedAt_;
     std::array<int, 3> groupOfList_{-1, -1, -1};
     plat::ObserverToken titleObservation_;
 };
