@@ -223,7 +223,9 @@ int runSimulatedSession(const ProgramOptions& options)
     std::error_code ignored;
     fs::create_directories(options.outputFolder, ignored);
     const fs::path home = fs::absolute(options.outputFolder) / "home";
-    plat::useFoldersUnder(home);
+    // Each run starts as a new user, so that it plays the same way every time.
+    if (!plat::useFreshFoldersUnder(home))
+        std::printf("%s holds other files too: the run goes on in it as it is\n", home.c_str());
     std::printf("Settings, data and logs of this run: %s (never the user's own)\n", home.c_str());
 
     plat::Context context(makeExecutor(options.realtime));

@@ -181,7 +181,9 @@ void showObserverAndActions(plat::Context& context, plat::sim::Desktop& desktop)
 void keepFilesUnder(const std::filesystem::path& outputFolder)
 {
     const std::filesystem::path home = std::filesystem::absolute(outputFolder) / "home";
-    plat::useFoldersUnder(home);
+    // Each run starts as a new user, so that it plays the same way every time.
+    if (!plat::useFreshFoldersUnder(home))
+        std::printf("%s holds other files too: the run goes on in it as it is\n", home.c_str());
     std::printf("Settings, data and logs of this run: %s (never the user's own)\n", home.c_str());
 }
 

@@ -18,5 +18,9 @@ std::string crashReportDirectory();
 // Points the three XDG variables at "config", "data" and "state" below `home`,
 // so that a run keeps its settings, data and logs there.
 void useFoldersUnder(const std::filesystem::path& home);
+// The same for a run that starts as a new user: the three folders an earlier
+// run left below `home` are removed first. A `home` that holds anything else is
+// left as it is (it is not a run's folder) and the answer is false.
+bool useFreshFoldersUnder(const std::filesystem::path& home);
 
 } // namespace plat
