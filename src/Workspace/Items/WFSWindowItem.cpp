@@ -1,7 +1,6 @@
 #include "Workspace/Items/WFSWindowItem.h"
 
 #include "Platform/Accessibility/Constants.h"
-#include "Platform/Foundation/Text.h"
 #include "Workspace/Items/WFSActivateWindowOperation.h"
 #include "Workspace/Items/WFSFrameConstrainer.h"
 #include "Workspace/Items/WFSProcessItem.h"
@@ -16,11 +15,6 @@ std::string WFSWindowItem::title() const
 {
     std::string stored = storedTitle();
     return stored.empty() ? applicationName() : stored;
-}
-
-bool WFSWindowItem::storedTitleEquals(const std::string& title) const
-{
-    return storedTitle() == plat::text::decomposed(title);
 }
 
 std::optional<std::string> WFSWindowItem::badge() const

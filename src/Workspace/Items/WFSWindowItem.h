@@ -41,8 +41,6 @@ public:
 
     // The stored title has no characters (the application name shows instead).
     bool titleIsEmpty() const { return storedTitle().empty(); }
-    // The stored title equals `title` once that is decomposed as the item stores it.
-    bool storedTitleEquals(const std::string& title) const;
 
     std::uint32_t windowId() const { return windowId_.load(); }
     void setWindowId(std::uint32_t windowId) { windowId_.store(windowId); }

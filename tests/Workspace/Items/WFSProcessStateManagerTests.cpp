@@ -282,8 +282,9 @@ TEST_F(StateManager, TitlesAreComparedWithTheStoredDecomposedTitle)
         NotificationRecorder recorder(NotificationRecorder::Filter::WithoutGroupLists);
         manager->setWindowItemTitle(window, c.reported);
         EXPECT_EQ(recorder.posted.size(), c.changes ? 1u : 0u);
-        EXPECT_TRUE(window->storedTitleEquals(c.changes ? c.reported : c.stored));
         EXPECT_EQ(window->titleIsEmpty(), (c.changes ? c.reported : c.stored).empty());
+        // Storing the expected title again is no change: it is the stored one.
+        EXPECT_FALSE(window->setTitleIfChanged(c.changes ? c.reported : c.stored));
     }
     expectInvariants();
 }
