@@ -4,7 +4,6 @@
 #include <unicode/utf8.h>
 
 #include <array>
-#include <bit>
 
 namespace plat::text {
 
@@ -89,7 +88,7 @@ bool continuesCluster(int before, int after)
 
 } // namespace
 
-CharacterKeys::CharacterKeys(std::string locale) : locale_(std::move(locale)), shortClusterKeys_(64, {0, 0})
+CharacterKeys::CharacterKeys(std::string locale) : locale_(std::move(locale))
 {
     asciiKeys_.fill(kUnknown);
 }
@@ -180,15 +179,10 @@ std::uint32_t CharacterKeys::keyOf(std::string_view composedCharacter)
         // Most clusters are a letter and a mark or two, or one character of a
         // few bytes: found by their bytes as one number.
         const std::uint64_t bits = packed(composedCharacter);
-        std::size_t at = shortClusterPlace(bits);
-        for (; shortClusterKeys_[at].first != 0; at = (at + 1) & (shortClusterKeys_.size() - 1)) {
-            if (shortClusterKeys_[at].first == bits)
-                return shortClusterKeys_[at].second;
-        }
+        if (const std::uint32_t* known = shortClusterKeys_.find(bits))
+            return *known;
         const std::uint32_t key = keyOfFolded(foldedIgnoringCaseAndDiacritics(composedCharacter, locale_));
-        shortClusterKeys_[at] = {bits, key};
-        if (2 * ++shortClusterCount_ > shortClusterKeys_.size())
-            growShortClusters();
+        shortClusterKeys_[bits] = key;
         return key;
     }
     auto found = clusterKeys_.find(composedCharacter);
@@ -197,27 +191,6 @@ std::uint32_t CharacterKeys::keyOf(std::string_view composedCharacter)
     const std::uint32_t key = keyOfFolded(foldedIgnoringCaseAndDiacritics(composedCharacter, locale_));
     clusterKeys_.emplace(std::string(composedCharacter), key);
     return key;
-}
-
-std::size_t CharacterKeys::shortClusterPlace(std::uint64_t bits) const
-{
-    // The top bits of a multiplicative hash, for a table of a power of two.
-    const int shift = 64 - std::countr_zero(shortClusterKeys_.size());
-    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift);
-}
-
-void CharacterKeys::growShortClusters()
-{
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries = std::move(shortClusterKeys_);
-    shortClusterKeys_.assign(2 * entries.size(), {0, 0});
-    for (const auto& entry : entries) {
-        if (entry.first == 0)
-            continue;
-        std::size_t at = shortClusterPlace(entry.first);
-        while (shortClusterKeys_[at].first != 0)
-            at = (at + 1) & (shortClusterKeys_.size() - 1);
-        shortClusterKeys_[at] = entry;
-    }
 }
 
 std::uint32_t CharacterKeys::keyOfFolded(std::string folded)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Foundation/FlatHashMap.h"
 #include "Platform/Foundation/Text.h"
 
 #include <array>
@@ -8,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace plat::text {
@@ -48,17 +48,13 @@ private:
     using KeyMap = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
     bool splitQuickly(std::string_view text, std::size_t limit, std::vector<Character>& characters);
-    std::size_t shortClusterPlace(std::uint64_t bits) const;
-    void growShortClusters();
     std::uint32_t keyOfFolded(std::string folded);
 
     std::string locale_;
     static constexpr std::uint32_t kUnknown = UINT32_MAX;
     std::array<std::uint32_t, 128> asciiKeys_;
-    // Clusters of up to seven bytes by their packed bytes (see keyOf), open
-    // addressing, at most half full; 0 marks an empty place. Longer ones by text.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> shortClusterKeys_;
-    std::size_t shortClusterCount_ = 0;
+    // Clusters of up to seven bytes by their packed bytes (see keyOf); longer ones by text.
+    FlatHashMap<std::uint64_t, std::uint32_t> shortClusterKeys_;
     KeyMap clusterKeys_;
     KeyMap foldedKeys_;
     std::vector<ComposedCharacter> fallback_;
