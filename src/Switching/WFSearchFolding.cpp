@@ -116,12 +116,13 @@ void WFSearchFolding::compactPools()
 
 std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 {
-    characters_.clear();
-    keys_->split(query, WFSearchMatcher::kMaxQueryCharacters, characters_);
     std::vector<std::uint32_t> keys;
-    keys.reserve(characters_.size());
-    for (const auto& character : characters_)
-        keys.push_back(character.key < WFSearchMatcher::Element::kUnkeyed ? character.key : UINT32_MAX);
+    keys_->forEachCharacter(
+        query, WFSearchMatcher::kMaxQueryCharacters,
+        [&](const plat::text::CharacterKeys::Character& character) {
+            keys.push_back(character.key < WFSearchMatcher::Element::kUnkeyed ? character.key : UINT32_MAX);
+        },
+        [&] { keys.clear(); });
     return keys;
 }
 
@@ -374,61 +375,84 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     }
 }
 
-std::uint32_t WFSearchFolding::nameIndexOf(const std::string& name)
+std::uint32_t WFSearchFolding::nameIndexOf(std::string_view name)
 {
-    auto [found, added] = nameIndexes_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
-    if (added) {
-        FoldedName& folded = names_.emplace_back();
-        folded.sortKey = plat::text::localizedCaseInsensitiveSortKey(name);
-        // A name as long as the whole table is cut so the separator still fits.
-        characters_.clear();
-        keys_->split(name, WFSearchMatcher::kMaxElements - 1, characters_);
-        appendElements(characters_, folded.elements, folded.lengths, folded.keyMask, folded.isUnitLong);
-    }
-    return found->second;
+    if (auto found = nameIndexes_.find(name); found != nameIndexes_.end())
+        return found->second;
+    const auto index = static_cast<std::uint32_t>(names_.size());
+    nameIndexes_.emplace(std::string(name), index);
+    FoldedName& folded = names_.emplace_back();
+    folded.sortKey = plat::text::localizedCaseInsensitiveSortKey(name);
+    // A name as long as the whole table is cut so the separator still fits.
+    std::array<WFSearchMatcher::Element, WFSearchMatcher::kMaxElements> elements;
+    const std::size_t count = appendElements(name, WFSearchMatcher::kMaxElements - 1, elements.data(), folded.lengths,
+                                             folded.keyMask, folded.isUnitLong);
+    folded.elements.assign(elements.begin(), elements.begin() + std::ptrdiff_t(count));
+    if (folded.isUnitLong)
+        folded.lengths.assign(count, 1);
+    return index;
 }
 
-void WFSearchFolding::appendElements(std::span<const plat::text::CharacterKeys::Character> characters,
-                                     std::vector<WFSearchMatcher::Element>& elements, std::vector<std::uint8_t>& lengths,
-                                     std::uint64_t& keyMask, bool& isUnitLong)
+namespace {
+
+// How each ASCII character counts for the word-start bonuses.
+constexpr auto kAsciiKinds = [] {
+    std::array<WFSearchMatcher::Kind, 128> kinds{};
+    kinds[' '] = WFSearchMatcher::Kind::Space;
+    for (const char wordBreak : {'.', '-', '_', '/'})
+        kinds[std::size_t(wordBreak)] = WFSearchMatcher::Kind::TitleWordBreak;
+    return kinds;
+}();
+
+void appendLength(std::vector<std::uint8_t>& lengths, std::size_t length)
 {
-    using Kind = WFSearchMatcher::Kind;
-    // Room for every element and one length byte each, written in place: a
-    // title has dozens of characters, each appended on its own would check the
-    // room every time.
-    const std::size_t elementsAt = elements.size();
-    std::size_t lengthAt = lengths.size();
-    elements.resize(elementsAt + characters.size());
-    lengths.resize(lengthAt + characters.size());
-    WFSearchMatcher::Element* element = elements.data() + elementsAt;
-    std::uint64_t mask = keyMask;
-    bool unitLong = isUnitLong;
-    for (const auto& character : characters) {
-        Kind kind = Kind::Other;
-        if (character.text.size() == 1) {
-            const char byte = character.text.front();
-            if (byte == ' ')
-                kind = Kind::Space;
-            else if (byte == '.' || byte == '-' || byte == '_' || byte == '/')
-                kind = Kind::TitleWordBreak;
-        }
-        *element = WFSearchMatcher::Element(character.key, kind);
-        mask |= maskBit(element->key());
-        ++element;
-        const std::size_t length = character.range.length;
-        unitLong = unitLong && length == 1;
-        if (length < kLongLength) {
-            lengths[lengthAt++] = static_cast<std::uint8_t>(length);
-        } else {
-            const auto wide = static_cast<std::uint32_t>(length);
-            lengths.resize(lengths.size() + sizeof wide);
-            lengths[lengthAt++] = kLongLength;
-            std::memcpy(lengths.data() + lengthAt, &wide, sizeof wide);
-            lengthAt += sizeof wide;
-        }
+    if (length < kLongLength) {
+        lengths.push_back(static_cast<std::uint8_t>(length));
+        return;
     }
-    keyMask = mask;
+    const auto wide = static_cast<std::uint32_t>(length);
+    lengths.push_back(kLongLength);
+    lengths.resize(lengths.size() + sizeof wide);
+    std::memcpy(lengths.data() + lengths.size() - sizeof wide, &wide, sizeof wide);
+}
+
+} // namespace
+
+std::size_t WFSearchFolding::appendElements(std::string_view text, std::size_t limit,
+                                            WFSearchMatcher::Element* elements, std::vector<std::uint8_t>& lengths,
+                                            std::uint64_t& keyMask, bool& isUnitLong)
+{
+    std::size_t count = 0;
+    std::uint64_t mask = 0;
+    bool unitLong = true;
+    keys_->forEachCharacter(
+        text, limit,
+        [&](const plat::text::CharacterKeys::Character& character) {
+            const bool isAscii = character.text.size() == 1 && static_cast<unsigned char>(character.text[0]) < 0x80;
+            const auto kind = isAscii ? kAsciiKinds[static_cast<unsigned char>(character.text[0])]
+                                      : WFSearchMatcher::Kind::Other;
+            const WFSearchMatcher::Element element(character.key, kind);
+            elements[count] = element;
+            mask |= maskBit(element.key());
+            const std::size_t length = character.range.length;
+            if (length != 1 && unitLong) {
+                // Lengths are kept from the first character longer than a unit on.
+                unitLong = false;
+                lengths.clear();
+                lengths.resize(count, 1);
+            }
+            if (!unitLong)
+                appendLength(lengths, length);
+            ++count;
+        },
+        [&] {
+            count = 0;
+            mask = 0;
+            unitLong = true;
+        });
+    keyMask |= mask;
     isUnitLong = unitLong;
+    return count;
 }
 
 void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item)
@@ -438,28 +462,37 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
     folded.isPlaceholder = dynamic_cast<const WFSPlaceholderItem*>(item.get()) != nullptr;
 
     // The name's elements, folded once per distinct name, then the separator
-    // (a space no character of the texts stands for), then the title's.
+    // (a space no character of the texts stands for), then the title's, written
+    // where the pool keeps them.
     titleKey.nameIndex = nameIndexOf(name);
     const FoldedName& foldedName = names_[titleKey.nameIndex];
-    foldedElements_.assign(foldedName.elements.begin(), foldedName.elements.end());
-    foldedLengths_.assign(foldedName.lengths.begin(), foldedName.lengths.end());
-    folded.keyMask = foldedName.keyMask;
-    bool isUnitLong = foldedName.isUnitLong;
-    const std::size_t separator = foldedElements_.size();
+    WFSearchMatcher::Element* elements = elements_.room(WFSearchMatcher::kMaxElements);
+    std::copy(foldedName.elements.begin(), foldedName.elements.end(), elements);
+    const std::size_t separator = foldedName.elements.size();
     if (!separatorKey_)
         separatorKey_ = keys_->keyOf(" ");
-    foldedElements_.emplace_back(*separatorKey_, WFSearchMatcher::Kind::Space);
-    folded.keyMask |= maskBit(*separatorKey_);
-    foldedLengths_.push_back(0);
-    characters_.clear();
-    keys_->split(title, WFSearchMatcher::kMaxElements - foldedElements_.size(), characters_);
-    appendElements(characters_, foldedElements_, foldedLengths_, folded.keyMask, isUnitLong);
-
-    folded.elementCount = static_cast<std::uint8_t>(foldedElements_.size());
+    elements[separator] = WFSearchMatcher::Element(*separatorKey_, WFSearchMatcher::Kind::Space);
+    folded.keyMask = foldedName.keyMask | maskBit(*separatorKey_);
+    bool isUnitLong = true;
+    const std::size_t titleCount = appendElements(title, WFSearchMatcher::kMaxElements - separator - 1,
+                                                  elements + separator + 1, titleLengths_, folded.keyMask, isUnitLong);
+    const std::size_t count = separator + 1 + titleCount;
+    folded.elementCount = static_cast<std::uint8_t>(count);
     folded.nameCount = static_cast<std::uint8_t>(separator);
-    folded.elementsAt = elements_.append(foldedElements_);
-    folded.lengthsAt = isUnitLong ? kUnitLong : lengths_.append(foldedLengths_);
-    folded.longLengths = static_cast<std::uint8_t>((foldedLengths_.size() - foldedElements_.size()) / 4);
+    folded.elementsAt = elements_.commit(static_cast<std::uint32_t>(count));
+    folded.lengthsAt = kUnitLong;
+    folded.longLengths = 0;
+    if (!isUnitLong || !foldedName.isUnitLong) {
+        // The separator's length is never read: ends count from each text's start.
+        foldedLengths_.assign(foldedName.lengths.begin(), foldedName.lengths.end());
+        foldedLengths_.push_back(0);
+        if (isUnitLong)
+            foldedLengths_.resize(foldedLengths_.size() + titleCount, 1);
+        else
+            foldedLengths_.insert(foldedLengths_.end(), titleLengths_.begin(), titleLengths_.end());
+        folded.lengthsAt = lengths_.append(foldedLengths_);
+        folded.longLengths = static_cast<std::uint8_t>((foldedLengths_.size() - count) / 4);
+    }
 
     std::array<std::uint8_t, TitleKey::kBytes> bytes{};
     if (order_->isEmpty()) {

@@ -147,12 +147,13 @@ private:
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     // The entry of `name` among the distinct names, folded when it is new.
-    std::uint32_t nameIndexOf(const std::string& name);
-    // Appends the elements of `characters` and their lengths; notes their keys
-    // in `keyMask` and clears `isUnitLong` when one is longer than a unit.
-    static void appendElements(std::span<const plat::text::CharacterKeys::Character> characters,
-                               std::vector<WFSearchMatcher::Element>& elements, std::vector<std::uint8_t>& lengths,
-                               std::uint64_t& keyMask, bool& isUnitLong);
+    std::uint32_t nameIndexOf(std::string_view name);
+    // Writes the elements of the first `limit` characters of `text` to
+    // `elements` (room for `limit`) and answers how many; notes their keys in
+    // `keyMask`. `isUnitLong` tells whether each is one UTF-16 unit long;
+    // otherwise `lengths` holds their lengths.
+    std::size_t appendElements(std::string_view text, std::size_t limit, WFSearchMatcher::Element* elements,
+                               std::vector<std::uint8_t>& lengths, std::uint64_t& keyMask, bool& isUnitLong);
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     // Notes that the search's list holds the item of `slot`.
     void list(std::uint32_t slot);
@@ -185,8 +186,7 @@ private:
     // is known current without reading it.
     std::uint64_t checkedStamp_ = 0;
     bool nothingChanged_ = false;
-    std::vector<plat::text::CharacterKeys::Character> characters_;
-    std::vector<WFSearchMatcher::Element> foldedElements_;
+    std::vector<std::uint8_t> titleLengths_;
     std::vector<std::uint8_t> foldedLengths_;
     // Application names repeat across their windows: each distinct name is
     // folded once and kept with its sort key.
@@ -197,7 +197,11 @@ private:
         bool isUnitLong = true;
         std::string sortKey;
     };
-    std::unordered_map<std::string, std::uint32_t> nameIndexes_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> nameIndexes_;
     std::vector<FoldedName> names_;
     // The key of the separator between name and title.
     std::optional<std::uint32_t> separatorKey_;

@@ -21,18 +21,32 @@ public:
         const auto count = static_cast<std::uint32_t>(run.size());
         if (count == 0)
             return 0;
+        std::copy(run.begin(), run.end(), room(count));
+        return commit(count);
+    }
+
+    // Room for a run of up to `count` values after the last run: write the run
+    // there, then `commit` it. Nothing else may be added in between.
+    T* room(std::uint32_t count)
+    {
         if (count > kChunk - end_ % kChunk || end_ == chunks_.size() * kChunk) {
             // A run never straddles chunks: the rest of this chunk stays unused,
             // and a run longer than a chunk gets consecutive chunks of its own.
-            unused_ += chunks_.size() * kChunk - end_;
+            unused_ += static_cast<std::uint32_t>(chunks_.size() * kChunk - end_);
             end_ = static_cast<std::uint32_t>(chunks_.size() * kChunk);
             const std::uint32_t chunkCount = (count + kChunk - 1) / kChunk;
             auto& buffer = buffers_.emplace_back(std::make_unique_for_overwrite<T[]>(std::size_t(chunkCount) * kChunk));
             for (std::uint32_t chunk = 0; chunk < chunkCount; ++chunk)
                 chunks_.push_back(buffer.get() + std::size_t(chunk) * kChunk);
         }
+        return chunks_[end_ / kChunk] + end_ % kChunk;
+    }
+    // Adds the first `count` values written in the room as a run; where it starts.
+    std::uint32_t commit(std::uint32_t count)
+    {
+        if (count == 0)
+            return 0;
         const std::uint32_t at = end_;
-        std::copy(run.begin(), run.end(), chunks_[at / kChunk] + at % kChunk);
         end_ += count;
         return at;
     }

@@ -151,6 +151,10 @@ TEST_F(SearchTest, MatchesCharactersEqualIgnoringCaseAndDiacriticsOnly)
         {"tr_TR", "\u0130stanbul", "\u0130zmir \u0130", "isizm", true, {{1, 1}, {0, 1}}, {{3, 1}, {2, 1}, {0, 2}}},
         {"tr_TR", "Istanbul", "", "\u0131stanbul", true, {{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}}, {}},
         {"tr_TR", "Istanbul", "", "istanbul", false, {}, {}},
+        // Characters the break iterator cuts (an emoji with a skin tone) after
+        // others: the ranges still count every unit before them.
+        {"en_US", "X", "e\u0301a \U0001F44D\U0001F3FD b", "eab", true, {}, {{9, 1}, {2, 1}, {0, 2}}},
+        {"en_US", "X", "ab \U0001F44D\U0001F3FD c", "abc", true, {}, {{8, 1}, {1, 1}, {0, 1}}},
     };
     for (const auto& c : cases) {
         plat::text::setCurrentLocale(c.locale);

@@ -96,75 +96,46 @@ CharacterKeys::CharacterKeys(std::string locale) : locale_(std::move(locale))
 void CharacterKeys::split(std::string_view text, std::size_t limit, std::vector<Character>& characters)
 {
     const std::size_t start = characters.size();
-    if (limit == 0)
-        return;
-    if (splitQuickly(text, limit, characters))
-        return;
-    characters.resize(start);
-    // ICU's iterator reads invalid UTF-8 as U+FFFD; the characters then name the
-    // replacement text, kept until the next split.
-    fallback_ = composedCharacters(text);
-    for (const auto& character : fallback_) {
-        if (characters.size() - start >= limit)
-            break;
-        characters.push_back({keyOf(character.text), character.range, character.text});
-    }
+    forEachCharacter(
+        text, limit, [&](const Character& character) { characters.push_back(character); },
+        [&] { characters.resize(start); });
 }
 
-bool CharacterKeys::splitQuickly(std::string_view text, std::size_t limit, std::vector<Character>& characters)
+bool CharacterKeys::clusterAt(std::string_view text, std::size_t start, Cluster& cluster)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
-    std::size_t count = 0;
-    std::int32_t clusterStart = 0;
-    std::size_t clusterUtf16 = 0;
+    auto offset = static_cast<std::int32_t>(start);
     std::size_t utf16 = 0;
     int previous = -1;
-    auto finish = [&](std::int32_t end) {
-        std::string_view cluster = text.substr(std::size_t(clusterStart), std::size_t(end - clusterStart));
-        const auto first = static_cast<std::uint8_t>(cluster[0]);
-        const bool knownAscii = cluster.size() == 1 && first < 0x80 && asciiKeys_[first] != kUnknown;
-        characters.push_back({knownAscii ? asciiKeys_[first] : keyOf(cluster), {clusterUtf16, utf16 - clusterUtf16},
-                              cluster});
-        ++count;
-    };
-    for (std::int32_t offset = 0; offset < length;) {
-        const std::int32_t at = offset;
-        // Printable ASCII never continues the cluster before it: no break classes
-        // to look up for the most common text.
-        if (bytes[at] >= 0x20 && bytes[at] < 0x7F) {
-            if (at > 0) {
-                finish(at);
-                if (count == limit)
-                    return true;
-                clusterStart = at;
-                clusterUtf16 = utf16;
-            }
-            ++offset;
-            ++utf16;
-            previous = U_GCB_OTHER;
-            continue;
-        }
+    while (offset < length) {
+        // Printable ASCII never continues the cluster before it.
+        if (offset > std::int32_t(start) && bytes[offset] >= 0x20 && bytes[offset] < 0x7F)
+            break;
+        std::int32_t next = offset;
         UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
+        U8_NEXT(bytes, next, length, c);
         if (c < 0)
             return false;
         const int current = breakClass(c);
         if (current < 0)
             return false;
-        if (at > 0 && !continuesCluster(previous, current)) {
-            finish(at);
-            if (count == limit)
-                return true;
-            clusterStart = at;
-            clusterUtf16 = utf16;
-        }
+        if (previous >= 0 && !continuesCluster(previous, current))
+            break;
         utf16 += U16_LENGTH(c);
         previous = current;
+        offset = next;
     }
-    if (length > 0 && count < limit)
-        finish(length);
+    cluster.end = std::size_t(offset);
+    cluster.utf16Length = utf16;
+    cluster.key = keyOf(text.substr(start, cluster.end - start));
     return true;
+}
+
+const std::vector<ComposedCharacter>& CharacterKeys::splitWithBreakIterator(std::string_view text)
+{
+    fallback_ = composedCharacters(text);
+    return fallback_;
 }
 
 std::uint32_t CharacterKeys::keyOf(std::string_view composedCharacter)

@@ -38,6 +38,13 @@ public:
 
     // Appends the first `limit` composed characters of `text` to `characters`.
     void split(std::string_view text, std::size_t limit, std::vector<Character>& characters);
+    // Hands `visit` the first `limit` composed characters of `text`, in order, as
+    // Characters, without gathering them. Text the quick split cannot cut (emoji
+    // sequences, flags, conjuncts, invalid UTF-8) goes to ICU's break iterator
+    // once the quick split meets it: `restart` is called and the characters are
+    // handed over again from the text's start.
+    template <class Visit, class Restart>
+    void forEachCharacter(std::string_view text, std::size_t limit, Visit&& visit, Restart&& restart);
     std::uint32_t keyOf(std::string_view composedCharacter);
 
 private:
@@ -47,7 +54,16 @@ private:
     };
     using KeyMap = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
-    bool splitQuickly(std::string_view text, std::size_t limit, std::vector<Character>& characters);
+    // Where the composed character starting at byte `start` of `text` ends, and
+    // its key and UTF-16 length; false when the quick split cannot tell.
+    struct Cluster {
+        std::uint32_t key = 0;
+        std::size_t end = 0;
+        std::size_t utf16Length = 0;
+    };
+    bool clusterAt(std::string_view text, std::size_t start, Cluster& cluster);
+    // The text's characters as ICU's break iterator cuts them, kept until the next call.
+    const std::vector<ComposedCharacter>& splitWithBreakIterator(std::string_view text);
     std::uint32_t keyOfFolded(std::string folded);
 
     std::string locale_;
@@ -59,5 +75,40 @@ private:
     KeyMap foldedKeys_;
     std::vector<ComposedCharacter> fallback_;
 };
+
+template <class Visit, class Restart>
+void CharacterKeys::forEachCharacter(std::string_view text, std::size_t limit, Visit&& visit, Restart&& restart)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t offset = 0;
+    std::size_t utf16 = 0;
+    for (std::size_t count = 0; count < limit && offset < text.size(); ++count) {
+        // Printable ASCII before ASCII or the end stands alone: the most common
+        // text needs one table read per character.
+        const unsigned char byte = bytes[offset];
+        if (byte >= 0x20 && byte < 0x7F && (offset + 1 == text.size() || bytes[offset + 1] < 0x80)) {
+            std::uint32_t key = asciiKeys_[byte];
+            if (key == kUnknown)
+                key = keyOf(text.substr(offset, 1));
+            visit(Character{key, {utf16, 1}, text.substr(offset, 1)});
+            ++offset;
+            ++utf16;
+            continue;
+        }
+        Cluster cluster;
+        if (!clusterAt(text, offset, cluster)) {
+            restart();
+            // Invalid UTF-8 reads as U+FFFD; the characters then name the
+            // replacement text, kept until the next split.
+            const auto& characters = splitWithBreakIterator(text);
+            for (std::size_t index = 0; index < characters.size() && index < limit; ++index)
+                visit(Character{keyOf(characters[index].text), characters[index].range, characters[index].text});
+            return;
+        }
+        visit(Character{cluster.key, {utf16, cluster.utf16Length}, text.substr(offset, cluster.end - offset)});
+        offset = cluster.end;
+        utf16 += cluster.utf16Length;
+    }
+}
 
 } // namespace plat::text
