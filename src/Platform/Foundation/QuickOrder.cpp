@@ -181,6 +181,12 @@ QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(
     const Weights& plain = table_['a'];
     if (plain.isCommon && plain.count == 1 && plain.secondaries[0] == 1)
         plainSecondary_ = plain.secondaries[0];
+    for (char32_t character = 0; plainSecondary_ != 0 && character < plainAsciiPrimaries_.size(); ++character) {
+        const Weights& weights = table_[character];
+        if (weights.isCommon && weights.count == 1 && weights.primaries[0] != 0 && weights.leadClass == 0
+            && weights.trailClass == 0 && weights.secondaries[0] == plainSecondary_)
+            plainAsciiPrimaries_[character] = weights.primaries[0];
+    }
 }
 
 const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
@@ -201,7 +207,8 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // start: a contraction may join it to a later mark over the marks between.
     std::size_t lastStart = 0;
     std::uint8_t trailClass = 0;
-    // The secondary weights, for a text whose primary ones leave room for them.
+    // The secondary weights, for a text whose primary ones leave room for them
+    // (kept only without a plain secondary weight).
     std::array<std::uint8_t, 64> secondaries;
     std::size_t secondaryCount = 0;
     // With a plain secondary weight: the first accents (elements of another
@@ -210,6 +217,18 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     std::size_t accentCount = 0;
     std::size_t elementCount = 0;
     for (std::int32_t offset = 0; offset < length;) {
+        // A plain ASCII character: one primary weight and the plain secondary
+        // one, which the end needs only as a count.
+        if (bytes[offset] < 0x80 && plainAsciiPrimaries_[bytes[offset]] != 0) {
+            if (written == prefix.size())
+                return {written, false};
+            lastStart = written;
+            prefix[written++] = plainAsciiPrimaries_[bytes[offset]];
+            ++elementCount;
+            trailClass = 0;
+            ++offset;
+            continue;
+        }
         UChar32 character;
         U8_NEXT(bytes, offset, length, character);
         const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));
