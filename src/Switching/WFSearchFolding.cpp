@@ -1,7 +1,5 @@
 #include "Switching/WFSearchFolding.h"
 
-#include "Workspace/Items/WFSPlaceholderItem.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -14,6 +12,8 @@ constexpr std::uint32_t kNoSlot = UINT32_MAX;
 // made of new items leaves one list's worth behind instead of several.
 constexpr std::uint32_t kUnlistedSearches = 2;
 constexpr std::uint8_t kLongLength = 255;
+// Room for the lengths of a whole item: five bytes at most per element.
+constexpr std::size_t kLengthBytes = 5 * WFSearchMatcher::kMaxElements;
 constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
 // Tells the engines apart in the slot hints they leave on items.
@@ -385,11 +385,15 @@ std::uint32_t WFSearchFolding::nameIndexOf(std::string_view name)
     folded.sortKey = plat::text::localizedCaseInsensitiveSortKey(name);
     // A name as long as the whole table is cut so the separator still fits.
     std::array<WFSearchMatcher::Element, WFSearchMatcher::kMaxElements> elements;
-    const std::size_t count = appendElements(name, WFSearchMatcher::kMaxElements - 1, elements.data(), folded.lengths,
-                                             folded.keyMask, folded.isUnitLong);
-    folded.elements.assign(elements.begin(), elements.begin() + std::ptrdiff_t(count));
-    if (folded.isUnitLong)
-        folded.lengths.assign(count, 1);
+    std::array<std::uint8_t, kLengthBytes> lengths;
+    const FoldedText text = appendElements(name, WFSearchMatcher::kMaxElements - 1, elements.data(), lengths.data());
+    folded.elements.assign(elements.begin(), elements.begin() + std::ptrdiff_t(text.count));
+    if (text.isUnitLong)
+        folded.lengths.assign(text.count, 1);
+    else
+        folded.lengths.assign(lengths.begin(), lengths.begin() + std::ptrdiff_t(text.lengthBytes));
+    folded.keyMask = text.keyMask;
+    folded.isUnitLong = text.isUnitLong;
     return index;
 }
 
@@ -404,27 +408,29 @@ constexpr auto kAsciiKinds = [] {
     return kinds;
 }();
 
-void appendLength(std::vector<std::uint8_t>& lengths, std::size_t length)
+// Writes `length` at `lengths` (see lengths_); answers how many bytes it took.
+std::size_t writeLength(std::uint8_t* lengths, std::size_t length)
 {
     if (length < kLongLength) {
-        lengths.push_back(static_cast<std::uint8_t>(length));
-        return;
+        *lengths = static_cast<std::uint8_t>(length);
+        return 1;
     }
     const auto wide = static_cast<std::uint32_t>(length);
-    lengths.push_back(kLongLength);
-    lengths.resize(lengths.size() + sizeof wide);
-    std::memcpy(lengths.data() + lengths.size() - sizeof wide, &wide, sizeof wide);
+    lengths[0] = kLongLength;
+    std::memcpy(lengths + 1, &wide, sizeof wide);
+    return 1 + sizeof wide;
 }
 
 } // namespace
 
-std::size_t WFSearchFolding::appendElements(std::string_view text, std::size_t limit,
-                                            WFSearchMatcher::Element* elements, std::vector<std::uint8_t>& lengths,
-                                            std::uint64_t& keyMask, bool& isUnitLong)
+WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view text, std::size_t limit,
+                                                            WFSearchMatcher::Element* elements, std::uint8_t* lengths)
 {
+    // Kept in locals rather than in the result while the characters come.
     std::size_t count = 0;
+    std::size_t lengthBytes = 0;
     std::uint64_t mask = 0;
-    bool unitLong = true;
+    bool isUnitLong = true;
     keys_->forEachCharacter(
         text, limit,
         [&](const plat::text::CharacterKeys::Character& character) {
@@ -435,36 +441,33 @@ std::size_t WFSearchFolding::appendElements(std::string_view text, std::size_t l
             elements[count] = element;
             mask |= maskBit(element.key());
             const std::size_t length = character.range.length;
-            if (length != 1 && unitLong) {
-                // Lengths are kept from the first character longer than a unit on.
-                unitLong = false;
-                lengths.clear();
-                lengths.resize(count, 1);
+            if (length != 1 && isUnitLong) {
+                // Lengths are written from the first character longer than a unit on.
+                isUnitLong = false;
+                std::fill_n(lengths, count, std::uint8_t(1));
+                lengthBytes = count;
             }
-            if (!unitLong)
-                appendLength(lengths, length);
+            if (!isUnitLong)
+                lengthBytes += writeLength(lengths + lengthBytes, length);
             ++count;
         },
         [&] {
             count = 0;
+            lengthBytes = 0;
             mask = 0;
-            unitLong = true;
+            isUnitLong = true;
         });
-    keyMask |= mask;
-    isUnitLong = unitLong;
-    return count;
+    return {count, lengthBytes, mask, isUnitLong};
 }
 
 void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item)
 {
-    const std::string name = item->applicationName();
-    const std::string title = item->title();
-    folded.isPlaceholder = dynamic_cast<const WFSPlaceholderItem*>(item.get()) != nullptr;
+    folded.isPlaceholder = item->isPlaceholder();
 
     // The name's elements, folded once per distinct name, then the separator
     // (a space no character of the texts stands for), then the title's, written
     // where the pool keeps them.
-    titleKey.nameIndex = nameIndexOf(name);
+    titleKey.nameIndex = nameIndexOf(item->applicationName());
     const FoldedName& foldedName = names_[titleKey.nameIndex];
     WFSearchMatcher::Element* elements = elements_.room(WFSearchMatcher::kMaxElements);
     std::copy(foldedName.elements.begin(), foldedName.elements.end(), elements);
@@ -472,36 +475,47 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
     if (!separatorKey_)
         separatorKey_ = keys_->keyOf(" ");
     elements[separator] = WFSearchMatcher::Element(*separatorKey_, WFSearchMatcher::Kind::Space);
-    folded.keyMask = foldedName.keyMask | maskBit(*separatorKey_);
-    bool isUnitLong = true;
-    const std::size_t titleCount = appendElements(title, WFSearchMatcher::kMaxElements - separator - 1,
-                                                  elements + separator + 1, titleLengths_, folded.keyMask, isUnitLong);
-    const std::size_t count = separator + 1 + titleCount;
+    std::array<std::uint8_t, kLengthBytes> titleLengths;
+    FoldedTitle title{elements + separator + 1, titleLengths.data(), WFSearchMatcher::kMaxElements - separator - 1,
+                      &titleKey, {}};
+    item->readTitle([this, &title](std::string_view text) { foldTitle(text, title); });
+
+    const std::size_t count = separator + 1 + title.text.count;
+    folded.keyMask = foldedName.keyMask | maskBit(*separatorKey_) | title.text.keyMask;
     folded.elementCount = static_cast<std::uint8_t>(count);
     folded.nameCount = static_cast<std::uint8_t>(separator);
     folded.elementsAt = elements_.commit(static_cast<std::uint32_t>(count));
     folded.lengthsAt = kUnitLong;
     folded.longLengths = 0;
-    if (!isUnitLong || !foldedName.isUnitLong) {
+    if (!title.text.isUnitLong || !foldedName.isUnitLong) {
+        const std::size_t titleBytes = title.text.isUnitLong ? title.text.count : title.text.lengthBytes;
+        const auto bytes = static_cast<std::uint32_t>(foldedName.lengths.size() + 1 + titleBytes);
+        std::uint8_t* lengths = lengths_.room(bytes);
+        std::copy(foldedName.lengths.begin(), foldedName.lengths.end(), lengths);
+        lengths += foldedName.lengths.size();
         // The separator's length is never read: ends count from each text's start.
-        foldedLengths_.assign(foldedName.lengths.begin(), foldedName.lengths.end());
-        foldedLengths_.push_back(0);
-        if (isUnitLong)
-            foldedLengths_.resize(foldedLengths_.size() + titleCount, 1);
+        *lengths++ = 0;
+        if (title.text.isUnitLong)
+            std::fill_n(lengths, titleBytes, std::uint8_t(1));
         else
-            foldedLengths_.insert(foldedLengths_.end(), titleLengths_.begin(), titleLengths_.end());
-        folded.lengthsAt = lengths_.append(foldedLengths_);
-        folded.longLengths = static_cast<std::uint8_t>((foldedLengths_.size() - count) / 4);
+            std::copy_n(titleLengths.begin(), titleBytes, lengths);
+        folded.lengthsAt = lengths_.commit(bytes);
+        folded.longLengths = static_cast<std::uint8_t>((bytes - count) / 4);
     }
+}
 
+void WFSearchFolding::foldTitle(std::string_view text, FoldedTitle& title)
+{
+    title.text = appendElements(text, title.limit, title.elements, title.lengths);
+    TitleKey& titleKey = *title.key;
     std::array<std::uint8_t, TitleKey::kBytes> bytes{};
     if (order_->isEmpty()) {
         // A locale without a table: the first bytes of the collator's own sort
         // key, all sure, and the whole order when the key is shorter.
-        const std::size_t length = plat::text::localizedCaseInsensitiveSortKeyPrefix(title, bytes);
+        const std::size_t length = plat::text::localizedCaseInsensitiveSortKeyPrefix(text, bytes);
         titleKey.sure = length < bytes.size() ? TitleKey::kExact : TitleKey::kBytes;
     } else {
-        const auto titlePrefix = order_->prefix(title, bytes);
+        const auto titlePrefix = order_->prefix(text, bytes);
         titleKey.sure = titlePrefix.isExact ? TitleKey::kExact
                                             : static_cast<std::uint8_t>(titlePrefix.isWhole ? bytes.size() : titlePrefix.known);
     }

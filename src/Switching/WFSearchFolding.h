@@ -146,14 +146,31 @@ private:
     void rankTitles(std::span<TitleEntry> run, std::span<std::string> titles, std::uint32_t& rank) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
+    // What appendElements made of a text.
+    struct FoldedText {
+        std::size_t count = 0;
+        std::size_t lengthBytes = 0;
+        std::uint64_t keyMask = 0;
+        // Otherwise the lengths were written (lengthBytes of them).
+        bool isUnitLong = true;
+    };
+    // A title's elements and key, made while the item's title is read.
+    struct FoldedTitle {
+        WFSearchMatcher::Element* elements; // room for `limit`
+        std::uint8_t* lengths;              // room for five bytes each
+        std::size_t limit;
+        TitleKey* key;
+        FoldedText text;
+    };
+    // Runs under the item's title lock: reaches no item.
+    void foldTitle(std::string_view text, FoldedTitle& title);
     // The entry of `name` among the distinct names, folded when it is new.
     std::uint32_t nameIndexOf(std::string_view name);
     // Writes the elements of the first `limit` characters of `text` to
-    // `elements` (room for `limit`) and answers how many; notes their keys in
-    // `keyMask`. `isUnitLong` tells whether each is one UTF-16 unit long;
-    // otherwise `lengths` holds their lengths.
-    std::size_t appendElements(std::string_view text, std::size_t limit, WFSearchMatcher::Element* elements,
-                               std::vector<std::uint8_t>& lengths, std::uint64_t& keyMask, bool& isUnitLong);
+    // `elements` (room for `limit`), and their UTF-16 lengths to `lengths` (room
+    // for five bytes each) unless each is one unit long.
+    FoldedText appendElements(std::string_view text, std::size_t limit, WFSearchMatcher::Element* elements,
+                              std::uint8_t* lengths);
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     // Notes that the search's list holds the item of `slot`.
     void list(std::uint32_t slot);
@@ -186,8 +203,6 @@ private:
     // is known current without reading it.
     std::uint64_t checkedStamp_ = 0;
     bool nothingChanged_ = false;
-    std::vector<std::uint8_t> titleLengths_;
-    std::vector<std::uint8_t> foldedLengths_;
     // Application names repeat across their windows: each distinct name is
     // folded once and kept with its sort key.
     struct FoldedName {

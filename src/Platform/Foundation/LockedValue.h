@@ -43,6 +43,13 @@ public:
         std::lock_guard lock(detail::valueLockFor(this));
         return value_;
     }
+    // Calls `read` with the value instead of copying it out. It runs under a
+    // lock other values share: it must not reach any LockedValue.
+    template <class Read> void read(Read&& read) const
+    {
+        std::lock_guard lock(detail::valueLockFor(this));
+        read(static_cast<const T&>(value_));
+    }
     void store(T value)
     {
         {

@@ -14,6 +14,11 @@ std::string WFSItem::title() const
     return storedTitle();
 }
 
+void WFSItem::readTitle(const std::function<void(std::string_view)>& read) const
+{
+    readStoredTitle(read);
+}
+
 void WFSItem::setTitle(const std::string& title)
 {
     title_.store(plat::text::decomposed(title));

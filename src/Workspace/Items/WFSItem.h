@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class WFQShortcut;
@@ -28,7 +30,12 @@ public:
     void setTracked(bool tracked) { tracked_.store(tracked); }
     // A handle naming the icon; empty without one.
     virtual std::string icon() const;
+    // A class that answers another title overrides readTitle as well.
     virtual std::string title() const;
+    // Hands `read` the title that title() answers, without copying the stored
+    // one where it can. `read` may run under the title's lock: it must not reach
+    // any item.
+    virtual void readTitle(const std::function<void(std::string_view)>& read) const;
     // Stored in canonical decomposition (NFD).
     void setTitle(const std::string& title);
     // Stores `title` unless it equals the stored title once decomposed (which it is
@@ -42,6 +49,8 @@ public:
     void setProcess(const std::shared_ptr<WFSProcessItem>& process);
     virtual std::optional<std::string> bundleIdentifier() const { return bundleIdentifier_.load(); }
     virtual bool isActive() const { return false; }
+    // A slot of a custom group (WFSPlaceholderItem) rather than something open.
+    virtual bool isPlaceholder() const { return false; }
     // When the title or application name last changed, from one counter shared
     // by every item: a later change always has a larger stamp. Whoever keeps
     // something derived from those texts compares stamps instead of the texts.
@@ -60,6 +69,10 @@ public:
 protected:
     WFSItem() = default;
     std::string storedTitle() const { return title_.load(); }
+    template <class Read> void readStoredTitle(Read&& read) const
+    {
+        title_.read([&](const std::string& title) { read(std::string_view(title)); });
+    }
     void textDidChange() { textStamp_.store(nextTextStamp()); }
 
 private:

@@ -21,6 +21,8 @@ public:
     bool isEmpty() const { return !reservationInfo_; }
 
     std::string title() const override { return applicationName(); }
+    void readTitle(const std::function<void(std::string_view)>& read) const override { read(applicationName()); }
+    bool isPlaceholder() const override { return true; }
     std::string applicationName() const override;
     std::optional<std::string> bundleIdentifier() const override;
     std::string icon() const override { return {}; }

@@ -34,6 +34,7 @@ public:
     bool isOpen() const override { return !runningApplication_->isTerminated(); }
     std::string icon() const override { return runningApplication_->icon(); }
     std::string title() const override { return runningApplication_->localizedName(); }
+    void readTitle(const std::function<void(std::string_view)>& read) const override { read(title()); }
     std::string applicationName() const override { return title(); }
     bool isActive() const override { return runningApplication_->isActive(); }
 

@@ -17,6 +17,20 @@ std::string WFSWindowItem::title() const
     return stored.empty() ? applicationName() : stored;
 }
 
+void WFSWindowItem::readTitle(const std::function<void(std::string_view)>& read) const
+{
+    // The application name is read outside the title's lock.
+    bool isEmpty = false;
+    readStoredTitle([&](std::string_view stored) {
+        if (stored.empty())
+            isEmpty = true;
+        else
+            read(stored);
+    });
+    if (isEmpty)
+        read(applicationName());
+}
+
 std::optional<std::string> WFSWindowItem::badge() const
 {
     auto owner = process();

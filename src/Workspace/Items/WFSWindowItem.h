@@ -27,6 +27,7 @@ public:
     // Item behaviour. Activating runs the window's activation operation.
     void activate() override;
     std::string title() const override;
+    void readTitle(const std::function<void(std::string_view)>& read) const override;
     std::optional<std::string> badge() const override;
     bool isActive() const override;
 

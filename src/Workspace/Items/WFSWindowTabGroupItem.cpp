@@ -24,6 +24,15 @@ std::string WFSWindowTabGroupItem::title() const
     return window ? window->title() : std::string();
 }
 
+void WFSWindowTabGroupItem::readTitle(const std::function<void(std::string_view)>& read) const
+{
+    auto window = activeWindowItem();
+    if (window)
+        window->readTitle(read);
+    else
+        read({});
+}
+
 std::uint64_t WFSWindowTabGroupItem::textStamp() const
 {
     auto window = activeWindowItem();

@@ -23,6 +23,7 @@ public:
     // Item behaviour, through the active window.
     void activate() override;
     std::string title() const override;
+    void readTitle(const std::function<void(std::string_view)>& read) const override;
     // The later of this group's own stamp and its active window's.
     std::uint64_t textStamp() const override;
     std::optional<std::string> badge() const override;

@@ -54,6 +54,32 @@ TEST_F(ItemTitles, EachKindFallsBackItsOwnWay)
     EXPECT_EQ(tab->applicationName(), "Notes");
 }
 
+// Whoever reads titles without copying them (the search) reads what title()
+// answers, for every kind of item; only custom-group slots say they are placeholders.
+TEST_F(ItemTitles, TitlesReadInPlaceAreTheTitlesShown)
+{
+    auto process = launch("Notes");
+    auto titled = openWindow(process, {.title = "Caf\u00e9"});
+    auto untitled = openWindow(process, {.title = ""});
+    auto lonelyGroup = WFSWindowTabGroupItem::create(process);
+    auto group = WFSWindowTabGroupItem::create(process);
+    group->setWindowItems({titled});
+    group->setActiveWindowItem(titled);
+    auto tab = WFSTabItem::create(WFSTabBar::create(group, nullptr), nullptr);
+    auto reserved = WFSPlaceholderItem::itemWithReservationInfo({{"applicationName", "Safari"}});
+    const std::vector<std::pair<WFSItemRef, std::string>> items{
+        {process, "Notes"}, {titled, "Cafe\u0301"}, {untitled, "Notes"},     {lonelyGroup, ""},
+        {group, "Cafe\u0301"}, {tab, ""},          {reserved, "Safari"}, {WFSPlaceholderItem::item(), ""},
+    };
+    for (const auto& [item, title] : items) {
+        std::vector<std::string> read;
+        item->readTitle([&](std::string_view text) { read.emplace_back(text); });
+        EXPECT_EQ(read, std::vector<std::string>{item->title()}) << title;
+        EXPECT_EQ(item->title(), title);
+        EXPECT_EQ(item->isPlaceholder(), std::dynamic_pointer_cast<WFSPlaceholderItem>(item) != nullptr) << title;
+    }
+}
+
 TEST_F(ItemTitles, BadgesAndActiveStateComeFromTheirOwners)
 {
     auto process = launch("Mail");
