@@ -25,6 +25,7 @@ TEST_F(CharacterKeysTest, SplitsLikeTheBreakIterator)
     const std::vector<std::string> texts{
         "Quarterly Report (Draft).docx",
         "Re\u0301sume\u0301 \u2014 cre\u0300me bru\u0302le\u0301e",
+        "e\u0301\u0323x e\u0301\u20dd y\u0308\u0301\ty\u0308\u0301\u0336\u034f",
         "a\r\nb\n\rc\td\x01",
         "\u1112\u1161\u11AB\u1100\u1173\u11AF \uD55C",    // Hangul jamo and a syllable
         "\u0915\u094D\u0937\u093F \u0928\u092E\u0938\u094D\u0924\u0947", // Devanagari
