@@ -32,7 +32,7 @@ void WFSearchFolding::clear()
     lengths_ = {};
     slotAtIndex_.clear();
     listedSlots_.clear();
-    nameIndexes_.clear();
+    namesByHash_.clear();
     names_.clear();
     ranksStale_ = true;
 }
@@ -377,11 +377,18 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
 
 std::uint32_t WFSearchFolding::nameIndexOf(std::string_view name)
 {
-    if (auto found = nameIndexes_.find(name); found != nameIndexes_.end())
-        return found->second;
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    const std::uint32_t* found = namesByHash_.find(hash);
+    const std::uint32_t lastOfHash = found ? *found : kNoName;
+    for (std::uint32_t index = lastOfHash; index != kNoName; index = names_[index].sameHash) {
+        if (names_[index].text == name)
+            return index;
+    }
     const auto index = static_cast<std::uint32_t>(names_.size());
-    nameIndexes_.emplace(std::string(name), index);
+    namesByHash_[hash] = index;
     FoldedName& folded = names_.emplace_back();
+    folded.text = name;
+    folded.sameHash = lastOfHash;
     folded.sortKey = plat::text::localizedCaseInsensitiveSortKey(name);
     // A name as long as the whole table is cut so the separator still fits.
     std::array<WFSearchMatcher::Element, WFSearchMatcher::kMaxElements> elements;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/CharacterKeys.h"
+#include "Platform/Foundation/FlatHashMap.h"
 #include "Platform/Foundation/QuickOrder.h"
 #include "Platform/Foundation/Text.h"
 #include "Switching/WFSearchMatcher.h"
@@ -17,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -211,12 +211,13 @@ private:
         std::uint64_t keyMask = 0;
         bool isUnitLong = true;
         std::string sortKey;
+        std::string text;
+        // The name before it with the same hash (kNoName without one).
+        std::uint32_t sameHash = kNoName;
     };
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> nameIndexes_;
+    static constexpr std::uint32_t kNoName = UINT32_MAX;
+    // The last distinct name of each hash: one probe of a flat array finds nearly every name.
+    plat::FlatHashMap<std::uint64_t, std::uint32_t> namesByHash_;
     std::vector<FoldedName> names_;
     // The key of the separator between name and title.
     std::optional<std::uint32_t> separatorKey_;
