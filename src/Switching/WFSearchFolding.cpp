@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <tuple>
 
@@ -47,6 +48,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
     if (!keys_ || keys_->locale() != locale || keys_->keyCount() > kRestartKeys) {
         keys_.emplace(std::move(locale));
         separatorKey_.reset();
+        asciiMaskBits_.fill(0);
         order_ = plat::text::QuickOrder::forCurrentLocale();
         clear();
     }
@@ -433,37 +435,81 @@ std::size_t writeLength(std::uint8_t* lengths, std::size_t length)
 WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view text, std::size_t limit,
                                                             WFSearchMatcher::Element* elements, std::uint8_t* lengths)
 {
+    using plat::text::CharacterKeys;
     // Kept in locals rather than in the result while the characters come.
     std::size_t count = 0;
     std::size_t lengthBytes = 0;
     std::uint64_t mask = 0;
     bool isUnitLong = true;
-    keys_->forEachCharacter(
-        text, limit,
-        [&](const plat::text::CharacterKeys::Character& character) {
-            const bool isAscii = character.text.size() == 1 && static_cast<unsigned char>(character.text[0]) < 0x80;
-            const auto kind = isAscii ? kAsciiKinds[static_cast<unsigned char>(character.text[0])]
-                                      : WFSearchMatcher::Kind::Other;
-            const WFSearchMatcher::Element element(character.key, kind);
-            elements[count] = element;
-            mask |= maskBit(element.key());
-            const std::size_t length = character.range.length;
-            if (length != 1 && isUnitLong) {
-                // Lengths are written from the first character longer than a unit on.
-                isUnitLong = false;
-                std::fill_n(lengths, count, std::uint8_t(1));
-                lengthBytes = count;
-            }
+    auto append = [&](const WFSearchMatcher::Element element, std::size_t length) {
+        elements[count] = element;
+        mask |= maskBit(element.key());
+        if (length != 1 && isUnitLong) {
+            // Lengths are written from the first character longer than a unit on.
+            isUnitLong = false;
+            std::fill_n(lengths, count, std::uint8_t(1));
+            lengthBytes = count;
+        }
+        if (!isUnitLong)
+            lengthBytes += writeLength(lengths + lengthBytes, length);
+        ++count;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t offset = 0; count < limit && offset < text.size();) {
+        // Lone ASCII characters, most of most texts, from a table of their
+        // elements: in runs, each a byte whose element is made, before ASCII.
+        while (offset + 1 < text.size() && count < limit && bytes[offset + 1] < 0x80
+               && asciiMaskBits_[bytes[offset]] != 0) {
+            elements[count++] = asciiElements_[bytes[offset]];
+            mask |= asciiMaskBits_[bytes[offset]];
             if (!isUnitLong)
-                lengthBytes += writeLength(lengths + lengthBytes, length);
-            ++count;
-        },
-        [&] {
+                lengths[lengthBytes++] = 1;
+            ++offset;
+        }
+        if (count == limit || offset == text.size())
+            break;
+        if (CharacterKeys::isLoneAscii(text, offset)) {
+            const unsigned char byte = bytes[offset++];
+            if (asciiMaskBits_[byte] == 0) {
+                asciiElements_[byte] = WFSearchMatcher::Element(keys_->keyOf(text.substr(offset - 1, 1)), kAsciiKinds[byte]);
+                asciiMaskBits_[byte] = maskBit(asciiElements_[byte].key());
+            }
+            elements[count++] = asciiElements_[byte];
+            mask |= asciiMaskBits_[byte];
+            if (!isUnitLong)
+                lengths[lengthBytes++] = 1;
+            continue;
+        }
+        CharacterKeys::Cluster cluster;
+        if (!keys_->clusterAt(text, offset, cluster)) {
+            // Split as a whole by the break iterator, from the start.
             count = 0;
             lengthBytes = 0;
             mask = 0;
             isUnitLong = true;
-        });
+            keys_->forEachCharacter(
+                text, limit,
+                [&](const CharacterKeys::Character& character) {
+                    const bool isAscii =
+                        character.text.size() == 1 && static_cast<unsigned char>(character.text[0]) < 0x80;
+                    const auto kind = isAscii ? kAsciiKinds[static_cast<unsigned char>(character.text[0])]
+                                              : WFSearchMatcher::Kind::Other;
+                    append(WFSearchMatcher::Element(character.key, kind), character.range.length);
+                },
+                [&] {
+                    count = 0;
+                    lengthBytes = 0;
+                    mask = 0;
+                    isUnitLong = true;
+                });
+            break;
+        }
+        // A cluster of more than one byte is never a word break.
+        append(WFSearchMatcher::Element(cluster.key, cluster.end - offset == 1 ? kAsciiKinds[bytes[offset] & 0x7F]
+                                                                                : WFSearchMatcher::Kind::Other),
+               cluster.utf16Length);
+        offset = cluster.end;
+    }
     return {count, lengthBytes, mask, isUnitLong};
 }
 
@@ -526,9 +572,10 @@ void WFSearchFolding::foldTitle(std::string_view text, FoldedTitle& title)
         titleKey.sure = titlePrefix.isExact ? TitleKey::kExact
                                             : static_cast<std::uint8_t>(titlePrefix.isWhole ? bytes.size() : titlePrefix.known);
     }
+    // Read big-endian, so the words compare as the bytes do.
     for (std::size_t word = 0; word < titleKey.words.size(); ++word) {
-        titleKey.words[word] = 0;
-        for (std::size_t index = 0; index < sizeof(std::uint64_t); ++index)
-            titleKey.words[word] = titleKey.words[word] << 8 | bytes[word * sizeof(std::uint64_t) + index];
+        std::uint64_t value;
+        std::memcpy(&value, bytes.data() + word * sizeof value, sizeof value);
+        titleKey.words[word] = std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
     }
 }

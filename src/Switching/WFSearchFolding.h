@@ -219,6 +219,11 @@ private:
     // The last distinct name of each hash: one probe of a flat array finds nearly every name.
     plat::FlatHashMap<std::uint64_t, std::uint32_t> namesByHash_;
     std::vector<FoldedName> names_;
+    // The elements of lone ASCII characters and their mask bits, for the keys
+    // of the current locale. A bit is 0 until its element is made, and for
+    // every byte that is not printable ASCII.
+    std::array<WFSearchMatcher::Element, 128> asciiElements_{};
+    std::array<std::uint64_t, 256> asciiMaskBits_{};
     // The key of the separator between name and title.
     std::optional<std::uint32_t> separatorKey_;
     bool ranksStale_ = true;

@@ -172,6 +172,26 @@ TEST_F(SearchTest, MatchesCharactersEqualIgnoringCaseAndDiacriticsOnly)
     }
 }
 
+// The same engine follows a change of locale between keystrokes: the texts it
+// folded before are folded again with the new locale's equality.
+TEST_F(SearchTest, FollowsALocaleChangeBetweenKeystrokes)
+{
+    plat::text::setCurrentLocale("en_US");
+    auto application = launch("Atlas");
+    auto item = window(application, "Istanbul");
+    WFSearch search;
+    search.setMismatchesAllowed(false);
+    search.setQuery("istanbul", {item});
+    EXPECT_TRUE(search.resultForItem(item));
+
+    plat::text::setCurrentLocale("tr_TR");
+    search.setQuery("istanbul", {item});
+    EXPECT_FALSE(search.resultForItem(item));
+    search.setQuery("\u0131stanbul", {item});
+    ASSERT_TRUE(search.resultForItem(item));
+    EXPECT_EQ(search.resultForItem(item)->itemTitleMatchRanges().size(), 8u);
+}
+
 // Equal scores order by application name, then title, ignoring case; a rename
 // between keystrokes moves the window to its new place.
 TEST_F(SearchTest, OrdersEqualScoresByNameThenTitleAcrossRenames)

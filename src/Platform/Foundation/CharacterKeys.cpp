@@ -101,33 +101,16 @@ void CharacterKeys::split(std::string_view text, std::size_t limit, std::vector<
         [&] { characters.resize(start); });
 }
 
-bool CharacterKeys::clusterAt(std::string_view text, std::size_t start, Cluster& cluster)
+bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cluster& cluster)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
-    auto isPrintableAscii = [](std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F; };
-    // The most common cluster past ASCII, as titles are stored decomposed: an
-    // ASCII letter and marks of the combining block (U+0300 to U+036F, which
-    // all extend it), before printable ASCII or the end.
-    if (isPrintableAscii(bytes[start])) {
-        std::size_t end = start + 1;
-        while (end + 1 < text.size() && (bytes[end] == 0xCC || (bytes[end] == 0xCD && bytes[end + 1] < 0xB0))
-               && (bytes[end + 1] & 0xC0) == 0x80)
-            end += 2;
-        if (end > start + 1 && (end == text.size() || isPrintableAscii(bytes[end]))) {
-            cluster.end = end;
-            cluster.utf16Length = 1 + (end - start - 1) / 2;
-            cluster.key = keyOf(text.substr(start, end - start));
-            return true;
-        }
-    }
-
     auto offset = static_cast<std::int32_t>(start);
     std::size_t utf16 = 0;
     int previous = -1;
     while (offset < length) {
         // Printable ASCII never continues the cluster before it.
-        if (offset > std::int32_t(start) && isPrintableAscii(bytes[offset]))
+        if (offset > std::int32_t(start) && bytes[offset] >= 0x20 && bytes[offset] < 0x7F)
             break;
         std::int32_t next = offset;
         UChar32 c;

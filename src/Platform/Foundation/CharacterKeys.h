@@ -47,21 +47,55 @@ public:
     void forEachCharacter(std::string_view text, std::size_t limit, Visit&& visit, Restart&& restart);
     std::uint32_t keyOf(std::string_view composedCharacter);
 
+    // Whether the byte at `offset` of `text` is a printable ASCII character that
+    // is a composed character on its own: ASCII or the end follows it. Most
+    // characters of most texts are.
+    static bool isLoneAscii(std::string_view text, std::size_t offset)
+    {
+        const auto byte = static_cast<unsigned char>(text[offset]);
+        return byte >= 0x20 && byte < 0x7F
+               && (offset + 1 == text.size() || static_cast<unsigned char>(text[offset + 1]) < 0x80);
+    }
+    // The composed character starting at byte `start` of `text` (where one
+    // starts): where it ends, its key and its UTF-16 length. False when the
+    // quick split cannot tell, and the text is to be split as a whole.
+    struct Cluster {
+        std::uint32_t key = 0;
+        std::size_t end = 0;
+        std::size_t utf16Length = 0;
+    };
+    bool clusterAt(std::string_view text, std::size_t start, Cluster& cluster)
+    {
+        // The most common cluster past ASCII, as titles are stored decomposed:
+        // an ASCII letter and up to three marks of the combining block (U+0300
+        // to U+036F, which all extend it) before ASCII or the end, found by its
+        // bytes once seen.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        std::size_t end = start + 1;
+        std::uint64_t bits = bytes[start];
+        while (end + 1 < text.size() && end - start < 7
+               && (bytes[end] == 0xCC || (bytes[end] == 0xCD && bytes[end + 1] < 0xB0))
+               && (bytes[end + 1] & 0xC0) == 0x80) {
+            bits |= std::uint64_t(bytes[end]) << (8 * (end - start)) | std::uint64_t(bytes[end + 1]) << (8 * (end - start + 1));
+            end += 2;
+        }
+        if (bytes[start] >= 0x20 && bytes[start] < 0x7F && end > start + 1 && (end == text.size() || bytes[end] < 0x80)) {
+            if (const std::uint32_t* key = shortClusterKeys_.find(bits | std::uint64_t(end - start) << 56)) {
+                cluster = {*key, end, 1 + (end - start - 1) / 2};
+                return true;
+            }
+        }
+        return clusterAtSlowly(text, start, cluster);
+    }
+
 private:
+    bool clusterAtSlowly(std::string_view text, std::size_t start, Cluster& cluster);
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     using KeyMap = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
-    // Where the composed character starting at byte `start` of `text` ends, and
-    // its key and UTF-16 length; false when the quick split cannot tell.
-    struct Cluster {
-        std::uint32_t key = 0;
-        std::size_t end = 0;
-        std::size_t utf16Length = 0;
-    };
-    bool clusterAt(std::string_view text, std::size_t start, Cluster& cluster);
     // The text's characters as ICU's break iterator cuts them, kept until the next call.
     const std::vector<ComposedCharacter>& splitWithBreakIterator(std::string_view text);
     std::uint32_t keyOfFolded(std::string folded);
@@ -83,10 +117,9 @@ void CharacterKeys::forEachCharacter(std::string_view text, std::size_t limit, V
     std::size_t offset = 0;
     std::size_t utf16 = 0;
     for (std::size_t count = 0; count < limit && offset < text.size(); ++count) {
-        // Printable ASCII before ASCII or the end stands alone: the most common
-        // text needs one table read per character.
-        const unsigned char byte = bytes[offset];
-        if (byte >= 0x20 && byte < 0x7F && (offset + 1 == text.size() || bytes[offset + 1] < 0x80)) {
+        // The most common text needs one table read per character.
+        if (isLoneAscii(text, offset)) {
+            const unsigned char byte = bytes[offset];
             std::uint32_t key = asciiKeys_[byte];
             if (key == kUnknown)
                 key = keyOf(text.substr(offset, 1));

@@ -181,7 +181,7 @@ QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(
     const Weights& plain = table_['a'];
     if (plain.isCommon && plain.count == 1 && plain.secondaries[0] == 1)
         plainSecondary_ = plain.secondaries[0];
-    for (char32_t character = 0; plainSecondary_ != 0 && character < plainAsciiPrimaries_.size(); ++character) {
+    for (char32_t character = 0; plainSecondary_ != 0 && character < 0x80; ++character) {
         const Weights& weights = table_[character];
         if (weights.isCommon && weights.count == 1 && weights.primaries[0] != 0 && weights.leadClass == 0
             && weights.trailClass == 0 && weights.secondaries[0] == plainSecondary_)
@@ -213,22 +213,29 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     std::size_t secondaryCount = 0;
     // With a plain secondary weight: the first accents (elements of another
     // one) as their places among the elements and their weights, and how many.
-    std::array<std::pair<std::size_t, std::uint8_t>, 16> accents;
+    struct Accent {
+        std::size_t place;
+        std::uint8_t weight;
+    };
+    std::array<Accent, 16> accents;
     std::size_t accentCount = 0;
     std::size_t elementCount = 0;
     for (std::int32_t offset = 0; offset < length;) {
-        // A plain ASCII character: one primary weight and the plain secondary
-        // one, which the end needs only as a count.
-        if (bytes[offset] < 0x80 && plainAsciiPrimaries_[bytes[offset]] != 0) {
-            if (written == prefix.size())
-                return {written, false};
+        // Runs of plain ASCII characters: one primary weight each and the plain
+        // secondary one, which the end needs only as a count.
+        const std::int32_t runStart = offset;
+        while (offset < length && written < prefix.size() && plainAsciiPrimaries_[bytes[offset]] != 0) {
             lastStart = written;
-            prefix[written++] = plainAsciiPrimaries_[bytes[offset]];
-            ++elementCount;
-            trailClass = 0;
-            ++offset;
-            continue;
+            prefix[written++] = plainAsciiPrimaries_[bytes[offset++]];
         }
+        if (offset != runStart) {
+            elementCount += std::size_t(offset - runStart);
+            trailClass = 0;
+            if (offset == length)
+                break;
+        }
+        if (plainAsciiPrimaries_[bytes[offset]] != 0)
+            return {written, false}; // a full prefix, and the next cluster starts
         UChar32 character;
         U8_NEXT(bytes, offset, length, character);
         const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));

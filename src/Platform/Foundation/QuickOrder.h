@@ -88,10 +88,11 @@ private:
     // The rank of the secondary weight of letters without accents, when it is
     // the lowest; 0 otherwise.
     std::uint8_t plainSecondary_ = 0;
-    // The primary weight of each ASCII character of one element with a primary
-    // weight and the plain secondary one; 0 for the others, and for all without
-    // a plain secondary weight. Most titles are made of these.
-    std::array<std::uint8_t, 128> plainAsciiPrimaries_{};
+    // By a text's byte: the primary weight of each ASCII character of one
+    // element with a primary weight and the plain secondary one; 0 for the
+    // others, for bytes past ASCII, and for all without a plain secondary
+    // weight. Most titles are made of these.
+    std::array<std::uint8_t, 256> plainAsciiPrimaries_{};
 };
 
 } // namespace plat::text
