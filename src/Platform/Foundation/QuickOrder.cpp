@@ -223,13 +223,18 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     for (std::int32_t offset = 0; offset < length;) {
         // Runs of plain ASCII characters: one primary weight each and the plain
         // secondary one, which the end needs only as a count.
-        const std::int32_t runStart = offset;
-        while (offset < length && written < prefix.size() && plainAsciiPrimaries_[bytes[offset]] != 0) {
-            lastStart = written;
-            prefix[written++] = plainAsciiPrimaries_[bytes[offset++]];
+        const std::uint8_t* run = bytes + offset;
+        const std::size_t most = std::min(prefix.size() - written, std::size_t(length - offset));
+        std::size_t taken = 0;
+        while (taken < most && plainAsciiPrimaries_[run[taken]] != 0) {
+            prefix[written + taken] = plainAsciiPrimaries_[run[taken]];
+            ++taken;
         }
-        if (offset != runStart) {
-            elementCount += std::size_t(offset - runStart);
+        if (taken > 0) {
+            lastStart = written + taken - 1;
+            written += taken;
+            offset += static_cast<std::int32_t>(taken);
+            elementCount += taken;
             trailClass = 0;
             if (offset == length)
                 break;
