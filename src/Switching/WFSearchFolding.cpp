@@ -458,8 +458,8 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
     for (std::size_t offset = 0; count < limit && offset < text.size();) {
         // Lone ASCII characters, most of most texts, from a table of their
         // elements: in runs, each a byte whose element is made, before ASCII.
-        while (offset + 1 < text.size() && count < limit && bytes[offset + 1] < 0x80
-               && asciiMaskBits_[bytes[offset]] != 0) {
+        const std::size_t runEnd = std::min(text.size() - 1, offset + (limit - count));
+        while (offset < runEnd && bytes[offset + 1] < 0x80 && asciiMaskBits_[bytes[offset]] != 0) {
             elements[count++] = asciiElements_[bytes[offset]];
             mask |= asciiMaskBits_[bytes[offset]];
             if (!isUnitLong)

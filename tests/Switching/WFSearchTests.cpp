@@ -172,6 +172,34 @@ TEST_F(SearchTest, MatchesCharactersEqualIgnoringCaseAndDiacriticsOnly)
     }
 }
 
+// An item holds the first characters of its name and title, a hundred in all:
+// a title's characters past them find nothing, however the title was split.
+TEST_F(SearchTest, LongTitlesAreCutAfterTheFirstHundredCharacters)
+{
+    auto application = launch("Ed"); // two characters and the separator before the title
+    const std::string rest = std::string(95, 'a') + "bc";
+    struct Case {
+        std::string title;
+        std::size_t bStart; // in UTF-16 units
+    };
+    const std::vector<Case> cases{
+        {"a" + rest, 96},
+        {"e\u0301" + rest, 97},                  // lengths kept from the first character on
+        {"\U0001F44D\U0001F3FD" + rest, 99}, // split by the break iterator
+    };
+    for (const auto& c : cases) {
+        auto item = window(application, c.title);
+        WFSearch search;
+        search.setMismatchesAllowed(false);
+        search.setQuery("b", {item});
+        auto result = search.resultForItem(item);
+        ASSERT_TRUE(result) << c.title;
+        EXPECT_EQ(listed(result->itemTitleMatchRanges()), (std::vector<Utf16Range>{{c.bStart, 1}})) << c.title;
+        search.setQuery("c", {item});
+        EXPECT_FALSE(search.resultForItem(item)) << c.title;
+    }
+}
+
 // The same engine follows a change of locale between keystrokes: the texts it
 // folded before are folded again with the new locale's equality.
 TEST_F(SearchTest, FollowsALocaleChangeBetweenKeystrokes)
