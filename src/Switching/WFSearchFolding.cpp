@@ -73,9 +73,9 @@ void WFSearchFolding::release(FoldedItem& folded)
 {
     if (!folded.isFolded())
         return;
-    elements_.giveBack(folded.elementCount);
+    elements_.giveBack(folded.elementsAt, folded.elementCount);
     if (folded.lengthsAt != kUnitLong)
-        lengths_.giveBack(lengthBytesOf(folded));
+        lengths_.giveBack(folded.lengthsAt, lengthBytesOf(folded));
     folded.elementCount = 0;
 }
 
