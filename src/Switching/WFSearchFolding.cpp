@@ -394,7 +394,9 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     std::vector<std::uint32_t> sorted(run.size());
     for (std::uint32_t index = 0; index < sorted.size(); ++index)
         sorted[index] = index;
-    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) { return compare(a, b) < 0; });
+    // A merge sort: a comparison the table and the collator answer differently
+    // misorders a title instead of leading the sort astray.
+    std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) { return compare(a, b) < 0; });
     for (std::size_t at = 0, rank = 0; at < sorted.size(); ++at) {
         if (at > 0 && compare(sorted[at - 1], sorted[at]) < 0)
             rank = at;
