@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/RadixSort.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Workspace/Items/WFSNotifications.h"
 #include "Workspace/Items/WFSProcessItem.h"
@@ -351,48 +352,21 @@ void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, c
 {
     // One integer per result holds both keys, higher scores first. A sort by
     // that key that keeps equal keys in their order is the stable sort the
-    // descriptors ask for: a byte at a time from the lowest, skipping the bytes
-    // every key shares, in a few passes over the results.
+    // descriptors ask for.
     const std::size_t count = order.size();
     if (count < 2)
         return;
     std::vector<std::uint64_t> keys(count);
-    std::uint64_t varying = 0;
-    for (std::size_t place = 0; place < count; ++place) {
+    std::vector<std::uint32_t> places(count);
+    for (std::uint32_t place = 0; place < count; ++place) {
         const std::uint32_t index = order[place];
         const std::int64_t score = std::clamp<std::int64_t>(kept[index].score, INT32_MIN, INT32_MAX);
         const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
         keys[place] = descending << 32 | kept[index].sortRank;
-        varying |= keys[place] ^ keys[0];
+        places[place] = index;
     }
-    // Keys and places into `order` move together, a byte at a time: each pass
-    // reads both in order and writes them to one of 256 runs, instead of reading
-    // a sorted place's key wherever it lies, which misses the cache once the
-    // results outgrow it.
-    std::vector<std::uint32_t> places(count);
-    std::vector<std::uint64_t> sortedKeys(count);
-    std::vector<std::uint32_t> sortedPlaces(count);
-    for (std::uint32_t place = 0; place < count; ++place)
-        places[place] = place;
-    for (int shift = 0; shift < 64; shift += 8) {
-        if (((varying >> shift) & 0xFF) == 0)
-            continue;
-        std::array<std::uint32_t, 257> starts{};
-        for (std::uint64_t key : keys)
-            ++starts[((key >> shift) & 0xFF) + 1];
-        for (std::size_t digit = 1; digit < starts.size(); ++digit)
-            starts[digit] += starts[digit - 1];
-        for (std::size_t at = 0; at < count; ++at) {
-            const std::uint32_t to = starts[(keys[at] >> shift) & 0xFF]++;
-            sortedKeys[to] = keys[at];
-            sortedPlaces[to] = places[at];
-        }
-        keys.swap(sortedKeys);
-        places.swap(sortedPlaces);
-    }
-    for (std::size_t place = 0; place < count; ++place)
-        sortedPlaces[place] = order[places[place]];
-    order.swap(sortedPlaces);
+    plat::radixSortByKey(keys, places);
+    order.swap(places);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,

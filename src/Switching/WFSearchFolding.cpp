@@ -1,10 +1,11 @@
 #include "Switching/WFSearchFolding.h"
 
+#include "Platform/Foundation/RadixSort.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <tuple>
 
 namespace {
 
@@ -74,9 +75,9 @@ void WFSearchFolding::release(FoldedItem& folded)
 {
     if (!folded.isFolded())
         return;
-    elements_.giveBack(folded.elementCount);
+    elements_.giveBack(folded.elementsAt, folded.elementCount);
     if (folded.lengthsAt != kUnitLong)
-        lengths_.giveBack(lengthBytesOf(folded));
+        lengths_.giveBack(folded.lengthsAt, lengthBytesOf(folded));
     folded.elementCount = 0;
 }
 
@@ -225,124 +226,139 @@ bool WFSearchFolding::rankForSorting()
     std::sort(byName.begin(), byName.end(),
               [&](std::uint32_t a, std::uint32_t b) { return names_[a].sortKey < names_[b].sortKey; });
     std::vector<std::uint32_t> nameRanks(names_.size());
-    for (std::uint32_t place = 0, rank = 0; place < byName.size(); ++place) {
+    std::uint32_t lastNameRank = 0;
+    for (std::uint32_t place = 0; place < byName.size(); ++place) {
         if (place > 0 && names_[byName[place - 1]].sortKey < names_[byName[place]].sortKey)
-            ++rank;
-        nameRanks[byName[place]] = rank;
+            ++lastNameRank;
+        nameRanks[byName[place]] = lastNameRank;
     }
-    std::vector<TitleEntry> entries;
-    entries.reserve(listedSlots_.size());
-    for (std::uint32_t slot : listedSlots_) {
-        const TitleKey& key = titleKeys_[slot];
-        entries.push_back({nameRanks[key.nameIndex], key.sure, key.words, &slots_[slot]});
-    }
-    // Sorted as small pairs of the keys' first bytes and a place, the whole
-    // keys read only where those bytes tie; then the entries take their order.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(entries.size());
-    for (std::uint32_t index = 0; index < order.size(); ++index)
-        order[index] = {std::uint64_t(entries[index].nameRank) << 32 | entries[index].words[0] >> 32, index};
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return entries[a.second].wholeKey() < entries[b.second].wholeKey();
-    });
-    std::vector<TitleEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& [prefix, index] : order)
-        sorted.push_back(entries[index]);
-    entries.swap(sorted);
 
-    // The runs whose order their keys leave open, and their titles, read in
-    // the items' memory order: items made together lie together, and reading
-    // them in the keys' order instead would miss the cache at nearly every one.
-    struct Run {
-        std::size_t start;
-        std::size_t end;
-        bool comparesTitles;
-    };
-    std::vector<Run> runs;
-    std::vector<std::pair<const WFSItem*, std::uint32_t>> toRead;
-    for (std::size_t start = 0, end = 0; start < entries.size(); start = end) {
-        end = undecidedRunEnd(entries, start);
-        const bool comparesTitles = end - start > 1 && !isEqualRun(std::span(entries).subspan(start, end - start));
-        runs.push_back({start, end, comparesTitles});
-        if (!comparesTitles)
-            continue;
-        for (std::size_t index = start; index < end; ++index)
-            toRead.emplace_back(entries[index].folded->address, static_cast<std::uint32_t>(index));
+    // Each listed item's sort key is its name's rank, then its title key. The
+    // items are sorted on the key's first 64 bits (the rank in as few bits as
+    // the ranks need) in a few passes over them; only the items those bits tie
+    // are compared on their whole keys. The keys are copied by the items'
+    // places in the list, so the comparisons read them side by side.
+    const int nameBits = std::bit_width(lastNameRank);
+    const std::size_t count = listedSlots_.size();
+    std::vector<std::uint64_t> firstBits(count);
+    const auto wordsOf = std::make_unique_for_overwrite<std::array<std::uint64_t, 4>[]>(count);
+    std::vector<std::uint8_t> sureOf(count);
+    std::vector<std::uint32_t> order(count);
+    for (std::uint32_t place = 0; place < count; ++place) {
+        const TitleKey& key = titleKeys_[listedSlots_[place]];
+        const std::uint64_t rank = nameRanks[key.nameIndex];
+        firstBits[place] = nameBits == 0 ? key.words[0] : rank << (64 - nameBits) | key.words[0] >> nameBits;
+        wordsOf[place] = key.words;
+        sureOf[place] = key.sure;
+        order[place] = place;
     }
-    std::sort(toRead.begin(), toRead.end());
-    std::vector<std::string> titles(entries.size());
-    for (const auto& [address, index] : toRead)
-        titles[index] = address->title();
-
-    std::uint32_t rank = 0;
-    for (const Run& run : runs) {
-        if (run.start > 0)
-            ++rank;
-        const std::size_t length = run.end - run.start;
-        if (run.comparesTitles) {
-            rankTitles(std::span(entries).subspan(run.start, length), std::span(titles).subspan(run.start, length), rank);
-        } else {
-            for (std::size_t index = run.start; index < run.end; ++index)
-                entries[index].folded->sortRank = rank;
+    // From here on firstBits is in sorted order, the rest by place.
+    plat::radixSortByKey(firstBits, order);
+    for (std::size_t start = 0, end = 0; start < count; start = end) {
+        for (end = start + 1; end < count && firstBits[end] == firstBits[start];)
+            ++end;
+        if (end - start > 1) {
+            // Their names' ranks and first words' high bits are the same.
+            std::sort(order.begin() + std::ptrdiff_t(start), order.begin() + std::ptrdiff_t(end),
+                      [&](std::uint32_t a, std::uint32_t b) {
+                          std::size_t word = 0;
+                          while (word + 1 < wordsOf[a].size() && wordsOf[a][word] == wordsOf[b][word])
+                              ++word;
+                          return wordsOf[a][word] < wordsOf[b][word];
+                      });
         }
     }
+
+    // How many bytes of their title keys the sorted items at `at` and the one
+    // before share; -1 when their names differ.
+    auto sharedBytes = [&](std::size_t at) {
+        if (const std::uint64_t differing = firstBits[at - 1] ^ firstBits[at]) {
+            const int same = std::countl_zero(differing);
+            if (same < nameBits)
+                return -1;
+        }
+        const auto& a = wordsOf[order[at - 1]];
+        const auto& b = wordsOf[order[at]];
+        for (std::size_t word = 0; word < a.size(); ++word) {
+            if (const std::uint64_t differing = a[word] ^ b[word])
+                return int(8 * word) + std::countl_zero(differing) / 8;
+        }
+        return int(TitleKey::kBytes);
+    };
+    auto sureBytesOf = [&](std::uint32_t place) { return int(std::min<std::size_t>(sureOf[place], TitleKey::kBytes)); };
+
+    // An item's rank is the number of items before it in the order; items
+    // whose order is open share one where their titles are equal. Each item's
+    // order is open towards the items that share the bytes of its title key it
+    // is sure of (for a key sure of all its bytes, those with the same key). In
+    // sorted items, two share the fewest bytes any neighbours between them
+    // share: an item that misses a neighbour misses every later one, and a run
+    // of open order goes on while the least sure of the items that have missed
+    // none shares enough with the next. Only runs whose keys are not all exact
+    // and equal compare their titles.
+    std::vector<std::uint32_t> rankOf(count);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> compared; // run's start, place
+    for (std::size_t start = 0, end = 0; start < count; start = end) {
+        int leastSure = sureBytesOf(order[start]);
+        bool isEqual = sureOf[order[start]] == TitleKey::kExact;
+        for (end = start + 1; end < count; ++end) {
+            const int shared = sharedBytes(end);
+            if (shared < leastSure)
+                break;
+            leastSure = std::min(leastSure, sureBytesOf(order[end]));
+            isEqual = isEqual && shared == int(TitleKey::kBytes) && sureOf[order[end]] == TitleKey::kExact;
+        }
+        if (end - start == 1 || isEqual) {
+            for (std::size_t at = start; at < end; ++at)
+                rankOf[order[at]] = static_cast<std::uint32_t>(start);
+            continue;
+        }
+        for (std::size_t at = start; at < end; ++at)
+            compared.emplace_back(static_cast<std::uint32_t>(start), order[at]);
+    }
+
+    // Their titles are read in the items' memory order: items made together
+    // lie together, and reading them in the keys' order instead would miss the
+    // cache at nearly every one.
+    std::vector<TitleEntry> toCompare(compared.size());
+    for (std::size_t index = 0; index < compared.size(); ++index) {
+        const auto [runStart, place] = compared[index];
+        toCompare[index] = {runStart, place, sureOf[place], -1, wordsOf[place], slots_[listedSlots_[place]].address};
+    }
+    std::vector<std::uint64_t> addresses(toCompare.size());
+    std::vector<std::uint32_t> titleOrder(toCompare.size());
+    for (std::uint32_t index = 0; index < toCompare.size(); ++index) {
+        addresses[index] = reinterpret_cast<std::uintptr_t>(toCompare[index].address);
+        titleOrder[index] = index;
+    }
+    plat::radixSortByKey(addresses, titleOrder);
+    std::vector<std::string> titles(toCompare.size());
+    for (const std::uint32_t index : titleOrder)
+        titles[index] = toCompare[index].address->title();
+    for (std::size_t start = 0, end = 0; start < toCompare.size(); start = end) {
+        for (end = start + 1; end < toCompare.size() && toCompare[end].runStart == toCompare[start].runStart;)
+            ++end;
+        rankTitles(std::span(toCompare).subspan(start, end - start), std::span(titles).subspan(start, end - start),
+                   rankOf);
+    }
+    for (std::uint32_t place = 0; place < count; ++place)
+        slots_[listedSlots_[place]].sortRank = rankOf[place];
     ranksStale_ = false;
     return true;
 }
 
-bool WFSearchFolding::isEqualRun(std::span<const TitleEntry> run)
+void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string> titles,
+                                 std::vector<std::uint32_t>& rankOf) const
 {
-    // Exact keys hold all of their titles' order.
-    return std::all_of(run.begin(), run.end(), [&](const TitleEntry& entry) {
-        return entry.sure == TitleKey::kExact && entry.wholeKey() == run[0].wholeKey();
-    });
-}
-
-std::size_t WFSearchFolding::undecidedRunEnd(const std::vector<TitleEntry>& entries, std::size_t start)
-{
-    // Each entry's order is open towards the entries that share the bytes it
-    // is sure of (for a key sure of all its bytes, those with the same key); in
-    // sorted entries they lie next to it. The run goes on as long as some entry
-    // in it leaves its order open towards one further on.
-    std::size_t end = start + 1;
-    for (std::size_t index = start; index < end; ++index) {
-        const std::size_t sure = entries[index].sureBytes();
-        if (sure == TitleKey::kBytes) {
-            while (end < entries.size() && entries[end].wholeKey() == entries[index].wholeKey())
-                ++end;
-            continue;
-        }
-        const auto shared = entries[index].key(sure);
-        auto after = std::upper_bound(entries.begin() + std::ptrdiff_t(index), entries.end(), shared,
-                                      [&](const auto& key, const TitleEntry& entry) { return key < entry.key(sure); });
-        end = std::max(end, std::size_t(after - entries.begin()));
-    }
-    return end;
-}
-
-void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string> titles, std::uint32_t& rank) const
-{
-    struct Member {
-        const TitleEntry* entry;
-        std::string title;
-        // Whether the table knows the title: -1 until asked.
-        mutable std::int8_t isCommon;
-    };
-    std::vector<Member> members;
-    members.reserve(run.size());
     // Keys sure of fewer than all their bytes nearly always stop before a
     // character the table does not know.
     std::size_t uncommon = 0;
-    for (std::size_t index = 0; index < run.size(); ++index) {
-        uncommon += order_->isEmpty() || run[index].sureBytes() < TitleKey::kBytes ? 1 : 0;
-        members.push_back({&run[index], std::move(titles[index]), -1});
-    }
-    auto isCommon = [&](const Member& member) {
-        if (member.isCommon < 0)
-            member.isCommon = order_->isCommon(member.title) ? 1 : 0;
-        return member.isCommon == 1;
+    for (const TitleEntry& entry : run)
+        uncommon += order_->isEmpty() || entry.sureBytes() < TitleKey::kBytes ? 1 : 0;
+    auto isCommon = [&](std::size_t index) {
+        if (run[index].isCommon < 0)
+            run[index].isCommon = order_->isCommon(titles[index]) ? 1 : 0;
+        return run[index].isCommon == 1;
     };
     // In the collator's order. Many titles the table does not know are ordered
     // on whole sort keys, made once per title. Otherwise the keys decide where
@@ -352,28 +368,42 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     constexpr std::size_t kManyUncommon = 32;
     const bool comparesSortKeys = uncommon >= kManyUncommon;
     if (comparesSortKeys) {
-        for (Member& member : members)
-            member.title = plat::text::localizedCaseInsensitiveSortKey(member.title);
+        for (std::string& title : titles)
+            title = plat::text::localizedCaseInsensitiveSortKey(title);
     }
-    auto compare = [&](const Member& a, const Member& b) {
+    auto compare = [&](std::size_t a, std::size_t b) {
         if (comparesSortKeys)
-            return std::weak_ordering(a.title <=> b.title);
-        const std::size_t sure = std::min(a.entry->sureBytes(), b.entry->sureBytes());
-        const auto keyA = a.entry->key(sure);
-        const auto keyB = b.entry->key(sure);
+            return std::weak_ordering(titles[a] <=> titles[b]);
+        const std::size_t sure = std::min(run[a].sureBytes(), run[b].sureBytes());
+        const auto keyA = run[a].key(sure);
+        const auto keyB = run[b].key(sure);
         if (keyA != keyB)
             return std::weak_ordering(keyA <=> keyB);
-        if (a.title == b.title)
+        if (titles[a] == titles[b])
             return std::weak_ordering::equivalent;
         if (isCommon(a) && isCommon(b))
-            return order_->compareCommon(a.title, b.title);
-        return plat::text::localizedCaseInsensitiveCompare(a.title, b.title);
+            return order_->compareCommon(titles[a], titles[b]);
+        return plat::text::localizedCaseInsensitiveCompare(titles[a], titles[b]);
     };
-    std::stable_sort(members.begin(), members.end(), [&](const Member& a, const Member& b) { return compare(a, b) < 0; });
-    for (std::size_t index = 0; index < members.size(); ++index) {
-        if (index > 0 && compare(members[index - 1], members[index]) < 0)
-            ++rank;
-        members[index].entry->folded->sortRank = rank;
+    // Ranks count the run's titles before each, from the run's start.
+    const std::uint32_t runStart = run.front().runStart;
+    if (run.size() == 2) {
+        // Most runs are pairs: one comparison orders them.
+        const auto order = compare(0, 1);
+        rankOf[run[0].place] = runStart + (order > 0 ? 1 : 0);
+        rankOf[run[1].place] = runStart + (order < 0 ? 1 : 0);
+        return;
+    }
+    std::vector<std::uint32_t> sorted(run.size());
+    for (std::uint32_t index = 0; index < sorted.size(); ++index)
+        sorted[index] = index;
+    // A merge sort: a comparison the table and the collator answer differently
+    // misorders a title instead of leading the sort astray.
+    std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) { return compare(a, b) < 0; });
+    for (std::size_t at = 0, rank = 0; at < sorted.size(); ++at) {
+        if (at > 0 && compare(sorted[at - 1], sorted[at]) < 0)
+            rank = at;
+        rankOf[run[sorted[at]].place] = runStart + static_cast<std::uint32_t>(rank);
     }
 }
 

@@ -17,7 +17,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -44,8 +43,8 @@ public:
         // is one unit long) start in the pools.
         std::uint32_t elementsAt = 0;
         std::uint32_t lengthsAt = kUnitLong;
-        // This item's place among the list's items by name, then title; equal
-        // pairs share a place. Current after `rankForSorting`.
+        // How many of the list's items come before this one by name, then
+        // title; equal pairs share a rank. Current after `rankForSorting`.
         std::uint32_t sortRank = 0;
         // The search whose list last held this item.
         std::uint32_t listedIn = 0;
@@ -117,33 +116,32 @@ private:
         std::uint32_t nameIndex = 0;
         std::size_t sureBytes() const { return std::min<std::size_t>(sure, kBytes); }
     };
-    // A listed item for ranking: its name's rank and its title key.
+    // A listed item whose title is compared when ranked: where its run starts
+    // in the order, its place in the list, its title key and its item.
     struct TitleEntry {
-        std::uint32_t nameRank;
+        std::uint32_t runStart;
+        std::uint32_t place;
         std::uint8_t sure;
+        // Whether the table knows the title: -1 until asked.
+        std::int8_t isCommon;
         std::array<std::uint64_t, 4> words;
-        FoldedItem* folded;
+        const WFSItem* address;
         std::size_t sureBytes() const { return std::min<std::size_t>(sure, TitleKey::kBytes); }
-        // The name's rank and the first `bytes` bytes of the title key.
-        std::pair<std::uint32_t, std::array<std::uint64_t, 4>> key(std::size_t bytes) const
+        // The first `bytes` bytes of the title key.
+        std::array<std::uint64_t, 4> key(std::size_t bytes) const
         {
             std::array<std::uint64_t, 4> kept{};
             for (std::size_t word = 0; word < kept.size() && bytes > 8 * word; ++word) {
                 const std::size_t keptBytes = std::min<std::size_t>(bytes - 8 * word, 8);
                 kept[word] = words[word] & ~(keptBytes == 8 ? 0 : ~std::uint64_t(0) >> (8 * keptBytes));
             }
-            return {nameRank, kept};
+            return kept;
         }
-        auto wholeKey() const { return std::tie(nameRank, words); }
     };
-    // Whether the entries' keys say they are all equal.
-    static bool isEqualRun(std::span<const TitleEntry> run);
-    // The end of the run of sorted entries from `start` whose order their keys
-    // leave open.
-    static std::size_t undecidedRunEnd(const std::vector<TitleEntry>& entries, std::size_t start);
-    // Ranks a run of entries by their whole titles (taken from `titles`), from
-    // `rank`; leaves `rank` at the last one's.
-    void rankTitles(std::span<TitleEntry> run, std::span<std::string> titles, std::uint32_t& rank) const;
+    // Ranks a run of entries of one name by their whole titles (`titles`, in the
+    // run's order), noting each one's rank in `rankOf` by its place.
+    void rankTitles(std::span<TitleEntry> run, std::span<std::string> titles,
+                    std::vector<std::uint32_t>& rankOf) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     // What appendElements made of a text.

@@ -7,9 +7,11 @@
 
 // Storage for many short runs of values, in chunks: a run is added in one piece
 // and stays where it is while others come, and a chunk holds many runs, so
-// adding a run rarely allocates. A run that is given back is only counted; once
-// more is given back than is held, the owner copies what it still uses into a
-// fresh pool.
+// adding a run rarely allocates. A run that is given back is counted against
+// its chunk: a chunk none of whose runs is used any more is freed and its place
+// taken by a later chunk, so runs added together and given back together (the
+// items of one list) leave nothing behind. Once more is held unused than used
+// in chunks still in use, the owner copies what it still uses into a fresh pool.
 template <typename T>
 class WFSearchPool {
 public:
@@ -29,40 +31,101 @@ public:
     // there, then `commit` it. Nothing else may be added in between.
     T* room(std::uint32_t count)
     {
-        if (count > kChunk - end_ % kChunk || end_ == chunks_.size() * kChunk) {
-            // A run never straddles chunks: the rest of this chunk stays unused,
-            // and a run longer than a chunk gets consecutive chunks of its own.
-            unused_ += static_cast<std::uint32_t>(chunks_.size() * kChunk - end_);
-            end_ = static_cast<std::uint32_t>(chunks_.size() * kChunk);
-            const std::uint32_t chunkCount = (count + kChunk - 1) / kChunk;
-            auto& buffer = buffers_.emplace_back(std::make_unique_for_overwrite<T[]>(std::size_t(chunkCount) * kChunk));
-            for (std::uint32_t chunk = 0; chunk < chunkCount; ++chunk)
-                chunks_.push_back(buffer.get() + std::size_t(chunk) * kChunk);
+        // A run never straddles chunks: the rest of this chunk stays unused,
+        // and a run longer than a chunk gets consecutive chunks of its own,
+        // which take nothing more.
+        if (!hasCurrent_ || fill_ + count > kChunk) {
+            retireCurrent();
+            takeChunks((count + kChunk - 1) / kChunk);
         }
-        return chunks_[end_ / kChunk] + end_ % kChunk;
+        return chunks_[current_].values + fill_;
     }
     // Adds the first `count` values written in the room as a run; where it starts.
     std::uint32_t commit(std::uint32_t count)
     {
         if (count == 0)
             return 0;
-        const std::uint32_t at = end_;
-        end_ += count;
+        const std::uint32_t at = current_ * kChunk + fill_;
+        fill_ += count;
+        chunks_[current_].used += count;
+        used_ += count;
         return at;
     }
 
     const T* at(std::uint32_t index) const
     {
-        return index / kChunk < chunks_.size() ? chunks_[index / kChunk] + index % kChunk : nullptr;
+        return index / kChunk < chunks_.size() ? chunks_[index / kChunk].values + index % kChunk : nullptr;
     }
 
     // A run that is no longer used.
-    void giveBack(std::uint32_t count) { unused_ += count; }
-    bool isMostlyUnused() const { return unused_ > kChunk && unused_ > end_ - unused_; }
+    void giveBack(std::uint32_t at, std::uint32_t count)
+    {
+        Chunk& chunk = chunks_[at / kChunk];
+        chunk.used -= count;
+        used_ -= count;
+        if (chunk.used == 0 && !(hasCurrent_ && at / kChunk == current_))
+            freeChunk(at / kChunk);
+    }
+    bool isMostlyUnused() const { return held() - used_ > kChunk && held() - used_ > used_; }
 
 private:
-    std::vector<std::unique_ptr<T[]>> buffers_;
-    std::vector<T*> chunks_;
-    std::uint32_t end_ = 0;
-    std::uint32_t unused_ = 0;
+    struct Chunk {
+        // The chunk's first value; null once freed.
+        T* values = nullptr;
+        // The buffer, held by the first chunk of those it spans.
+        std::unique_ptr<T[]> buffer;
+        std::uint32_t span = 0;
+        std::uint32_t used = 0;
+    };
+
+    std::size_t held() const { return std::size_t(heldChunks_) * kChunk; }
+
+    void takeChunks(std::uint32_t span)
+    {
+        if (span == 1 && !freeChunks_.empty()) {
+            current_ = freeChunks_.back();
+            freeChunks_.pop_back();
+        } else {
+            current_ = static_cast<std::uint32_t>(chunks_.size());
+            chunks_.resize(chunks_.size() + span);
+        }
+        Chunk& chunk = chunks_[current_];
+        chunk.buffer = std::make_unique_for_overwrite<T[]>(std::size_t(span) * kChunk);
+        chunk.span = span;
+        for (std::uint32_t next = 0; next < span; ++next)
+            chunks_[current_ + next].values = chunk.buffer.get() + std::size_t(next) * kChunk;
+        heldChunks_ += span;
+        hasCurrent_ = true;
+        fill_ = 0;
+    }
+
+    // The chunk runs are added to is full: it is freed once nothing in it is used.
+    void retireCurrent()
+    {
+        if (hasCurrent_ && chunks_[current_].used == 0)
+            freeChunk(current_);
+        hasCurrent_ = false;
+    }
+
+    void freeChunk(std::uint32_t index)
+    {
+        Chunk& chunk = chunks_[index];
+        for (std::uint32_t next = 0; next < chunk.span; ++next)
+            chunks_[index + next].values = nullptr;
+        heldChunks_ -= chunk.span;
+        // The chunks of a long run keep their places: a place is taken again by
+        // a chunk of its own.
+        for (std::uint32_t next = 0; next < chunk.span; ++next)
+            freeChunks_.push_back(index + next);
+        chunk.buffer.reset();
+        chunk.span = 0;
+    }
+
+    std::vector<Chunk> chunks_;
+    std::vector<std::uint32_t> freeChunks_;
+    std::uint32_t heldChunks_ = 0;
+    std::uint32_t current_ = 0;
+    std::uint32_t fill_ = 0;
+    bool hasCurrent_ = false;
+    std::size_t used_ = 0;
 };

@@ -276,6 +276,27 @@ TEST_F(SearchTest, OrdersTitlesAlikeInTheirFirstCharactersByTheWholeTitle)
     EXPECT_EQ(groupsOf(search), expected);
 }
 
+// Two titles alike far into their text are ordered by the rest of it whichever
+// comes first in the list; two equal ignoring case keep the list's order.
+TEST_F(SearchTest, OrdersPairsOfTitlesAlikeFarInEitherWay)
+{
+    auto editor = launch("Editor");
+    auto viewer = launch("Viewer");
+    const std::string start = "Quarterly report of the northern region, ";
+    auto editorB = window(editor, start + "b");
+    auto editorA = window(editor, start + "a");
+    auto viewerUpper = window(viewer, start + "X");
+    auto viewerLower = window(viewer, start + "x");
+
+    WFSearch search;
+    search.setQuery("q", {editorB, editorA, viewerUpper, viewerLower});
+    EXPECT_EQ(groupsOf(search),
+              (std::vector<GroupView>{{"All Results", {editorA, editorB, viewerUpper, viewerLower}}}));
+    search.setQuery("q", {viewerLower, editorA, viewerUpper, editorB});
+    EXPECT_EQ(groupsOf(search),
+              (std::vector<GroupView>{{"All Results", {editorA, editorB, viewerLower, viewerUpper}}}));
+}
+
 // Equal scores are ordered by title in the collator's order, for titles of
 // common and other characters, alike far in, equal, or in long runs that only
 // the whole titles tell apart.
