@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 
 namespace {
@@ -120,14 +121,23 @@ WFSItemRef WFSearch::mappedItem(const std::string& query) const
 
 void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>& items)
 {
+    // The last keystroke's results, when nothing but results_ holds them: they
+    // are set again in place, and results_ keeps each reference that still
+    // names the same result, so a keystroke with the same results counts no
+    // references at all.
     auto previousBlock = std::move(block_);
+    if (!previousBlock || previousBlock.use_count() != static_cast<long>(results_.size()) + 1) {
+        previousBlock.reset();
+        results_.clear();
+    }
     // The last keystroke's lists, when nothing else holds them: this keystroke's
     // lists take their references instead of counting them again.
     auto previousLists = takeListedItems();
-    reset();
     query_ = plat::text::decomposed(query);
+    resultGroups_.clear();
     const std::string& decomposedQuery = *query_;
     if (decomposedQuery.empty()) {
+        results_.clear();
         resultGroups_.push_back(std::make_shared<WFSGroup>(kAllTitle, items));
         return;
     }
@@ -218,8 +228,17 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     std::vector<std::uint32_t> matched;
     matched.reserve(kept.size());
     results_.reserve(kept.size());
-    auto resultAt = [&](std::uint32_t index) {
-        return WFSearchResultRef(block_, &block_->results[kept[index].itemIndex]);
+    // Only a reference to another result is set: the last keystroke's
+    // references are compared, never read through, as their results may have
+    // moved.
+    std::size_t resultCount = 0;
+    auto addResult = [&](std::uint32_t index) {
+        WFSearchResult* result = &block_->results[kept[index].itemIndex];
+        if (resultCount == results_.size())
+            results_.emplace_back(block_, result);
+        else if (results_[resultCount].get() != result)
+            results_[resultCount] = WFSearchResultRef(block_, result);
+        ++resultCount;
     };
     for (std::uint32_t index = 0; index < kept.size(); ++index) {
         const Kept& entry = kept[index];
@@ -227,10 +246,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             recommended.push_back(index);
         if (entry.claim >= 0) {
             lastSelected.push_back(index);
-            results_.push_back(resultAt(index));
+            addResult(index);
         } else if (entry.score > WFSearchMatcher::kRejectedScore) {
             matched.push_back(index);
-            results_.push_back(resultAt(index));
+            addResult(index);
         }
     }
 
@@ -253,7 +272,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
                 moved[index] = true;
                 movedAny = true;
             } else {
-                results_.push_back(resultAt(index));
+                addResult(index);
             }
         }
         if (movedAny) {
@@ -261,6 +280,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             std::erase_if(matched, [&](std::uint32_t index) { return moved[index]; });
         }
     }
+    results_.resize(resultCount, nullptr);
     sortByResultsSortDescriptors(lastSelected, kept);
     sortByResultsSortDescriptors(matched, kept);
     auto lists = itemsOfLists({showsRecommended ? &recommended : nullptr, &lastSelected, &matched}, kept, items,
@@ -306,93 +326,114 @@ WFSearch::itemsOfLists(std::array<const std::vector<std::uint32_t>*, 3> orders, 
     // held the same item at the same place, and only copied for an item that
     // list did not hold: a copy or a release reaches into the item's own
     // memory. When the order has not changed, the last list is read in order
-    // too, and only the small per-item places are read at random, which keeps
-    // the time per item flat as the items outgrow the cache. The new places are
-    // noted for the next keystroke; the recommended list is reordered
-    // afterwards, so its items are not.
+    // too. The recommended list is reordered afterwards, so its places are not
+    // noted for the next keystroke.
     listedAt_.resize(items.size(), kNotListed);
-    nextListedAt_.assign(items.size(), kNotListed);
-    // Each kept entry's item and last place, read in the items' order: the
-    // lists below reach for one small record per item instead of a chain of
-    // three at random.
+    // Per kept entry, in the items' order: its item, its last place and its new
+    // one. A list reaches for this one small record per item, read and written
+    // together, instead of the item's reference and its places apart.
     struct Place {
-        std::uint32_t itemIndex;
+        const WFSItem* item;
         std::uint32_t before;
+        std::uint32_t after;
     };
-    std::vector<Place> placeOf(kept.size());
-    for (std::size_t index = 0; index < kept.size(); ++index)
-        placeOf[index] = {kept[index].itemIndex, listedAt_[kept[index].itemIndex]};
+    std::vector<Place> places;
+    places.reserve(kept.size());
+    for (const Kept& entry : kept)
+        places.push_back({items[entry.itemIndex].get(), listedAt_[entry.itemIndex], kNotListed});
     std::array<std::vector<WFSItemRef>, 3> lists;
     for (std::uint32_t list = 0; list < orders.size(); ++list) {
         if (!orders[list])
             continue;
         const std::vector<std::uint32_t>& order = *orders[list];
         std::vector<WFSItemRef>& listed = lists[list];
-        listed.resize(order.size());
+        listed.reserve(order.size());
         for (std::uint32_t place = 0; place < order.size(); ++place) {
-            const auto [itemIndex, before] = placeOf[order[place]];
-            if (before != kNotListed) {
-                std::vector<WFSItemRef>& previous = previousLists[before >> kListShift];
-                const std::uint32_t previousPlace = before & kPlaceMask;
-                if (previousPlace < previous.size() && previous[previousPlace] == items[itemIndex])
-                    listed[place] = std::move(previous[previousPlace]);
+            const std::uint32_t index = order[place];
+            Place& entry = places[index];
+            WFSItemRef* previous = nullptr;
+            if (entry.before != kNotListed) {
+                std::vector<WFSItemRef>& previousList = previousLists[entry.before >> kListShift];
+                const std::uint32_t previousPlace = entry.before & kPlaceMask;
+                if (previousPlace < previousList.size() && previousList[previousPlace].get() == entry.item)
+                    previous = &previousList[previousPlace];
             }
-            if (!listed[place])
-                listed[place] = items[itemIndex];
+            if (previous)
+                listed.push_back(std::move(*previous));
+            else
+                listed.push_back(items[kept[index].itemIndex]);
             if (list != 0)
-                nextListedAt_[itemIndex] = list << kListShift | place;
+                entry.after = list << kListShift | place;
         }
     }
-    listedAt_.swap(nextListedAt_);
+    // The new places, in the items' order.
+    std::size_t at = 0;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const bool isKept = at < kept.size() && kept[at].itemIndex == index;
+        listedAt_[index] = isKept ? places[at++].after : kNotListed;
+    }
     return lists;
 }
 
 void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept)
 {
-    // One integer per result holds both keys, higher scores first. A sort by
-    // that key that keeps equal keys in their order is the stable sort the
-    // descriptors ask for: a byte at a time from the lowest, skipping the bytes
-    // every key shares, in a few passes over the results.
+    // Higher scores first, then by rank; equal keys keep their order. Each
+    // result's distance below the highest score, its rank and its place in
+    // `order` are packed into one integer, each in as few bits as its values
+    // span, so sorting these integers is the stable sort, and a sort a digit at
+    // a time from the lowest bit of the keys takes as few passes over the
+    // results as the keys need (two or three for most lists).
     const std::size_t count = order.size();
     if (count < 2)
         return;
-    std::vector<std::uint64_t> keys(count);
-    std::uint64_t varying = 0;
+    std::int32_t highest = INT32_MIN;
+    std::int32_t lowest = INT32_MAX;
+    std::uint32_t highestRank = 0;
+    for (std::uint32_t index : order) {
+        highest = std::max(highest, kept[index].score);
+        lowest = std::min(lowest, kept[index].score);
+        highestRank = std::max(highestRank, kept[index].sortRank);
+    }
+    const int placeBits = std::bit_width(count - 1);
+    const int rankBits = std::bit_width(highestRank);
+    const int keyBits = rankBits + std::bit_width(static_cast<std::uint64_t>(std::int64_t(highest) - lowest));
+    if (placeBits + keyBits > 64) {
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return std::pair(-std::int64_t(kept[a].score), kept[a].sortRank) <
+                   std::pair(-std::int64_t(kept[b].score), kept[b].sortRank);
+        });
+        return;
+    }
+    std::vector<std::uint64_t> values;
+    values.reserve(count);
     for (std::size_t place = 0; place < count; ++place) {
-        const std::uint32_t index = order[place];
-        const std::int64_t score = std::clamp<std::int64_t>(kept[index].score, INT32_MIN, INT32_MAX);
-        const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
-        keys[place] = descending << 32 | kept[index].sortRank;
-        varying |= keys[place] ^ keys[0];
+        const Kept& entry = kept[order[place]];
+        const auto below = static_cast<std::uint64_t>(std::int64_t(highest) - entry.score);
+        values.push_back(((below << rankBits | entry.sortRank) << placeBits) | place);
     }
-    // Keys and places into `order` move together, a byte at a time: each pass
-    // reads both in order and writes them to one of 256 runs, instead of reading
-    // a sorted place's key wherever it lies, which misses the cache once the
-    // results outgrow it.
-    std::vector<std::uint32_t> places(count);
-    std::vector<std::uint64_t> sortedKeys(count);
-    std::vector<std::uint32_t> sortedPlaces(count);
-    for (std::uint32_t place = 0; place < count; ++place)
-        places[place] = place;
-    for (int shift = 0; shift < 64; shift += 8) {
-        if (((varying >> shift) & 0xFF) == 0)
-            continue;
-        std::array<std::uint32_t, 257> starts{};
-        for (std::uint64_t key : keys)
-            ++starts[((key >> shift) & 0xFF) + 1];
-        for (std::size_t digit = 1; digit < starts.size(); ++digit)
+    // Digits of at most 11 bits, as even as the passes allow; each pass reads
+    // the values in order and writes them to the runs of its digit.
+    constexpr int kMaxDigitBits = 11;
+    const int passes = (keyBits + kMaxDigitBits - 1) / kMaxDigitBits;
+    std::vector<std::uint64_t> sorted(count);
+    for (int pass = 0; pass < passes; ++pass) {
+        const int digitBits = (keyBits + passes - 1) / passes;
+        const int shift = placeBits + pass * digitBits;
+        const std::uint64_t mask = (std::uint64_t(1) << digitBits) - 1;
+        std::array<std::uint32_t, (1u << kMaxDigitBits) + 1> starts{};
+        for (std::uint64_t value : values)
+            ++starts[((value >> shift) & mask) + 1];
+        for (std::size_t digit = 1; digit <= mask + 1; ++digit)
             starts[digit] += starts[digit - 1];
-        for (std::size_t at = 0; at < count; ++at) {
-            const std::uint32_t to = starts[(keys[at] >> shift) & 0xFF]++;
-            sortedKeys[to] = keys[at];
-            sortedPlaces[to] = places[at];
-        }
-        keys.swap(sortedKeys);
-        places.swap(sortedPlaces);
+        for (std::uint64_t value : values)
+            sorted[starts[(value >> shift) & mask]++] = value;
+        values.swap(sorted);
     }
+    const std::uint64_t placeMask = (std::uint64_t(1) << placeBits) - 1;
+    std::vector<std::uint32_t> sortedOrder(count);
     for (std::size_t place = 0; place < count; ++place)
-        sortedPlaces[place] = order[places[place]];
-    order.swap(sortedPlaces);
+        sortedOrder[place] = order[values[place] & placeMask];
+    order.swap(sortedOrder);
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
@@ -409,7 +450,7 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
 std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
                                                           std::size_t ranges) const
 {
-    if (!previous || previous.use_count() != 1)
+    if (!previous)
         previous = std::make_shared<ResultBlock>();
     // A block that held many more results than this keystroke's gives its room back.
     auto fit = [](auto& values, std::size_t count) {

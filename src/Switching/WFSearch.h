@@ -85,9 +85,9 @@ private:
         std::uint8_t titleRanges = 0;
         bool isRecommended = false;
     };
-    // The block of the last keystroke, its results left in place, when nothing
-    // else holds them; else a new one. Room for `results` results and `ranges`
-    // ranges, and not much more.
+    // `previous` (the last keystroke's block, which nothing else holds), its
+    // results left in place; a new block when there is none. Room for `results`
+    // results and `ranges` ranges, and not much more.
     std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
                                           std::size_t ranges) const;
     // Notes the ranges of the matched characters of `outcome` after the others
@@ -137,8 +137,6 @@ private:
     static constexpr int kListShift = 30;
     static constexpr std::uint32_t kPlaceMask = (1u << kListShift) - 1;
     std::vector<std::uint32_t> listedAt_;
-    // The places being noted at a keystroke, swapped with listedAt_ after it.
-    std::vector<std::uint32_t> nextListedAt_;
     std::array<int, 3> groupOfList_{-1, -1, -1};
     plat::ObserverToken titleObservation_;
 };
