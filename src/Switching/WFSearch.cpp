@@ -79,6 +79,10 @@ WFSearch::WFSearch(plat::db::Configuration configuration)
 void WFSearch::reset()
 {
     groupOfList_.fill(-1);
+    for (auto& array : listedArrays_)
+        array.reset();
+    for (auto& indexes : listedIndexes_)
+        indexes.clear();
     query_.reset();
     results_.clear();
     resultGroups_.clear();
@@ -219,7 +223,8 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
                 std::clamp<std::int64_t>(1000 - 10 * static_cast<std::int64_t>(entry.claim), INT32_MIN, INT32_MAX));
         }
     }
-    block_ = makeResults(std::move(previousBlock), items, kept, ranges);
+    bool itemsUnchanged = false;
+    block_ = makeResults(std::move(previousBlock), items, kept, ranges, &itemsUnchanged);
 
     // The lists name results by their index in `kept`; the block holds them at
     // their item's place in the list.
@@ -232,8 +237,8 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     // references are compared, never read through, as their results may have
     // moved.
     std::size_t resultCount = 0;
-    auto addResult = [&](std::uint32_t index) {
-        WFSearchResult* result = &block_->results[kept[index].itemIndex];
+    auto addResult = [&](std::uint32_t itemIndex) {
+        WFSearchResult* result = &block_->results[itemIndex];
         if (resultCount == results_.size())
             results_.emplace_back(block_, result);
         else if (results_[resultCount].get() != result)
@@ -246,10 +251,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             recommended.push_back(index);
         if (entry.claim >= 0) {
             lastSelected.push_back(index);
-            addResult(index);
+            addResult(entry.itemIndex);
         } else if (entry.score > WFSearchMatcher::kRejectedScore) {
             matched.push_back(index);
-            addResult(index);
+            addResult(entry.itemIndex);
         }
     }
 
@@ -261,164 +266,192 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     }
 
     const bool showsRecommended = !hasExactChoice && !recommended.empty();
+    std::vector<std::uint32_t> recommendedItems;
     if (showsRecommended) {
-        sortByResultsSortDescriptors(recommended, kept);
         // A recommended result leaves the list that holds it; one no list holds
-        // joins the results.
+        // joins the results, in the recommended order.
         std::vector<bool> moved(kept.size(), false);
+        std::vector<bool> joins(items.size(), false);
         bool movedAny = false;
         for (std::uint32_t index : recommended) {
             if (kept[index].claim >= 0 || kept[index].score > WFSearchMatcher::kRejectedScore) {
                 moved[index] = true;
                 movedAny = true;
             } else {
-                addResult(index);
+                joins[kept[index].itemIndex] = true;
             }
         }
         if (movedAny) {
             std::erase_if(lastSelected, [&](std::uint32_t index) { return moved[index]; });
             std::erase_if(matched, [&](std::uint32_t index) { return moved[index]; });
         }
+        recommendedItems = sortedItemIndexes(recommended, kept);
+        for (std::uint32_t itemIndex : recommendedItems) {
+            if (joins[itemIndex])
+                addResult(itemIndex);
+        }
     }
     results_.resize(resultCount, nullptr);
-    sortByResultsSortDescriptors(lastSelected, kept);
-    sortByResultsSortDescriptors(matched, kept);
-    auto lists = itemsOfLists({showsRecommended ? &recommended : nullptr, &lastSelected, &matched}, kept, items,
-                              previousLists);
+    const bool hasLastSelected = !lastSelected.empty();
+    const bool hasMatched = !matched.empty();
+    std::vector<std::uint32_t> lastSelectedItems = sortedItemIndexes(lastSelected, kept);
+    std::vector<std::uint32_t> matchedItems = sortedItemIndexes(matched, kept);
+    auto lists = itemsOfLists({showsRecommended ? &recommendedItems : nullptr, &lastSelectedItems, &matchedItems},
+                              items, itemsUnchanged, previousLists);
 
     if (showsRecommended) {
-        std::vector<WFSItemRef>& recommendedItems = lists[0];
+        std::vector<WFSItemRef>& recommendedList = lists[0];
         const auto chosenTitle = mostRecent->title();
-        std::stable_partition(recommendedItems.begin(), recommendedItems.end(),
+        std::stable_partition(recommendedList.begin(), recommendedList.end(),
                               [&](const WFSItemRef& item) { return chosenTitle && item->title() == *chosenTitle; });
-        resultGroups_.push_back(std::make_shared<WFSGroup>(kRecommendedTitle, std::move(recommendedItems)));
+        resultGroups_.push_back(std::make_shared<WFSGroup>(kRecommendedTitle, std::move(recommendedList)));
     }
-    if (!lastSelected.empty()) {
-        groupOfList_[1] = int(resultGroups_.size());
-        resultGroups_.push_back(std::make_shared<WFSGroup>("Last Selected for '" + decomposedQuery + "\u2026'",
-                                                           std::move(lists[1])));
-    }
-    if (!matched.empty() || resultGroups_.empty()) {
-        const char* title = resultGroups_.empty() ? kAllResultsTitle : kOtherResultsTitle;
-        groupOfList_[2] = int(resultGroups_.size());
-        resultGroups_.push_back(std::make_shared<WFSGroup>(title, std::move(lists[2])));
-    }
+    // The groups of the other lists are noted with the arrays they hold, to
+    // take them back whole at the next keystroke when no one changed them.
+    auto addListGroup = [&](std::size_t list, std::string title) {
+        groupOfList_[list] = int(resultGroups_.size());
+        auto group = std::make_shared<WFSGroup>(std::move(title), std::move(lists[list]));
+        listedArrays_[list] = group->itemsSnapshot();
+        resultGroups_.push_back(std::move(group));
+    };
+    if (hasLastSelected)
+        addListGroup(1, "Last Selected for '" + decomposedQuery + "\u2026'");
+    if (hasMatched || resultGroups_.empty())
+        addListGroup(2, resultGroups_.empty() ? kAllResultsTitle : kOtherResultsTitle);
 }
 
-std::array<std::vector<WFSItemRef>, 3> WFSearch::takeListedItems()
+WFSearch::PreviousLists WFSearch::takeListedItems()
 {
-    std::array<std::vector<WFSItemRef>, 3> lists;
-    for (std::size_t list = 0; list < lists.size(); ++list) {
+    PreviousLists previous;
+    for (std::size_t list = 0; list < previous.items.size(); ++list) {
         const int group = groupOfList_[list];
-        if (group >= 0 && std::size_t(group) < resultGroups_.size() && resultGroups_[group].use_count() == 1)
-            lists[list] = resultGroups_[group]->takeItems();
+        if (group >= 0 && std::size_t(group) < resultGroups_.size() && resultGroups_[group].use_count() == 1) {
+            // The noted array is still the group's only while no one changed
+            // it: a change made while it is noted replaces the group's array.
+            previous.isWhole[list] = resultGroups_[group]->itemsSnapshot() == listedArrays_[list];
+            listedArrays_[list].reset();
+            previous.items[list] = resultGroups_[group]->takeItems();
+        }
+        listedArrays_[list].reset();
     }
     groupOfList_.fill(-1);
-    return lists;
+    return previous;
 }
 
-std::array<std::vector<WFSItemRef>, 3>
-WFSearch::itemsOfLists(std::array<const std::vector<std::uint32_t>*, 3> orders, const std::vector<Kept>& kept,
-                       const std::vector<WFSItemRef>& items, std::array<std::vector<WFSItemRef>, 3>& previousLists)
+std::array<std::vector<WFSItemRef>, 3> WFSearch::itemsOfLists(std::array<std::vector<std::uint32_t>*, 3> orders,
+                                                              const std::vector<WFSItemRef>& items,
+                                                              bool itemsUnchanged, PreviousLists& previous)
 {
-    // Each list is built in its own order, so its references are written one
-    // after another; a reference is moved from the last keystroke's list that
-    // held the same item at the same place, and only copied for an item that
-    // list did not hold: a copy or a release reaches into the item's own
-    // memory. When the order has not changed, the last list is read in order
-    // too. The recommended list is reordered afterwards, so its places are not
-    // noted for the next keystroke.
-    listedAt_.resize(items.size(), kNotListed);
-    // Per kept entry, in the items' order: its item, its last place and its new
-    // one. A list reaches for this one small record per item, read and written
-    // together, instead of the item's reference and its places apart.
-    struct Place {
-        const WFSItem* item;
-        std::uint32_t before;
-        std::uint32_t after;
-    };
-    std::vector<Place> places;
-    places.reserve(kept.size());
-    for (const Kept& entry : kept)
-        places.push_back({items[entry.itemIndex].get(), listedAt_[entry.itemIndex], kNotListed});
+    // A list holding the same places of an unchanged list of items as the last
+    // keystroke's, which no one changed since, is taken back whole: nothing of
+    // it is read or written. Any other list is built in its own order, so its
+    // references are written one after another; a reference is moved from the
+    // last keystroke's list that held the same item at the same place, and
+    // only copied for an item that list did not hold: a copy or a release
+    // reaches into the item's own memory. The recommended list is reordered
+    // afterwards, so its places are not noted for the next keystroke.
     std::array<std::vector<WFSItemRef>, 3> lists;
+    // Per place in the list of items, where the last lists held it; made only
+    // for a list that is not taken back whole.
+    std::vector<std::uint32_t> listedAt;
     for (std::uint32_t list = 0; list < orders.size(); ++list) {
         if (!orders[list])
             continue;
         const std::vector<std::uint32_t>& order = *orders[list];
+        std::vector<WFSItemRef>& previousList = previous.items[list];
+        if (list != 0 && itemsUnchanged && previous.isWhole[list] && previousList.size() == order.size() &&
+            order == listedIndexes_[list]) {
+            lists[list] = std::move(previousList);
+            continue;
+        }
+        if (listedAt.empty()) {
+            listedAt.assign(items.size(), kNotListed);
+            for (std::uint32_t noted = 1; noted < listedIndexes_.size(); ++noted) {
+                for (std::uint32_t place = 0; place < listedIndexes_[noted].size(); ++place) {
+                    const std::uint32_t itemIndex = listedIndexes_[noted][place];
+                    if (itemIndex < listedAt.size())
+                        listedAt[itemIndex] = noted << kListShift | place;
+                }
+            }
+        }
         std::vector<WFSItemRef>& listed = lists[list];
         listed.reserve(order.size());
-        for (std::uint32_t place = 0; place < order.size(); ++place) {
-            const std::uint32_t index = order[place];
-            Place& entry = places[index];
-            WFSItemRef* previous = nullptr;
-            if (entry.before != kNotListed) {
-                std::vector<WFSItemRef>& previousList = previousLists[entry.before >> kListShift];
-                const std::uint32_t previousPlace = entry.before & kPlaceMask;
-                if (previousPlace < previousList.size() && previousList[previousPlace].get() == entry.item)
-                    previous = &previousList[previousPlace];
+        for (std::uint32_t itemIndex : order) {
+            const std::uint32_t before = listedAt[itemIndex];
+            WFSItemRef* reused = nullptr;
+            if (before != kNotListed) {
+                std::vector<WFSItemRef>& beforeList = previous.items[before >> kListShift];
+                const std::uint32_t beforePlace = before & kPlaceMask;
+                if (beforePlace < beforeList.size() && beforeList[beforePlace] == items[itemIndex])
+                    reused = &beforeList[beforePlace];
             }
-            if (previous)
-                listed.push_back(std::move(*previous));
+            if (reused)
+                listed.push_back(std::move(*reused));
             else
-                listed.push_back(items[kept[index].itemIndex]);
-            if (list != 0)
-                entry.after = list << kListShift | place;
+                listed.push_back(items[itemIndex]);
         }
     }
-    // The new places, in the items' order.
-    std::size_t at = 0;
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        const bool isKept = at < kept.size() && kept[at].itemIndex == index;
-        listedAt_[index] = isKept ? places[at++].after : kNotListed;
+    for (std::uint32_t list = 1; list < orders.size(); ++list) {
+        if (orders[list])
+            listedIndexes_[list].swap(*orders[list]);
+        else
+            listedIndexes_[list].clear();
     }
     return lists;
 }
 
-void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept)
+std::vector<std::uint32_t> WFSearch::sortedItemIndexes(const std::vector<std::uint32_t>& order,
+                                                       const std::vector<Kept>& kept)
 {
-    // Higher scores first, then by rank; equal keys keep their order. Each
-    // result's distance below the highest score, its rank and its place in
-    // `order` are packed into one integer, each in as few bits as its values
-    // span, so sorting these integers is the stable sort, and a sort a digit at
-    // a time from the lowest bit of the keys takes as few passes over the
-    // results as the keys need (two or three for most lists).
+    // Higher scores first, then by rank; equal keys keep the items' order.
+    // Each result's distance below the highest score, its rank and its place in
+    // the list of items are packed into one integer, each in as few bits as its
+    // values span, so sorting these integers is the stable sort (`order` comes
+    // in the items' order), and a sort a digit at a time from the lowest bit of
+    // the keys takes as few passes over the results as the keys need (two or
+    // three for most lists).
     const std::size_t count = order.size();
-    if (count < 2)
-        return;
     std::int32_t highest = INT32_MIN;
     std::int32_t lowest = INT32_MAX;
     std::uint32_t highestRank = 0;
+    std::uint32_t highestIndex = 0;
     for (std::uint32_t index : order) {
         highest = std::max(highest, kept[index].score);
         lowest = std::min(lowest, kept[index].score);
         highestRank = std::max(highestRank, kept[index].sortRank);
+        highestIndex = std::max(highestIndex, kept[index].itemIndex);
     }
-    const int placeBits = std::bit_width(count - 1);
+    const int indexBits = std::bit_width(highestIndex);
     const int rankBits = std::bit_width(highestRank);
-    const int keyBits = rankBits + std::bit_width(static_cast<std::uint64_t>(std::int64_t(highest) - lowest));
-    if (placeBits + keyBits > 64) {
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int keyBits =
+        count == 0 ? 0 : rankBits + std::bit_width(static_cast<std::uint64_t>(std::int64_t(highest) - lowest));
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(count);
+    if (indexBits + keyBits > 64) {
+        std::vector<std::uint32_t> byKey = order;
+        std::stable_sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
             return std::pair(-std::int64_t(kept[a].score), kept[a].sortRank) <
                    std::pair(-std::int64_t(kept[b].score), kept[b].sortRank);
         });
-        return;
+        for (std::uint32_t index : byKey)
+            sorted.push_back(kept[index].itemIndex);
+        return sorted;
     }
     std::vector<std::uint64_t> values;
     values.reserve(count);
-    for (std::size_t place = 0; place < count; ++place) {
-        const Kept& entry = kept[order[place]];
+    for (std::uint32_t index : order) {
+        const Kept& entry = kept[index];
         const auto below = static_cast<std::uint64_t>(std::int64_t(highest) - entry.score);
-        values.push_back(((below << rankBits | entry.sortRank) << placeBits) | place);
+        values.push_back(((below << rankBits | entry.sortRank) << indexBits) | entry.itemIndex);
     }
     // Digits of at most 11 bits, as even as the passes allow; each pass reads
     // the values in order and writes them to the runs of its digit.
     constexpr int kMaxDigitBits = 11;
     const int passes = (keyBits + kMaxDigitBits - 1) / kMaxDigitBits;
-    std::vector<std::uint64_t> sorted(count);
+    std::vector<std::uint64_t> byDigit(passes > 0 ? count : 0);
     for (int pass = 0; pass < passes; ++pass) {
         const int digitBits = (keyBits + passes - 1) / passes;
-        const int shift = placeBits + pass * digitBits;
+        const int shift = indexBits + pass * digitBits;
         const std::uint64_t mask = (std::uint64_t(1) << digitBits) - 1;
         std::array<std::uint32_t, (1u << kMaxDigitBits) + 1> starts{};
         for (std::uint64_t value : values)
@@ -426,14 +459,13 @@ void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, c
         for (std::size_t digit = 1; digit <= mask + 1; ++digit)
             starts[digit] += starts[digit - 1];
         for (std::uint64_t value : values)
-            sorted[starts[(value >> shift) & mask]++] = value;
-        values.swap(sorted);
+            byDigit[starts[(value >> shift) & mask]++] = value;
+        values.swap(byDigit);
     }
-    const std::uint64_t placeMask = (std::uint64_t(1) << placeBits) - 1;
-    std::vector<std::uint32_t> sortedOrder(count);
-    for (std::size_t place = 0; place < count; ++place)
-        sortedOrder[place] = order[values[place] & placeMask];
-    order.swap(sortedOrder);
+    const std::uint64_t indexMask = (std::uint64_t(1) << indexBits) - 1;
+    for (std::uint64_t value : values)
+        sorted.push_back(static_cast<std::uint32_t>(value & indexMask));
+    return sorted;
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
@@ -443,7 +475,7 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
     auto outcome = matcher_.match(queryCharacters, folding_.elementsOf(folded), folded.nameCount, mismatchesAllowed_);
     std::vector<plat::text::Utf16Range> ranges;
-    auto block = makeResults(nullptr, {item}, {keep(folded, 0, outcome, ranges)}, ranges);
+    auto block = makeResults(nullptr, {item}, {keep(folded, 0, outcome, ranges)}, ranges, nullptr);
     return WFSearchResultRef(block, &block->results.front());
 }
 
@@ -508,9 +540,11 @@ WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::ui
 std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<ResultBlock> previous,
                                                              const std::vector<WFSItemRef>& items,
                                                              const std::vector<Kept>& kept,
-                                                             const std::vector<plat::text::Utf16Range>& ranges) const
+                                                             const std::vector<plat::text::Utf16Range>& ranges,
+                                                             bool* itemsUnchanged) const
 {
     auto block = blockFor(std::move(previous), items.size(), ranges.size());
+    bool changed = block->results.size() != items.size();
     block->ranges.assign(ranges.begin(), ranges.end());
     // One result per place in the list, kept from the last keystroke: a result
     // handed the item it already holds changes no reference count, so a keystroke
@@ -522,7 +556,7 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<Res
     auto entry = kept.begin();
     for (std::size_t index = 0; index < items.size(); ++index) {
         WFSearchResult& result = results[index];
-        result.setItem(items[index]);
+        changed |= result.setItem(items[index]);
         if (entry != kept.end() && entry->itemIndex == index) {
             result.setScore(entry->score);
             result.setMatchRanges(block->ranges.data() + entry->rangesAt, entry->nameRanges, entry->titleRanges);
@@ -532,6 +566,8 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<Res
             result.setMatchRanges(nullptr, 0, 0);
         }
     }
+    if (itemsUnchanged)
+        *itemsUnchanged = !changed;
     return block;
 }
 

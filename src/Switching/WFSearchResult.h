@@ -17,11 +17,13 @@ public:
 
     const WFSItemRef& item() const { return item_; }
     // Handing a result the item it holds changes nothing, not even the item's
-    // reference count.
-    void setItem(const WFSItemRef& item)
+    // reference count. Answers whether the item changed.
+    bool setItem(const WFSItemRef& item)
     {
-        if (item_ != item)
-            item_ = item;
+        if (item_ == item)
+            return false;
+        item_ = item;
+        return true;
     }
     std::int64_t score() const { return score_; }
     void setScore(std::int64_t score) { score_ = score; }
