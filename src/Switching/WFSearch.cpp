@@ -178,15 +178,45 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     // order too: checking the order first pays only for longer queries.
     const bool checksOrder = queryCharacters.size() >= 4;
 
-    // The items that stay, then their results and ranges in one block.
-    // Room for every item and one range per query character each: growing
-    // these by doubling would copy them several times over at a keystroke.
+    // One result per place in the list, set in place in the last keystroke's
+    // block when nothing else holds it: a result handed the item it already
+    // holds changes no reference count, so a keystroke over the same list does
+    // not reach into every item's memory. Each place holds its list's item, so
+    // no result keeps a gone item alive. The results are set while the items
+    // are folded and matched, in one pass over the list.
+    block_ = blockFor(std::move(previousBlock), items.size());
+    std::vector<WFSearchResult>& results = block_->results;
+    std::vector<plat::text::Utf16Range>& ranges = block_->ranges;
+    bool itemsUnchanged = results.size() == items.size();
+    results.resize(items.size(), WFSearchResult(nullptr));
+    // The items that stay, each with a small record for the lists; and the
+    // lists, which name them by their index in `kept`.
     std::vector<Kept> kept;
     kept.reserve(items.size());
-    std::vector<plat::text::Utf16Range> ranges;
-    ranges.reserve(items.size() * queryCharacters.size());
+    std::vector<std::uint32_t> recommended;
+    std::vector<std::uint32_t> lastSelected;
+    std::vector<std::uint32_t> matched;
+    matched.reserve(items.size());
+    results_.reserve(items.size());
+    // Only a reference to another result is set: the last keystroke's
+    // references are compared, never read through, as their results may have
+    // moved.
+    std::size_t resultCount = 0;
+    auto addResult = [&](std::uint32_t itemIndex) {
+        WFSearchResult* result = &results[itemIndex];
+        if (resultCount == results_.size())
+            results_.emplace_back(block_, result);
+        else if (results_[resultCount].get() != result)
+            results_[resultCount] = WFSearchResultRef(block_, result);
+        ++resultCount;
+    };
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
+        WFSearchResult& result = results[index];
+        if (result.setItem(item))
+            itemsUnchanged = false;
+        result.setScore(0);
+        result.setMatchRanges(nullptr, 0, 0, 0);
         if (!item)
             continue;
         // A new item's memory is far from the last one's: it is fetched while
@@ -215,6 +245,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         const auto outcome = matcher_.match(queryCharacters, elements, folded.nameCount, mismatchesAllowed_);
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
+        const auto keptIndex = static_cast<std::uint32_t>(kept.size());
         Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, ranges));
         entry.isRecommended = isRecommended;
         if (isClaimed) {
@@ -222,41 +253,20 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             entry.score = static_cast<std::int32_t>(
                 std::clamp<std::int64_t>(1000 - 10 * static_cast<std::int64_t>(entry.claim), INT32_MIN, INT32_MAX));
         }
-    }
-    bool itemsUnchanged = false;
-    block_ = makeResults(std::move(previousBlock), items, kept, ranges, &itemsUnchanged);
-
-    // The lists name results by their index in `kept`; the block holds them at
-    // their item's place in the list.
-    std::vector<std::uint32_t> recommended;
-    std::vector<std::uint32_t> lastSelected;
-    std::vector<std::uint32_t> matched;
-    matched.reserve(kept.size());
-    results_.reserve(kept.size());
-    // Only a reference to another result is set: the last keystroke's
-    // references are compared, never read through, as their results may have
-    // moved.
-    std::size_t resultCount = 0;
-    auto addResult = [&](std::uint32_t itemIndex) {
-        WFSearchResult* result = &block_->results[itemIndex];
-        if (resultCount == results_.size())
-            results_.emplace_back(block_, result);
-        else if (results_[resultCount].get() != result)
-            results_[resultCount] = WFSearchResultRef(block_, result);
-        ++resultCount;
-    };
-    for (std::uint32_t index = 0; index < kept.size(); ++index) {
-        const Kept& entry = kept[index];
-        if (entry.isRecommended)
-            recommended.push_back(index);
+        setResult(result, entry, ranges);
+        if (isRecommended)
+            recommended.push_back(keptIndex);
         if (entry.claim >= 0) {
-            lastSelected.push_back(index);
+            lastSelected.push_back(keptIndex);
             addResult(entry.itemIndex);
         } else if (entry.score > WFSearchMatcher::kRejectedScore) {
-            matched.push_back(index);
+            matched.push_back(keptIndex);
             addResult(entry.itemIndex);
         }
     }
+    // A list of ranges that held many more than this keystroke's gives its room back.
+    if (ranges.capacity() > ranges.size() + ranges.size() / 4 + 16)
+        ranges.shrink_to_fit();
 
     // Ranks change only with the list's names and titles: the kept copies are
     // brought up to date when they did.
@@ -474,29 +484,30 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
     folding_.prepare({item});
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
     auto outcome = matcher_.match(queryCharacters, folding_.elementsOf(folded), folded.nameCount, mismatchesAllowed_);
-    std::vector<plat::text::Utf16Range> ranges;
-    auto block = makeResults(nullptr, {item}, {keep(folded, 0, outcome, ranges)}, ranges, nullptr);
+    auto block = std::make_shared<ResultBlock>();
+    const Kept entry = keep(folded, 0, outcome, block->ranges);
+    setResult(block->results.emplace_back(item), entry, block->ranges);
     return WFSearchResultRef(block, &block->results.front());
 }
 
-std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
-                                                          std::size_t ranges) const
+std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous,
+                                                          std::size_t results) const
 {
     if (!previous)
         previous = std::make_shared<ResultBlock>();
-    // A block that held many more results than this keystroke's gives its room back.
-    auto fit = [](auto& values, std::size_t count) {
-        values.clear();
-        if (values.capacity() > count + count / 4 + 16)
-            std::remove_reference_t<decltype(values)>().swap(values);
-        values.reserve(count);
-    };
-    // Results stay where they are: makeResults sets them in place.
+    // A block that held many more results than this keystroke's gives its room
+    // back. Results stay where they are: the keystroke sets them in place.
     if (previous->results.capacity() > results + results / 4 + 16)
         previous->results = {};
     previous->results.reserve(results);
-    fit(previous->ranges, ranges);
+    previous->ranges.clear();
     return previous;
+}
+
+void WFSearch::setResult(WFSearchResult& result, const Kept& entry, const std::vector<plat::text::Utf16Range>& ranges)
+{
+    result.setScore(entry.score);
+    result.setMatchRanges(&ranges, entry.rangesAt, entry.nameRanges, entry.titleRanges);
 }
 
 WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
@@ -535,40 +546,6 @@ WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::ui
     for (int position : outcome.titleMatches)
         ranges.push_back(rangeOf(titleStart + std::uint32_t(position)));
     return kept;
-}
-
-std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<ResultBlock> previous,
-                                                             const std::vector<WFSItemRef>& items,
-                                                             const std::vector<Kept>& kept,
-                                                             const std::vector<plat::text::Utf16Range>& ranges,
-                                                             bool* itemsUnchanged) const
-{
-    auto block = blockFor(std::move(previous), items.size(), ranges.size());
-    bool changed = block->results.size() != items.size();
-    block->ranges.assign(ranges.begin(), ranges.end());
-    // One result per place in the list, kept from the last keystroke: a result
-    // handed the item it already holds changes no reference count, so a keystroke
-    // over the same list does not reach into every item's memory. Each place
-    // holds its list's item, so no result keeps a gone item alive.
-    auto& results = block->results;
-    results.resize(items.size(), WFSearchResult(nullptr));
-    // One pass over the results: the kept entries come in the items' order.
-    auto entry = kept.begin();
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        WFSearchResult& result = results[index];
-        changed |= result.setItem(items[index]);
-        if (entry != kept.end() && entry->itemIndex == index) {
-            result.setScore(entry->score);
-            result.setMatchRanges(block->ranges.data() + entry->rangesAt, entry->nameRanges, entry->titleRanges);
-            ++entry;
-        } else {
-            result.setScore(0);
-            result.setMatchRanges(nullptr, 0, 0);
-        }
-    }
-    if (itemsUnchanged)
-        *itemsUnchanged = !changed;
-    return block;
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

@@ -86,21 +86,16 @@ private:
         bool isRecommended = false;
     };
     // `previous` (the last keystroke's block, which nothing else holds), its
-    // results left in place; a new block when there is none. Room for `results`
-    // results and `ranges` ranges, and not much more.
-    std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
-                                          std::size_t ranges) const;
+    // results left in place and its ranges emptied; a new block when there is
+    // none. Room for `results` results, and not much more.
+    std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results) const;
+    // Gives `result` the score and ranges of `entry`, its ranges in `ranges`.
+    static void setResult(WFSearchResult& result, const Kept& entry,
+                          const std::vector<plat::text::Utf16Range>& ranges);
     // Notes the ranges of the matched characters of `outcome` after the others
     // in `ranges`, while the folded item is at hand.
     Kept keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
               const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const;
-    // The results of the kept items, at their places in `items`, with their
-    // ranges. Notes in `itemsUnchanged` (when given) whether `previous` held
-    // results for the same items at the same places.
-    std::shared_ptr<ResultBlock> makeResults(std::shared_ptr<ResultBlock> previous, const std::vector<WFSItemRef>& items,
-                                             const std::vector<Kept>& kept,
-                                             const std::vector<plat::text::Utf16Range>& ranges,
-                                             bool* itemsUnchanged) const;
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
