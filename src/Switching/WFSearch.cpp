@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -335,14 +336,15 @@ WFSearch::PreviousLists WFSearch::takeListedItems()
     PreviousLists previous;
     for (std::size_t list = 0; list < previous.items.size(); ++list) {
         const int group = groupOfList_[list];
+        auto handedOut = std::exchange(listedArrays_[list], nullptr);
         if (group >= 0 && std::size_t(group) < resultGroups_.size() && resultGroups_[group].use_count() == 1) {
-            // The noted array is still the group's only while no one changed
-            // it: a change made while it is noted replaces the group's array.
-            previous.isWhole[list] = resultGroups_[group]->itemsSnapshot() == listedArrays_[list];
-            listedArrays_[list].reset();
+            // The array handed out is still the group's only while no one
+            // changed it: a change made while it is held replaces the group's
+            // array. It is let go first, so the items are moved out.
+            previous.isWhole[list] = resultGroups_[group]->itemsSnapshot() == handedOut;
+            handedOut.reset();
             previous.items[list] = resultGroups_[group]->takeItems();
         }
-        listedArrays_[list].reset();
     }
     groupOfList_.fill(-1);
     return previous;

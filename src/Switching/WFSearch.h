@@ -136,13 +136,15 @@ private:
     WFSearchFolding folding_;
     // The results of the last keystroke and their ranges.
     std::shared_ptr<ResultBlock> block_;
+    // A place in the last keystroke's lists: the list (above kListShift) and
+    // the place in it, or kNotListed.
+    static constexpr std::uint32_t kNotListed = UINT32_MAX;
+    static constexpr int kListShift = 30;
+    static constexpr std::uint32_t kPlaceMask = (1u << kListShift) - 1;
     // Which of resultGroups_ holds each list (-1: none); for the last selected
     // and the other results, the array handed to the group and the item
     // indexes it holds, in its order. Holding the array makes any change to
     // the group's items replace it.
-    static constexpr std::uint32_t kNotListed = UINT32_MAX;
-    static constexpr int kListShift = 30;
-    static constexpr std::uint32_t kPlaceMask = (1u << kListShift) - 1;
     std::array<int, 3> groupOfList_{-1, -1, -1};
     std::array<std::shared_ptr<const std::vector<WFSItemRef>>, 3> listedArrays_;
     std::array<std::vector<std::uint32_t>, 3> listedIndexes_;
