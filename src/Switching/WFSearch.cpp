@@ -21,6 +21,12 @@ constexpr const char* kAllTitle = "All";
 // How many items ahead of the one folded are fetched.
 constexpr std::size_t kFetchAhead = 4;
 
+// Scores stay far inside 32 bits (see WFSearchMatcher).
+std::int32_t clampedScore(std::int64_t score)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(score, INT32_MIN, INT32_MAX));
+}
+
 double now()
 {
     return plat::Context::current().clock().absoluteTime();
@@ -247,17 +253,16 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
         const auto keptIndex = static_cast<std::uint32_t>(kept.size());
-        Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, ranges));
-        entry.isRecommended = isRecommended;
-        if (isClaimed) {
-            entry.claim = static_cast<std::int32_t>(claim - prefixQueries.begin());
-            entry.score = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(1000 - 10 * static_cast<std::int64_t>(entry.claim), INT32_MIN, INT32_MAX));
-        }
-        setResult(result, entry, ranges);
+        // A claimed item ranks by its claim: the earlier prefix query first.
+        const std::int64_t score = isClaimed ? 1000 - 10 * (claim - prefixQueries.begin()) : outcome.score;
+        const Kept& entry = kept.emplace_back(Kept{&folded, static_cast<std::uint32_t>(index), clampedScore(score),
+                                                   folded.sortRank, isClaimed, isRecommended});
+        const auto rangesAt = static_cast<std::uint32_t>(ranges.size());
+        noteRanges(folded, outcome, ranges);
+        setResult(result, entry.score, outcome, ranges, rangesAt);
         if (isRecommended)
             recommended.push_back(keptIndex);
-        if (entry.claim >= 0) {
+        if (entry.isClaimed) {
             lastSelected.push_back(keptIndex);
             addResult(entry.itemIndex);
         } else if (entry.score > WFSearchMatcher::kRejectedScore) {
@@ -285,7 +290,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         std::vector<bool> joins(items.size(), false);
         bool movedAny = false;
         for (std::uint32_t index : recommended) {
-            if (kept[index].claim >= 0 || kept[index].score > WFSearchMatcher::kRejectedScore) {
+            if (kept[index].isClaimed || kept[index].score > WFSearchMatcher::kRejectedScore) {
                 moved[index] = true;
                 movedAny = true;
             } else {
@@ -487,8 +492,8 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
     auto outcome = matcher_.match(queryCharacters, folding_.elementsOf(folded), folded.nameCount, mismatchesAllowed_);
     auto block = std::make_shared<ResultBlock>();
-    const Kept entry = keep(folded, 0, outcome, block->ranges);
-    setResult(block->results.emplace_back(item), entry, block->ranges);
+    noteRanges(folded, outcome, block->ranges);
+    setResult(block->results.emplace_back(item), clampedScore(outcome.score), outcome, block->ranges, 0);
     return WFSearchResultRef(block, &block->results.front());
 }
 
@@ -506,25 +511,19 @@ std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<Result
     return previous;
 }
 
-void WFSearch::setResult(WFSearchResult& result, const Kept& entry, const std::vector<plat::text::Utf16Range>& ranges)
+void WFSearch::setResult(WFSearchResult& result, std::int32_t score, const WFSearchMatcher::Outcome& outcome,
+                         const std::vector<plat::text::Utf16Range>& ranges, std::uint32_t rangesAt)
 {
-    result.setScore(entry.score);
-    result.setMatchRanges(&ranges, entry.rangesAt, entry.nameRanges, entry.titleRanges);
+    result.setScore(score);
+    result.setMatchRanges(&ranges, rangesAt, static_cast<std::uint8_t>(outcome.nameMatches.size()),
+                          static_cast<std::uint8_t>(outcome.titleMatches.size()));
 }
 
-WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
-                              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const
+void WFSearch::noteRanges(const WFSearchFolding::FoldedItem& folded, const WFSearchMatcher::Outcome& outcome,
+                          std::vector<plat::text::Utf16Range>& ranges) const
 {
-    Kept kept{&folded,
-              itemIndex,
-              static_cast<std::uint32_t>(ranges.size()),
-              static_cast<std::int32_t>(std::clamp<std::int64_t>(outcome.score, INT32_MIN, INT32_MAX)),
-              folded.sortRank,
-              -1,
-              static_cast<std::uint8_t>(outcome.nameMatches.size()),
-              static_cast<std::uint8_t>(outcome.titleMatches.size())};
-    if (kept.nameRanges + kept.titleRanges == 0)
-        return kept;
+    if (outcome.nameMatches.size() + outcome.titleMatches.size() == 0)
+        return;
     const std::uint32_t titleStart = std::uint32_t(folded.nameCount) + 1;
     if (folded.lengthsAt == WFSearchFolding::kUnitLong) {
         // Every character one unit long: the title's count from the separator.
@@ -532,10 +531,10 @@ WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::ui
             ranges.push_back({std::size_t(position), 1});
         for (int position : outcome.titleMatches)
             ranges.push_back({std::size_t(position), 1});
-        return kept;
+        return;
     }
     // Positions come last first: the first of each list is the furthest element.
-    const std::uint32_t furthest = kept.titleRanges ? titleStart + std::uint32_t(*outcome.titleMatches.begin())
+    const std::uint32_t furthest = outcome.titleMatches.size() ? titleStart + std::uint32_t(*outcome.titleMatches.begin())
                                                     : std::uint32_t(*outcome.nameMatches.begin());
     std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
     folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
@@ -547,7 +546,6 @@ WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::ui
         ranges.push_back(rangeOf(std::uint32_t(position)));
     for (int position : outcome.titleMatches)
         ranges.push_back(rangeOf(titleStart + std::uint32_t(position)));
-    return kept;
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

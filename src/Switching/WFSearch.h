@@ -69,33 +69,29 @@ private:
         std::vector<WFSearchResult> results;
         std::vector<plat::text::Utf16Range> ranges;
     };
-    // An item that stays in the results: where it is in the list, how it fared,
-    // its rank by name and title, and where its ranges start in the keystroke's
-    // list of ranges.
-    // Thirty-two bytes: a keystroke over many items writes and reads one each.
-    // Scores stay far inside 32 bits (see WFSearchMatcher).
+    // An item that stays in the results, for its lists: where it is in the
+    // list of items, how it fared, and its rank by name and title.
+    // Twenty-four bytes: a keystroke over many items writes and reads one each.
     struct Kept {
         const WFSearchFolding::FoldedItem* folded;
         std::uint32_t itemIndex = 0;
-        std::uint32_t rangesAt = 0;
         std::int32_t score = 0;
         std::uint32_t sortRank = 0;
-        std::int32_t claim = -1; // index of the prefix query that claims it, or -1
-        std::uint8_t nameRanges = 0;
-        std::uint8_t titleRanges = 0;
+        bool isClaimed = false; // chosen before for a query this one begins
         bool isRecommended = false;
     };
     // `previous` (the last keystroke's block, which nothing else holds), its
     // results left in place and its ranges emptied; a new block when there is
     // none. Room for `results` results, and not much more.
     std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results) const;
-    // Gives `result` the score and ranges of `entry`, its ranges in `ranges`.
-    static void setResult(WFSearchResult& result, const Kept& entry,
-                          const std::vector<plat::text::Utf16Range>& ranges);
+    // Gives `result` its score and the ranges of `outcome`, noted in `ranges`
+    // from `rangesAt`.
+    static void setResult(WFSearchResult& result, std::int32_t score, const WFSearchMatcher::Outcome& outcome,
+                          const std::vector<plat::text::Utf16Range>& ranges, std::uint32_t rangesAt);
     // Notes the ranges of the matched characters of `outcome` after the others
     // in `ranges`, while the folded item is at hand.
-    Kept keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
-              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const;
+    void noteRanges(const WFSearchFolding::FoldedItem& folded, const WFSearchMatcher::Outcome& outcome,
+                    std::vector<plat::text::Utf16Range>& ranges) const;
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
