@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -19,6 +21,12 @@ constexpr const char* kAllResultsTitle = "All Results";
 constexpr const char* kAllTitle = "All";
 // How many items ahead of the one folded are fetched.
 constexpr std::size_t kFetchAhead = 4;
+
+// Scores stay far inside 32 bits (see WFSearchMatcher).
+std::int32_t clampedScore(std::int64_t score)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(score, INT32_MIN, INT32_MAX));
+}
 
 double now()
 {
@@ -79,6 +87,10 @@ WFSearch::WFSearch(plat::db::Configuration configuration)
 void WFSearch::reset()
 {
     groupOfList_.fill(-1);
+    for (auto& array : listedArrays_)
+        array.reset();
+    for (auto& indexes : listedIndexes_)
+        indexes.clear();
     query_.reset();
     results_.clear();
     resultGroups_.clear();
@@ -121,14 +133,23 @@ WFSItemRef WFSearch::mappedItem(const std::string& query) const
 
 void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>& items)
 {
+    // The last keystroke's results, when nothing but results_ holds them: they
+    // are set again in place, and results_ keeps each reference that still
+    // names the same result, so a keystroke with the same results counts no
+    // references at all.
     auto previousBlock = std::move(block_);
+    if (!previousBlock || previousBlock.use_count() != static_cast<long>(results_.size()) + 1) {
+        previousBlock.reset();
+        results_.clear();
+    }
     // The last keystroke's lists, when nothing else holds them: this keystroke's
     // lists take their references instead of counting them again.
     auto previousLists = takeListedItems();
-    reset();
     query_ = plat::text::decomposed(query);
+    resultGroups_.clear();
     const std::string& decomposedQuery = *query_;
     if (decomposedQuery.empty()) {
+        results_.clear();
         resultGroups_.push_back(std::make_shared<WFSGroup>(kAllTitle, items));
         return;
     }
@@ -165,15 +186,45 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     // order too: checking the order first pays only for longer queries.
     const bool checksOrder = queryCharacters.size() >= 4;
 
-    // The items that stay, then their results and ranges in one block.
-    // Room for every item and one range per query character each: growing
-    // these by doubling would copy them several times over at a keystroke.
+    // One result per place in the list, set in place in the last keystroke's
+    // block when nothing else holds it: a result handed the item it already
+    // holds changes no reference count, so a keystroke over the same list does
+    // not reach into every item's memory. Each place holds its list's item, so
+    // no result keeps a gone item alive. The results are set while the items
+    // are folded and matched, in one pass over the list.
+    block_ = blockFor(std::move(previousBlock), items.size());
+    std::vector<WFSearchResult>& results = block_->results;
+    std::vector<plat::text::Utf16Range>& ranges = block_->ranges;
+    bool itemsUnchanged = results.size() == items.size();
+    results.resize(items.size(), WFSearchResult(nullptr));
+    // The items that stay, each with a small record for the lists; and the
+    // lists, which name them by their index in `kept`.
     std::vector<Kept> kept;
     kept.reserve(items.size());
-    std::vector<plat::text::Utf16Range> ranges;
-    ranges.reserve(items.size() * queryCharacters.size());
+    std::vector<std::uint32_t> recommended;
+    std::vector<std::uint32_t> lastSelected;
+    std::vector<std::uint32_t> matched;
+    matched.reserve(items.size());
+    results_.reserve(items.size());
+    // Only a reference to another result is set: the last keystroke's
+    // references are compared, never read through, as their results may have
+    // moved.
+    std::size_t resultCount = 0;
+    auto addResult = [&](std::uint32_t itemIndex) {
+        WFSearchResult* result = &results[itemIndex];
+        if (resultCount == results_.size())
+            results_.emplace_back(block_, result);
+        else if (results_[resultCount].get() != result)
+            results_[resultCount] = WFSearchResultRef(block_, result);
+        ++resultCount;
+    };
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
+        WFSearchResult& result = results[index];
+        if (result.setItem(item))
+            itemsUnchanged = false;
+        result.setScore(0);
+        result.setMatchRanges(nullptr, 0, 0, 0);
         if (!item)
             continue;
         // A new item's memory is far from the last one's: it is fetched while
@@ -202,38 +253,27 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         const auto outcome = matcher_.match(queryCharacters, elements, folded.nameCount, mismatchesAllowed_);
         if (!isRecommended && !isClaimed && outcome.score <= WFSearchMatcher::kRejectedScore)
             continue;
-        Kept& entry = kept.emplace_back(keep(folded, static_cast<std::uint32_t>(index), outcome, ranges));
-        entry.isRecommended = isRecommended;
-        if (isClaimed) {
-            entry.claim = static_cast<std::int32_t>(claim - prefixQueries.begin());
-            entry.score = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(1000 - 10 * static_cast<std::int64_t>(entry.claim), INT32_MIN, INT32_MAX));
-        }
-    }
-    block_ = makeResults(std::move(previousBlock), items, kept, ranges);
-
-    // The lists name results by their index in `kept`; the block holds them at
-    // their item's place in the list.
-    std::vector<std::uint32_t> recommended;
-    std::vector<std::uint32_t> lastSelected;
-    std::vector<std::uint32_t> matched;
-    matched.reserve(kept.size());
-    results_.reserve(kept.size());
-    auto resultAt = [&](std::uint32_t index) {
-        return WFSearchResultRef(block_, &block_->results[kept[index].itemIndex]);
-    };
-    for (std::uint32_t index = 0; index < kept.size(); ++index) {
-        const Kept& entry = kept[index];
-        if (entry.isRecommended)
-            recommended.push_back(index);
-        if (entry.claim >= 0) {
-            lastSelected.push_back(index);
-            results_.push_back(resultAt(index));
+        const auto keptIndex = static_cast<std::uint32_t>(kept.size());
+        // A claimed item ranks by its claim: the earlier prefix query first.
+        const std::int64_t score = isClaimed ? 1000 - 10 * (claim - prefixQueries.begin()) : outcome.score;
+        const Kept& entry = kept.emplace_back(Kept{&folded, static_cast<std::uint32_t>(index), clampedScore(score),
+                                                   folded.sortRank, isClaimed, isRecommended});
+        const auto rangesAt = static_cast<std::uint32_t>(ranges.size());
+        noteRanges(folded, outcome, ranges);
+        setResult(result, entry.score, outcome, ranges, rangesAt);
+        if (isRecommended)
+            recommended.push_back(keptIndex);
+        if (entry.isClaimed) {
+            lastSelected.push_back(keptIndex);
+            addResult(entry.itemIndex);
         } else if (entry.score > WFSearchMatcher::kRejectedScore) {
-            matched.push_back(index);
-            results_.push_back(resultAt(index));
+            matched.push_back(keptIndex);
+            addResult(entry.itemIndex);
         }
     }
+    // A list of ranges that held many more than this keystroke's gives its room back.
+    if (ranges.capacity() > ranges.size() + ranges.size() / 4 + 16)
+        ranges.shrink_to_fit();
 
     // Ranks change only with the list's names and titles: the kept copies are
     // brought up to date when they did.
@@ -243,130 +283,184 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     }
 
     const bool showsRecommended = !hasExactChoice && !recommended.empty();
+    std::vector<std::uint32_t> recommendedItems;
     if (showsRecommended) {
-        sortByResultsSortDescriptors(recommended, kept);
         // A recommended result leaves the list that holds it; one no list holds
-        // joins the results.
+        // joins the results, in the recommended order.
         std::vector<bool> moved(kept.size(), false);
+        std::vector<bool> joins(items.size(), false);
         bool movedAny = false;
         for (std::uint32_t index : recommended) {
-            if (kept[index].claim >= 0 || kept[index].score > WFSearchMatcher::kRejectedScore) {
+            if (kept[index].isClaimed || kept[index].score > WFSearchMatcher::kRejectedScore) {
                 moved[index] = true;
                 movedAny = true;
             } else {
-                results_.push_back(resultAt(index));
+                joins[kept[index].itemIndex] = true;
             }
         }
         if (movedAny) {
             std::erase_if(lastSelected, [&](std::uint32_t index) { return moved[index]; });
             std::erase_if(matched, [&](std::uint32_t index) { return moved[index]; });
         }
+        recommendedItems = sortedItemIndexes(recommended, kept);
+        for (std::uint32_t itemIndex : recommendedItems) {
+            if (joins[itemIndex])
+                addResult(itemIndex);
+        }
     }
-    sortByResultsSortDescriptors(lastSelected, kept);
-    sortByResultsSortDescriptors(matched, kept);
-    auto lists = itemsOfLists({showsRecommended ? &recommended : nullptr, &lastSelected, &matched}, kept, items,
-                              previousLists);
+    results_.resize(resultCount, nullptr);
+    const bool hasLastSelected = !lastSelected.empty();
+    const bool hasMatched = !matched.empty();
+    std::vector<std::uint32_t> lastSelectedItems = sortedItemIndexes(lastSelected, kept);
+    std::vector<std::uint32_t> matchedItems = sortedItemIndexes(matched, kept);
+    auto lists = itemsOfLists({showsRecommended ? &recommendedItems : nullptr, &lastSelectedItems, &matchedItems},
+                              items, itemsUnchanged, previousLists);
 
     if (showsRecommended) {
-        std::vector<WFSItemRef>& recommendedItems = lists[0];
+        std::vector<WFSItemRef>& recommendedList = lists[0];
         const auto chosenTitle = mostRecent->title();
-        std::stable_partition(recommendedItems.begin(), recommendedItems.end(),
+        std::stable_partition(recommendedList.begin(), recommendedList.end(),
                               [&](const WFSItemRef& item) { return chosenTitle && item->title() == *chosenTitle; });
-        resultGroups_.push_back(std::make_shared<WFSGroup>(kRecommendedTitle, std::move(recommendedItems)));
+        resultGroups_.push_back(std::make_shared<WFSGroup>(kRecommendedTitle, std::move(recommendedList)));
     }
-    if (!lastSelected.empty()) {
-        groupOfList_[1] = int(resultGroups_.size());
-        resultGroups_.push_back(std::make_shared<WFSGroup>("Last Selected for '" + decomposedQuery + "\u2026'",
-                                                           std::move(lists[1])));
-    }
-    if (!matched.empty() || resultGroups_.empty()) {
-        const char* title = resultGroups_.empty() ? kAllResultsTitle : kOtherResultsTitle;
-        groupOfList_[2] = int(resultGroups_.size());
-        resultGroups_.push_back(std::make_shared<WFSGroup>(title, std::move(lists[2])));
-    }
+    // The groups of the other lists are noted with the arrays they hold, to
+    // take them back whole at the next keystroke when no one changed them.
+    auto addListGroup = [&](std::size_t list, std::string title) {
+        groupOfList_[list] = int(resultGroups_.size());
+        auto group = std::make_shared<WFSGroup>(std::move(title), std::move(lists[list]));
+        listedArrays_[list] = group->itemsSnapshot();
+        resultGroups_.push_back(std::move(group));
+    };
+    if (hasLastSelected)
+        addListGroup(1, "Last Selected for '" + decomposedQuery + "\u2026'");
+    if (hasMatched || resultGroups_.empty())
+        addListGroup(2, resultGroups_.empty() ? kAllResultsTitle : kOtherResultsTitle);
 }
 
-std::array<std::vector<WFSItemRef>, 3> WFSearch::takeListedItems()
+WFSearch::PreviousLists WFSearch::takeListedItems()
 {
-    std::array<std::vector<WFSItemRef>, 3> lists;
-    for (std::size_t list = 0; list < lists.size(); ++list) {
+    PreviousLists previous;
+    for (std::size_t list = 0; list < previous.items.size(); ++list) {
         const int group = groupOfList_[list];
-        if (group >= 0 && std::size_t(group) < resultGroups_.size() && resultGroups_[group].use_count() == 1)
-            lists[list] = resultGroups_[group]->takeItems();
+        auto handedOut = std::exchange(listedArrays_[list], nullptr);
+        if (group >= 0 && std::size_t(group) < resultGroups_.size() && resultGroups_[group].use_count() == 1) {
+            // The array handed out is still the group's only while no one
+            // changed it: a change made while it is held replaces the group's
+            // array. It is let go first, so the items are moved out.
+            previous.isWhole[list] = resultGroups_[group]->itemsSnapshot() == handedOut;
+            handedOut.reset();
+            previous.items[list] = resultGroups_[group]->takeItems();
+        }
     }
     groupOfList_.fill(-1);
-    return lists;
+    return previous;
 }
 
-std::array<std::vector<WFSItemRef>, 3>
-WFSearch::itemsOfLists(std::array<const std::vector<std::uint32_t>*, 3> orders, const std::vector<Kept>& kept,
-                       const std::vector<WFSItemRef>& items, std::array<std::vector<WFSItemRef>, 3>& previousLists)
+std::array<std::vector<WFSItemRef>, 3> WFSearch::itemsOfLists(std::array<std::vector<std::uint32_t>*, 3> orders,
+                                                              const std::vector<WFSItemRef>& items,
+                                                              bool itemsUnchanged, PreviousLists& previous)
 {
-    // Each list is built in its own order, so its references are written one
-    // after another; a reference is moved from the last keystroke's list that
-    // held the same item at the same place, and only copied for an item that
-    // list did not hold: a copy or a release reaches into the item's own
-    // memory. When the order has not changed, the last list is read in order
-    // too, and only the small per-item places are read at random, which keeps
-    // the time per item flat as the items outgrow the cache. The new places are
-    // noted for the next keystroke; the recommended list is reordered
-    // afterwards, so its items are not.
-    listedAt_.resize(items.size(), kNotListed);
-    nextListedAt_.assign(items.size(), kNotListed);
-    // Each kept entry's item and last place, read in the items' order: the
-    // lists below reach for one small record per item instead of a chain of
-    // three at random.
-    struct Place {
-        std::uint32_t itemIndex;
-        std::uint32_t before;
-    };
-    std::vector<Place> placeOf(kept.size());
-    for (std::size_t index = 0; index < kept.size(); ++index)
-        placeOf[index] = {kept[index].itemIndex, listedAt_[kept[index].itemIndex]};
+    // A list holding the same places of an unchanged list of items as the last
+    // keystroke's, which no one changed since, is taken back whole: nothing of
+    // it is read or written. Any other list is built in its own order, so its
+    // references are written one after another; a reference is moved from the
+    // last keystroke's list that held the same item at the same place, and
+    // only copied for an item that list did not hold: a copy or a release
+    // reaches into the item's own memory. The recommended list is reordered
+    // afterwards, so its places are not noted for the next keystroke.
     std::array<std::vector<WFSItemRef>, 3> lists;
+    // Per place in the list of items, where the last lists held it; made only
+    // for a list that is not taken back whole.
+    std::vector<std::uint32_t> listedAt;
     for (std::uint32_t list = 0; list < orders.size(); ++list) {
         if (!orders[list])
             continue;
         const std::vector<std::uint32_t>& order = *orders[list];
-        std::vector<WFSItemRef>& listed = lists[list];
-        listed.resize(order.size());
-        for (std::uint32_t place = 0; place < order.size(); ++place) {
-            const auto [itemIndex, before] = placeOf[order[place]];
-            if (before != kNotListed) {
-                std::vector<WFSItemRef>& previous = previousLists[before >> kListShift];
-                const std::uint32_t previousPlace = before & kPlaceMask;
-                if (previousPlace < previous.size() && previous[previousPlace] == items[itemIndex])
-                    listed[place] = std::move(previous[previousPlace]);
+        std::vector<WFSItemRef>& previousList = previous.items[list];
+        if (list != 0 && itemsUnchanged && previous.isWhole[list] && previousList.size() == order.size() &&
+            order == listedIndexes_[list]) {
+            lists[list] = std::move(previousList);
+            continue;
+        }
+        if (listedAt.empty()) {
+            listedAt.assign(items.size(), kNotListed);
+            for (std::uint32_t noted = 1; noted < listedIndexes_.size(); ++noted) {
+                for (std::uint32_t place = 0; place < listedIndexes_[noted].size(); ++place) {
+                    const std::uint32_t itemIndex = listedIndexes_[noted][place];
+                    if (itemIndex < listedAt.size())
+                        listedAt[itemIndex] = noted << kListShift | place;
+                }
             }
-            if (!listed[place])
-                listed[place] = items[itemIndex];
-            if (list != 0)
-                nextListedAt_[itemIndex] = list << kListShift | place;
+        }
+        std::vector<WFSItemRef>& listed = lists[list];
+        listed.reserve(order.size());
+        for (std::uint32_t itemIndex : order) {
+            const std::uint32_t before = listedAt[itemIndex];
+            WFSItemRef* reused = nullptr;
+            if (before != kNotListed) {
+                std::vector<WFSItemRef>& beforeList = previous.items[before >> kListShift];
+                const std::uint32_t beforePlace = before & kPlaceMask;
+                if (beforePlace < beforeList.size() && beforeList[beforePlace] == items[itemIndex])
+                    reused = &beforeList[beforePlace];
+            }
+            if (reused)
+                listed.push_back(std::move(*reused));
+            else
+                listed.push_back(items[itemIndex]);
         }
     }
-    listedAt_.swap(nextListedAt_);
+    for (std::uint32_t list = 1; list < orders.size(); ++list) {
+        if (orders[list])
+            listedIndexes_[list].swap(*orders[list]);
+        else
+            listedIndexes_[list].clear();
+    }
     return lists;
 }
 
-void WFSearch::sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept)
+std::vector<std::uint32_t> WFSearch::sortedItemIndexes(const std::vector<std::uint32_t>& order,
+                                                       const std::vector<Kept>& kept)
 {
-    // One integer per result holds both keys, higher scores first. A sort by
-    // that key that keeps equal keys in their order is the stable sort the
-    // descriptors ask for.
+    // Higher scores first, then by rank; equal keys keep the items' order
+    // (`order` comes in the items' order), so sorting by a key that keeps equal
+    // keys in their order is the stable sort the descriptors ask for. Each
+    // result's distance below the highest score and its rank are packed into
+    // one integer, each in as few bits as its values span, so the sort takes as
+    // few passes over the results as the keys need.
     const std::size_t count = order.size();
-    if (count < 2)
-        return;
-    std::vector<std::uint64_t> keys(count);
-    std::vector<std::uint32_t> places(count);
-    for (std::uint32_t place = 0; place < count; ++place) {
-        const std::uint32_t index = order[place];
-        const std::int64_t score = std::clamp<std::int64_t>(kept[index].score, INT32_MIN, INT32_MAX);
-        const auto descending = static_cast<std::uint64_t>(std::int64_t(INT32_MAX) - score);
-        keys[place] = descending << 32 | kept[index].sortRank;
-        places[place] = index;
+    std::int32_t highest = INT32_MIN;
+    std::int32_t lowest = INT32_MAX;
+    std::uint32_t highestRank = 0;
+    for (std::uint32_t index : order) {
+        highest = std::max(highest, kept[index].score);
+        lowest = std::min(lowest, kept[index].score);
+        highestRank = std::max(highestRank, kept[index].sortRank);
     }
-    plat::radixSortByKey(keys, places);
-    order.swap(places);
+    const int rankBits = std::bit_width(highestRank);
+    const int keyBits =
+        count == 0 ? 0 : rankBits + std::bit_width(static_cast<std::uint64_t>(std::int64_t(highest) - lowest));
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(count);
+    if (keyBits > 64) {
+        std::vector<std::uint32_t> byKey = order;
+        std::stable_sort(byKey.begin(), byKey.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return std::pair(-std::int64_t(kept[a].score), kept[a].sortRank) <
+                   std::pair(-std::int64_t(kept[b].score), kept[b].sortRank);
+        });
+        for (std::uint32_t index : byKey)
+            sorted.push_back(kept[index].itemIndex);
+        return sorted;
+    }
+    std::vector<std::uint64_t> keys;
+    keys.reserve(count);
+    for (std::uint32_t index : order) {
+        const Kept& entry = kept[index];
+        const auto below = static_cast<std::uint64_t>(std::int64_t(highest) - entry.score);
+        keys.push_back(below << rankBits | entry.sortRank);
+        sorted.push_back(entry.itemIndex);
+    }
+    plat::radixSortByKey(keys, sorted);
+    return sorted;
 }
 
 WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
@@ -375,44 +469,39 @@ WFSearchResultRef WFSearch::fuzzyMatchResultForItem(const WFSItemRef& item,
     folding_.prepare({item});
     const WFSearchFolding::FoldedItem& folded = folding_.fold(item, 0);
     auto outcome = matcher_.match(queryCharacters, folding_.elementsOf(folded), folded.nameCount, mismatchesAllowed_);
-    std::vector<plat::text::Utf16Range> ranges;
-    auto block = makeResults(nullptr, {item}, {keep(folded, 0, outcome, ranges)}, ranges);
+    auto block = std::make_shared<ResultBlock>();
+    noteRanges(folded, outcome, block->ranges);
+    setResult(block->results.emplace_back(item), clampedScore(outcome.score), outcome, block->ranges, 0);
     return WFSearchResultRef(block, &block->results.front());
 }
 
-std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
-                                                          std::size_t ranges) const
+std::shared_ptr<WFSearch::ResultBlock> WFSearch::blockFor(std::shared_ptr<ResultBlock> previous,
+                                                          std::size_t results) const
 {
-    if (!previous || previous.use_count() != 1)
+    if (!previous)
         previous = std::make_shared<ResultBlock>();
-    // A block that held many more results than this keystroke's gives its room back.
-    auto fit = [](auto& values, std::size_t count) {
-        values.clear();
-        if (values.capacity() > count + count / 4 + 16)
-            std::remove_reference_t<decltype(values)>().swap(values);
-        values.reserve(count);
-    };
-    // Results stay where they are: makeResults sets them in place.
+    // A block that held many more results than this keystroke's gives its room
+    // back. Results stay where they are: the keystroke sets them in place.
     if (previous->results.capacity() > results + results / 4 + 16)
         previous->results = {};
     previous->results.reserve(results);
-    fit(previous->ranges, ranges);
+    previous->ranges.clear();
     return previous;
 }
 
-WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
-                              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const
+void WFSearch::setResult(WFSearchResult& result, std::int32_t score, const WFSearchMatcher::Outcome& outcome,
+                         const std::vector<plat::text::Utf16Range>& ranges, std::uint32_t rangesAt)
 {
-    Kept kept{&folded,
-              itemIndex,
-              static_cast<std::uint32_t>(ranges.size()),
-              static_cast<std::int32_t>(std::clamp<std::int64_t>(outcome.score, INT32_MIN, INT32_MAX)),
-              folded.sortRank,
-              -1,
-              static_cast<std::uint8_t>(outcome.nameMatches.size()),
-              static_cast<std::uint8_t>(outcome.titleMatches.size())};
-    if (kept.nameRanges + kept.titleRanges == 0)
-        return kept;
+    result.setScore(score);
+    result.setMatchRanges(&ranges, rangesAt, static_cast<std::uint8_t>(outcome.nameMatches.size()),
+                          static_cast<std::uint8_t>(outcome.titleMatches.size()));
+}
+
+void WFSearch::noteRanges(const WFSearchFolding::FoldedItem& folded, const WFSearchMatcher::Outcome& outcome,
+                          std::vector<plat::text::Utf16Range>& ranges) const
+{
+    if (outcome.nameMatches.size() + outcome.titleMatches.size() == 0)
+        return;
     const std::uint32_t titleStart = std::uint32_t(folded.nameCount) + 1;
     if (folded.lengthsAt == WFSearchFolding::kUnitLong) {
         // Every character one unit long: the title's count from the separator.
@@ -420,10 +509,10 @@ WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::ui
             ranges.push_back({std::size_t(position), 1});
         for (int position : outcome.titleMatches)
             ranges.push_back({std::size_t(position), 1});
-        return kept;
+        return;
     }
     // Positions come last first: the first of each list is the furthest element.
-    const std::uint32_t furthest = kept.titleRanges ? titleStart + std::uint32_t(*outcome.titleMatches.begin())
+    const std::uint32_t furthest = outcome.titleMatches.size() ? titleStart + std::uint32_t(*outcome.titleMatches.begin())
                                                     : std::uint32_t(*outcome.nameMatches.begin());
     std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
     folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
@@ -435,37 +524,6 @@ WFSearch::Kept WFSearch::keep(const WFSearchFolding::FoldedItem& folded, std::ui
         ranges.push_back(rangeOf(std::uint32_t(position)));
     for (int position : outcome.titleMatches)
         ranges.push_back(rangeOf(titleStart + std::uint32_t(position)));
-    return kept;
-}
-
-std::shared_ptr<WFSearch::ResultBlock> WFSearch::makeResults(std::shared_ptr<ResultBlock> previous,
-                                                             const std::vector<WFSItemRef>& items,
-                                                             const std::vector<Kept>& kept,
-                                                             const std::vector<plat::text::Utf16Range>& ranges) const
-{
-    auto block = blockFor(std::move(previous), items.size(), ranges.size());
-    block->ranges.assign(ranges.begin(), ranges.end());
-    // One result per place in the list, kept from the last keystroke: a result
-    // handed the item it already holds changes no reference count, so a keystroke
-    // over the same list does not reach into every item's memory. Each place
-    // holds its list's item, so no result keeps a gone item alive.
-    auto& results = block->results;
-    results.resize(items.size(), WFSearchResult(nullptr));
-    // One pass over the results: the kept entries come in the items' order.
-    auto entry = kept.begin();
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        WFSearchResult& result = results[index];
-        result.setItem(items[index]);
-        if (entry != kept.end() && entry->itemIndex == index) {
-            result.setScore(entry->score);
-            result.setMatchRanges(block->ranges.data() + entry->rangesAt, entry->nameRanges, entry->titleRanges);
-            ++entry;
-        } else {
-            result.setScore(0);
-            result.setMatchRanges(nullptr, 0, 0);
-        }
-    }
-    return block;
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

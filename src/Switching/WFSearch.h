@@ -69,54 +69,56 @@ private:
         std::vector<WFSearchResult> results;
         std::vector<plat::text::Utf16Range> ranges;
     };
-    // An item that stays in the results: where it is in the list, how it fared,
-    // its rank by name and title, and where its ranges start in the keystroke's
-    // list of ranges.
-    // Thirty-two bytes: a keystroke over many items writes and reads one each.
-    // Scores stay far inside 32 bits (see WFSearchMatcher).
+    // An item that stays in the results, for its lists: where it is in the
+    // list of items, how it fared, and its rank by name and title.
+    // Twenty-four bytes: a keystroke over many items writes and reads one each.
     struct Kept {
         const WFSearchFolding::FoldedItem* folded;
         std::uint32_t itemIndex = 0;
-        std::uint32_t rangesAt = 0;
         std::int32_t score = 0;
         std::uint32_t sortRank = 0;
-        std::int32_t claim = -1; // index of the prefix query that claims it, or -1
-        std::uint8_t nameRanges = 0;
-        std::uint8_t titleRanges = 0;
+        bool isClaimed = false; // chosen before for a query this one begins
         bool isRecommended = false;
     };
-    // The block of the last keystroke, its results left in place, when nothing
-    // else holds them; else a new one. Room for `results` results and `ranges`
-    // ranges, and not much more.
-    std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results,
-                                          std::size_t ranges) const;
+    // `previous` (the last keystroke's block, which nothing else holds), its
+    // results left in place and its ranges emptied; a new block when there is
+    // none. Room for `results` results, and not much more.
+    std::shared_ptr<ResultBlock> blockFor(std::shared_ptr<ResultBlock> previous, std::size_t results) const;
+    // Gives `result` its score and the ranges of `outcome`, noted in `ranges`
+    // from `rangesAt`.
+    static void setResult(WFSearchResult& result, std::int32_t score, const WFSearchMatcher::Outcome& outcome,
+                          const std::vector<plat::text::Utf16Range>& ranges, std::uint32_t rangesAt);
     // Notes the ranges of the matched characters of `outcome` after the others
     // in `ranges`, while the folded item is at hand.
-    Kept keep(const WFSearchFolding::FoldedItem& folded, std::uint32_t itemIndex,
-              const WFSearchMatcher::Outcome& outcome, std::vector<plat::text::Utf16Range>& ranges) const;
-    // The results of the kept items, at their places in `items`, with their ranges.
-    std::shared_ptr<ResultBlock> makeResults(std::shared_ptr<ResultBlock> previous, const std::vector<WFSItemRef>& items,
-                                             const std::vector<Kept>& kept,
-                                             const std::vector<plat::text::Utf16Range>& ranges) const;
+    void noteRanges(const WFSearchFolding::FoldedItem& folded, const WFSearchMatcher::Outcome& outcome,
+                    std::vector<plat::text::Utf16Range>& ranges) const;
     bool isWithinShortcutLength(const std::string& query) const;
     std::shared_ptr<WFQShortcut> mostRecentShortcut(const std::string& field, const std::string& value) const;
     std::vector<std::shared_ptr<WFQShortcut>> shortcutsMostRecentFirst(const std::string& field,
                                                                        const std::string& value) const;
     WFSItemRef mappedItem(const std::string& query) const;
-    // Sorts indexes into `kept` by score descending, then application name and
-    // title, each localized and case-insensitive; stable. The folded items' ranks
-    // must be current.
-    static void sortByResultsSortDescriptors(std::vector<std::uint32_t>& order, const std::vector<Kept>& kept);
-    // The items of up to three lists of indexes into `kept` (recommended, last
-    // selected, the others), each in its list's order; an absent list gives no
-    // items. References are taken from `previousLists` where they are.
-    std::array<std::vector<WFSItemRef>, 3> itemsOfLists(std::array<const std::vector<std::uint32_t>*, 3> orders,
-                                                        const std::vector<Kept>& kept,
-                                                        const std::vector<WFSItemRef>& items,
-                                                        std::array<std::vector<WFSItemRef>, 3>& previousLists);
-    // The items of the last keystroke's lists whose groups nothing else holds,
-    // by list; the groups are left empty.
-    std::array<std::vector<WFSItemRef>, 3> takeListedItems();
+    // The item indexes of `order` (indexes into `kept`, in the items' order),
+    // sorted by score descending, then application name and title, each
+    // localized and case-insensitive; equal ones keep their order. The folded
+    // items' ranks must be current.
+    static std::vector<std::uint32_t> sortedItemIndexes(const std::vector<std::uint32_t>& order,
+                                                        const std::vector<Kept>& kept);
+    // The last keystroke's lists (recommended, last selected, the others) that
+    // nothing else held, and whether each is the array handed out, unchanged.
+    struct PreviousLists {
+        std::array<std::vector<WFSItemRef>, 3> items;
+        std::array<bool, 3> isWhole{};
+    };
+    // The items of up to three lists of item indexes, each in its list's order;
+    // an absent list gives no items. References are taken from `previous`
+    // where they are. `itemsUnchanged`: `items` holds the last keystroke's items
+    // at the same places. Notes the item indexes of the lists but the first.
+    std::array<std::vector<WFSItemRef>, 3> itemsOfLists(std::array<std::vector<std::uint32_t>*, 3> orders,
+                                                        const std::vector<WFSItemRef>& items, bool itemsUnchanged,
+                                                        PreviousLists& previous);
+    // The last keystroke's lists whose groups nothing else holds; the groups
+    // are left empty.
+    PreviousLists takeListedItems();
     void itemTitleDidChange(const plat::Notification& notification);
 
     bool mismatchesAllowed_ = true;
@@ -130,16 +132,18 @@ private:
     WFSearchFolding folding_;
     // The results of the last keystroke and their ranges.
     std::shared_ptr<ResultBlock> block_;
-    // Per position in the last keystroke's list of items, the list that held
-    // the item (above kListShift) and its place there, or kNotListed; and which
-    // of resultGroups_ holds each list (-1: none).
+    // A place in the last keystroke's lists: the list (above kListShift) and
+    // the place in it, or kNotListed.
     static constexpr std::uint32_t kNotListed = UINT32_MAX;
     static constexpr int kListShift = 30;
     static constexpr std::uint32_t kPlaceMask = (1u << kListShift) - 1;
-    std::vector<std::uint32_t> listedAt_;
-    // The places being noted at a keystroke, swapped with listedAt_ after it.
-    std::vector<std::uint32_t> nextListedAt_;
+    // Which of resultGroups_ holds each list (-1: none); for the last selected
+    // and the other results, the array handed to the group and the item
+    // indexes it holds, in its order. Holding the array makes any change to
+    // the group's items replace it.
     std::array<int, 3> groupOfList_{-1, -1, -1};
+    std::array<std::shared_ptr<const std::vector<WFSItemRef>>, 3> listedArrays_;
+    std::array<std::vector<std::uint32_t>, 3> listedIndexes_;
     plat::ObserverToken titleObservation_;
 };
 

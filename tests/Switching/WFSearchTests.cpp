@@ -384,6 +384,28 @@ TEST_F(SearchTest, KeystrokesKeepGroupsHeldElsewhereAndFollowChangedLists)
     search.setQuery("x", {b, c, a, d});
     EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"Last Selected for 'x\u2026'", {c}},
                                                         {"Other Results", {a, b, d}}}));
+    // A reader that changes a group's items in place, then lets it go, changes
+    // nothing of the next keystroke's groups.
+    search.resultGroups().back()->editItems([](std::vector<WFSItemRef>& listed) {
+        std::reverse(listed.begin(), listed.end());
+    });
+    search.setQuery("x", {b, c, a, d});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"Last Selected for 'x\u2026'", {c}},
+                                                        {"Other Results", {a, b, d}}}));
+    // Results held across keystrokes keep their items, scores and ranges.
+    const auto heldResults = search.results();
+    std::vector<std::pair<std::int64_t, std::size_t>> heldFigures;
+    for (const auto& result : heldResults)
+        heldFigures.emplace_back(result->score(), result->itemTitleMatchRanges().size());
+    search.setQuery("xd", {d, a});
+    search.setQuery("a", {a});
+    ASSERT_EQ(heldResults.size(), 4u);
+    EXPECT_EQ(heldResults[0]->item(), b);
+    EXPECT_EQ(heldResults[3]->item(), d);
+    for (std::size_t index = 0; index < heldResults.size(); ++index) {
+        EXPECT_EQ(heldResults[index]->score(), heldFigures[index].first);
+        EXPECT_EQ(heldResults[index]->itemTitleMatchRanges().size(), heldFigures[index].second);
+    }
 
     std::vector<GroupView> stillHeld;
     for (const auto& group : held)
