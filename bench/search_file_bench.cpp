@@ -60,7 +60,9 @@ benchmark::Counter perCandidate(std::size_t count)
     return benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// A later keystroke: the items are folded, the query has changed.
+// A later keystroke: the items are folded, the query has changed. Each timed
+// keystroke follows the query one character shorter, as when typing it: the
+// same query again would find the last keystroke's results unchanged.
 void keystroke(benchmark::State& state, const std::vector<Candidate>& candidates, const std::string& query)
 {
     searchbench::World world;
@@ -69,10 +71,14 @@ void keystroke(benchmark::State& state, const std::vector<Candidate>& candidates
     const std::int64_t withItems = searchbench::liveBytes.load();
     {
         WFSearch search;
-        search.setQuery(query.substr(0, query.size() - 1), items);
+        const std::string shorter = query.substr(0, query.size() - 1);
+        search.setQuery(shorter, items);
         search.setQuery(query, items);
         const std::int64_t withEngine = searchbench::liveBytes.load();
         for (auto _ : state) {
+            state.PauseTiming();
+            search.setQuery(shorter, items);
+            state.ResumeTiming();
             search.setQuery(query, items);
             benchmark::DoNotOptimize(search.resultGroups());
         }
