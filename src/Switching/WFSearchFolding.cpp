@@ -520,16 +520,7 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         std::uint64_t lastBit = 0;
         // Eight at a time while eight are left and all eight are printable
         // ASCII, then one at a time.
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080;
-        while (runStop - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
-            // A byte past ASCII sets its high bit; 0x7F and above reach it when
-            // one is added, bytes from 0x20 when 0x60 is. Adding carries into
-            // the next byte only from a byte past ASCII.
-            if (((word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kHighBits) != 0)
-                break;
+        while (runStop - at >= 8 && plat::text::arePrintableAscii(at)) {
             for (std::size_t index = 0; index < 8; ++index)
                 out[index] = asciiElements_[at[index]];
             mask |= lastBit | asciiMaskBits_[at[0]] | asciiMaskBits_[at[1]] | asciiMaskBits_[at[2]]
