@@ -409,9 +409,39 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     }
 }
 
+namespace {
+
+// A name's hash for namesByHash_, which spreads it further: a multiply per
+// eight bytes, the last (or only) bytes read as overlapping words, as a name
+// is short. Names alike in every word but one still differ in that word.
+std::uint64_t hashOfName(std::string_view name)
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    const std::size_t size = name.size();
+    auto mix = [&](std::uint64_t hash, std::uint64_t word) { return std::rotl((hash ^ word) * kMultiplier, 29); };
+    auto read = [&](std::size_t at, auto word) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        return std::uint64_t(word);
+    };
+    std::uint64_t hash = size;
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8)
+            hash = mix(hash, read(at, std::uint64_t()));
+        return mix(hash, read(size - 8, std::uint64_t()));
+    }
+    if (size >= 4)
+        return mix(hash, read(0, std::uint32_t()) | read(size - 4, std::uint32_t()) << 32);
+    if (size > 0)
+        return mix(hash, std::uint64_t(bytes[0]) | std::uint64_t(bytes[size / 2]) << 8 | std::uint64_t(bytes[size - 1]) << 16);
+    return mix(hash, 0);
+}
+
+} // namespace
+
 std::uint32_t WFSearchFolding::nameIndexOf(std::string_view name)
 {
-    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    const std::uint64_t hash = hashOfName(name);
     const std::uint32_t* found = namesByHash_.find(hash);
     const std::uint32_t lastOfHash = found ? *found : kNoName;
     for (std::uint32_t index = lastOfHash; index != kNoName; index = names_[index].sameHash) {
