@@ -14,8 +14,10 @@ constexpr std::uint32_t kNoSlot = UINT32_MAX;
 // made of new items leaves one list's worth behind instead of several.
 constexpr std::uint32_t kUnlistedSearches = 2;
 constexpr std::uint8_t kLongLength = 255;
-// Room for the lengths of a whole item: five bytes at most per element.
-constexpr std::size_t kLengthBytes = 5 * WFSearchMatcher::kMaxElements;
+// Room for the lengths of a whole item: five bytes at most per element, and
+// the eight bytes a write of unit lengths may pass its end by.
+constexpr std::size_t kLengthSlack = sizeof(std::uint64_t);
+constexpr std::size_t kLengthBytes = 5 * WFSearchMatcher::kMaxElements + kLengthSlack;
 constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
 // Tells the engines apart in the slot hints they leave on items.
@@ -49,7 +51,7 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
     if (!keys_ || keys_->locale() != locale || keys_->keyCount() > kRestartKeys) {
         keys_.emplace(std::move(locale));
         separatorKey_.reset();
-        asciiMaskBits_.fill(0);
+        makeAsciiElements();
         order_ = plat::text::QuickOrder::forCurrentLocale();
         clear();
     }
@@ -407,9 +409,39 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     }
 }
 
+namespace {
+
+// A name's hash for namesByHash_, which spreads it further: a multiply per
+// eight bytes, the last (or only) bytes read as overlapping words, as a name
+// is short. Names alike in every word but one still differ in that word.
+std::uint64_t hashOfName(std::string_view name)
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    const std::size_t size = name.size();
+    auto mix = [&](std::uint64_t hash, std::uint64_t word) { return std::rotl((hash ^ word) * kMultiplier, 29); };
+    auto read = [&](std::size_t at, auto word) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        return std::uint64_t(word);
+    };
+    std::uint64_t hash = size;
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8)
+            hash = mix(hash, read(at, std::uint64_t()));
+        return mix(hash, read(size - 8, std::uint64_t()));
+    }
+    if (size >= 4)
+        return mix(hash, read(0, std::uint32_t()) | read(size - 4, std::uint32_t()) << 32);
+    if (size > 0)
+        return mix(hash, std::uint64_t(bytes[0]) | std::uint64_t(bytes[size / 2]) << 8 | std::uint64_t(bytes[size - 1]) << 16);
+    return mix(hash, 0);
+}
+
+} // namespace
+
 std::uint32_t WFSearchFolding::nameIndexOf(std::string_view name)
 {
-    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    const std::uint64_t hash = hashOfName(name);
     const std::uint32_t* found = namesByHash_.find(hash);
     const std::uint32_t lastOfHash = found ? *found : kNoName;
     for (std::uint32_t index = lastOfHash; index != kNoName; index = names_[index].sameHash) {
@@ -462,6 +494,16 @@ std::size_t writeLength(std::uint8_t* lengths, std::size_t length)
 
 } // namespace
 
+void WFSearchFolding::makeAsciiElements()
+{
+    asciiMaskBits_.fill(0);
+    for (unsigned char byte = 0x20; byte < 0x7F; ++byte) {
+        const char character = static_cast<char>(byte);
+        asciiElements_[byte] = WFSearchMatcher::Element(keys_->keyOf(std::string_view(&character, 1)), kAsciiKinds[byte]);
+        asciiMaskBits_[byte] = maskBit(asciiElements_[byte].key());
+    }
+}
+
 WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view text, std::size_t limit,
                                                             WFSearchMatcher::Element* elements, std::uint8_t* lengths)
 {
@@ -471,43 +513,74 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
     std::size_t lengthBytes = 0;
     std::uint64_t mask = 0;
     bool isUnitLong = true;
+    // Lengths are written once a character longer than a unit comes: the ones
+    // of the characters before it that are not yet written, then its own. Most
+    // characters are one unit long and cost no write.
+    std::size_t lengthsWritten = 0;
+    auto writeUnitLengthsUpTo = [&](std::size_t end) {
+        // Eight at a time: most gaps take one store.
+        constexpr std::uint64_t kEightUnits = 0x0101010101010101;
+        for (std::size_t written = 0; written < end - lengthsWritten; written += sizeof kEightUnits)
+            std::memcpy(lengths + lengthBytes + written, &kEightUnits, sizeof kEightUnits);
+        lengthBytes += end - lengthsWritten;
+        lengthsWritten = end;
+    };
     auto append = [&](const WFSearchMatcher::Element element, std::size_t length) {
         elements[count] = element;
         mask |= maskBit(element.key());
-        if (length != 1 && isUnitLong) {
-            // Lengths are written from the first character longer than a unit on.
+        if (length != 1) {
             isUnitLong = false;
-            std::fill_n(lengths, count, std::uint8_t(1));
-            lengthBytes = count;
-        }
-        if (!isUnitLong)
+            writeUnitLengthsUpTo(count);
             lengthBytes += writeLength(lengths + lengthBytes, length);
+            lengthsWritten = count + 1;
+        }
         ++count;
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t offset = 0; count < limit && offset < text.size();) {
         // Lone ASCII characters, most of most texts, from a table of their
-        // elements: in runs, each a byte whose element is made, before ASCII.
-        const std::size_t runEnd = std::min(text.size() - 1, offset + (limit - count));
-        while (offset < runEnd && bytes[offset + 1] < 0x80 && asciiMaskBits_[bytes[offset]] != 0) {
-            elements[count++] = asciiElements_[bytes[offset]];
-            mask |= asciiMaskBits_[bytes[offset]];
-            if (!isUnitLong)
-                lengths[lengthBytes++] = 1;
-            ++offset;
+        // elements: in runs of bytes whose element is made (none past ASCII).
+        // The run's last character starts a cluster when a byte past ASCII (a
+        // combining mark) follows it: it is given back, its mask bit not yet
+        // taken, so the loop reads each byte once.
+        const unsigned char* const runStart = bytes + offset;
+        const unsigned char* const runStop = bytes + std::min(text.size() - 1, offset + (limit - count));
+        const unsigned char* at = runStart;
+        WFSearchMatcher::Element* out = elements + count;
+        std::uint64_t lastBit = 0;
+        // Eight at a time while eight are left and all eight are printable
+        // ASCII, then one at a time.
+        while (runStop - at >= 8 && plat::text::arePrintableAscii(at)) {
+            for (std::size_t index = 0; index < 8; ++index)
+                out[index] = asciiElements_[at[index]];
+            mask |= lastBit | asciiMaskBits_[at[0]] | asciiMaskBits_[at[1]] | asciiMaskBits_[at[2]]
+                    | asciiMaskBits_[at[3]] | asciiMaskBits_[at[4]] | asciiMaskBits_[at[5]] | asciiMaskBits_[at[6]];
+            lastBit = asciiMaskBits_[at[7]];
+            at += 8;
+            out += 8;
         }
+        while (at < runStop) {
+            const std::uint64_t bit = asciiMaskBits_[*at];
+            if (bit == 0)
+                break;
+            *out++ = asciiElements_[*at];
+            mask |= lastBit;
+            lastBit = bit;
+            ++at;
+        }
+        if (at > runStart && *at >= 0x80)
+            --at;
+        else
+            mask |= lastBit;
+        const auto taken = static_cast<std::size_t>(at - runStart);
+        count += taken;
+        offset += taken;
         if (count == limit || offset == text.size())
             break;
         if (CharacterKeys::isLoneAscii(text, offset)) {
             const unsigned char byte = bytes[offset++];
-            if (asciiMaskBits_[byte] == 0) {
-                asciiElements_[byte] = WFSearchMatcher::Element(keys_->keyOf(text.substr(offset - 1, 1)), kAsciiKinds[byte]);
-                asciiMaskBits_[byte] = maskBit(asciiElements_[byte].key());
-            }
             elements[count++] = asciiElements_[byte];
             mask |= asciiMaskBits_[byte];
-            if (!isUnitLong)
-                lengths[lengthBytes++] = 1;
             continue;
         }
         CharacterKeys::Cluster cluster;
@@ -515,6 +588,7 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
             // Split as a whole by the break iterator, from the start.
             count = 0;
             lengthBytes = 0;
+            lengthsWritten = 0;
             mask = 0;
             isUnitLong = true;
             keys_->forEachCharacter(
@@ -529,6 +603,7 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
                 [&] {
                     count = 0;
                     lengthBytes = 0;
+                    lengthsWritten = 0;
                     mask = 0;
                     isUnitLong = true;
                 });
@@ -540,6 +615,8 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
                cluster.utf16Length);
         offset = cluster.end;
     }
+    if (!isUnitLong)
+        writeUnitLengthsUpTo(count);
     return {count, lengthBytes, mask, isUnitLong};
 }
 

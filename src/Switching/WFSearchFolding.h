@@ -155,7 +155,7 @@ private:
     // A title's elements and key, made while the item's title is read.
     struct FoldedTitle {
         WFSearchMatcher::Element* elements; // room for `limit`
-        std::uint8_t* lengths;              // room for five bytes each
+        std::uint8_t* lengths;              // room for five bytes each and eight more
         std::size_t limit;
         TitleKey* key;
         FoldedText text;
@@ -166,9 +166,11 @@ private:
     std::uint32_t nameIndexOf(std::string_view name);
     // Writes the elements of the first `limit` characters of `text` to
     // `elements` (room for `limit`), and their UTF-16 lengths to `lengths` (room
-    // for five bytes each) unless each is one unit long.
+    // for five bytes each and eight more) unless each is one unit long.
     FoldedText appendElements(std::string_view text, std::size_t limit, WFSearchMatcher::Element* elements,
                               std::uint8_t* lengths);
+    // Fills asciiElements_ and asciiMaskBits_ from the current keys.
+    void makeAsciiElements();
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     // Notes that the search's list holds the item of `slot`.
     void list(std::uint32_t slot);
@@ -218,8 +220,8 @@ private:
     plat::FlatHashMap<std::uint64_t, std::uint32_t> namesByHash_;
     std::vector<FoldedName> names_;
     // The elements of lone ASCII characters and their mask bits, for the keys
-    // of the current locale. A bit is 0 until its element is made, and for
-    // every byte that is not printable ASCII.
+    // of the current locale, made with the keys. A bit is 0 for every byte that
+    // is not printable ASCII.
     std::array<WFSearchMatcher::Element, 128> asciiElements_{};
     std::array<std::uint64_t, 256> asciiMaskBits_{};
     // The key of the separator between name and title.

@@ -200,6 +200,40 @@ TEST_F(SearchTest, LongTitlesAreCutAfterTheFirstHundredCharacters)
     }
 }
 
+// Plain ASCII is folded in runs, eight bytes at a time where it can: a letter
+// with a combining mark ends a run wherever it falls, and the ranges of the
+// letters after it still count its two units.
+TEST_F(SearchTest, LettersWithMarksEndRunsOfAsciiAnywhere)
+{
+    auto application = launch("Ed");
+    const std::string letters = "abcdefghijklmnopqrst";
+    WFSearch search;
+    search.setMismatchesAllowed(false);
+    for (std::size_t first = 0; first < letters.size(); ++first) {
+        // A second mark nine letters on: most runs between them are longer than eight.
+        const std::size_t second = (first + 9) % letters.size();
+        std::string title;
+        std::vector<Utf16Range> expected;
+        std::size_t start = 0;
+        for (std::size_t index = 0; index < letters.size(); ++index) {
+            const bool hasMark = index == first || index == second;
+            title += letters[index];
+            if (hasMark)
+                title += "\u0301";
+            expected.insert(expected.begin(), Utf16Range{start, hasMark ? 2u : 1u});
+            start += hasMark ? 2 : 1;
+        }
+        auto item = window(application, title);
+        search.setQuery(letters, {item});
+        auto result = search.resultForItem(item);
+        ASSERT_TRUE(result) << first;
+        EXPECT_EQ(listed(result->itemTitleMatchRanges()), expected) << first;
+        // Found by its accented letter alone.
+        search.setQuery(std::string(1, letters[first]) + "\u0301", {item});
+        EXPECT_TRUE(search.resultForItem(item)) << first;
+    }
+}
+
 // The same engine follows a change of locale between keystrokes: the texts it
 // folded before are folded again with the new locale's equality.
 TEST_F(SearchTest, FollowsALocaleChangeBetweenKeystrokes)

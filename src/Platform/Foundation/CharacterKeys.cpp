@@ -129,6 +129,13 @@ bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cl
     cluster.end = std::size_t(offset);
     cluster.utf16Length = utf16;
     cluster.key = keyOf(text.substr(start, cluster.end - start));
+    // One character cut before printable ASCII or the end is cut so wherever
+    // it stands: clusterAt finds it by its bytes from now on.
+    const std::size_t cutLength = cluster.end - start;
+    const std::size_t firstLength = bytes[start] < 0xE0 ? 2 : bytes[start] < 0xF0 ? 3 : 4;
+    if (bytes[start] >= 0xC2 && cutLength == firstLength
+        && (cluster.end == text.size() || isPrintableAsciiByte(bytes[cluster.end])))
+        shortClusterKeys_[loneCharacterBits(bytes + start, cutLength)] = cluster.key;
     return true;
 }
 

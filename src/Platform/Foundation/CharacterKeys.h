@@ -71,6 +71,20 @@ public:
         // to U+036F, which all extend it) before ASCII or the end, found by its
         // bytes once seen.
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        if (bytes[start] >= 0x80) {
+            // The next most common: a lone character past ASCII (a dash, ß)
+            // before printable ASCII or the end, found by its bytes once the
+            // slow split has cut it so.
+            const std::size_t length = bytes[start] < 0xE0 ? 2 : bytes[start] < 0xF0 ? 3 : 4;
+            const std::size_t end = start + length;
+            if (end <= text.size() && (end == text.size() || isPrintableAsciiByte(bytes[end]))) {
+                if (const std::uint32_t* key = shortClusterKeys_.find(loneCharacterBits(bytes + start, length))) {
+                    cluster = {*key, end, length == 4 ? 2u : 1u};
+                    return true;
+                }
+            }
+            return clusterAtSlowly(text, start, cluster);
+        }
         std::size_t end = start + 1;
         std::uint64_t bits = bytes[start];
         while (end + 1 < text.size() && end - start < 7
@@ -90,6 +104,17 @@ public:
 
 private:
     bool clusterAtSlowly(std::string_view text, std::size_t start, Cluster& cluster);
+    static bool isPrintableAsciiByte(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+    // The key of shortClusterKeys_ for a lone character of `length` bytes before
+    // printable ASCII or the end: its bytes, its length and a top bit no packed
+    // cluster has.
+    static std::uint64_t loneCharacterBits(const unsigned char* bytes, std::size_t length)
+    {
+        std::uint64_t bits = std::uint64_t(1) << 63 | std::uint64_t(length) << 56;
+        for (std::size_t index = 0; index < length; ++index)
+            bits |= std::uint64_t(bytes[index]) << (8 * index);
+        return bits;
+    }
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

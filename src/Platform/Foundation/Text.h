@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,20 @@ bool isPrintableSymbol(std::string_view text);
 std::string lowercased(std::string_view text);
 // Lowercase by the rules of the current locale (Turkish "I" becomes dotless "ı").
 std::string localizedLowercased(std::string_view text);
+
+// Whether the eight bytes at `bytes` are all printable ASCII (0x20 to 0x7E):
+// a byte past ASCII sets its high bit, 0x7F and above reach it when one is
+// added, bytes from 0x20 when 0x60 is; adding carries into the next byte only
+// from a byte past ASCII, so the bytes' order in the word does not matter.
+// Lets a loop over plain text take eight bytes a step.
+inline bool arePrintableAscii(const unsigned char* bytes)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kHighBits) == 0;
+}
 
 std::vector<ComposedCharacter> composedCharacters(std::string_view text);
 std::size_t utf16Length(std::string_view text);

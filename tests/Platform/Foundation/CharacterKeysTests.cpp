@@ -33,6 +33,12 @@ TEST_F(CharacterKeysTest, SplitsLikeTheBreakIterator)
         "\u0e2a\u0e38\u0e14 \u0e17\u0e35\u0e48",              // Thai vowels and tone marks
         "\u0301lone mark, \u263a\ufe0f and a\u200d",
         "bad \xff utf-8 \xe2\x82",
+        // Lone characters past ASCII, cut before ASCII first, then met again
+        // before ASCII, before other characters, with a mark, at the end, and a
+        // prepended mark that joins the ASCII after it.
+        "\u2014 \u00df. \U0001D400a \u2014\u00df\u2014 \U0001D400",
+        "x\u00df\u0301 \u2014\u2014a \U0001D400\u00df",
+        "\u0600 a\u06001 \u2014",
         "",
     };
     text::CharacterKeys keys("en_US");
