@@ -29,6 +29,7 @@ void WFSearchFolding::clear()
 {
     slots_.clear();
     titleKeys_.clear();
+    listedIn_.clear();
     freeSlots_.clear();
     elements_ = {};
     lengths_ = {};
@@ -89,12 +90,15 @@ std::uint32_t WFSearchFolding::lengthBytesOf(const FoldedItem& folded)
 
 void WFSearchFolding::dropUnlistedItems()
 {
-    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-        FoldedItem& folded = slots_[slot];
-        if (!folded.address || search_ - folded.listedIn < kUnlistedSearches)
+    // Reads the slots' searches side by side, and only the dropped slots.
+    auto folded = slots_.begin();
+    for (std::uint32_t slot = 0; slot < listedIn_.size(); ++slot, ++folded) {
+        const std::uint32_t listedIn = listedIn_[slot];
+        if (search_ - listedIn < kUnlistedSearches || listedIn == kFreeSlot)
             continue;
-        release(folded);
-        folded = FoldedItem{};
+        release(*folded);
+        *folded = FoldedItem{};
+        listedIn_[slot] = kFreeSlot;
         freeSlots_.push_back(slot);
     }
     // Positions of the last list may name dropped slots.
@@ -143,6 +147,7 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
             slot = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
             titleKeys_.emplace_back();
+            listedIn_.push_back(0);
         } else {
             slot = freeSlots_.back();
             freeSlots_.pop_back();
@@ -178,14 +183,14 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
 
 void WFSearchFolding::list(std::uint32_t slot)
 {
-    FoldedItem& folded = slots_[slot];
-    if (folded.listedIn == search_)
+    std::uint32_t& listedIn = listedIn_[slot];
+    if (listedIn == search_)
         return;
     // Ranks order the items of one list: an item the last list did not hold
     // needs its place among the others.
-    if (folded.listedIn + 1 != search_)
+    if (listedIn + 1 != search_)
         ranksStale_ = true;
-    folded.listedIn = search_;
+    listedIn = search_;
     listedSlots_.push_back(slot);
 }
 
