@@ -337,9 +337,18 @@ bool WFSearchFolding::rankForSorting()
         titleOrder[index] = index;
     }
     plat::radixSortByKey(addresses, titleOrder);
-    std::vector<std::string> titles(toCompare.size());
-    for (const std::uint32_t index : titleOrder)
-        titles[index] = toCompare[index].address->title();
+    // All of them in one text, read without a copy of each.
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> spans(toCompare.size()); // start, length
+    for (const std::uint32_t index : titleOrder) {
+        toCompare[index].address->readTitle([&](std::string_view title) {
+            spans[index] = {text.size(), title.size()};
+            text += title;
+        });
+    }
+    std::vector<std::string_view> titles(toCompare.size());
+    for (std::size_t index = 0; index < titles.size(); ++index)
+        titles[index] = std::string_view(text).substr(spans[index].first, spans[index].second);
     for (std::size_t start = 0, end = 0; start < toCompare.size(); start = end) {
         for (end = start + 1; end < toCompare.size() && toCompare[end].runStart == toCompare[start].runStart;)
             ++end;
@@ -352,7 +361,7 @@ bool WFSearchFolding::rankForSorting()
     return true;
 }
 
-void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string> titles,
+void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                                  std::vector<std::uint32_t>& rankOf) const
 {
     // Keys sure of fewer than all their bytes nearly always stop before a
@@ -372,13 +381,14 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     // same text is equal to itself, else by the table where it knows both.
     constexpr std::size_t kManyUncommon = 32;
     const bool comparesSortKeys = uncommon >= kManyUncommon;
+    std::vector<std::string> sortKeys;
     if (comparesSortKeys) {
-        for (std::string& title : titles)
-            title = plat::text::localizedCaseInsensitiveSortKey(title);
+        for (const std::string_view title : titles)
+            sortKeys.push_back(plat::text::localizedCaseInsensitiveSortKey(title));
     }
     auto compare = [&](std::size_t a, std::size_t b) {
         if (comparesSortKeys)
-            return std::weak_ordering(titles[a] <=> titles[b]);
+            return std::weak_ordering(sortKeys[a] <=> sortKeys[b]);
         const std::size_t sure = std::min(run[a].sureBytes(), run[b].sureBytes());
         const auto keyA = run[a].key(sure);
         const auto keyB = run[b].key(sure);
