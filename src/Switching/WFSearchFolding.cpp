@@ -31,6 +31,7 @@ void WFSearchFolding::clear()
 {
     slots_.clear();
     titleKeys_.clear();
+    listedIn_.clear();
     freeSlots_.clear();
     elements_ = {};
     lengths_ = {};
@@ -91,12 +92,15 @@ std::uint32_t WFSearchFolding::lengthBytesOf(const FoldedItem& folded)
 
 void WFSearchFolding::dropUnlistedItems()
 {
-    for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
-        FoldedItem& folded = slots_[slot];
-        if (!folded.address || search_ - folded.listedIn < kUnlistedSearches)
+    // Reads the slots' searches side by side, and only the dropped slots.
+    auto folded = slots_.begin();
+    for (std::uint32_t slot = 0; slot < listedIn_.size(); ++slot, ++folded) {
+        const std::uint32_t listedIn = listedIn_[slot];
+        if (search_ - listedIn < kUnlistedSearches || listedIn == kFreeSlot)
             continue;
-        release(folded);
-        folded = FoldedItem{};
+        release(*folded);
+        *folded = FoldedItem{};
+        listedIn_[slot] = kFreeSlot;
         freeSlots_.push_back(slot);
     }
     // Positions of the last list may name dropped slots.
@@ -145,6 +149,7 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
             slot = static_cast<std::uint32_t>(slots_.size());
             slots_.emplace_back();
             titleKeys_.emplace_back();
+            listedIn_.push_back(0);
         } else {
             slot = freeSlots_.back();
             freeSlots_.pop_back();
@@ -180,14 +185,14 @@ const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item,
 
 void WFSearchFolding::list(std::uint32_t slot)
 {
-    FoldedItem& folded = slots_[slot];
-    if (folded.listedIn == search_)
+    std::uint32_t& listedIn = listedIn_[slot];
+    if (listedIn == search_)
         return;
     // Ranks order the items of one list: an item the last list did not hold
     // needs its place among the others.
-    if (folded.listedIn + 1 != search_)
+    if (listedIn + 1 != search_)
         ranksStale_ = true;
-    folded.listedIn = search_;
+    listedIn = search_;
     listedSlots_.push_back(slot);
 }
 
@@ -334,9 +339,18 @@ bool WFSearchFolding::rankForSorting()
         titleOrder[index] = index;
     }
     plat::radixSortByKey(addresses, titleOrder);
-    std::vector<std::string> titles(toCompare.size());
-    for (const std::uint32_t index : titleOrder)
-        titles[index] = toCompare[index].address->title();
+    // All of them in one text, read without a copy of each.
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> spans(toCompare.size()); // start, length
+    for (const std::uint32_t index : titleOrder) {
+        toCompare[index].address->readTitle([&](std::string_view title) {
+            spans[index] = {text.size(), title.size()};
+            text += title;
+        });
+    }
+    std::vector<std::string_view> titles(toCompare.size());
+    for (std::size_t index = 0; index < titles.size(); ++index)
+        titles[index] = std::string_view(text).substr(spans[index].first, spans[index].second);
     for (std::size_t start = 0, end = 0; start < toCompare.size(); start = end) {
         for (end = start + 1; end < toCompare.size() && toCompare[end].runStart == toCompare[start].runStart;)
             ++end;
@@ -349,7 +363,7 @@ bool WFSearchFolding::rankForSorting()
     return true;
 }
 
-void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string> titles,
+void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                                  std::vector<std::uint32_t>& rankOf) const
 {
     // Keys sure of fewer than all their bytes nearly always stop before a
@@ -369,13 +383,14 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     // same text is equal to itself, else by the table where it knows both.
     constexpr std::size_t kManyUncommon = 32;
     const bool comparesSortKeys = uncommon >= kManyUncommon;
+    std::vector<std::string> sortKeys;
     if (comparesSortKeys) {
-        for (std::string& title : titles)
-            title = plat::text::localizedCaseInsensitiveSortKey(title);
+        for (const std::string_view title : titles)
+            sortKeys.push_back(plat::text::localizedCaseInsensitiveSortKey(title));
     }
     auto compare = [&](std::size_t a, std::size_t b) {
         if (comparesSortKeys)
-            return std::weak_ordering(titles[a] <=> titles[b]);
+            return std::weak_ordering(sortKeys[a] <=> sortKeys[b]);
         const std::size_t sure = std::min(run[a].sureBytes(), run[b].sureBytes());
         const auto keyA = run[a].key(sure);
         const auto keyB = run[b].key(sure);

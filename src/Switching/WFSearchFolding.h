@@ -46,8 +46,6 @@ public:
         // How many of the list's items come before this one by name, then
         // title; equal pairs share a rank. Current after `rankForSorting`.
         std::uint32_t sortRank = 0;
-        // The search whose list last held this item.
-        std::uint32_t listedIn = 0;
         // At least the separator once folded.
         std::uint8_t elementCount = 0;
         std::uint8_t nameCount = 0;
@@ -140,7 +138,7 @@ private:
     };
     // Ranks a run of entries of one name by their whole titles (`titles`, in the
     // run's order), noting each one's rank in `rankOf` by its place.
-    void rankTitles(std::span<TitleEntry> run, std::span<std::string> titles,
+    void rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                     std::vector<std::uint32_t>& rankOf) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
@@ -184,6 +182,10 @@ private:
     // Slots never move, so a folded item stays where it is while others come.
     std::deque<FoldedItem> slots_;
     std::vector<TitleKey> titleKeys_; // by slot
+    // By slot: the search whose list last held its item; kFreeSlot for a slot
+    // that holds none.
+    std::vector<std::uint32_t> listedIn_;
+    static constexpr std::uint32_t kFreeSlot = UINT32_MAX;
     std::vector<std::uint32_t> freeSlots_;
     // Each item notes its slot on itself (WFSItem::searchSlot), tagged with
     // this identifier: finding a new item's slot reads only the item.

@@ -476,6 +476,50 @@ TEST_F(SearchTest, RangesFollowCharactersOfManyUnits)
     EXPECT_EQ(listed(result->itemTitleMatchRanges()), expected);
 }
 
+// Items the engine dropped once other lists left them out are folded again
+// when a list holds them anew, into slots dropped items left free, and ordered
+// among the items it kept.
+TEST_F(SearchTest, FindsAndOrdersItemsListedAgainAfterTheyWereDropped)
+{
+    auto editor = launch("Editor");
+    auto kept = window(editor, "report kept");
+    std::vector<WFSItemRef> many{kept};
+    for (int index = 0; index < 150; ++index)
+        many.push_back(window(editor, "report " + std::to_string(1000 + index)));
+    std::vector<WFSItemRef> others{kept};
+    for (int index = 0; index < 150; ++index)
+        others.push_back(window(editor, "other " + std::to_string(index)));
+
+    WFSearch search;
+    search.setQuery("report", many);
+    const auto first = groupsOf(search);
+    // Two lists without them: the engine drops them and later reuses their slots.
+    search.setQuery("report", {kept});
+    search.setQuery("report", {kept});
+    search.setQuery("report", others);
+    search.setQuery("report", many);
+    EXPECT_EQ(groupsOf(search), first);
+    std::vector<WFSItemRef> reversed(many.rbegin(), many.rend());
+    search.setQuery("report", reversed);
+    EXPECT_EQ(groupsOf(search), first);
+
+    // Drops while some slots are free, with lists of new items between them.
+    search.setQuery("other", others);
+    const auto othersFound = groupsOf(search);
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        std::vector<WFSItemRef> some(others.begin(), others.begin() + 20 + 30 * cycle);
+        search.setQuery("other", some);
+        search.setQuery("other", {kept});
+        search.setQuery("other", {kept});
+        std::vector<WFSItemRef> both = many;
+        both.insert(both.end(), others.begin() + 1, others.end());
+        search.setQuery("report", both);
+        EXPECT_EQ(groupsOf(search), first) << cycle;
+        search.setQuery("other", others);
+        EXPECT_EQ(groupsOf(search), othersFound) << cycle;
+    }
+}
+
 // Keys for characters are handed out as characters are seen: lists with many
 // distinct characters, one after the other, are all found by any of them.
 TEST_F(SearchTest, FindsItemsOfListsWithManyDistinctCharacters)
