@@ -110,7 +110,7 @@ bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cl
     int previous = -1;
     while (offset < length) {
         // Printable ASCII never continues the cluster before it.
-        if (offset > std::int32_t(start) && bytes[offset] >= 0x20 && bytes[offset] < 0x7F)
+        if (offset > std::int32_t(start) && isPrintableAscii(bytes[offset]))
             break;
         std::int32_t next = offset;
         UChar32 c;
@@ -132,9 +132,9 @@ bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cl
     // One character cut before printable ASCII or the end is cut so wherever
     // it stands: clusterAt finds it by its bytes from now on.
     const std::size_t cutLength = cluster.end - start;
-    const std::size_t firstLength = bytes[start] < 0xE0 ? 2 : bytes[start] < 0xF0 ? 3 : 4;
+    const std::size_t firstLength = sequenceLength(bytes[start]);
     if (bytes[start] >= 0xC2 && cutLength == firstLength
-        && (cluster.end == text.size() || isPrintableAsciiByte(bytes[cluster.end])))
+        && (cluster.end == text.size() || isPrintableAscii(bytes[cluster.end])))
         shortClusterKeys_[loneCharacterBits(bytes + start, cutLength)] = cluster.key;
     return true;
 }

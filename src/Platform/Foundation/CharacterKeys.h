@@ -52,8 +52,7 @@ public:
     // characters of most texts are.
     static bool isLoneAscii(std::string_view text, std::size_t offset)
     {
-        const auto byte = static_cast<unsigned char>(text[offset]);
-        return byte >= 0x20 && byte < 0x7F
+        return isPrintableAscii(static_cast<unsigned char>(text[offset]))
                && (offset + 1 == text.size() || static_cast<unsigned char>(text[offset + 1]) < 0x80);
     }
     // The composed character starting at byte `start` of `text` (where one
@@ -75,9 +74,9 @@ public:
             // The next most common: a lone character past ASCII (a dash, ß)
             // before printable ASCII or the end, found by its bytes once the
             // slow split has cut it so.
-            const std::size_t length = bytes[start] < 0xE0 ? 2 : bytes[start] < 0xF0 ? 3 : 4;
+            const std::size_t length = sequenceLength(bytes[start]);
             const std::size_t end = start + length;
-            if (end <= text.size() && (end == text.size() || isPrintableAsciiByte(bytes[end]))) {
+            if (end <= text.size() && (end == text.size() || isPrintableAscii(bytes[end]))) {
                 if (const std::uint32_t* key = shortClusterKeys_.find(loneCharacterBits(bytes + start, length))) {
                     cluster = {*key, end, length == 4 ? 2u : 1u};
                     return true;
@@ -93,7 +92,7 @@ public:
             bits |= std::uint64_t(bytes[end]) << (8 * (end - start)) | std::uint64_t(bytes[end + 1]) << (8 * (end - start + 1));
             end += 2;
         }
-        if (bytes[start] >= 0x20 && bytes[start] < 0x7F && end > start + 1 && (end == text.size() || bytes[end] < 0x80)) {
+        if (isPrintableAscii(bytes[start]) && end > start + 1 && (end == text.size() || bytes[end] < 0x80)) {
             if (const std::uint32_t* key = shortClusterKeys_.find(bits | std::uint64_t(end - start) << 56)) {
                 cluster = {*key, end, 1 + (end - start - 1) / 2};
                 return true;
@@ -104,7 +103,8 @@ public:
 
 private:
     bool clusterAtSlowly(std::string_view text, std::size_t start, Cluster& cluster);
-    static bool isPrintableAsciiByte(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+    // How many bytes the UTF-8 sequence led by `lead` (past ASCII) takes.
+    static std::size_t sequenceLength(unsigned char lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
     // The key of shortClusterKeys_ for a lone character of `length` bytes before
     // printable ASCII or the end: its bytes, its length and a top bit no packed
     // cluster has.

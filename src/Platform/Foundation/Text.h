@@ -48,6 +48,12 @@ std::string lowercased(std::string_view text);
 // Lowercase by the rules of the current locale (Turkish "I" becomes dotless "ı").
 std::string localizedLowercased(std::string_view text);
 
+// Whether `byte` is printable ASCII (0x20 to 0x7E).
+inline bool isPrintableAscii(unsigned char byte)
+{
+    return byte >= 0x20 && byte < 0x7F;
+}
+
 // Whether the eight bytes at `bytes` are all printable ASCII (0x20 to 0x7E):
 // a byte past ASCII sets its high bit, 0x7F and above reach it when one is
 // added, bytes from 0x20 when 0x60 is; adding carries into the next byte only
