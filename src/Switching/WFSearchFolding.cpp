@@ -540,6 +540,13 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         lengthBytes += end - lengthsWritten;
         lengthsWritten = end;
     };
+    auto startOver = [&] {
+        count = 0;
+        lengthBytes = 0;
+        lengthsWritten = 0;
+        mask = 0;
+        isUnitLong = true;
+    };
     auto append = [&](const WFSearchMatcher::Element element, std::size_t length) {
         elements[count] = element;
         mask |= maskBit(element.key());
@@ -601,11 +608,7 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         CharacterKeys::Cluster cluster;
         if (!keys_->clusterAt(text, offset, cluster)) {
             // Split as a whole by the break iterator, from the start.
-            count = 0;
-            lengthBytes = 0;
-            lengthsWritten = 0;
-            mask = 0;
-            isUnitLong = true;
+            startOver();
             keys_->forEachCharacter(
                 text, limit,
                 [&](const CharacterKeys::Character& character) {
@@ -615,13 +618,7 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
                                               : WFSearchMatcher::Kind::Other;
                     append(WFSearchMatcher::Element(character.key, kind), character.range.length);
                 },
-                [&] {
-                    count = 0;
-                    lengthBytes = 0;
-                    lengthsWritten = 0;
-                    mask = 0;
-                    isUnitLong = true;
-                });
+                startOver);
             break;
         }
         // A cluster of more than one byte is never a word break.
