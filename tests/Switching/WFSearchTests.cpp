@@ -520,6 +520,37 @@ TEST_F(SearchTest, FindsAndOrdersItemsListedAgainAfterTheyWereDropped)
     }
 }
 
+// Slots dropped once and still free when the next drop comes are not handed
+// out twice: a list of new items larger than the free slots finds each item
+// in its own place, in order.
+TEST_F(SearchTest, OrdersNewItemsAfterTwoDropsWhileSlotsStayFree)
+{
+    auto editor = launch("Editor");
+    auto kept = window(editor, "kept");
+    auto windows = [&](const std::string& prefix, int count) {
+        std::vector<WFSItemRef> made;
+        for (int index = count - 1; index >= 0; --index)
+            made.push_back(window(editor, prefix + std::to_string(1000 + index)));
+        return made;
+    };
+    const auto first = windows("a", 300);
+    const auto second = windows("b", 150);
+    const auto third = windows("c", 400);
+
+    WFSearch search;
+    search.setQuery("a", first);
+    // Two keystrokes without them drop them all; the second list takes half
+    // their slots; two more drop it while the other half is still free.
+    search.setQuery("k", {kept});
+    search.setQuery("k", {kept});
+    search.setQuery("b", second);
+    search.setQuery("k", {kept});
+    search.setQuery("k", {kept});
+    search.setQuery("c", third);
+    std::vector<WFSItemRef> expected(third.rbegin(), third.rend());
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", expected}}));
+}
+
 // Keys for characters are handed out as characters are seen: lists with many
 // distinct characters, one after the other, are all found by any of them.
 TEST_F(SearchTest, FindsItemsOfListsWithManyDistinctCharacters)
