@@ -500,30 +500,12 @@ void WFSearch::setResult(WFSearchResult& result, std::int32_t score, const WFSea
 void WFSearch::noteRanges(const WFSearchFolding::FoldedItem& folded, const WFSearchMatcher::Outcome& outcome,
                           std::vector<plat::text::Utf16Range>& ranges) const
 {
-    if (outcome.nameMatches.size() + outcome.titleMatches.size() == 0)
+    const std::size_t count = outcome.nameMatches.size() + outcome.titleMatches.size();
+    if (count == 0)
         return;
-    const std::uint32_t titleStart = std::uint32_t(folded.nameCount) + 1;
-    if (folded.lengthsAt == WFSearchFolding::kUnitLong) {
-        // Every character one unit long: the title's count from the separator.
-        for (int position : outcome.nameMatches)
-            ranges.push_back({std::size_t(position), 1});
-        for (int position : outcome.titleMatches)
-            ranges.push_back({std::size_t(position), 1});
-        return;
-    }
-    // Positions come last first: the first of each list is the furthest element.
-    const std::uint32_t furthest = outcome.titleMatches.size() ? titleStart + std::uint32_t(*outcome.titleMatches.begin())
-                                                    : std::uint32_t(*outcome.nameMatches.begin());
-    std::array<std::uint32_t, WFSearchMatcher::kMaxElements> ends;
-    folding_.utf16EndsOf(folded, std::size_t(furthest) + 1, ends);
-    auto rangeOf = [&](std::uint32_t element) {
-        const std::uint32_t start = element == 0 || element == titleStart ? 0 : ends[element - 1];
-        return plat::text::Utf16Range{start, ends[element] - start};
-    };
-    for (int position : outcome.nameMatches)
-        ranges.push_back(rangeOf(std::uint32_t(position)));
-    for (int position : outcome.titleMatches)
-        ranges.push_back(rangeOf(titleStart + std::uint32_t(position)));
+    const std::size_t at = ranges.size();
+    ranges.resize(at + count);
+    folding_.utf16RangesOf(folded, outcome, ranges.data() + at);
 }
 
 WFSearchResultRef WFSearch::resultForItem(const WFSItemRef& item) const

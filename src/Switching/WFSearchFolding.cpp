@@ -196,30 +196,107 @@ void WFSearchFolding::list(std::uint32_t slot)
     listedSlots_.push_back(slot);
 }
 
-void WFSearchFolding::utf16EndsOf(const FoldedItem& folded, std::size_t count,
-                                  std::array<std::uint32_t, WFSearchMatcher::kMaxElements>& ends) const
+namespace {
+
+// The sum of the bytes [from, to) of a run of bytes that starts at `bytes`,
+// eight at a time: each word's bytes are added in pairs, then its four pair
+// sums in one multiply. The last few are read in the word that ends at `to`
+// when the run holds one.
+std::uint32_t sumOfBytes(const std::uint8_t* bytes, std::size_t from, std::size_t to)
 {
-    const std::uint8_t* lengths = folded.lengthsAt == kUnitLong ? nullptr : lengths_.at(folded.lengthsAt);
-    std::uint32_t end = 0;
-    count = std::min<std::size_t>(count, folded.elementCount);
-    for (std::size_t element = 0, byte = 0; element < count; ++element) {
-        // The name's and the title's characters are counted from their own starts.
-        if (element == folded.nameCount) {
-            ends[element] = 0;
-            end = 0;
-            byte += lengths ? 1 : 0;
-            continue;
-        }
-        std::uint32_t length = 1;
-        if (lengths && lengths[byte] == kLongLength) {
-            std::memcpy(&length, lengths + byte + 1, sizeof length);
-            byte += 5;
-        } else if (lengths) {
-            length = lengths[byte++];
-        }
-        end += length;
-        ends[element] = end;
+    constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FF;
+    constexpr std::uint64_t kLanes = 0x0001000100010001;
+    auto sumOfWord = [&](std::uint64_t word) {
+        const std::uint64_t pairs = (word & kLowBytes) + (word >> 8 & kLowBytes);
+        return static_cast<std::uint32_t>(pairs * kLanes >> 48);
+    };
+    std::uint32_t sum = 0;
+    std::uint64_t word;
+    for (; from + sizeof word <= to; from += sizeof word) {
+        std::memcpy(&word, bytes + from, sizeof word);
+        sum += sumOfWord(word);
     }
+    const std::size_t left = to - from;
+    if (left == 0)
+        return sum;
+    if (to >= sizeof word) {
+        std::memcpy(&word, bytes + to - sizeof word, sizeof word);
+        return sum + sumOfWord(word >> (8 * (sizeof word - left)));
+    }
+    for (; from < to; ++from)
+        sum += bytes[from];
+    return sum;
+}
+
+} // namespace
+
+void WFSearchFolding::utf16RangesOf(const FoldedItem& folded, const WFSearchMatcher::Outcome& outcome,
+                                    plat::text::Utf16Range* ranges) const
+{
+    const std::size_t nameCount = outcome.nameMatches.size();
+    const std::size_t titleCount = outcome.titleMatches.size();
+    if (folded.lengthsAt == kUnitLong) {
+        // Every character one unit long: the title's count from the separator.
+        for (const int position : outcome.nameMatches)
+            *ranges++ = {std::size_t(position), 1};
+        for (const int position : outcome.titleMatches)
+            *ranges++ = {std::size_t(position), 1};
+        return;
+    }
+    const std::uint8_t* lengths = lengths_.at(folded.lengthsAt);
+    // Without long lengths each element's length is the byte at its index, and
+    // the units before an element are the sum of the bytes before it since its
+    // text's start; else the lengths are read one after another.
+    const bool oneByteEach = folded.longLengths == 0;
+    // The next element whose length is not counted, where its length is, and
+    // the units of its text before it.
+    std::uint32_t at = 0;
+    std::size_t byte = 0;
+    std::uint32_t units = 0;
+    auto lengthAt = [&](std::size_t place, std::size_t& next) -> std::uint32_t {
+        if (lengths[place] != kLongLength) {
+            next = place + 1;
+            return lengths[place];
+        }
+        std::uint32_t length;
+        std::memcpy(&length, lengths + place + 1, sizeof length);
+        next = place + 1 + sizeof length;
+        return length;
+    };
+    auto rangeOf = [&](std::uint32_t element) {
+        if (oneByteEach) {
+            units += sumOfBytes(lengths, at, element);
+            byte = element;
+        } else {
+            for (; at < element; ++at)
+                units += lengthAt(byte, byte);
+        }
+        std::size_t next = 0;
+        const std::uint32_t length = lengthAt(byte, next);
+        const plat::text::Utf16Range range{units, length};
+        units += length;
+        byte = next;
+        at = element + 1;
+        return range;
+    };
+    // Positions come last first: they are read from the end, so the lengths
+    // are read once, from the start.
+    for (std::size_t index = nameCount; index-- > 0;)
+        ranges[index] = rangeOf(std::uint32_t(outcome.nameMatches.begin()[index]));
+    if (titleCount == 0)
+        return;
+    // The title's characters are counted from its own start.
+    const std::uint32_t titleStart = std::uint32_t(folded.nameCount) + 1;
+    if (oneByteEach) {
+        byte = titleStart;
+    } else {
+        for (; at < titleStart; ++at)
+            lengthAt(byte, byte);
+    }
+    at = titleStart;
+    units = 0;
+    for (std::size_t index = titleCount; index-- > 0;)
+        ranges[nameCount + index] = rangeOf(titleStart + std::uint32_t(outcome.titleMatches.begin()[index]));
 }
 
 bool WFSearchFolding::rankForSorting()

@@ -85,10 +85,11 @@ public:
     {
         return {elements_.at(folded.elementsAt), folded.elementCount};
     }
-    // Where each of the first `count` elements ends in the name (the first
-    // nameCount elements) or in the title (after the separator), in UTF-16 units.
-    void utf16EndsOf(const FoldedItem& folded, std::size_t count,
-                     std::array<std::uint32_t, WFSearchMatcher::kMaxElements>& ends) const;
+    // The UTF-16 range of each matched position of `outcome` in the name or the
+    // title, written to `ranges` in the outcome's order: the name's, then the
+    // title's, each last first.
+    void utf16RangesOf(const FoldedItem& folded, const WFSearchMatcher::Outcome& outcome,
+                       plat::text::Utf16Range* ranges) const;
     // Brings the sortRank of every item of the list up to date. Ranking compares
     // the sort keys once per change of the list's names and titles, so ordering a
     // keystroke's results compares two integers per pair instead of strings

@@ -474,6 +474,16 @@ TEST_F(SearchTest, RangesFollowCharactersOfManyUnits)
     result = search.resultForItem(item);
     ASSERT_TRUE(result);
     EXPECT_EQ(listed(result->itemTitleMatchRanges()), expected);
+
+    // Such a character in the name too: the title's ranges count from its own
+    // start, past the name's long lengths.
+    auto longName = launch("a" + marks + "b");
+    auto both = window(longName, "c" + marks + "d");
+    search.setQuery("abcd", {both});
+    result = search.resultForItem(both);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(listed(result->itemApplicationNameMatchRanges()), expected);
+    EXPECT_EQ(listed(result->itemTitleMatchRanges()), expected);
 }
 
 // Items the engine dropped once other lists left them out are folded again
