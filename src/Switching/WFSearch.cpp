@@ -191,7 +191,7 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     // holds changes no reference count, so a keystroke over the same list does
     // not reach into every item's memory. Each place holds its list's item, so
     // no result keeps a gone item alive. The results are set while the items
-    // are folded and matched, in one pass over the list.
+    // are folded, then matched.
     block_ = blockFor(std::move(previousBlock), items.size());
     std::vector<WFSearchResult>& results = block_->results;
     std::vector<plat::text::Utf16Range>& ranges = block_->ranges;
@@ -218,6 +218,10 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             results_[resultCount] = WFSearchResultRef(block_, result);
         ++resultCount;
     };
+    // All items are folded before any is matched: folding new items runs far
+    // more code than matching, and a match between two folds starts each time
+    // with the caches and branch history the folding left behind.
+    std::vector<const WFSearchFolding::FoldedItem*> foldedItems(items.size(), nullptr);
     for (std::size_t index = 0; index < items.size(); ++index) {
         const WFSItemRef& item = items[index];
         WFSearchResult& result = results[index];
@@ -231,9 +235,14 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
         // the items before it are folded.
         if (index + kFetchAhead < items.size())
             folding_.prefetch(items[index + kFetchAhead]);
-        const WFSearchFolding::FoldedItem& folded = folding_.fold(item, index);
-        if (folded.isPlaceholder)
+        foldedItems[index] = &folding_.fold(item, index);
+    }
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (!foldedItems[index] || foldedItems[index]->isPlaceholder)
             continue;
+        const WFSItemRef& item = items[index];
+        WFSearchResult& result = results[index];
+        const WFSearchFolding::FoldedItem& folded = *foldedItems[index];
         const auto elements = folding_.elementsOf(folded);
         const bool isRecommended = recommendedBundle && item->bundleIdentifier() == recommendedBundle;
         auto claim = prefixQueries.empty() ? prefixQueries.end()
