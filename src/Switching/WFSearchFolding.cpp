@@ -220,8 +220,14 @@ std::uint32_t sumOfBytes(const std::uint8_t* bytes, std::size_t from, std::size_
     if (left == 0)
         return sum;
     if (to >= sizeof word) {
+        // The bytes [from, to) are the word's last: its high bits on a
+        // little-endian machine, its low bits otherwise.
         std::memcpy(&word, bytes + to - sizeof word, sizeof word);
-        return sum + sumOfWord(word >> (8 * (sizeof word - left)));
+        if constexpr (std::endian::native == std::endian::little)
+            word >>= 8 * (sizeof word - left);
+        else
+            word &= ~std::uint64_t(0) >> (8 * (sizeof word - left));
+        return sum + sumOfWord(word);
     }
     for (; from < to; ++from)
         sum += bytes[from];

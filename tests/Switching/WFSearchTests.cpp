@@ -234,6 +234,22 @@ TEST_F(SearchTest, LettersWithMarksEndRunsOfAsciiAnywhere)
     }
 }
 
+// A matched character's range counts every unit before it in its text, however
+// many characters lie between it and the last one longer than a unit.
+TEST_F(SearchTest, RangesCountEveryUnitBeforeTheMatchedCharacter)
+{
+    auto application = launch("Ed");
+    WFSearch search;
+    search.setMismatchesAllowed(false);
+    for (std::size_t between = 0; between <= 24; ++between) {
+        auto item = window(application, "e\u0301" + std::string(between, 'a') + "b");
+        search.setQuery("b", {item});
+        auto result = search.resultForItem(item);
+        ASSERT_TRUE(result) << between;
+        EXPECT_EQ(listed(result->itemTitleMatchRanges()), (std::vector<Utf16Range>{{2 + between, 1}})) << between;
+    }
+}
+
 // The same engine follows a change of locale between keystrokes: the texts it
 // folded before are folded again with the new locale's equality.
 TEST_F(SearchTest, FollowsALocaleChangeBetweenKeystrokes)
