@@ -611,6 +611,7 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
     std::size_t lengthBytes = 0;
     std::uint64_t mask = 0;
     bool isUnitLong = true;
+    std::size_t printableLead = 0;
     // Lengths are written once a character longer than a unit comes: the ones
     // of the characters before it that are not yet written, then its own. Most
     // characters are one unit long and cost no write.
@@ -678,6 +679,8 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         else
             mask |= lastBit;
         const auto taken = static_cast<std::size_t>(at - runStart);
+        if (offset == 0)
+            printableLead = taken;
         count += taken;
         offset += taken;
         if (count == limit || offset == text.size())
@@ -712,7 +715,7 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
     }
     if (!isUnitLong)
         writeUnitLengthsUpTo(count);
-    return {count, lengthBytes, mask, isUnitLong};
+    return {count, lengthBytes, mask, isUnitLong, printableLead};
 }
 
 void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item)
@@ -770,7 +773,7 @@ void WFSearchFolding::foldTitle(std::string_view text, FoldedTitle& title)
         const std::size_t length = plat::text::localizedCaseInsensitiveSortKeyPrefix(text, bytes);
         titleKey.sure = length < bytes.size() ? TitleKey::kExact : TitleKey::kBytes;
     } else {
-        const auto titlePrefix = order_->prefix(text, bytes);
+        const auto titlePrefix = order_->prefix(text, bytes, title.text.printableLead);
         titleKey.sure = titlePrefix.isExact ? TitleKey::kExact
                                             : static_cast<std::uint8_t>(titlePrefix.isWhole ? bytes.size() : titlePrefix.known);
     }

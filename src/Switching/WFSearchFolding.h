@@ -150,6 +150,8 @@ private:
         std::uint64_t keyMask = 0;
         // Otherwise the lengths were written (lengthBytes of them).
         bool isUnitLong = true;
+        // How many of the text's first bytes were read as printable ASCII.
+        std::size_t printableLead = 0;
     };
     // A title's elements and key, made while the item's title is read.
     struct FoldedTitle {

@@ -187,6 +187,9 @@ QuickOrder::QuickOrder(std::string locale, const UCollator* collator) : locale_(
             && weights.trailClass == 0 && weights.secondaries[0] == plainSecondary_)
             plainAsciiPrimaries_[character] = weights.primaries[0];
     }
+    printableAsciiIsPlain_ = true;
+    for (unsigned char byte = 0x20; byte < 0x7F; ++byte)
+        printableAsciiIsPlain_ = printableAsciiIsPlain_ && plainAsciiPrimaries_[byte] != 0;
 }
 
 const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
@@ -196,7 +199,8 @@ const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
     return &table_[character];
 }
 
-QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint8_t> prefix) const
+QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint8_t> prefix,
+                                      std::size_t printableLead) const
 {
     std::fill(prefix.begin(), prefix.end(), 0);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -220,7 +224,25 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     std::array<Accent, 16> accents;
     std::size_t accentCount = 0;
     std::size_t elementCount = 0;
-    for (std::int32_t offset = 0; offset < length;) {
+    std::int32_t offset = 0;
+    // The caller's printable lead starts the first run of plain ASCII
+    // characters (below), its weights written eight at a time without a look
+    // at each.
+    const std::size_t lead = printableAsciiIsPlain_ ? std::min({printableLead, prefix.size(), text.size()}) : 0;
+    if (lead > 0) {
+        std::size_t index = 0;
+        for (; index + 8 <= lead; index += 8) {
+            for (std::size_t byte = 0; byte < 8; ++byte)
+                prefix[index + byte] = plainAsciiPrimaries_[bytes[index + byte]];
+        }
+        for (; index < lead; ++index)
+            prefix[index] = plainAsciiPrimaries_[bytes[index]];
+        lastStart = lead - 1;
+        written = lead;
+        offset = static_cast<std::int32_t>(lead);
+        elementCount = lead;
+    }
+    while (offset < length) {
         // Runs of plain ASCII characters: one primary weight each and the plain
         // secondary one, which the end needs only as a count.
         const std::uint8_t* run = bytes + offset;

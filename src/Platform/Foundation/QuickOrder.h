@@ -51,8 +51,10 @@ public:
     // plain letters is the lowest, only the others, with their places, and
     // how many there are). The primary weights
     // are sure up to the end of the prefix, the end of the text, or the
-    // character before an uncommon one.
-    Prefix prefix(std::string_view text, std::span<std::uint8_t> prefix) const;
+    // character before an uncommon one. A caller that has read the text's
+    // first `printableLead` bytes as printable ASCII says so: their weights
+    // are then written without a look at each.
+    Prefix prefix(std::string_view text, std::span<std::uint8_t> prefix, std::size_t printableLead = 0) const;
     // Whether the table knows the order of `text`: it holds common characters only.
     bool isCommon(std::string_view text) const;
     // The collator's order of two texts known to be common: it reads them only
@@ -93,6 +95,8 @@ private:
     // others, for bytes past ASCII, and for all without a plain secondary
     // weight. Most titles are made of these.
     std::array<std::uint8_t, 256> plainAsciiPrimaries_{};
+    // Whether every printable ASCII character is plain.
+    bool printableAsciiIsPlain_ = false;
 };
 
 } // namespace plat::text

@@ -185,4 +185,33 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
     EXPECT_EQ(bytes, other);
 }
 
+// A caller that has read the first characters as printable ASCII may say so;
+// the prefix is the same, whatever part of them it names.
+TEST_F(QuickOrderTest, PrefixesFollowingAPrintableLeadAreTheSame)
+{
+    static const char* const starts[] = {"", "Quarterly Report ", "abcdefghijklmnopqrstuvwxyz0123456789 ", "chata ",
+                                         "A", "x-y_z/"};
+    for (const char* locale : {"en_US", "sv_SE", "cs_CZ", "hu_HU", "ja_JP"}) {
+        text::setCurrentLocale(locale);
+        const auto order = text::QuickOrder::forCurrentLocale();
+        TextMaker maker;
+        for (int count = 0; count < 2000; ++count) {
+            const std::string text = starts[count % std::size(starts)] + maker.text();
+            std::size_t lead = 0;
+            while (lead < text.size() && text::isPrintableAscii(static_cast<unsigned char>(text[lead])))
+                ++lead;
+            std::array<std::uint8_t, 32> expected{};
+            const auto whole = order->prefix(text, expected);
+            for (const std::size_t said : {lead, lead / 2, std::min<std::size_t>(lead, 1)}) {
+                std::array<std::uint8_t, 32> bytes{};
+                const auto prefix = order->prefix(text, bytes, said);
+                EXPECT_EQ(bytes, expected) << locale << ": " << text << " (" << said << ")";
+                EXPECT_EQ(prefix.known, whole.known) << locale << ": " << text;
+                EXPECT_EQ(prefix.isWhole, whole.isWhole) << locale << ": " << text;
+                EXPECT_EQ(prefix.isExact, whole.isExact) << locale << ": " << text;
+            }
+        }
+    }
+}
+
 } // namespace
