@@ -363,6 +363,41 @@ bool WFSearchFolding::rankForSorting()
     return true;
 }
 
+namespace {
+
+// How many bytes all of `texts` share at their start, cut back to a place where
+// each holds an ASCII character or ends. The table weighs each character alone
+// and no mark sorts before an ASCII character, so texts it knows compare as
+// their parts after that place do, and it knows a text when it knows both
+// parts: titles whose keys tie share long starts, read once for them all.
+std::size_t sharedStartOf(std::span<const std::string_view> texts)
+{
+    const std::string_view first = texts.front();
+    std::size_t shared = first.size();
+    for (const std::string_view text : texts.subspan(1)) {
+        // Eight bytes at a step, then a byte at a time.
+        const std::size_t most = std::min(shared, text.size());
+        std::size_t at = 0;
+        for (std::uint64_t a, b; at + sizeof a <= most; at += sizeof a) {
+            std::memcpy(&a, first.data() + at, sizeof a);
+            std::memcpy(&b, text.data() + at, sizeof b);
+            if (a != b)
+                break;
+        }
+        while (at < most && first[at] == text[at])
+            ++at;
+        shared = at;
+    }
+    auto isAsciiOrEnd = [&](std::string_view text) {
+        return shared == text.size() || static_cast<unsigned char>(text[shared]) < 0x80;
+    };
+    while (shared > 0 && !std::all_of(texts.begin(), texts.end(), isAsciiOrEnd))
+        --shared;
+    return shared;
+}
+
+} // namespace
+
 void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                                  std::vector<std::uint32_t>& rankOf) const
 {
@@ -371,16 +406,20 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     std::size_t uncommon = 0;
     for (const TitleEntry& entry : run)
         uncommon += order_->isEmpty() || entry.sureBytes() < TitleKey::kBytes ? 1 : 0;
+    // Whether the table knows the run's shared start, then each title's rest.
+    const std::size_t runShared = sharedStartOf(titles);
+    const bool isSharedCommon = order_->isCommon(titles.front().substr(0, runShared));
     auto isCommon = [&](std::size_t index) {
         if (run[index].isCommon < 0)
-            run[index].isCommon = order_->isCommon(titles[index]) ? 1 : 0;
+            run[index].isCommon = order_->isCommon(titles[index].substr(runShared)) ? 1 : 0;
         return run[index].isCommon == 1;
     };
     // In the collator's order. Many titles the table does not know are ordered
     // on whole sort keys, made once per title. Otherwise the keys decide where
     // the bytes both are sure of differ (a run holds entries whose order some
     // other entry leaves open), and titles are compared where they do not: the
-    // same text is equal to itself, else by the table where it knows both.
+    // same text is equal to itself, else by the table where it knows both,
+    // from where they start to differ.
     constexpr std::size_t kManyUncommon = 32;
     const bool comparesSortKeys = uncommon >= kManyUncommon;
     std::vector<std::string> sortKeys;
@@ -398,8 +437,12 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
             return std::weak_ordering(keyA <=> keyB);
         if (titles[a] == titles[b])
             return std::weak_ordering::equivalent;
-        if (isCommon(a) && isCommon(b))
-            return order_->compareCommon(titles[a], titles[b]);
+        if (isSharedCommon && isCommon(a) && isCommon(b)) {
+            // A pair shares the run's start.
+            const std::array pair{titles[a], titles[b]};
+            const std::size_t shared = run.size() == 2 ? runShared : sharedStartOf(pair);
+            return order_->compareCommon(titles[a].substr(shared), titles[b].substr(shared));
+        }
         return plat::text::localizedCaseInsensitiveCompare(titles[a], titles[b]);
     };
     // Ranks count the run's titles before each, from the run's start.

@@ -120,7 +120,7 @@ private:
         std::uint32_t runStart;
         std::uint32_t place;
         std::uint8_t sure;
-        // Whether the table knows the title: -1 until asked.
+        // Whether the table knows the title past its run's shared start: -1 until asked.
         std::int8_t isCommon;
         std::array<std::uint64_t, 4> words;
         const WFSItem* address;
