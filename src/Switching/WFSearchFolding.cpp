@@ -240,55 +240,43 @@ bool WFSearchFolding::rankForSorting()
         nameRanks[byName[place]] = lastNameRank;
     }
 
-    // Each listed item's sort key is its name's rank, then its title key. The
-    // items are sorted on the key's first 64 bits (the rank in as few bits as
-    // the ranks need) in a few passes over them; only the items those bits tie
-    // are compared on their whole keys. The keys are copied by the items'
-    // places in the list, so the comparisons read them side by side.
+    // Each listed item's sort key is its name's rank, then its title key: the
+    // rank in as few bits as the ranks need above the title key's first bits,
+    // then the title key's words. The keys are copied by the items' places in
+    // the list, so the sort and the comparisons of neighbours read them side by
+    // side.
     const int nameBits = std::bit_width(lastNameRank);
     const std::size_t count = listedSlots_.size();
-    std::vector<std::uint64_t> firstBits(count);
-    const auto wordsOf = std::make_unique_for_overwrite<std::array<std::uint64_t, 4>[]>(count);
-    std::vector<std::uint8_t> sureOf(count);
+    const auto keysOf = std::make_unique_for_overwrite<SortKey[]>(count);
+    const auto sureOf = std::make_unique_for_overwrite<std::uint8_t[]>(count);
     std::vector<std::uint32_t> order(count);
     for (std::uint32_t place = 0; place < count; ++place) {
         const TitleKey& key = titleKeys_[listedSlots_[place]];
         const std::uint64_t rank = nameRanks[key.nameIndex];
-        firstBits[place] = nameBits == 0 ? key.words[0] : rank << (64 - nameBits) | key.words[0] >> nameBits;
-        wordsOf[place] = key.words;
+        const std::uint64_t firstBits = nameBits == 0 ? key.words[0] : rank << (64 - nameBits) | key.words[0] >> nameBits;
+        keysOf[place] = {firstBits, key.words[0], key.words[1], key.words[2], key.words[3]};
         sureOf[place] = key.sure;
         order[place] = place;
     }
-    // From here on firstBits is in sorted order, the rest by place.
-    plat::radixSortByKey(firstBits, order);
-    for (std::size_t start = 0, end = 0; start < count; start = end) {
-        for (end = start + 1; end < count && firstBits[end] == firstBits[start];)
-            ++end;
-        if (end - start > 1) {
-            // Their names' ranks and first words' high bits are the same.
-            std::sort(order.begin() + std::ptrdiff_t(start), order.begin() + std::ptrdiff_t(end),
-                      [&](std::uint32_t a, std::uint32_t b) {
-                          std::size_t word = 0;
-                          while (word + 1 < wordsOf[a].size() && wordsOf[a][word] == wordsOf[b][word])
-                              ++word;
-                          return wordsOf[a][word] < wordsOf[b][word];
-                      });
-        }
-    }
+    plat::radixSortByWords(order, std::span<const SortKey>(keysOf.get(), count));
+    auto wordsOf = [&](std::uint32_t place) {
+        const SortKey& key = keysOf[place];
+        return std::array<std::uint64_t, 4>{key[1], key[2], key[3], key[4]};
+    };
 
     // How many bytes of their title keys the sorted items at `at` and the one
     // before share; -1 when their names differ.
     auto sharedBytes = [&](std::size_t at) {
-        if (const std::uint64_t differing = firstBits[at - 1] ^ firstBits[at]) {
+        const SortKey& a = keysOf[order[at - 1]];
+        const SortKey& b = keysOf[order[at]];
+        if (const std::uint64_t differing = a[0] ^ b[0]) {
             const int same = std::countl_zero(differing);
             if (same < nameBits)
                 return -1;
         }
-        const auto& a = wordsOf[order[at - 1]];
-        const auto& b = wordsOf[order[at]];
-        for (std::size_t word = 0; word < a.size(); ++word) {
+        for (std::size_t word = 1; word < a.size(); ++word) {
             if (const std::uint64_t differing = a[word] ^ b[word])
-                return int(8 * word) + std::countl_zero(differing) / 8;
+                return int(8 * (word - 1)) + std::countl_zero(differing) / 8;
         }
         return int(TitleKey::kBytes);
     };
@@ -330,7 +318,7 @@ bool WFSearchFolding::rankForSorting()
     std::vector<TitleEntry> toCompare(compared.size());
     for (std::size_t index = 0; index < compared.size(); ++index) {
         const auto [runStart, place] = compared[index];
-        toCompare[index] = {runStart, place, sureOf[place], -1, wordsOf[place], slots_[listedSlots_[place]].address};
+        toCompare[index] = {runStart, place, sureOf[place], -1, wordsOf(place), slots_[listedSlots_[place]].address};
     }
     std::vector<std::uint64_t> addresses(toCompare.size());
     std::vector<std::uint32_t> titleOrder(toCompare.size());

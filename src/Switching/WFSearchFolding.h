@@ -114,6 +114,9 @@ private:
         std::uint32_t nameIndex = 0;
         std::size_t sureBytes() const { return std::min<std::size_t>(sure, kBytes); }
     };
+    // A listed item's sort key when ranked: its first bits (see rankForSorting),
+    // then its title key's words.
+    using SortKey = std::array<std::uint64_t, 5>;
     // A listed item whose title is compared when ranked: where its run starts
     // in the order, its place in the list, its title key and its item.
     struct TitleEntry {
