@@ -274,11 +274,14 @@ bool WFSearchFolding::rankForSorting()
             if (same < nameBits)
                 return -1;
         }
-        for (std::size_t word = 1; word < a.size(); ++word) {
-            if (const std::uint64_t differing = a[word] ^ b[word])
-                return int(8 * (word - 1)) + std::countl_zero(differing) / 8;
-        }
-        return int(TitleKey::kBytes);
+        // Without a branch per word: neighbours share a varying number of words.
+        unsigned differingWords = 0;
+        for (std::size_t word = 1; word < a.size(); ++word)
+            differingWords |= unsigned(a[word] != b[word]) << (word - 1);
+        if (differingWords == 0)
+            return int(TitleKey::kBytes);
+        const int word = std::countr_zero(differingWords);
+        return 8 * word + std::countl_zero(a[word + 1] ^ b[word + 1]) / 8;
     };
     auto sureBytesOf = [&](std::uint32_t place) { return int(std::min<std::size_t>(sureOf[place], TitleKey::kBytes)); };
 
