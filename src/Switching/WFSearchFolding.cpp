@@ -6,6 +6,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -330,14 +331,18 @@ bool WFSearchFolding::rankForSorting()
         titleOrder[index] = index;
     }
     plat::radixSortByKey(addresses, titleOrder);
-    // All of them in one text, read without a copy of each.
+    // All of them in one text, read without a copy of each, by one reader
+    // made once: a reader made per title holds too much to stay off the heap.
     std::string text;
     std::vector<std::pair<std::size_t, std::size_t>> spans(toCompare.size()); // start, length
+    std::uint32_t reading = 0;
+    const std::function<void(std::string_view)> append = [&](std::string_view title) {
+        spans[reading] = {text.size(), title.size()};
+        text += title;
+    };
     for (const std::uint32_t index : titleOrder) {
-        toCompare[index].address->readTitle([&](std::string_view title) {
-            spans[index] = {text.size(), title.size()};
-            text += title;
-        });
+        reading = index;
+        toCompare[index].address->readTitle(append);
     }
     std::vector<std::string_view> titles(toCompare.size());
     for (std::size_t index = 0; index < titles.size(); ++index)
