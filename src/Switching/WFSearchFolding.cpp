@@ -404,11 +404,11 @@ std::size_t sharedStartOf(std::span<const std::string_view> texts)
 bool WFSearchFolding::isKnownTitle(std::string_view text) const
 {
     // An ASCII character has no marks to order: the table knows ASCII text
-    // when it knows each character.
-    for (const char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
+    // when it knows each character, and text after ASCII when it knows the rest.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
         if (byte >= isKnownAscii_.size())
-            return order_->isCommon(text);
+            return order_->isCommon(text.substr(at));
         if (!isKnownAscii_[byte])
             return false;
     }
