@@ -6,6 +6,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -309,6 +310,13 @@ bool WFSearchFolding::rankForSorting()
 {
     if (!ranksStale_)
         return false;
+    if (order_ && knownAsciiOrder_ != order_) {
+        knownAsciiOrder_ = order_;
+        for (std::size_t byte = 0; byte < isKnownAscii_.size(); ++byte) {
+            const char character = static_cast<char>(byte);
+            isKnownAscii_[byte] = order_->isCommon(std::string_view(&character, 1));
+        }
+    }
     // Names repeat across an application's windows: they are ordered once each.
     std::vector<std::uint32_t> byName(names_.size());
     for (std::uint32_t index = 0; index < byName.size(); ++index)
@@ -323,57 +331,48 @@ bool WFSearchFolding::rankForSorting()
         nameRanks[byName[place]] = lastNameRank;
     }
 
-    // Each listed item's sort key is its name's rank, then its title key. The
-    // items are sorted on the key's first 64 bits (the rank in as few bits as
-    // the ranks need) in a few passes over them; only the items those bits tie
-    // are compared on their whole keys. The keys are copied by the items'
-    // places in the list, so the comparisons read them side by side.
+    // Each listed item's sort key is its name's rank, then its title key: the
+    // rank in as few bits as the ranks need above the title key's first bits,
+    // then the title key's words. The keys are copied by the items' places in
+    // the list, so the sort and the comparisons of neighbours read them side by
+    // side.
     const int nameBits = std::bit_width(lastNameRank);
     const std::size_t count = listedSlots_.size();
-    std::vector<std::uint64_t> firstBits(count);
-    const auto wordsOf = std::make_unique_for_overwrite<std::array<std::uint64_t, 4>[]>(count);
-    std::vector<std::uint8_t> sureOf(count);
+    const auto keysOf = std::make_unique_for_overwrite<SortKey[]>(count);
+    const auto sureOf = std::make_unique_for_overwrite<std::uint8_t[]>(count);
     std::vector<std::uint32_t> order(count);
     for (std::uint32_t place = 0; place < count; ++place) {
         const TitleKey& key = titleKeys_[listedSlots_[place]];
         const std::uint64_t rank = nameRanks[key.nameIndex];
-        firstBits[place] = nameBits == 0 ? key.words[0] : rank << (64 - nameBits) | key.words[0] >> nameBits;
-        wordsOf[place] = key.words;
+        const std::uint64_t firstBits = nameBits == 0 ? key.words[0] : rank << (64 - nameBits) | key.words[0] >> nameBits;
+        keysOf[place] = {firstBits, key.words[0], key.words[1], key.words[2], key.words[3]};
         sureOf[place] = key.sure;
         order[place] = place;
     }
-    // From here on firstBits is in sorted order, the rest by place.
-    plat::radixSortByKey(firstBits, order);
-    for (std::size_t start = 0, end = 0; start < count; start = end) {
-        for (end = start + 1; end < count && firstBits[end] == firstBits[start];)
-            ++end;
-        if (end - start > 1) {
-            // Their names' ranks and first words' high bits are the same.
-            std::sort(order.begin() + std::ptrdiff_t(start), order.begin() + std::ptrdiff_t(end),
-                      [&](std::uint32_t a, std::uint32_t b) {
-                          std::size_t word = 0;
-                          while (word + 1 < wordsOf[a].size() && wordsOf[a][word] == wordsOf[b][word])
-                              ++word;
-                          return wordsOf[a][word] < wordsOf[b][word];
-                      });
-        }
-    }
+    plat::radixSortByWords(order, std::span<const SortKey>(keysOf.get(), count));
+    auto wordsOf = [&](std::uint32_t place) {
+        const SortKey& key = keysOf[place];
+        return std::array<std::uint64_t, 4>{key[1], key[2], key[3], key[4]};
+    };
 
     // How many bytes of their title keys the sorted items at `at` and the one
     // before share; -1 when their names differ.
     auto sharedBytes = [&](std::size_t at) {
-        if (const std::uint64_t differing = firstBits[at - 1] ^ firstBits[at]) {
+        const SortKey& a = keysOf[order[at - 1]];
+        const SortKey& b = keysOf[order[at]];
+        if (const std::uint64_t differing = a[0] ^ b[0]) {
             const int same = std::countl_zero(differing);
             if (same < nameBits)
                 return -1;
         }
-        const auto& a = wordsOf[order[at - 1]];
-        const auto& b = wordsOf[order[at]];
-        for (std::size_t word = 0; word < a.size(); ++word) {
-            if (const std::uint64_t differing = a[word] ^ b[word])
-                return int(8 * word) + std::countl_zero(differing) / 8;
-        }
-        return int(TitleKey::kBytes);
+        // Without a branch per word: neighbours share a varying number of words.
+        unsigned differingWords = 0;
+        for (std::size_t word = 1; word < a.size(); ++word)
+            differingWords |= unsigned(a[word] != b[word]) << (word - 1);
+        if (differingWords == 0)
+            return int(TitleKey::kBytes);
+        const int word = std::countr_zero(differingWords);
+        return 8 * word + std::countl_zero(a[word + 1] ^ b[word + 1]) / 8;
     };
     auto sureBytesOf = [&](std::uint32_t place) { return int(std::min<std::size_t>(sureOf[place], TitleKey::kBytes)); };
 
@@ -413,7 +412,7 @@ bool WFSearchFolding::rankForSorting()
     std::vector<TitleEntry> toCompare(compared.size());
     for (std::size_t index = 0; index < compared.size(); ++index) {
         const auto [runStart, place] = compared[index];
-        toCompare[index] = {runStart, place, sureOf[place], -1, wordsOf[place], slots_[listedSlots_[place]].address};
+        toCompare[index] = {runStart, place, sureOf[place], -1, wordsOf(place), slots_[listedSlots_[place]].address};
     }
     std::vector<std::uint64_t> addresses(toCompare.size());
     std::vector<std::uint32_t> titleOrder(toCompare.size());
@@ -422,14 +421,18 @@ bool WFSearchFolding::rankForSorting()
         titleOrder[index] = index;
     }
     plat::radixSortByKey(addresses, titleOrder);
-    // All of them in one text, read without a copy of each.
+    // All of them in one text, read without a copy of each, by one reader
+    // made once: a reader made per title holds too much to stay off the heap.
     std::string text;
     std::vector<std::pair<std::size_t, std::size_t>> spans(toCompare.size()); // start, length
+    std::uint32_t reading = 0;
+    const std::function<void(std::string_view)> append = [&](std::string_view title) {
+        spans[reading] = {text.size(), title.size()};
+        text += title;
+    };
     for (const std::uint32_t index : titleOrder) {
-        toCompare[index].address->readTitle([&](std::string_view title) {
-            spans[index] = {text.size(), title.size()};
-            text += title;
-        });
+        reading = index;
+        toCompare[index].address->readTitle(append);
     }
     std::vector<std::string_view> titles(toCompare.size());
     for (std::size_t index = 0; index < titles.size(); ++index)
@@ -446,6 +449,55 @@ bool WFSearchFolding::rankForSorting()
     return true;
 }
 
+namespace {
+
+// How many bytes all of `texts` share at their start, cut back to a place where
+// each holds an ASCII character or ends. The table weighs each character alone
+// and no mark sorts before an ASCII character, so texts it knows compare as
+// their parts after that place do, and it knows a text when it knows both
+// parts: titles whose keys tie share long starts, read once for them all.
+std::size_t sharedStartOf(std::span<const std::string_view> texts)
+{
+    const std::string_view first = texts.front();
+    std::size_t shared = first.size();
+    for (const std::string_view text : texts.subspan(1)) {
+        // Eight bytes at a step, then a byte at a time.
+        const std::size_t most = std::min(shared, text.size());
+        std::size_t at = 0;
+        for (std::uint64_t a, b; at + sizeof a <= most; at += sizeof a) {
+            std::memcpy(&a, first.data() + at, sizeof a);
+            std::memcpy(&b, text.data() + at, sizeof b);
+            if (a != b)
+                break;
+        }
+        while (at < most && first[at] == text[at])
+            ++at;
+        shared = at;
+    }
+    auto isAsciiOrEnd = [&](std::string_view text) {
+        return shared == text.size() || static_cast<unsigned char>(text[shared]) < 0x80;
+    };
+    while (shared > 0 && !std::all_of(texts.begin(), texts.end(), isAsciiOrEnd))
+        --shared;
+    return shared;
+}
+
+} // namespace
+
+bool WFSearchFolding::isKnownTitle(std::string_view text) const
+{
+    // An ASCII character has no marks to order: the table knows ASCII text
+    // when it knows each character, and text after ASCII when it knows the rest.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= isKnownAscii_.size())
+            return order_->isCommon(text.substr(at));
+        if (!isKnownAscii_[byte])
+            return false;
+    }
+    return true;
+}
+
 void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                                  std::vector<std::uint32_t>& rankOf) const
 {
@@ -454,16 +506,20 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
     std::size_t uncommon = 0;
     for (const TitleEntry& entry : run)
         uncommon += order_->isEmpty() || entry.sureBytes() < TitleKey::kBytes ? 1 : 0;
+    // Whether the table knows the run's shared start, then each title's rest.
+    const std::size_t runShared = sharedStartOf(titles);
+    const bool isSharedCommon = isKnownTitle(titles.front().substr(0, runShared));
     auto isCommon = [&](std::size_t index) {
         if (run[index].isCommon < 0)
-            run[index].isCommon = order_->isCommon(titles[index]) ? 1 : 0;
+            run[index].isCommon = isKnownTitle(titles[index].substr(runShared)) ? 1 : 0;
         return run[index].isCommon == 1;
     };
     // In the collator's order. Many titles the table does not know are ordered
     // on whole sort keys, made once per title. Otherwise the keys decide where
     // the bytes both are sure of differ (a run holds entries whose order some
     // other entry leaves open), and titles are compared where they do not: the
-    // same text is equal to itself, else by the table where it knows both.
+    // same text is equal to itself, else by the table where it knows both,
+    // from where they start to differ.
     constexpr std::size_t kManyUncommon = 32;
     const bool comparesSortKeys = uncommon >= kManyUncommon;
     std::vector<std::string> sortKeys;
@@ -481,8 +537,12 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
             return std::weak_ordering(keyA <=> keyB);
         if (titles[a] == titles[b])
             return std::weak_ordering::equivalent;
-        if (isCommon(a) && isCommon(b))
-            return order_->compareCommon(titles[a], titles[b]);
+        if (isSharedCommon && isCommon(a) && isCommon(b)) {
+            // A pair shares the run's start.
+            const std::array pair{titles[a], titles[b]};
+            const std::size_t shared = run.size() == 2 ? runShared : sharedStartOf(pair);
+            return order_->compareCommon(titles[a].substr(shared), titles[b].substr(shared));
+        }
         return plat::text::localizedCaseInsensitiveCompare(titles[a], titles[b]);
     };
     // Ranks count the run's titles before each, from the run's start.

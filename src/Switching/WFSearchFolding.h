@@ -115,13 +115,16 @@ private:
         std::uint32_t nameIndex = 0;
         std::size_t sureBytes() const { return std::min<std::size_t>(sure, kBytes); }
     };
+    // A listed item's sort key when ranked: its first bits (see rankForSorting),
+    // then its title key's words.
+    using SortKey = std::array<std::uint64_t, 5>;
     // A listed item whose title is compared when ranked: where its run starts
     // in the order, its place in the list, its title key and its item.
     struct TitleEntry {
         std::uint32_t runStart;
         std::uint32_t place;
         std::uint8_t sure;
-        // Whether the table knows the title: -1 until asked.
+        // Whether the table knows the title past its run's shared start: -1 until asked.
         std::int8_t isCommon;
         std::array<std::uint64_t, 4> words;
         const WFSItem* address;
@@ -141,6 +144,9 @@ private:
     // run's order), noting each one's rank in `rankOf` by its place.
     void rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                     std::vector<std::uint32_t>& rankOf) const;
+    // Whether the table knows `text` (QuickOrder::isCommon), a byte at a time
+    // while it is ASCII. Current after `rankForSorting` has begun.
+    bool isKnownTitle(std::string_view text) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     // What appendElements made of a text.
@@ -232,4 +238,8 @@ private:
     // The key of the separator between name and title.
     std::optional<std::uint32_t> separatorKey_;
     bool ranksStale_ = true;
+    // Which ASCII characters the table of knownAsciiOrder_ knows: most titles
+    // are ASCII, and the table knows each of their characters alone.
+    std::shared_ptr<const plat::text::QuickOrder> knownAsciiOrder_;
+    std::array<bool, 128> isKnownAscii_{};
 };

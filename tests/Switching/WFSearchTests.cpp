@@ -396,6 +396,49 @@ TEST_F(SearchTest, OrdersTitlesAsTheCollatorDoes)
     }
 }
 
+// Titles alike past their keys that differ first at a character past ASCII, or
+// in marks after a shared letter (some out of their canonical order), or in
+// characters the table does not know (in Czech "ch" is a letter of its own
+// after "h"), are ordered as the collator orders the whole titles: in runs of
+// many titles, and in pairs.
+TEST_F(SearchTest, OrdersTitlesAlikeFarInThatDifferPastAscii)
+{
+    static const char* const ends[] = {"\u00e9t\u00e9", "e\u0301te",  "e\u0300t",       "\u00e8",
+                                       "e\u0301\u0323", "e\u0323\u0301", "e\u0301\u0300", "x\u0323\u0301b",
+                                       "x\u0301\u0323a", "\u00df",      "ss",            "\u65e5",
+                                       "\u00e9\u65e5",    "\u00e9",      "e",             "",
+                                       "cha",           "da",          "ia"};
+    for (const char* locale : {"en_US", "cs_CZ", "ja_JP"}) {
+        plat::text::setCurrentLocale(locale);
+        // Windows name their application while it runs.
+        std::vector<std::shared_ptr<WFSProcessItem>> applications;
+        std::vector<WFSItemRef> items;
+        for (const std::string start : {"Quarterly report of the northern region ", "Quarterly r\u00e9port \u65e5 "}) {
+            auto many = applications.emplace_back(launch("Many"));
+            for (const char* end : ends)
+                items.push_back(window(many, start + end));
+            for (std::size_t a = 0; a < std::size(ends); ++a) {
+                for (std::size_t b = a + 1; b < std::size(ends); ++b) {
+                    auto pair = applications.emplace_back(
+                        launch("Pair " + std::to_string(applications.size()) + ": " + std::to_string(a) + ", " + std::to_string(b)));
+                    items.push_back(window(pair, start + ends[b]));
+                    items.push_back(window(pair, start + ends[a]));
+                }
+            }
+        }
+        std::vector<WFSItemRef> expected = items;
+        std::stable_sort(expected.begin(), expected.end(), [](const WFSItemRef& a, const WFSItemRef& b) {
+            auto byName = plat::text::localizedCaseInsensitiveCompare(a->applicationName(), b->applicationName());
+            return (byName != 0 ? byName : plat::text::localizedCaseInsensitiveCompare(a->title(), b->title())) < 0;
+        });
+
+        WFSearch search;
+        search.setQuery("q", items);
+        ASSERT_EQ(search.resultGroups().size(), 1u) << locale;
+        EXPECT_EQ(search.resultGroups().front()->items(), expected) << locale;
+    }
+}
+
 // A keystroke takes the references of the last keystroke's groups only from
 // groups no one else holds, and only for the same item at the same position.
 TEST_F(SearchTest, KeystrokesKeepGroupsHeldElsewhereAndFollowChangedLists)

@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace plat {
@@ -49,6 +51,90 @@ inline void radixSortByKey(std::vector<std::uint64_t>& keys, std::vector<std::ui
         keys.swap(sortedKeys);
         places.swap(sortedPlaces);
     }
+}
+
+namespace detail {
+
+// Sorts `run` (places, with `spare` as long) by their keys from word `word` on,
+// whose earlier words are equal. `starts` holds the digit counts of this run
+// from `at` on and of the runs it splits into after them.
+template <std::size_t Words>
+void sortRunByWords(std::span<std::uint32_t> run, std::span<std::uint32_t> spare,
+                    const std::array<std::uint64_t, Words>* keys, std::size_t word, std::vector<std::uint32_t>& starts,
+                    std::size_t at)
+{
+    constexpr std::size_t kInsertedCount = 16;
+    constexpr int kMaxDigitBits = 11;
+    auto isBefore = [&](std::uint32_t a, std::uint32_t b) {
+        std::size_t differing = word;
+        while (differing + 1 < Words && keys[a][differing] == keys[b][differing])
+            ++differing;
+        return keys[a][differing] < keys[b][differing];
+    };
+    for (;;) {
+        if (run.size() <= kInsertedCount) {
+            for (std::size_t next = 1; next < run.size(); ++next) {
+                const std::uint32_t place = run[next];
+                std::size_t to = next;
+                for (; to > 0 && isBefore(place, run[to - 1]); --to)
+                    run[to] = run[to - 1];
+                run[to] = place;
+            }
+            return;
+        }
+        // The bits this word's keys share are skipped; a word they all share, whole.
+        const std::uint64_t first = keys[run[0]][word];
+        std::uint64_t varying = 0;
+        for (const std::uint32_t place : run)
+            varying |= keys[place][word] ^ first;
+        if (varying == 0) {
+            if (++word == Words)
+                return;
+            continue;
+        }
+        // A digit for every two to four places: most runs of one digit hold a few.
+        const int digitBits = std::clamp(int(std::bit_width(run.size())) - 2, 4, kMaxDigitBits);
+        const int shift = std::max(0, int(std::bit_width(varying)) - digitBits);
+        const std::size_t digits = std::size_t(1) << digitBits;
+        const std::uint64_t mask = digits - 1;
+        if (starts.size() < at + digits + 1)
+            starts.resize(at + digits + 1);
+        std::fill_n(starts.begin() + std::ptrdiff_t(at), digits + 1, 0);
+        for (const std::uint32_t place : run)
+            ++starts[at + ((keys[place][word] >> shift) & mask) + 1];
+        for (std::size_t digit = 1; digit <= digits; ++digit)
+            starts[at + digit] += starts[at + digit - 1];
+        for (const std::uint32_t place : run)
+            spare[starts[at + ((keys[place][word] >> shift) & mask)]++] = place;
+        std::copy(spare.begin(), spare.end(), run.begin());
+        // Each digit's run now ends where the next one's starts.
+        for (std::size_t digit = 0, begin = 0; digit < digits; ++digit) {
+            const std::size_t end = starts[at + digit];
+            if (end - begin > 1)
+                sortRunByWords(run.subspan(begin, end - begin), spare.subspan(begin, end - begin), keys, word, starts,
+                               at + digits + 1);
+            begin = end;
+        }
+        return;
+    }
+}
+
+} // namespace detail
+
+// Sorts `places` by the keys `keys[place]` of `Words` words each, compared a
+// word at a time from the first; places with equal keys end in no set order.
+// From the highest bit that differs a digit at a time, each digit's places on
+// their own, past the bits they share: keys alike in long starts cost a pass
+// for each digit that tells them apart, instead of comparisons that read their
+// shared words again and again. Runs of a few places are sorted by insertion.
+template <std::size_t Words>
+void radixSortByWords(std::vector<std::uint32_t>& places, std::span<const std::array<std::uint64_t, Words>> keys)
+{
+    if (places.size() < 2)
+        return;
+    std::vector<std::uint32_t> spare(places.size());
+    std::vector<std::uint32_t> starts;
+    detail::sortRunByWords<Words>(places, spare, keys.data(), 0, starts, 0);
 }
 
 } // namespace plat
