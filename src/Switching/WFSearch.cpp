@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -150,7 +151,26 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
     const std::string& decomposedQuery = *query_;
     if (decomposedQuery.empty()) {
         results_.clear();
-        resultGroups_.push_back(std::make_shared<WFSGroup>(kAllTitle, items));
+        // The block nothing else holds is kept for the first letter, its
+        // results handed the list's items at their places (and nothing more, so
+        // no gone item stays alive): that keystroke then sets them in place.
+        if (previousBlock) {
+            std::vector<WFSearchResult>& results = previousBlock->results;
+            results.resize(items.size(), WFSearchResult(nullptr));
+            for (std::size_t index = 0; index < items.size(); ++index)
+                results[index].setItem(items[index]);
+            block_ = std::move(previousBlock);
+        }
+        // Noted as the list of other results, in the items' order: the first
+        // letter typed then takes its references back instead of counting each
+        // again, and lets none go, which reaches into every item's memory.
+        auto group = std::make_shared<WFSGroup>(kAllTitle, items);
+        groupOfList_[2] = 0;
+        listedArrays_[2] = group->itemsSnapshot();
+        listedIndexes_[1].clear();
+        listedIndexes_[2].resize(items.size());
+        std::iota(listedIndexes_[2].begin(), listedIndexes_[2].end(), 0u);
+        resultGroups_.push_back(std::move(group));
         return;
     }
 

@@ -506,6 +506,52 @@ TEST_F(SearchTest, KeystrokesKeepGroupsHeldElsewhereAndFollowChangedLists)
     EXPECT_EQ(stillHeld, heldViews);
 }
 
+// The list of all items shown for an empty query hands its references to the
+// first letter's lists, unless someone still holds its group.
+TEST_F(SearchTest, TheFirstLetterAfterAnEmptyQueryListsItsOwnItems)
+{
+    auto editor = launch("Editor");
+    auto a = window(editor, "x a");
+    auto b = window(editor, "x b");
+    auto c = window(editor, "y c");
+    auto d = window(editor, "x d");
+
+    WFSearch search;
+    search.setQuery("", {c, b, a});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All", {c, b, a}}}));
+    search.setQuery("x", {c, b, a});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, b, c}}}));
+
+    // Other items at the same places, and a list of another length.
+    search.setQuery("", {c, b, a});
+    search.setQuery("x", {d, b, a});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, b, d}}}));
+    search.setQuery("", {a, b, c, d});
+    search.setQuery("x", {a, b});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, b}}}));
+
+    // A held group of all items keeps them.
+    search.setQuery("", {a, b, c, d});
+    const auto held = search.resultGroups();
+    search.setQuery("x", {a, b, c, d});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, b, d, c}}}));
+    EXPECT_EQ(held.front()->items(), (std::vector<WFSItemRef>{a, b, c, d}));
+    // As does one changed by a reader that let it go.
+    search.setQuery("", {a, b, c, d});
+    search.resultGroups().front()->editItems([](std::vector<WFSItemRef>& listed) { listed.pop_back(); });
+    search.setQuery("x", {a, b, c, d});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, b, d, c}}}));
+
+    // What the search keeps for the first letter holds the list's items only.
+    search.setQuery("x", {a, b, d, c});
+    search.setQuery("", {a, b, c});
+    const long heldAfterEmptyQuery = d.use_count();
+    search.reset();
+    EXPECT_EQ(d.use_count(), heldAfterEmptyQuery);
+    search.setQuery("x", {a, b, c});
+    EXPECT_EQ(groupsOf(search), (std::vector<GroupView>{{"All Results", {a, b, c}}}));
+}
+
 // Match ranges count UTF-16 units, also after a character hundreds of units
 // long, and still after the engine has dropped many other items and moved what
 // it keeps of this one.
