@@ -299,14 +299,17 @@ TEST_F(SearchTest, FoldsEveryCharacterAlikeWhereverAStepEnds)
         std::string title;
         for (std::size_t index = 0; index < marked; ++index)
             title += "e\u0301";
-        title += std::string(kKept - 1 - marked, 'a') + "yz" + std::string(20, 'a');
+        // The first character cut is a letter with a mark, known by then.
+        title += std::string(kKept - 1 - marked, 'a') + "ye\u0301z" + std::string(20, 'a');
         auto item = window(application, title);
         search.setQuery("y", {item});
         auto result = search.resultForItem(item);
         ASSERT_TRUE(result) << marked;
         EXPECT_EQ(listed(result->itemTitleMatchRanges()), (std::vector<Utf16Range>{{kKept - 1 + marked, 1}})) << marked;
-        search.setQuery("z", {item});
-        EXPECT_FALSE(search.resultForItem(item)) << marked;
+        for (const std::string query : {"ye", "z"}) {
+            search.setQuery(query, {item});
+            EXPECT_FALSE(search.resultForItem(item)) << marked << " " << query;
+        }
     }
 }
 
