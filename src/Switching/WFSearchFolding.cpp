@@ -19,6 +19,8 @@ constexpr std::uint8_t kLongLength = 255;
 // the eight bytes a write of unit lengths may pass its end by.
 constexpr std::size_t kLengthSlack = sizeof(std::uint64_t);
 constexpr std::size_t kLengthBytes = 5 * WFSearchMatcher::kMaxElements + kLengthSlack;
+// Room for the elements past an item's last: a step writes eight at once.
+constexpr std::uint32_t kElementSlack = 8;
 constexpr std::size_t kRestartKeys = WFSearchMatcher::Element::kUnkeyed * 3 / 4;
 
 // Tells the engines apart in the slot hints they leave on items.
@@ -613,7 +615,7 @@ std::uint32_t WFSearchFolding::nameIndexOf(std::string_view name)
     folded.sameHash = lastOfHash;
     folded.sortKey = plat::text::localizedCaseInsensitiveSortKey(name);
     // A name as long as the whole table is cut so the separator still fits.
-    std::array<WFSearchMatcher::Element, WFSearchMatcher::kMaxElements> elements;
+    std::array<WFSearchMatcher::Element, WFSearchMatcher::kMaxElements + kElementSlack> elements;
     std::array<std::uint8_t, kLengthBytes> lengths;
     const FoldedText text = appendElements(name, WFSearchMatcher::kMaxElements - 1, elements.data(), lengths.data());
     folded.elements.assign(elements.begin(), elements.begin() + std::ptrdiff_t(text.count));
@@ -666,91 +668,81 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
                                                             WFSearchMatcher::Element* elements, std::uint8_t* lengths)
 {
     using plat::text::CharacterKeys;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kEightUnits = 0x0101010101010101;
     // Kept in locals rather than in the result while the characters come.
     std::size_t count = 0;
     std::size_t lengthBytes = 0;
     std::uint64_t mask = 0;
     bool isUnitLong = true;
-    std::size_t printableLead = 0;
-    // Lengths are written once a character longer than a unit comes: the ones
-    // of the characters before it that are not yet written, then its own. Most
-    // characters are one unit long and cost no write.
-    std::size_t lengthsWritten = 0;
-    auto writeUnitLengthsUpTo = [&](std::size_t end) {
-        // Eight at a time: most gaps take one store.
-        constexpr std::uint64_t kEightUnits = 0x0101010101010101;
-        for (std::size_t written = 0; written < end - lengthsWritten; written += sizeof kEightUnits)
-            std::memcpy(lengths + lengthBytes + written, &kEightUnits, sizeof kEightUnits);
-        lengthBytes += end - lengthsWritten;
-        lengthsWritten = end;
-    };
+    // Where the first character that is not lone printable ASCII starts.
+    std::size_t firstCluster = text.size();
+    // Every length is written as its element comes (eight unit lengths in one
+    // store): whether a text has a longer one is known only at its end.
     auto startOver = [&] {
         count = 0;
         lengthBytes = 0;
-        lengthsWritten = 0;
         mask = 0;
         isUnitLong = true;
     };
     auto append = [&](const WFSearchMatcher::Element element, std::size_t length) {
-        elements[count] = element;
+        elements[count++] = element;
         mask |= maskBit(element.key());
-        if (length != 1) {
-            isUnitLong = false;
-            writeUnitLengthsUpTo(count);
-            lengthBytes += writeLength(lengths + lengthBytes, length);
-            lengthsWritten = count + 1;
-        }
-        ++count;
+        isUnitLong &= length == 1;
+        lengthBytes += writeLength(lengths + lengthBytes, length);
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t offset = 0; count < limit && offset < text.size();) {
-        // Lone ASCII characters, most of most texts, from a table of their
-        // elements: in runs of bytes whose element is made (none past ASCII).
-        // The run's last character starts a cluster when a byte past ASCII (a
-        // combining mark) follows it: it is given back, its mask bit not yet
-        // taken, so the loop reads each byte once.
-        const unsigned char* const runStart = bytes + offset;
-        const unsigned char* const runStop = bytes + std::min(text.size() - 1, offset + (limit - count));
-        const unsigned char* at = runStart;
-        WFSearchMatcher::Element* out = elements + count;
-        std::uint64_t lastBit = 0;
-        // Eight at a time while eight are left and all eight are printable
-        // ASCII, then one at a time.
-        while (runStop - at >= 8 && plat::text::arePrintableAscii(at)) {
-            for (std::size_t index = 0; index < 8; ++index)
-                out[index] = asciiElements_[at[index]];
-            mask |= lastBit | asciiMaskBits_[at[0]] | asciiMaskBits_[at[1]] | asciiMaskBits_[at[2]]
-                    | asciiMaskBits_[at[3]] | asciiMaskBits_[at[4]] | asciiMaskBits_[at[5]] | asciiMaskBits_[at[6]];
-            lastBit = asciiMaskBits_[at[7]];
-            at += 8;
-            out += 8;
+    const std::size_t size = text.size();
+    for (std::size_t offset = 0; count < limit && offset < size;) {
+        // Eight bytes a step: the lone printable ASCII characters they start
+        // with (most of most texts) from a table of their elements, then the
+        // one character after them that is not, if any. The step reads the
+        // next eight bytes and the byte after each; past the end of the text,
+        // zeros from a copy of its last bytes.
+        const std::size_t left = size - offset;
+        const unsigned char* from = bytes + offset;
+        std::uint64_t word;
+        std::uint64_t following;
+        std::array<unsigned char, sizeof word> last;
+        if (left > sizeof word) {
+            word = plat::text::textWordAt(from);
+            following = plat::text::textWordAt(from + 1);
+        } else {
+            if (size >= sizeof word) {
+                word = plat::text::textWordAt(bytes + size - sizeof word) >> (8 * (sizeof word - left));
+            } else {
+                word = 0;
+                for (std::size_t index = 0; index < left; ++index)
+                    word |= std::uint64_t(bytes[offset + index]) << (8 * index);
+            }
+            following = word >> 8;
+            for (std::size_t index = 0; index < last.size(); ++index)
+                last[index] = static_cast<unsigned char>(word >> (8 * index));
+            from = last.data();
         }
-        while (at < runStop) {
-            const std::uint64_t bit = asciiMaskBits_[*at];
-            if (bit == 0)
-                break;
-            *out++ = asciiElements_[*at];
-            mask |= lastBit;
-            lastBit = bit;
-            ++at;
+        // A printable ASCII character stands alone unless a byte past ASCII
+        // (a combining mark) follows it. Zeros past the end are not printable.
+        const std::uint64_t notLone = plat::text::notPrintableAsciiBits(word) | (following & kHighBits);
+        // The flags moved to each byte's low bit, and a top bit that makes a
+        // word of eight lone characters count eight without a branch.
+        const auto flagged = static_cast<std::size_t>(std::countr_zero(notLone >> 7 | std::uint64_t(1) << 63));
+        const std::size_t lone = std::min<std::size_t>((flagged + 1) / 8, limit - count);
+        // All eight elements are written (the elements have room) and the
+        // lone ones kept, with the mask bits of as many.
+        std::array<std::uint64_t, 9> maskOfFirst;
+        maskOfFirst[0] = 0;
+        for (std::size_t index = 0; index < 8; ++index) {
+            elements[count + index] = asciiElements_[from[index]];
+            maskOfFirst[index + 1] = maskOfFirst[index] | asciiMaskBits_[from[index]];
         }
-        if (at > runStart && *at >= 0x80)
-            --at;
-        else
-            mask |= lastBit;
-        const auto taken = static_cast<std::size_t>(at - runStart);
-        if (offset == 0)
-            printableLead = taken;
-        count += taken;
-        offset += taken;
-        if (count == limit || offset == text.size())
-            break;
-        if (CharacterKeys::isLoneAscii(text, offset)) {
-            const unsigned char byte = bytes[offset++];
-            elements[count++] = asciiElements_[byte];
-            mask |= asciiMaskBits_[byte];
+        mask |= maskOfFirst[lone];
+        std::memcpy(lengths + lengthBytes, &kEightUnits, sizeof kEightUnits);
+        count += lone;
+        offset += lone;
+        lengthBytes += lone;
+        if (lone == 8 || count == limit || offset == size)
             continue;
-        }
+        firstCluster = std::min(firstCluster, offset);
         CharacterKeys::Cluster cluster;
         if (!keys_->clusterAt(text, offset, cluster)) {
             // Split as a whole by the break iterator, from the start.
@@ -773,8 +765,9 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
                cluster.utf16Length);
         offset = cluster.end;
     }
-    if (!isUnitLong)
-        writeUnitLengthsUpTo(count);
+    // The leading printable ASCII, as far as the element limit and short of
+    // the last byte.
+    const std::size_t printableLead = size == 0 ? 0 : std::min({firstCluster, size - 1, limit});
     return {count, lengthBytes, mask, isUnitLong, printableLead};
 }
 
@@ -787,7 +780,7 @@ void WFSearchFolding::fold(FoldedItem& folded, TitleKey& titleKey, const WFSItem
     // where the pool keeps them.
     titleKey.nameIndex = nameIndexOf(item->applicationName());
     const FoldedName& foldedName = names_[titleKey.nameIndex];
-    WFSearchMatcher::Element* elements = elements_.room(WFSearchMatcher::kMaxElements);
+    WFSearchMatcher::Element* elements = elements_.room(WFSearchMatcher::kMaxElements + kElementSlack);
     std::copy(foldedName.elements.begin(), foldedName.elements.end(), elements);
     const std::size_t separator = foldedName.elements.size();
     if (!separatorKey_)

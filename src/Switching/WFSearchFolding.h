@@ -161,7 +161,7 @@ private:
     };
     // A title's elements and key, made while the item's title is read.
     struct FoldedTitle {
-        WFSearchMatcher::Element* elements; // room for `limit`
+        WFSearchMatcher::Element* elements; // room for `limit` and eight more
         std::uint8_t* lengths;              // room for five bytes each and eight more
         std::size_t limit;
         TitleKey* key;
@@ -172,8 +172,9 @@ private:
     // The entry of `name` among the distinct names, folded when it is new.
     std::uint32_t nameIndexOf(std::string_view name);
     // Writes the elements of the first `limit` characters of `text` to
-    // `elements` (room for `limit`), and their UTF-16 lengths to `lengths` (room
-    // for five bytes each and eight more) unless each is one unit long.
+    // `elements` (room for `limit` and eight more), and their UTF-16 lengths to
+    // `lengths` (room for five bytes each and eight more), which are of use
+    // unless each is one unit long.
     FoldedText appendElements(std::string_view text, std::size_t limit, WFSearchMatcher::Element* elements,
                               std::uint8_t* lengths);
     // Fills asciiElements_ and asciiMaskBits_ from the current keys.
@@ -231,9 +232,9 @@ private:
     plat::FlatHashMap<std::uint64_t, std::uint32_t> namesByHash_;
     std::vector<FoldedName> names_;
     // The elements of lone ASCII characters and their mask bits, for the keys
-    // of the current locale, made with the keys. A bit is 0 for every byte that
-    // is not printable ASCII.
-    std::array<WFSearchMatcher::Element, 128> asciiElements_{};
+    // of the current locale, made with the keys, by byte. A bit is 0 for every
+    // byte that is not printable ASCII.
+    std::array<WFSearchMatcher::Element, 256> asciiElements_{};
     std::array<std::uint64_t, 256> asciiMaskBits_{};
     // The key of the separator between name and title.
     std::optional<std::uint32_t> separatorKey_;

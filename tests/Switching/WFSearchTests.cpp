@@ -234,6 +234,85 @@ TEST_F(SearchTest, LettersWithMarksEndRunsOfAsciiAnywhere)
     }
 }
 
+// Titles are folded eight bytes a step: every kind of character that ends a
+// step's lone ASCII falls at every place of a step, texts end at every place
+// of one, and the element limit falls at every place of one.
+TEST_F(SearchTest, FoldsEveryCharacterAlikeWhereverAStepEnds)
+{
+    auto application = launch("Ed");
+    const std::string letters = "abcdefghijklmnopqrst";
+    WFSearch search;
+    search.setMismatchesAllowed(false);
+    auto expectRanges = [&](const std::string& title, const std::string& query, std::vector<Utf16Range> expected) {
+        auto item = window(application, title);
+        search.setQuery(query, {item});
+        auto result = search.resultForItem(item);
+        ASSERT_TRUE(result) << title;
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(listed(result->itemTitleMatchRanges()), expected) << title;
+    };
+    struct Kind {
+        std::string text; // put before the letter at each place
+        std::size_t units;
+        bool joinsLetterBefore;
+    };
+    const std::vector<Kind> kinds{
+        {"\u0301", 1, true},       // a combining mark
+        {"\u0301\u0308", 2, true}, // two
+        {"\u20D7", 1, true},       // a mark past the combining block
+        {"\t", 1, false},          // a control character
+        {"\u2014", 1, false},      // a dash
+        {"\u00DF", 1, false},      // "ß"
+        {"\U0001D11E", 2, false},  // a character of two units
+    };
+    for (const auto& kind : kinds) {
+        for (std::size_t place = 1; place < letters.size(); ++place) {
+            std::vector<Utf16Range> expected;
+            std::size_t start = 0;
+            for (std::size_t index = 0; index < letters.size(); ++index) {
+                if (index == place && !kind.joinsLetterBefore)
+                    start += kind.units;
+                const bool joined = kind.joinsLetterBefore && index + 1 == place;
+                expected.push_back({start, joined ? 1 + kind.units : 1});
+                start += joined ? 1 + kind.units : 1;
+            }
+            expectRanges(letters.substr(0, place) + kind.text + letters.substr(place), letters, expected);
+        }
+    }
+    // A mark cut alone at a title's start still joins a letter before it elsewhere.
+    expectRanges("\u20D7a", "a", {{1, 1}});
+    expectRanges("ab\u20D7c", "abc", {{0, 1}, {1, 2}, {3, 1}});
+    // Texts ending at every place of a step, with and without a mark on the last letter.
+    for (std::size_t length = 1; length <= letters.size(); ++length) {
+        std::vector<Utf16Range> expected;
+        for (std::size_t index = 0; index < length; ++index)
+            expected.push_back({index, 1});
+        expectRanges(letters.substr(0, length), letters.substr(0, length), expected);
+        expected.back().length = 2;
+        expectRanges(letters.substr(0, length) + "\u0301", letters.substr(0, length), expected);
+    }
+    // The element limit at every place of a step: the title keeps 97
+    // characters after the name "Ed" and the separator, and a step starts
+    // after each of its first letters with a mark.
+    for (std::size_t marked = 0; marked < 8; ++marked) {
+        constexpr std::size_t kKept = 97;
+        std::string title;
+        for (std::size_t index = 0; index < marked; ++index)
+            title += "e\u0301";
+        // The first character cut is a letter with a mark, known by then.
+        title += std::string(kKept - 1 - marked, 'a') + "ye\u0301z" + std::string(20, 'a');
+        auto item = window(application, title);
+        search.setQuery("y", {item});
+        auto result = search.resultForItem(item);
+        ASSERT_TRUE(result) << marked;
+        EXPECT_EQ(listed(result->itemTitleMatchRanges()), (std::vector<Utf16Range>{{kKept - 1 + marked, 1}})) << marked;
+        for (const std::string query : {"ye", "z"}) {
+            search.setQuery(query, {item});
+            EXPECT_FALSE(search.resultForItem(item)) << marked << " " << query;
+        }
+    }
+}
+
 // A matched character's range counts every unit before it in its text, however
 // many characters lie between it and the last one longer than a unit.
 TEST_F(SearchTest, RangesCountEveryUnitBeforeTheMatchedCharacter)

@@ -108,6 +108,7 @@ bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cl
     auto offset = static_cast<std::int32_t>(start);
     std::size_t utf16 = 0;
     int previous = -1;
+    int first = -1;
     while (offset < length) {
         // Printable ASCII never continues the cluster before it.
         if (offset > std::int32_t(start) && isPrintableAscii(bytes[offset]))
@@ -123,6 +124,8 @@ bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cl
         if (previous >= 0 && !continuesCluster(previous, current))
             break;
         utf16 += U16_LENGTH(c);
+        if (previous < 0)
+            first = current;
         previous = current;
         offset = next;
     }
@@ -130,10 +133,11 @@ bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cl
     cluster.utf16Length = utf16;
     cluster.key = keyOf(text.substr(start, cluster.end - start));
     // One character cut before printable ASCII or the end is cut so wherever
-    // it stands: clusterAt finds it by its bytes from now on.
+    // it stands: clusterAt finds it by its bytes from now on. A mark is kept
+    // out, as after another character it would join that one.
     const std::size_t cutLength = cluster.end - start;
     const std::size_t firstLength = sequenceLength(bytes[start]);
-    if (bytes[start] >= 0xC2 && cutLength == firstLength
+    if (bytes[start] >= 0xC2 && cutLength == firstLength && first != U_GCB_EXTEND && first != U_GCB_SPACING_MARK
         && (cluster.end == text.size() || isPrintableAscii(bytes[cluster.end])))
         shortClusterKeys_[loneCharacterBits(bytes + start, cutLength)] = cluster.key;
     return true;

@@ -98,16 +98,30 @@ public:
                 return true;
             }
         }
+        // Next: an ASCII character before a lone character past ASCII (a word
+        // before a dash, "a" before "ß"). One found by its bytes joins no
+        // character before it, so the ASCII character stands alone.
+        if (end == start + 1 && end < text.size() && bytes[end] >= 0x80 && isPrintableAscii(bytes[start])
+            && asciiKeys_[bytes[start]] != kUnknown) {
+            const std::size_t length = sequenceLength(bytes[end]);
+            const std::size_t after = end + length;
+            if (after <= text.size() && (after == text.size() || isPrintableAscii(bytes[after]))
+                && shortClusterKeys_.find(loneCharacterBits(bytes + end, length))) {
+                cluster = {asciiKeys_[bytes[start]], end, 1};
+                return true;
+            }
+        }
         return clusterAtSlowly(text, start, cluster);
     }
 
 private:
     bool clusterAtSlowly(std::string_view text, std::size_t start, Cluster& cluster);
     // How many bytes the UTF-8 sequence led by `lead` (past ASCII) takes.
-    static std::size_t sequenceLength(unsigned char lead) { return lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+    static std::size_t sequenceLength(unsigned char lead) { return 2 + std::size_t(lead >= 0xE0) + std::size_t(lead >= 0xF0); }
     // The key of shortClusterKeys_ for a lone character of `length` bytes before
     // printable ASCII or the end: its bytes, its length and a top bit no packed
-    // cluster has.
+    // cluster has. Only characters that join no character before them (no
+    // marks) are kept so.
     static std::uint64_t loneCharacterBits(const unsigned char* bytes, std::size_t length)
     {
         std::uint64_t bits = std::uint64_t(1) << 63 | std::uint64_t(length) << 56;

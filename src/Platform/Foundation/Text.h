@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -54,18 +55,25 @@ inline bool isPrintableAscii(unsigned char byte)
     return byte >= 0x20 && byte < 0x7F;
 }
 
-// Whether the eight bytes at `bytes` are all printable ASCII (0x20 to 0x7E):
-// a byte past ASCII sets its high bit, 0x7F and above reach it when one is
-// added, bytes from 0x20 when 0x60 is; adding carries into the next byte only
-// from a byte past ASCII, so the bytes' order in the word does not matter.
-// Lets a loop over plain text take eight bytes a step.
-inline bool arePrintableAscii(const unsigned char* bytes)
+// Eight bytes of text as a word with the first byte lowest, on either byte order.
+inline std::uint64_t textWordAt(const unsigned char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return std::endian::native == std::endian::little ? word : __builtin_bswap64(word);
+}
+
+// The high bit of each byte of `word` that is not printable ASCII (0x20 to
+// 0x7E): a byte past ASCII sets it, 0x7F and above reach it when one is added,
+// bytes from 0x20 when 0x60 is. Adding carries into the next byte only from a
+// byte past ASCII, so the lowest bit set is always right (later ones may not
+// be), and the word is all printable ASCII exactly when none is set. Lets a
+// loop over plain text take eight bytes a step.
+inline std::uint64_t notPrintableAsciiBits(std::uint64_t word)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return ((word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kHighBits) == 0;
+    return (word | (word + kOnes) | ~(word + 0x60 * kOnes)) & kHighBits;
 }
 
 std::vector<ComposedCharacter> composedCharacters(std::string_view text);
