@@ -53,6 +53,16 @@ protected:
         return openWindow(process, {.title = title});
     }
 
+    // The items by name, then title, as the collator orders them.
+    static std::vector<WFSItemRef> inCollatorOrder(std::vector<WFSItemRef> items)
+    {
+        std::stable_sort(items.begin(), items.end(), [](const WFSItemRef& a, const WFSItemRef& b) {
+            auto byName = plat::text::localizedCaseInsensitiveCompare(a->applicationName(), b->applicationName());
+            return (byName != 0 ? byName : plat::text::localizedCaseInsensitiveCompare(a->title(), b->title())) < 0;
+        });
+        return items;
+    }
+
     std::int64_t scoreOf(const WFSearch& search, const WFSItemRef& item)
     {
         auto result = search.resultForItem(item);
@@ -460,11 +470,7 @@ TEST_F(SearchTest, OrdersTitlesAsTheCollatorDoes)
             items.push_back(window(index < 40 || index >= 160 ? other : common, title));
         }
         std::shuffle(items.begin(), items.end(), random);
-        std::vector<WFSItemRef> expected = items;
-        std::stable_sort(expected.begin(), expected.end(), [](const WFSItemRef& a, const WFSItemRef& b) {
-            auto byName = plat::text::localizedCaseInsensitiveCompare(a->applicationName(), b->applicationName());
-            return (byName != 0 ? byName : plat::text::localizedCaseInsensitiveCompare(a->title(), b->title())) < 0;
-        });
+        const std::vector<WFSItemRef> expected = inCollatorOrder(items);
 
         WFSearch search;
         search.setQuery("z", items);
@@ -505,11 +511,7 @@ TEST_F(SearchTest, OrdersTitlesAlikeFarInThatDifferPastAscii)
                 }
             }
         }
-        std::vector<WFSItemRef> expected = items;
-        std::stable_sort(expected.begin(), expected.end(), [](const WFSItemRef& a, const WFSItemRef& b) {
-            auto byName = plat::text::localizedCaseInsensitiveCompare(a->applicationName(), b->applicationName());
-            return (byName != 0 ? byName : plat::text::localizedCaseInsensitiveCompare(a->title(), b->title())) < 0;
-        });
+        const std::vector<WFSItemRef> expected = inCollatorOrder(items);
 
         WFSearch search;
         search.setQuery("q", items);
