@@ -312,13 +312,6 @@ bool WFSearchFolding::rankForSorting()
 {
     if (!ranksStale_)
         return false;
-    if (order_ && knownAsciiOrder_ != order_) {
-        knownAsciiOrder_ = order_;
-        for (std::size_t byte = 0; byte < isKnownAscii_.size(); ++byte) {
-            const char character = static_cast<char>(byte);
-            isKnownAscii_[byte] = order_->isCommon(std::string_view(&character, 1));
-        }
-    }
     // Names repeat across an application's windows: they are ordered once each.
     std::vector<std::uint32_t> byName(names_.size());
     for (std::uint32_t index = 0; index < byName.size(); ++index)
@@ -486,20 +479,6 @@ std::size_t sharedStartOf(std::span<const std::string_view> texts)
 
 } // namespace
 
-bool WFSearchFolding::isKnownTitle(std::string_view text) const
-{
-    // An ASCII character has no marks to order: the table knows ASCII text
-    // when it knows each character, and text after ASCII when it knows the rest.
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= isKnownAscii_.size())
-            return order_->isCommon(text.substr(at));
-        if (!isKnownAscii_[byte])
-            return false;
-    }
-    return true;
-}
-
 void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                                  std::vector<std::uint32_t>& rankOf) const
 {
@@ -510,10 +489,10 @@ void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::strin
         uncommon += order_->isEmpty() || entry.sureBytes() < TitleKey::kBytes ? 1 : 0;
     // Whether the table knows the run's shared start, then each title's rest.
     const std::size_t runShared = sharedStartOf(titles);
-    const bool isSharedCommon = isKnownTitle(titles.front().substr(0, runShared));
+    const bool isSharedCommon = order_->isCommon(titles.front().substr(0, runShared));
     auto isCommon = [&](std::size_t index) {
         if (run[index].isCommon < 0)
-            run[index].isCommon = isKnownTitle(titles[index].substr(runShared)) ? 1 : 0;
+            run[index].isCommon = order_->isCommon(titles[index].substr(runShared)) ? 1 : 0;
         return run[index].isCommon == 1;
     };
     // In the collator's order. Many titles the table does not know are ordered

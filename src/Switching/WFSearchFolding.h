@@ -144,9 +144,6 @@ private:
     // run's order), noting each one's rank in `rankOf` by its place.
     void rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                     std::vector<std::uint32_t>& rankOf) const;
-    // Whether the table knows `text` (QuickOrder::isCommon), a byte at a time
-    // while it is ASCII. Current after `rankForSorting` has begun.
-    bool isKnownTitle(std::string_view text) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     // What appendElements made of a text.
@@ -239,8 +236,4 @@ private:
     // The key of the separator between name and title.
     std::optional<std::uint32_t> separatorKey_;
     bool ranksStale_ = true;
-    // Which ASCII characters the table of knownAsciiOrder_ knows: most titles
-    // are ASCII, and the table knows each of their characters alone.
-    std::shared_ptr<const plat::text::QuickOrder> knownAsciiOrder_;
-    std::array<bool, 128> isKnownAscii_{};
 };

@@ -351,6 +351,14 @@ bool QuickOrder::isCommon(std::string_view text) const
     const auto length = static_cast<std::int32_t>(text.size());
     std::uint8_t trailClass = 0;
     for (std::int32_t offset = 0; offset < length;) {
+        // ASCII, most of most texts, a byte at a time: it has no marks to order.
+        if (bytes[offset] < 0x80) {
+            const std::uint8_t byte = bytes[offset++];
+            if (byte >= table_.size() || !table_[byte].isCommon)
+                return false;
+            trailClass = 0;
+            continue;
+        }
         UChar32 character;
         U8_NEXT(bytes, offset, length, character);
         const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));
