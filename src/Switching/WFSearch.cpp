@@ -391,16 +391,21 @@ std::array<std::vector<WFSItemRef>, 3> WFSearch::itemsOfLists(std::array<std::ve
 {
     // A list holding the same places of an unchanged list of items as the last
     // keystroke's, which no one changed since, is taken back whole: nothing of
-    // it is read or written. Any other list is built in its own order, so its
-    // references are written one after another; a reference is moved from the
-    // last keystroke's list that held the same item at the same place, and
-    // only copied for an item that list did not hold: a copy or a release
-    // reaches into the item's own memory. The recommended list is reordered
-    // afterwards, so its places are not noted for the next keystroke.
+    // it is read or written. Any other list takes each reference from the last
+    // keystroke's list that held the same item, and copies only those of items
+    // that list did not hold: a copy or a release reaches into the item's own
+    // memory. The last lists are read in their own order and each reference
+    // moved to its item's new place, so the reads run one after another and
+    // only the writes land apart; reading them in the new order instead would
+    // miss the cache at nearly every item once the lists outgrow it. The
+    // recommended list is reordered afterwards, so its places are not noted
+    // for the next keystroke.
     std::array<std::vector<WFSItemRef>, 3> lists;
-    // Per place in the list of items, where the last lists held it; made only
-    // for a list that is not taken back whole.
-    std::vector<std::uint32_t> listedAt;
+    std::array<bool, 3> isBuilt{};
+    // Per place in the list of items, its list (above kListShift) and place in
+    // it; made only when a list is not taken back whole. The lists hold
+    // different items.
+    std::vector<std::uint32_t> placeOf;
     for (std::uint32_t list = 0; list < orders.size(); ++list) {
         if (!orders[list])
             continue;
@@ -411,31 +416,40 @@ std::array<std::vector<WFSItemRef>, 3> WFSearch::itemsOfLists(std::array<std::ve
             lists[list] = std::move(previousList);
             continue;
         }
-        if (listedAt.empty()) {
-            listedAt.assign(items.size(), kNotListed);
-            for (std::uint32_t noted = 1; noted < listedIndexes_.size(); ++noted) {
-                for (std::uint32_t place = 0; place < listedIndexes_[noted].size(); ++place) {
-                    const std::uint32_t itemIndex = listedIndexes_[noted][place];
-                    if (itemIndex < listedAt.size())
-                        listedAt[itemIndex] = noted << kListShift | place;
-                }
+        if (placeOf.empty())
+            placeOf.assign(items.size(), kNotListed);
+        isBuilt[list] = true;
+        lists[list].resize(order.size());
+        for (std::uint32_t place = 0; place < order.size(); ++place)
+            placeOf[order[place]] = list << kListShift | place;
+    }
+    if (!placeOf.empty()) {
+        for (std::uint32_t noted = 1; noted < listedIndexes_.size(); ++noted) {
+            std::vector<WFSItemRef>& beforeList = previous.items[noted];
+            const std::vector<std::uint32_t>& indexes = listedIndexes_[noted];
+            // A list handed out whole over the same items holds the item of
+            // each noted index; any other is checked item by item.
+            const bool holdsNotedItems = itemsUnchanged && previous.isWhole[noted];
+            const std::size_t count = std::min(beforeList.size(), indexes.size());
+            for (std::size_t place = 0; place < count; ++place) {
+                const std::uint32_t itemIndex = indexes[place];
+                if (itemIndex >= placeOf.size() || placeOf[itemIndex] == kNotListed)
+                    continue;
+                if (!holdsNotedItems && beforeList[place] != items[itemIndex])
+                    continue;
+                const std::uint32_t to = placeOf[itemIndex];
+                lists[to >> kListShift][to & kPlaceMask] = std::move(beforeList[place]);
             }
         }
-        std::vector<WFSItemRef>& listed = lists[list];
-        listed.reserve(order.size());
-        for (std::uint32_t itemIndex : order) {
-            const std::uint32_t before = listedAt[itemIndex];
-            WFSItemRef* reused = nullptr;
-            if (before != kNotListed) {
-                std::vector<WFSItemRef>& beforeList = previous.items[before >> kListShift];
-                const std::uint32_t beforePlace = before & kPlaceMask;
-                if (beforePlace < beforeList.size() && beforeList[beforePlace] == items[itemIndex])
-                    reused = &beforeList[beforePlace];
+        for (std::uint32_t list = 0; list < orders.size(); ++list) {
+            if (!isBuilt[list])
+                continue;
+            std::vector<WFSItemRef>& listed = lists[list];
+            const std::vector<std::uint32_t>& order = *orders[list];
+            for (std::size_t place = 0; place < listed.size(); ++place) {
+                if (!listed[place])
+                    listed[place] = items[order[place]];
             }
-            if (reused)
-                listed.push_back(std::move(*reused));
-            else
-                listed.push_back(items[itemIndex]);
         }
     }
     for (std::uint32_t list = 1; list < orders.size(); ++list) {
