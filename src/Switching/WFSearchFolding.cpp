@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint32_t kNoSlot = UINT32_MAX;
 // Once slots pile up, those the last list did not hold are dropped: a list
 // made of new items leaves one list's worth behind instead of several.
 constexpr std::uint32_t kUnlistedSearches = 2;
@@ -38,7 +37,7 @@ void WFSearchFolding::clear()
     freeSlots_.clear();
     elements_ = {};
     lengths_ = {};
-    slotAtIndex_.clear();
+    placedAtIndex_.clear();
     listedSlots_.clear();
     namesByHash_.clear();
     names_.clear();
@@ -69,11 +68,11 @@ void WFSearchFolding::prepare(const std::vector<WFSItemRef>& items)
         dropUnlistedItems();
     if (elements_.isMostlyUnused() || lengths_.isMostlyUnused())
         compactPools();
-    slotAtIndex_.resize(items.size(), kNoSlot);
+    placedAtIndex_.resize(items.size());
     // A position without an item is not checked by this search.
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (!items[index])
-            slotAtIndex_[index] = kNoSlot;
+            placedAtIndex_[index] = {};
     }
 }
 
@@ -107,7 +106,7 @@ void WFSearchFolding::dropUnlistedItems()
         freeSlots_.push_back(slot);
     }
     // Positions of the last list may name dropped slots.
-    std::fill(slotAtIndex_.begin(), slotAtIndex_.end(), kNoSlot);
+    std::fill(placedAtIndex_.begin(), placedAtIndex_.end(), Placed{});
     ranksStale_ = true;
 }
 
@@ -140,9 +139,9 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 
 WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
 {
-    std::uint32_t& atIndex = slotAtIndex_[index];
-    if (atIndex != kNoSlot && slots_[atIndex].address == item.get())
-        return slots_[atIndex];
+    Placed& placed = placedAtIndex_[index];
+    if (placed.slot != kNoSlot && slots_[placed.slot].address == item.get())
+        return slots_[placed.slot];
     // The item names its slot in this engine; the slot's address says whether
     // the hint still holds (a dropped slot may hold another item by now).
     const std::uint64_t hint = item->searchSlot();
@@ -160,26 +159,29 @@ WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, st
         slots_[slot].address = item.get();
         item->setSearchSlot(std::uint64_t(identifier_) << 32 | slot);
     }
-    atIndex = slot;
+    placed = {item.get(), slot};
     return slots_[slot];
 }
 
 const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item, std::size_t index)
 {
-    const std::uint32_t atIndex = slotAtIndex_[index];
-    if (nothingChanged_ && atIndex != kNoSlot && slots_[atIndex].address == item.get()) {
-        list(atIndex);
-        return slots_[atIndex];
+    // The slot's own record is not read: a long list's records are far apart
+    // from one another, and this search may not read them at all.
+    const Placed placed = placedAtIndex_[index];
+    if (nothingChanged_ && placed.slot != kNoSlot && placed.address == item.get()) {
+        list(placed.slot);
+        return slots_[placed.slot];
     }
     FoldedItem& folded = slotFor(item, index);
-    list(slotAtIndex_[index]);
+    const std::uint32_t slot = placedAtIndex_[index].slot;
+    list(slot);
     // The stamp is read before the texts: a change while they are read leaves a
     // later stamp behind, and the next search folds again. A different stamp
     // also tells a new item at a gone one's address.
     const std::uint64_t stamp = item->textStamp();
     if (!folded.isFolded() || folded.textStamp != stamp) {
         release(folded);
-        fold(folded, titleKeys_[slotAtIndex_[index]], item);
+        fold(folded, titleKeys_[slot], item);
         folded.textStamp = stamp;
         ranksStale_ = true;
     }

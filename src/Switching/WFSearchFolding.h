@@ -200,8 +200,15 @@ private:
     WFSearchPool<WFSearchMatcher::Element> elements_;
     // One byte per element; 255 is followed by the length in four bytes.
     WFSearchPool<std::uint8_t> lengths_;
-    // The slot of each position of the last list of items.
-    std::vector<std::uint32_t> slotAtIndex_;
+    // The item at each position of the last list of items and its slot
+    // (kNoSlot: none). A slot keeps its item while a position names it, so a
+    // search over the same list finds each slot without reading it.
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+    struct Placed {
+        const WFSItem* address = nullptr;
+        std::uint32_t slot = kNoSlot;
+    };
+    std::vector<Placed> placedAtIndex_;
     // The slots the search's list holds, each once, in the list's order:
     // ranking reads them instead of every slot.
     std::vector<std::uint32_t> listedSlots_;
