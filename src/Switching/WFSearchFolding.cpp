@@ -618,6 +618,12 @@ constexpr auto kAsciiKinds = [] {
     return kinds;
 }();
 
+// The slot of knownClusters_ for a cluster's packed bytes.
+std::size_t knownSlotOf(std::uint64_t packed)
+{
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
 // Writes `length` at `lengths` (see lengths_); answers how many bytes it took.
 std::size_t writeLength(std::uint8_t* lengths, std::size_t length)
 {
@@ -635,6 +641,7 @@ std::size_t writeLength(std::uint8_t* lengths, std::size_t length)
 
 void WFSearchFolding::makeAsciiElements()
 {
+    knownClusters_.fill({});
     asciiMaskBits_.fill(0);
     for (unsigned char byte = 0x20; byte < 0x7F; ++byte) {
         const char character = static_cast<char>(byte);
@@ -672,6 +679,24 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    auto packedAt = [&](std::size_t at, std::size_t length) {
+        std::uint64_t packed = std::uint64_t(length) << 32;
+        for (std::size_t index = 0; index < length; ++index)
+            packed |= std::uint64_t(bytes[at + index]) << (8 * index);
+        return packed;
+    };
+    // The known cluster at `at` (within the text) when ASCII or the end
+    // follows it, which no character joins, and where it ends.
+    auto knownClusterAt = [&](std::size_t at, std::size_t& end) -> const KnownCluster* {
+        const unsigned char lead = bytes[at];
+        const std::size_t length = lead < 0x80 ? 3 : CharacterKeys::sequenceLength(lead);
+        end = at + length;
+        if (end > size || (end < size && bytes[end] >= 0x80))
+            return nullptr;
+        const std::uint64_t packed = packedAt(at, length);
+        const KnownCluster& known = knownClusters_[knownSlotOf(packed)];
+        return known.packed == packed ? &known : nullptr;
+    };
     for (std::size_t offset = 0; count < limit && offset < size;) {
         // Eight bytes a step: the lone printable ASCII characters they start
         // with (most of most texts) from a table of their elements, then the
@@ -722,6 +747,24 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         if (lone == 8 || count == limit || offset == size)
             continue;
         firstCluster = std::min(firstCluster, offset);
+        // A known cluster, or a printable ASCII character and a known character
+        // that stands alone after it, is cut here without the keys.
+        const unsigned char first = bytes[offset];
+        std::size_t end = 0;
+        if (const KnownCluster* known = knownClusterAt(offset, end)) {
+            append(known->element, known->utf16Length);
+            offset = end;
+            continue;
+        }
+        // Printable here, the character is followed by a byte past ASCII.
+        if (plat::text::isPrintableAscii(first) && count + 1 < limit) {
+            if (const KnownCluster* known = knownClusterAt(offset + 1, end)) {
+                append(asciiElements_[first], 1);
+                append(known->element, known->utf16Length);
+                offset = end;
+                continue;
+            }
+        }
         CharacterKeys::Cluster cluster;
         if (!keys_->clusterAt(text, offset, cluster)) {
             // Split as a whole by the break iterator, from the start.
@@ -739,9 +782,17 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
             break;
         }
         // A cluster of more than one byte is never a word break.
-        append(WFSearchMatcher::Element(cluster.key, cluster.end - offset == 1 ? kAsciiKinds[bytes[offset] & 0x7F]
-                                                                                : WFSearchMatcher::Kind::Other),
-               cluster.utf16Length);
+        const std::size_t cut = cluster.end - offset;
+        const WFSearchMatcher::Element element(cluster.key,
+                                               cut == 1 ? kAsciiKinds[first & 0x7F] : WFSearchMatcher::Kind::Other);
+        append(element, cluster.utf16Length);
+        // Known from now on when of a shape knownClusters_ holds: ASCII and one
+        // more character (two bytes) before ASCII or the end, or a character
+        // that stands alone.
+        if (cluster.standsAlone || (first < 0x80 && cut == 3 && (cluster.end == size || bytes[cluster.end] < 0x80))) {
+            const std::uint64_t packed = packedAt(offset, cut);
+            knownClusters_[knownSlotOf(packed)] = {packed, element, static_cast<std::uint8_t>(cluster.utf16Length)};
+        }
         offset = cluster.end;
     }
     // The leading printable ASCII, as far as the element limit and short of
