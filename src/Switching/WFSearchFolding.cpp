@@ -736,8 +736,10 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         std::array<std::uint64_t, 9> maskOfFirst;
         maskOfFirst[0] = 0;
         for (std::size_t index = 0; index < 8; ++index) {
-            elements[count + index] = asciiElements_[from[index]];
-            maskOfFirst[index + 1] = maskOfFirst[index] | asciiMaskBits_[from[index]];
+            // Read once: the elements written may alias the text.
+            const unsigned char byte = from[index];
+            elements[count + index] = asciiElements_[byte];
+            maskOfFirst[index + 1] = maskOfFirst[index] | asciiMaskBits_[byte];
         }
         mask |= maskOfFirst[lone];
         std::memcpy(lengths + lengthBytes, &kEightUnits, sizeof kEightUnits);
