@@ -140,28 +140,39 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 
 WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
 {
+    // Each slot is found in the deque once: finding one takes a division.
     std::uint32_t& atIndex = slotAtIndex_[index];
-    if (atIndex != kNoSlot && slots_[atIndex].address == item.get())
-        return slots_[atIndex];
+    if (atIndex != kNoSlot) {
+        FoldedItem& folded = slots_[atIndex];
+        if (folded.address == item.get())
+            return folded;
+    }
     // The item names its slot in this engine; the slot's address says whether
     // the hint still holds (a dropped slot may hold another item by now).
     const std::uint64_t hint = item->searchSlot();
     auto slot = static_cast<std::uint32_t>(hint);
-    if (hint >> 32 != identifier_ || slot >= slots_.size() || slots_[slot].address != item.get()) {
-        if (freeSlots_.empty()) {
-            slot = static_cast<std::uint32_t>(slots_.size());
-            slots_.emplace_back();
-            titleKeys_.emplace_back();
-            listedIn_.push_back(0);
-        } else {
-            slot = freeSlots_.back();
-            freeSlots_.pop_back();
+    if (hint >> 32 == identifier_ && slot < slots_.size()) {
+        FoldedItem& folded = slots_[slot];
+        if (folded.address == item.get()) {
+            atIndex = slot;
+            return folded;
         }
-        slots_[slot].address = item.get();
-        item->setSearchSlot(std::uint64_t(identifier_) << 32 | slot);
     }
+    FoldedItem* folded;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        folded = &slots_.emplace_back();
+        titleKeys_.emplace_back();
+        listedIn_.push_back(0);
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        folded = &slots_[slot];
+    }
+    folded->address = item.get();
+    item->setSearchSlot(std::uint64_t(identifier_) << 32 | slot);
     atIndex = slot;
-    return slots_[slot];
+    return *folded;
 }
 
 const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item, std::size_t index)
