@@ -96,13 +96,13 @@ std::uint32_t WFSearchFolding::lengthBytesOf(const FoldedItem& folded)
 void WFSearchFolding::dropUnlistedItems()
 {
     // Reads the slots' searches side by side, and only the dropped slots.
-    auto folded = slots_.begin();
-    for (std::uint32_t slot = 0; slot < listedIn_.size(); ++slot, ++folded) {
+    for (std::uint32_t slot = 0; slot < listedIn_.size(); ++slot) {
         const std::uint32_t listedIn = listedIn_[slot];
         if (search_ - listedIn < kUnlistedSearches || listedIn == kFreeSlot)
             continue;
-        release(*folded);
-        *folded = FoldedItem{};
+        FoldedItem& folded = slots_[slot];
+        release(folded);
+        folded = FoldedItem{};
         listedIn_[slot] = kFreeSlot;
         freeSlots_.push_back(slot);
     }
@@ -115,7 +115,8 @@ void WFSearchFolding::compactPools()
 {
     WFSearchPool<WFSearchMatcher::Element> elements;
     WFSearchPool<std::uint8_t> lengths;
-    for (FoldedItem& folded : slots_) {
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        FoldedItem& folded = slots_[slot];
         if (!folded.isFolded())
             continue;
         folded.elementsAt = elements.append(elementsOf(folded));
@@ -140,7 +141,6 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 
 WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
 {
-    // Each slot is found in the deque once: finding one takes a division.
     std::uint32_t& atIndex = slotAtIndex_[index];
     if (atIndex != kNoSlot) {
         FoldedItem& folded = slots_[atIndex];

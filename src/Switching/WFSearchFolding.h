@@ -6,12 +6,12 @@
 #include "Platform/Foundation/Text.h"
 #include "Switching/WFSearchMatcher.h"
 #include "Switching/WFSearchPool.h"
+#include "Switching/WFSearchSlots.h"
 #include "Workspace/Items/WFSItem.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -188,7 +188,7 @@ private:
     std::optional<plat::text::CharacterKeys> keys_;
     std::shared_ptr<const plat::text::QuickOrder> order_;
     // Slots never move, so a folded item stays where it is while others come.
-    std::deque<FoldedItem> slots_;
+    WFSearchSlots<FoldedItem> slots_;
     std::vector<TitleKey> titleKeys_; // by slot
     // By slot: the search whose list last held its item; kFreeSlot for a slot
     // that holds none.
