@@ -629,7 +629,7 @@ constexpr auto kAsciiKinds = [] {
     return kinds;
 }();
 
-// The slot of knownClusters_ for a cluster's packed bytes.
+// The slot of knownClusters_ (256 of them) for a cluster's packed bytes.
 std::size_t knownSlotOf(std::uint64_t packed)
 {
     return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 56);

@@ -63,7 +63,8 @@ public:
         std::size_t end = 0;
         std::size_t utf16Length = 0;
         // One character past ASCII, cut before printable ASCII or the end, that
-        // joins no character before it: cut so wherever it stands so.
+        // joins no character before it: before ASCII or the end, it is cut
+        // alone wherever it stands.
         bool standsAlone = false;
     };
     bool clusterAt(std::string_view text, std::size_t start, Cluster& cluster)
