@@ -95,13 +95,13 @@ std::uint32_t WFSearchFolding::lengthBytesOf(const FoldedItem& folded)
 void WFSearchFolding::dropUnlistedItems()
 {
     // Reads the slots' searches side by side, and only the dropped slots.
-    auto folded = slots_.begin();
-    for (std::uint32_t slot = 0; slot < listedIn_.size(); ++slot, ++folded) {
+    for (std::uint32_t slot = 0; slot < listedIn_.size(); ++slot) {
         const std::uint32_t listedIn = listedIn_[slot];
         if (search_ - listedIn < kUnlistedSearches || listedIn == kFreeSlot)
             continue;
-        release(*folded);
-        *folded = FoldedItem{};
+        FoldedItem& folded = slots_[slot];
+        release(folded);
+        folded = FoldedItem{};
         listedIn_[slot] = kFreeSlot;
         freeSlots_.push_back(slot);
     }
@@ -114,7 +114,8 @@ void WFSearchFolding::compactPools()
 {
     WFSearchPool<WFSearchMatcher::Element> elements;
     WFSearchPool<std::uint8_t> lengths;
-    for (FoldedItem& folded : slots_) {
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        FoldedItem& folded = slots_[slot];
         if (!folded.isFolded())
             continue;
         folded.elementsAt = elements.append(elementsOf(folded));
@@ -140,27 +141,37 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
 {
     Placed& placed = placedAtIndex_[index];
-    if (placed.slot != kNoSlot && slots_[placed.slot].address == item.get())
-        return slots_[placed.slot];
+    if (placed.slot != kNoSlot) {
+        FoldedItem& folded = slots_[placed.slot];
+        if (folded.address == item.get())
+            return folded;
+    }
     // The item names its slot in this engine; the slot's address says whether
     // the hint still holds (a dropped slot may hold another item by now).
     const std::uint64_t hint = item->searchSlot();
     auto slot = static_cast<std::uint32_t>(hint);
-    if (hint >> 32 != identifier_ || slot >= slots_.size() || slots_[slot].address != item.get()) {
-        if (freeSlots_.empty()) {
-            slot = static_cast<std::uint32_t>(slots_.size());
-            slots_.emplace_back();
-            titleKeys_.emplace_back();
-            listedIn_.push_back(0);
-        } else {
-            slot = freeSlots_.back();
-            freeSlots_.pop_back();
+    if (hint >> 32 == identifier_ && slot < slots_.size()) {
+        FoldedItem& folded = slots_[slot];
+        if (folded.address == item.get()) {
+            placed = {item.get(), slot};
+            return folded;
         }
-        slots_[slot].address = item.get();
-        item->setSearchSlot(std::uint64_t(identifier_) << 32 | slot);
     }
+    FoldedItem* folded;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        folded = &slots_.emplace_back();
+        titleKeys_.emplace_back();
+        listedIn_.push_back(0);
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        folded = &slots_[slot];
+    }
+    folded->address = item.get();
+    item->setSearchSlot(std::uint64_t(identifier_) << 32 | slot);
     placed = {item.get(), slot};
-    return slots_[slot];
+    return *folded;
 }
 
 const WFSearchFolding::FoldedItem& WFSearchFolding::fold(const WFSItemRef& item, std::size_t index)
@@ -620,6 +631,12 @@ constexpr auto kAsciiKinds = [] {
     return kinds;
 }();
 
+// The slot of knownClusters_ (256 of them) for a cluster's packed bytes.
+std::size_t knownSlotOf(std::uint64_t packed)
+{
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
 // Writes `length` at `lengths` (see lengths_); answers how many bytes it took.
 std::size_t writeLength(std::uint8_t* lengths, std::size_t length)
 {
@@ -637,6 +654,7 @@ std::size_t writeLength(std::uint8_t* lengths, std::size_t length)
 
 void WFSearchFolding::makeAsciiElements()
 {
+    knownClusters_.fill({});
     asciiMaskBits_.fill(0);
     for (unsigned char byte = 0x20; byte < 0x7F; ++byte) {
         const char character = static_cast<char>(byte);
@@ -674,6 +692,24 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    auto packedAt = [&](std::size_t at, std::size_t length) {
+        std::uint64_t packed = std::uint64_t(length) << 32;
+        for (std::size_t index = 0; index < length; ++index)
+            packed |= std::uint64_t(bytes[at + index]) << (8 * index);
+        return packed;
+    };
+    // The known cluster at `at` (within the text) when ASCII or the end
+    // follows it, which no character joins, and where it ends.
+    auto knownClusterAt = [&](std::size_t at, std::size_t& end) -> const KnownCluster* {
+        const unsigned char lead = bytes[at];
+        const std::size_t length = lead < 0x80 ? 3 : CharacterKeys::sequenceLength(lead);
+        end = at + length;
+        if (end > size || (end < size && bytes[end] >= 0x80))
+            return nullptr;
+        const std::uint64_t packed = packedAt(at, length);
+        const KnownCluster& known = knownClusters_[knownSlotOf(packed)];
+        return known.packed == packed ? &known : nullptr;
+    };
     for (std::size_t offset = 0; count < limit && offset < size;) {
         // Eight bytes a step: the lone printable ASCII characters they start
         // with (most of most texts) from a table of their elements, then the
@@ -713,8 +749,10 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         std::array<std::uint64_t, 9> maskOfFirst;
         maskOfFirst[0] = 0;
         for (std::size_t index = 0; index < 8; ++index) {
-            elements[count + index] = asciiElements_[from[index]];
-            maskOfFirst[index + 1] = maskOfFirst[index] | asciiMaskBits_[from[index]];
+            // Read once: the elements written may alias the text.
+            const unsigned char byte = from[index];
+            elements[count + index] = asciiElements_[byte];
+            maskOfFirst[index + 1] = maskOfFirst[index] | asciiMaskBits_[byte];
         }
         mask |= maskOfFirst[lone];
         std::memcpy(lengths + lengthBytes, &kEightUnits, sizeof kEightUnits);
@@ -724,6 +762,24 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
         if (lone == 8 || count == limit || offset == size)
             continue;
         firstCluster = std::min(firstCluster, offset);
+        // A known cluster, or a printable ASCII character and a known character
+        // that stands alone after it, is cut here without the keys.
+        const unsigned char first = bytes[offset];
+        std::size_t end = 0;
+        if (const KnownCluster* known = knownClusterAt(offset, end)) {
+            append(known->element, known->utf16Length);
+            offset = end;
+            continue;
+        }
+        // Printable here, the character is followed by a byte past ASCII.
+        if (plat::text::isPrintableAscii(first) && count + 1 < limit) {
+            if (const KnownCluster* known = knownClusterAt(offset + 1, end)) {
+                append(asciiElements_[first], 1);
+                append(known->element, known->utf16Length);
+                offset = end;
+                continue;
+            }
+        }
         CharacterKeys::Cluster cluster;
         if (!keys_->clusterAt(text, offset, cluster)) {
             // Split as a whole by the break iterator, from the start.
@@ -741,9 +797,17 @@ WFSearchFolding::FoldedText WFSearchFolding::appendElements(std::string_view tex
             break;
         }
         // A cluster of more than one byte is never a word break.
-        append(WFSearchMatcher::Element(cluster.key, cluster.end - offset == 1 ? kAsciiKinds[bytes[offset] & 0x7F]
-                                                                                : WFSearchMatcher::Kind::Other),
-               cluster.utf16Length);
+        const std::size_t cut = cluster.end - offset;
+        const WFSearchMatcher::Element element(cluster.key,
+                                               cut == 1 ? kAsciiKinds[first & 0x7F] : WFSearchMatcher::Kind::Other);
+        append(element, cluster.utf16Length);
+        // Known from now on when of a shape knownClusters_ holds: ASCII and one
+        // more character (two bytes) before ASCII or the end, or a character
+        // that stands alone.
+        if (cluster.standsAlone || (first < 0x80 && cut == 3 && (cluster.end == size || bytes[cluster.end] < 0x80))) {
+            const std::uint64_t packed = packedAt(offset, cut);
+            knownClusters_[knownSlotOf(packed)] = {packed, element, static_cast<std::uint8_t>(cluster.utf16Length)};
+        }
         offset = cluster.end;
     }
     // The leading printable ASCII, as far as the element limit and short of

@@ -6,12 +6,12 @@
 #include "Platform/Foundation/Text.h"
 #include "Switching/WFSearchMatcher.h"
 #include "Switching/WFSearchPool.h"
+#include "Switching/WFSearchSlots.h"
 #include "Workspace/Items/WFSItem.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -174,7 +174,8 @@ private:
     // unless each is one unit long.
     FoldedText appendElements(std::string_view text, std::size_t limit, WFSearchMatcher::Element* elements,
                               std::uint8_t* lengths);
-    // Fills asciiElements_ and asciiMaskBits_ from the current keys.
+    // Fills asciiElements_ and asciiMaskBits_ from the current keys, and
+    // forgets the known clusters.
     void makeAsciiElements();
     FoldedItem& slotFor(const WFSItemRef& item, std::size_t index);
     // Notes that the search's list holds the item of `slot`.
@@ -187,7 +188,7 @@ private:
     std::optional<plat::text::CharacterKeys> keys_;
     std::shared_ptr<const plat::text::QuickOrder> order_;
     // Slots never move, so a folded item stays where it is while others come.
-    std::deque<FoldedItem> slots_;
+    WFSearchSlots<FoldedItem> slots_;
     std::vector<TitleKey> titleKeys_; // by slot
     // By slot: the search whose list last held its item; kFreeSlot for a slot
     // that holds none.
@@ -240,6 +241,19 @@ private:
     // byte that is not printable ASCII.
     std::array<WFSearchMatcher::Element, 256> asciiElements_{};
     std::array<std::uint64_t, 256> asciiMaskBits_{};
+    // The clusters that most often end a step's lone ASCII, by their bytes,
+    // each with the element and UTF-16 length the keys gave it when first cut:
+    // a printable ASCII character with one character past ASCII that joins it,
+    // and a character that stands alone (see CharacterKeys::Cluster). Before
+    // ASCII or the end, either is cut so wherever it stands. A slot holds the
+    // last cluster of its hash.
+    struct KnownCluster {
+        // Its bytes, and above them how many (0 for none).
+        std::uint64_t packed = 0;
+        WFSearchMatcher::Element element;
+        std::uint8_t utf16Length = 0;
+    };
+    std::array<KnownCluster, 256> knownClusters_{};
     // The key of the separator between name and title.
     std::optional<std::uint32_t> separatorKey_;
     bool ranksStale_ = true;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <random>
 
 namespace {
@@ -319,6 +320,77 @@ TEST_F(SearchTest, FoldsEveryCharacterAlikeWhereverAStepEnds)
         for (const std::string query : {"ye", "z"}) {
             search.setQuery(query, {item});
             EXPECT_FALSE(search.resultForItem(item)) << marked << " " << query;
+        }
+    }
+}
+
+// A cluster the folding has met before is cut by its bytes alone: a title
+// folds alike, to the score and the ranges, whether its clusters are new to
+// the engine or known, wherever they fall in a step, whatever follows them,
+// and wherever the element limit falls.
+TEST_F(SearchTest, FoldsKnownClustersAsWhenTheyWereNew)
+{
+    auto editor = launch("Ed");
+    struct Outcome {
+        std::int64_t score;
+        std::vector<Utf16Range> nameRanges;
+        std::vector<Utf16Range> titleRanges;
+        bool operator==(const Outcome&) const = default;
+    };
+    // The outcome of `query` over a window of `application` titled `title`, by
+    // an engine that first folded `primer` (which makes its clusters known)
+    // unless it is empty.
+    auto outcomeOf = [&](const std::string& primer, const std::shared_ptr<WFSProcessItem>& application,
+                         const std::string& title, const std::string& query) -> std::optional<Outcome> {
+        WFSearch search;
+        search.setMismatchesAllowed(false);
+        if (!primer.empty())
+            search.setQuery(query, {window(editor, primer)});
+        auto item = window(application, title);
+        search.setQuery(query, {item});
+        auto result = search.resultForItem(item);
+        if (!result)
+            return std::nullopt;
+        return Outcome{result->score(), listed(result->itemApplicationNameMatchRanges()),
+                       listed(result->itemTitleMatchRanges())};
+    };
+    const std::string letters = "abcdefghijk";
+    // Each cluster known from a primer that cuts it before printable ASCII.
+    const std::vector<std::string> clusters{
+        "e\u0301",    // a letter with a mark
+        "y\u036F",    // with the last mark of the combining block
+        "\u00df",     // a lone character of two bytes, after a letter anywhere but first
+        "\u2014",     // of three
+        "\U0001D400", // of four, two units long
+    };
+    for (const auto& cluster : clusters) {
+        const std::string primer = cluster + " z";
+        // A mark joins a cluster, a lone character ends one, a tab is ASCII
+        // that is not printable.
+        for (const std::string after : {"", "\u0308", "\u0301\u0308", "\u00df", "\t", "."}) {
+            for (std::size_t place = 0; place <= letters.size(); ++place) {
+                const std::string title = letters.substr(0, place) + cluster + after + letters.substr(place);
+                // The whole title as the query (but a tab): every element is matched.
+                const std::string query =
+                    letters.substr(0, place) + cluster + (after == "\t" ? "" : after) + letters.substr(place);
+                const auto known = outcomeOf(primer, editor, title, query);
+                ASSERT_TRUE(known) << title;
+                EXPECT_EQ(known, outcomeOf("", editor, title, query)) << title;
+            }
+        }
+        // The element limit falls before, on and after the cluster, and between
+        // it and a letter before it: in a title (97 characters after "Ed" and
+        // the separator), and in a name (99 characters before the separator).
+        const std::vector<std::string> queries{"b", "c", "ab", cluster};
+        for (std::size_t before = 95; before <= 100; ++before) {
+            const std::string text = std::string(before, 'a') + cluster + "bc";
+            auto named = launch(text);
+            for (const auto& query : queries) {
+                EXPECT_EQ(outcomeOf(primer, editor, text, query), outcomeOf("", editor, text, query))
+                    << before << " " << query;
+                EXPECT_EQ(outcomeOf(primer, named, "t", query), outcomeOf("", named, "t", query))
+                    << before << " " << query;
+            }
         }
     }
 }

@@ -137,8 +137,10 @@ bool CharacterKeys::clusterAtSlowly(std::string_view text, std::size_t start, Cl
     // out, as after another character it would join that one.
     const std::size_t cutLength = cluster.end - start;
     const std::size_t firstLength = sequenceLength(bytes[start]);
-    if (bytes[start] >= 0xC2 && cutLength == firstLength && first != U_GCB_EXTEND && first != U_GCB_SPACING_MARK
-        && (cluster.end == text.size() || isPrintableAscii(bytes[cluster.end])))
+    cluster.standsAlone = bytes[start] >= 0xC2 && cutLength == firstLength && first != U_GCB_EXTEND
+                          && first != U_GCB_SPACING_MARK
+                          && (cluster.end == text.size() || isPrintableAscii(bytes[cluster.end]));
+    if (cluster.standsAlone)
         shortClusterKeys_[loneCharacterBits(bytes + start, cutLength)] = cluster.key;
     return true;
 }

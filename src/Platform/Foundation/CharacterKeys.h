@@ -62,6 +62,10 @@ public:
         std::uint32_t key = 0;
         std::size_t end = 0;
         std::size_t utf16Length = 0;
+        // One character past ASCII, cut before printable ASCII or the end, that
+        // joins no character before it: before ASCII or the end, it is cut
+        // alone wherever it stands.
+        bool standsAlone = false;
     };
     bool clusterAt(std::string_view text, std::size_t start, Cluster& cluster)
     {
@@ -78,7 +82,7 @@ public:
             const std::size_t end = start + length;
             if (end <= text.size() && (end == text.size() || isPrintableAscii(bytes[end]))) {
                 if (const std::uint32_t* key = shortClusterKeys_.find(loneCharacterBits(bytes + start, length))) {
-                    cluster = {*key, end, length == 4 ? 2u : 1u};
+                    cluster = {*key, end, length == 4 ? 2u : 1u, true};
                     return true;
                 }
             }
@@ -94,7 +98,7 @@ public:
         }
         if (isPrintableAscii(bytes[start]) && end > start + 1 && (end == text.size() || bytes[end] < 0x80)) {
             if (const std::uint32_t* key = shortClusterKeys_.find(bits | std::uint64_t(end - start) << 56)) {
-                cluster = {*key, end, 1 + (end - start - 1) / 2};
+                cluster = {*key, end, 1 + (end - start - 1) / 2, false};
                 return true;
             }
         }
@@ -107,17 +111,18 @@ public:
             const std::size_t after = end + length;
             if (after <= text.size() && (after == text.size() || isPrintableAscii(bytes[after]))
                 && shortClusterKeys_.find(loneCharacterBits(bytes + end, length))) {
-                cluster = {asciiKeys_[bytes[start]], end, 1};
+                cluster = {asciiKeys_[bytes[start]], end, 1, false};
                 return true;
             }
         }
         return clusterAtSlowly(text, start, cluster);
     }
 
-private:
-    bool clusterAtSlowly(std::string_view text, std::size_t start, Cluster& cluster);
     // How many bytes the UTF-8 sequence led by `lead` (past ASCII) takes.
     static std::size_t sequenceLength(unsigned char lead) { return 2 + std::size_t(lead >= 0xE0) + std::size_t(lead >= 0xF0); }
+
+private:
+    bool clusterAtSlowly(std::string_view text, std::size_t start, Cluster& cluster);
     // The key of shortClusterKeys_ for a lone character of `length` bytes before
     // printable ASCII or the end: its bytes, its length and a top bit no packed
     // cluster has. Only characters that join no character before them (no

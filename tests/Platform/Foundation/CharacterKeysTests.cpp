@@ -52,6 +52,39 @@ TEST_F(CharacterKeysTest, SplitsLikeTheBreakIterator)
     }
 }
 
+// A cluster stands alone when it is one character past ASCII, cut before
+// printable ASCII or the end, that joins no character before it: the folding
+// then cuts it by its bytes wherever it stands so. Asked twice, as the second
+// time finds the character by its bytes.
+TEST_F(CharacterKeysTest, TellsWhichClustersStandAlone)
+{
+    struct Case {
+        std::string text;
+        std::size_t start;
+        bool standsAlone;
+    };
+    const std::vector<Case> cases{
+        {"x\u00df", 1, true},
+        {"\u2014 a", 0, true},
+        {"a\U0001D400b", 1, true},
+        {"\u00df\u0301", 0, false},  // with a mark
+        {"\u00df\t", 0, false},      // before ASCII that is not printable
+        {"\u20D7a", 0, false},        // a mark, which joins a character before it elsewhere
+        {"\u0301", 0, false},
+        {"e\u0301", 0, false},
+        {"ab", 0, false},
+        {"\u1100\u1161", 0, false}, // two Hangul jamo in one cluster
+    };
+    text::CharacterKeys keys("en_US");
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            text::CharacterKeys::Cluster cluster;
+            ASSERT_TRUE(keys.clusterAt(c.text, c.start, cluster)) << c.text;
+            EXPECT_EQ(cluster.standsAlone, c.standsAlone) << c.text << " (" << pass << ")";
+        }
+    }
+}
+
 // Equal keys exactly when the characters are equal ignoring case and
 // diacritics, whichever way a key was reached first.
 TEST_F(CharacterKeysTest, KeysAreEqualExactlyWhenTheCharactersAre)
