@@ -1,5 +1,7 @@
 #include "Platform/Foundation/QuickOrder.h"
 
+#include "Platform/Foundation/Text.h"
+
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <set>
 
@@ -351,7 +354,18 @@ bool QuickOrder::isCommon(std::string_view text) const
     const auto length = static_cast<std::int32_t>(text.size());
     std::uint8_t trailClass = 0;
     for (std::int32_t offset = 0; offset < length;) {
-        // ASCII, most of most texts, a byte at a time: it has no marks to order.
+        // Printable ASCII, most of most texts, eight bytes a step where the
+        // table knows all of it: it has no marks to order.
+        if (printableAsciiIsPlain_ && length - offset >= 8) {
+            const std::uint64_t stops = notPrintableAsciiBits(textWordAt(bytes + offset));
+            const int printable = stops == 0 ? 8 : std::countr_zero(stops) / 8;
+            if (printable > 0) {
+                offset += printable;
+                trailClass = 0;
+                continue;
+            }
+        }
+        // Other ASCII a byte at a time.
         if (bytes[offset] < 0x80) {
             const std::uint8_t byte = bytes[offset++];
             if (byte >= table_.size() || !table_[byte].isCommon)
