@@ -283,9 +283,10 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
             lastStart = written;
         }
         for (std::uint8_t element = 0; element < weights->count; ++element) {
-            if (secondaryCount < secondaries.size())
-                secondaries[secondaryCount++] = weights->secondaries[element];
-            if (plainSecondary_ != 0 && weights->secondaries[element] != plainSecondary_) {
+            if (plainSecondary_ == 0) {
+                if (secondaryCount < secondaries.size())
+                    secondaries[secondaryCount++] = weights->secondaries[element];
+            } else if (weights->secondaries[element] != plainSecondary_) {
                 if (accentCount < accents.size())
                     accents[accentCount] = {elementCount, weights->secondaries[element]};
                 ++accentCount;
