@@ -205,7 +205,6 @@ const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
 QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint8_t> prefix,
                                       std::size_t printableLead) const
 {
-    std::fill(prefix.begin(), prefix.end(), 0);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     std::size_t written = 0;
@@ -306,6 +305,9 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // As in the collator's own sort keys: after the primary weights, a zero (no
     // weight is lower) and the secondary ones, as many as fit.
     const std::size_t known = written;
+    // The prefix is cleared only here, past the primary weights: the other
+    // ends fill it or clear what they leave, and most texts fill it.
+    std::fill(prefix.begin() + std::ptrdiff_t(written), prefix.end(), 0);
     if (written < prefix.size() && plainSecondary_ != 0) {
         // The secondary weights are the plain one but at a few places: each
         // such place counted down from 255 and its weight, a zero, then how
