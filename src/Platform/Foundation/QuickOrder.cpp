@@ -1,5 +1,7 @@
 #include "Platform/Foundation/QuickOrder.h"
 
+#include "Platform/Foundation/Text.h"
+
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 #include <set>
 
@@ -202,7 +205,6 @@ const QuickOrder::Weights* QuickOrder::weightsOf(char32_t character) const
 QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint8_t> prefix,
                                       std::size_t printableLead) const
 {
-    std::fill(prefix.begin(), prefix.end(), 0);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     std::size_t written = 0;
@@ -280,9 +282,10 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
             lastStart = written;
         }
         for (std::uint8_t element = 0; element < weights->count; ++element) {
-            if (secondaryCount < secondaries.size())
-                secondaries[secondaryCount++] = weights->secondaries[element];
-            if (plainSecondary_ != 0 && weights->secondaries[element] != plainSecondary_) {
+            if (plainSecondary_ == 0) {
+                if (secondaryCount < secondaries.size())
+                    secondaries[secondaryCount++] = weights->secondaries[element];
+            } else if (weights->secondaries[element] != plainSecondary_) {
                 if (accentCount < accents.size())
                     accents[accentCount] = {elementCount, weights->secondaries[element]};
                 ++accentCount;
@@ -302,6 +305,9 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // As in the collator's own sort keys: after the primary weights, a zero (no
     // weight is lower) and the secondary ones, as many as fit.
     const std::size_t known = written;
+    // The prefix is cleared only here, past the primary weights: the other
+    // ends fill it or clear what they leave, and most texts fill it.
+    std::fill(prefix.begin() + std::ptrdiff_t(written), prefix.end(), 0);
     if (written < prefix.size() && plainSecondary_ != 0) {
         // The secondary weights are the plain one but at a few places: each
         // such place counted down from 255 and its weight, a zero, then how
@@ -351,7 +357,18 @@ bool QuickOrder::isCommon(std::string_view text) const
     const auto length = static_cast<std::int32_t>(text.size());
     std::uint8_t trailClass = 0;
     for (std::int32_t offset = 0; offset < length;) {
-        // ASCII, most of most texts, a byte at a time: it has no marks to order.
+        // Printable ASCII, most of most texts, eight bytes a step where the
+        // table knows all of it: it has no marks to order.
+        if (printableAsciiIsPlain_ && length - offset >= 8) {
+            const std::uint64_t stops = notPrintableAsciiBits(textWordAt(bytes + offset));
+            const int printable = stops == 0 ? 8 : std::countr_zero(stops) / 8;
+            if (printable > 0) {
+                offset += printable;
+                trailClass = 0;
+                continue;
+            }
+        }
+        // Other ASCII a byte at a time.
         if (bytes[offset] < 0x80) {
             const std::uint8_t byte = bytes[offset++];
             if (byte >= table_.size() || !table_[byte].isCommon)

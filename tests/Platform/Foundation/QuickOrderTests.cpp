@@ -185,6 +185,33 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
     EXPECT_EQ(bytes, other);
 }
 
+// Every character counts, wherever it stands among runs of printable ASCII:
+// before, inside or after a step of eight bytes, or as the last byte.
+TEST_F(QuickOrderTest, ACommonTextHoldsOnlyCommonCharacters)
+{
+    text::setCurrentLocale("en_US");
+    const auto order = text::QuickOrder::forCurrentLocale();
+    struct Row {
+        std::string text;
+        bool isCommon;
+    };
+    const std::vector<Row> rows{
+        {"", true},
+        {"Quarterly Report (Draft) 2026-12-14", true},
+        {"Quarterly Re\u0301sume\u0301 \u2014 cafe\u0301", true},
+        {"Quarterly\tReport", false},
+        {"abcdefgh\x7f", false},
+        {"abcdefg\u044f", false},
+        {"\u044fabcdefghijklmnop", false},
+        {"abcdefghijklmno\u3042pqrstuvwxyz", false},
+        {"abcdefghijklmnopqrstuvwx\U0001F600", false},
+        {"abcdefgha\u0301\u0323", false}, // marks out of canonical order
+        {"abcdefgha\u0323\u0301", true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(order->isCommon(row.text), row.isCommon) << row.text;
+}
+
 // A caller that has read the first characters as printable ASCII may say so;
 // the prefix is the same, whatever part of them it names.
 TEST_F(QuickOrderTest, PrefixesFollowingAPrintableLeadAreTheSame)
