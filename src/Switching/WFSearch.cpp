@@ -300,8 +300,11 @@ void WFSearch::setQuery(const std::string& query, const std::vector<WFSItemRef>&
             addResult(entry.itemIndex);
         }
     }
-    // A list of ranges that held many more than this keystroke's gives its room back.
-    if (ranges.capacity() > ranges.size() + ranges.size() / 4 + 16)
+    // A list of ranges that held many times this keystroke's gives its room
+    // back. The next keystroke, a letter longer or shorter, needs about as many
+    // again, often twice as many or half: room given back then is taken again,
+    // and memory taken anew costs each of its pages once more.
+    if (ranges.capacity() > 4 * ranges.size() + 16)
         ranges.shrink_to_fit();
 
     // Ranks change only with the list's names and titles: the kept copies are
