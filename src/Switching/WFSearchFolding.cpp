@@ -105,7 +105,9 @@ void WFSearchFolding::dropUnlistedItems()
         listedIn_[slot] = kFreeSlot;
         freeSlots_.push_back(slot);
     }
-    // Positions of the last list may name dropped slots.
+    // A position of the last list names a slot its item was listed in, which
+    // the drop keeps, once the item was folded; one never folded may name a
+    // dropped slot, which the fast path of fold would take on its address alone.
     std::fill(placedAtIndex_.begin(), placedAtIndex_.end(), Placed{});
     ranksStale_ = true;
 }
