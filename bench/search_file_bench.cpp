@@ -94,7 +94,10 @@ void firstKeystroke(benchmark::State& state, const std::vector<Candidate>& candi
 {
     searchbench::World world;
     WFSearch search;
+    // Each timed keystroke finds the engine as a reset leaves it, the last
+    // keystroke's items gone: so does the first, whose items die here, untimed.
     search.setQuery(query, searchbench::makeItems(candidates));
+    search.reset();
     for (auto _ : state) {
         state.PauseTiming();
         auto items = searchbench::makeItems(candidates);
