@@ -404,7 +404,6 @@ std::array<std::vector<WFSItemRef>, 3> WFSearch::itemsOfLists(std::array<std::ve
     // recommended list is reordered afterwards, so its places are not noted
     // for the next keystroke.
     std::array<std::vector<WFSItemRef>, 3> lists;
-    std::array<bool, 3> isBuilt{};
     // Per place in the list of items, its list (above kListShift) and place in
     // it; made only when a list is not taken back whole. The lists hold
     // different items.
@@ -421,7 +420,6 @@ std::array<std::vector<WFSItemRef>, 3> WFSearch::itemsOfLists(std::array<std::ve
         }
         if (placeOf.empty())
             placeOf.assign(items.size(), kNotListed);
-        isBuilt[list] = true;
         lists[list].resize(order.size());
         for (std::uint32_t place = 0; place < order.size(); ++place)
             placeOf[order[place]] = list << kListShift | place;
@@ -444,15 +442,15 @@ std::array<std::vector<WFSItemRef>, 3> WFSearch::itemsOfLists(std::array<std::ve
                 lists[to >> kListShift][to & kPlaceMask] = std::move(beforeList[place]);
             }
         }
-        for (std::uint32_t list = 0; list < orders.size(); ++list) {
-            if (!isBuilt[list])
+        // The rest are copied in the items' order: a copy reaches into the
+        // item's memory, and items made together lie together.
+        for (std::uint32_t index = 0; index < placeOf.size(); ++index) {
+            const std::uint32_t to = placeOf[index];
+            if (to == kNotListed)
                 continue;
-            std::vector<WFSItemRef>& listed = lists[list];
-            const std::vector<std::uint32_t>& order = *orders[list];
-            for (std::size_t place = 0; place < listed.size(); ++place) {
-                if (!listed[place])
-                    listed[place] = items[order[place]];
-            }
+            WFSItemRef& listed = lists[to >> kListShift][to & kPlaceMask];
+            if (!listed)
+                listed = items[index];
         }
     }
     for (std::uint32_t list = 1; list < orders.size(); ++list) {
