@@ -143,7 +143,9 @@ std::vector<std::uint32_t> WFSearchFolding::queryKeys(std::string_view query)
 WFSearchFolding::FoldedItem& WFSearchFolding::slotFor(const WFSItemRef& item, std::size_t index)
 {
     Placed& placed = placedAtIndex_[index];
-    if (placed.slot != kNoSlot) {
+    // The slot is read only when the position names the item: a new item's
+    // position names a slot another item was folded into.
+    if (placed.slot != kNoSlot && placed.address == item.get()) {
         FoldedItem& folded = slots_[placed.slot];
         if (folded.address == item.get())
             return folded;
