@@ -350,7 +350,8 @@ bool WFSearchFolding::rankForSorting()
     const std::size_t count = listedSlots_.size();
     const auto keysOf = std::make_unique_for_overwrite<SortKey[]>(count);
     const auto sureOf = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    std::vector<std::uint32_t> order(count);
+    const auto orderOf = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    const std::span<std::uint32_t> order(orderOf.get(), count);
     for (std::uint32_t place = 0; place < count; ++place) {
         const TitleKey& key = titleKeys_[listedSlots_[place]];
         const std::uint64_t rank = nameRanks[key.nameIndex];
@@ -395,7 +396,9 @@ bool WFSearchFolding::rankForSorting()
     // of open order goes on while the least sure of the items that have missed
     // none shares enough with the next. Only runs whose keys are not all exact
     // and equal compare their titles.
-    std::vector<std::uint32_t> rankOf(count);
+    // Every place is given a rank below: by its run, or by its titles'.
+    const auto ranks = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    const std::span<std::uint32_t> rankOf(ranks.get(), count);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> compared; // run's start, place
     for (std::size_t start = 0, end = 0; start < count; start = end) {
         int leastSure = sureBytesOf(order[start]);
@@ -419,11 +422,10 @@ bool WFSearchFolding::rankForSorting()
     // Their titles are read in the items' memory order: items made together
     // lie together, and reading them in the keys' order instead would miss the
     // cache at nearly every one.
-    std::vector<TitleEntry> toCompare(compared.size());
-    for (std::size_t index = 0; index < compared.size(); ++index) {
-        const auto [runStart, place] = compared[index];
-        toCompare[index] = {runStart, place, sureOf[place], -1, wordsOf(place), slots_[listedSlots_[place]].address};
-    }
+    std::vector<TitleEntry> toCompare;
+    toCompare.reserve(compared.size());
+    for (const auto& [runStart, place] : compared)
+        toCompare.push_back({runStart, place, sureOf[place], -1, wordsOf(place), slots_[listedSlots_[place]].address});
     std::vector<std::uint64_t> addresses(toCompare.size());
     std::vector<std::uint32_t> titleOrder(toCompare.size());
     for (std::uint32_t index = 0; index < toCompare.size(); ++index) {
@@ -495,7 +497,7 @@ std::size_t sharedStartOf(std::span<const std::string_view> texts)
 } // namespace
 
 void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
-                                 std::vector<std::uint32_t>& rankOf) const
+                                 std::span<std::uint32_t> rankOf) const
 {
     // Keys sure of fewer than all their bytes nearly always stop before a
     // character the table does not know.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -128,13 +129,13 @@ void sortRunByWords(std::span<std::uint32_t> run, std::span<std::uint32_t> spare
 // for each digit that tells them apart, instead of comparisons that read their
 // shared words again and again. Runs of a few places are sorted by insertion.
 template <std::size_t Words>
-void radixSortByWords(std::vector<std::uint32_t>& places, std::span<const std::array<std::uint64_t, Words>> keys)
+void radixSortByWords(std::span<std::uint32_t> places, std::span<const std::array<std::uint64_t, Words>> keys)
 {
     if (places.size() < 2)
         return;
-    std::vector<std::uint32_t> spare(places.size());
+    const auto spare = std::make_unique_for_overwrite<std::uint32_t[]>(places.size());
     std::vector<std::uint32_t> starts;
-    detail::sortRunByWords<Words>(places, spare, keys.data(), 0, starts, 0);
+    detail::sortRunByWords<Words>(places, std::span(spare.get(), places.size()), keys.data(), 0, starts, 0);
 }
 
 } // namespace plat
