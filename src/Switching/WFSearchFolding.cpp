@@ -367,8 +367,12 @@ bool WFSearchFolding::rankForSorting()
     };
 
     // How many bytes of their title keys the sorted items at `at` and the one
-    // before share; -1 when their names differ.
+    // before share; -1 when their names differ. The keys lie in the list's
+    // order: those a few places ahead in the sorted order are fetched meanwhile.
+    constexpr std::size_t kKeysAhead = 16;
     auto sharedBytes = [&](std::size_t at) {
+        if (at + kKeysAhead < count)
+            __builtin_prefetch(&keysOf[order[at + kKeysAhead]]);
         const SortKey& a = keysOf[order[at - 1]];
         const SortKey& b = keysOf[order[at]];
         if (const std::uint64_t differing = a[0] ^ b[0]) {
@@ -421,11 +425,20 @@ bool WFSearchFolding::rankForSorting()
 
     // Their titles are read in the items' memory order: items made together
     // lie together, and reading them in the keys' order instead would miss the
-    // cache at nearly every one.
+    // cache at nearly every one. Their slots, keys and items still lie apart:
+    // those a few entries ahead are fetched while one is read.
+    constexpr std::size_t kFetchedAhead = 8;
     std::vector<TitleEntry> toCompare;
     toCompare.reserve(compared.size());
-    for (const auto& [runStart, place] : compared)
+    for (std::size_t index = 0; index < compared.size(); ++index) {
+        if (index + kFetchedAhead < compared.size()) {
+            const std::uint32_t ahead = compared[index + kFetchedAhead].second;
+            __builtin_prefetch(&slots_[listedSlots_[ahead]]);
+            __builtin_prefetch(&keysOf[ahead]);
+        }
+        const auto [runStart, place] = compared[index];
         toCompare.push_back({runStart, place, sureOf[place], -1, wordsOf(place), slots_[listedSlots_[place]].address});
+    }
     std::vector<std::uint64_t> addresses(toCompare.size());
     std::vector<std::uint32_t> titleOrder(toCompare.size());
     for (std::uint32_t index = 0; index < toCompare.size(); ++index) {
@@ -442,9 +455,14 @@ bool WFSearchFolding::rankForSorting()
         spans[reading] = {text.size(), title.size()};
         text += title;
     };
-    for (const std::uint32_t index : titleOrder) {
-        reading = index;
-        toCompare[index].address->readTitle(append);
+    for (std::size_t at = 0; at < titleOrder.size(); ++at) {
+        if (at + kFetchedAhead < titleOrder.size()) {
+            const auto* bytes = reinterpret_cast<const char*>(toCompare[titleOrder[at + kFetchedAhead]].address);
+            for (std::size_t offset = 0; offset < sizeof(WFSItem); offset += 64)
+                __builtin_prefetch(bytes + offset);
+        }
+        reading = titleOrder[at];
+        toCompare[reading].address->readTitle(append);
     }
     std::vector<std::string_view> titles(toCompare.size());
     for (std::size_t index = 0; index < titles.size(); ++index)
