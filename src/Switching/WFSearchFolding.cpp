@@ -352,7 +352,8 @@ bool WFSearchFolding::rankForSorting()
     const std::size_t count = listedSlots_.size();
     const auto keysOf = std::make_unique_for_overwrite<SortKey[]>(count);
     const auto sureOf = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    std::vector<std::uint32_t> order(count);
+    const auto orderOf = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    const std::span<std::uint32_t> order(orderOf.get(), count);
     for (std::uint32_t place = 0; place < count; ++place) {
         const TitleKey& key = titleKeys_[listedSlots_[place]];
         const std::uint64_t rank = nameRanks[key.nameIndex];
@@ -368,8 +369,12 @@ bool WFSearchFolding::rankForSorting()
     };
 
     // How many bytes of their title keys the sorted items at `at` and the one
-    // before share; -1 when their names differ.
+    // before share; -1 when their names differ. The keys lie in the list's
+    // order: those a few places ahead in the sorted order are fetched meanwhile.
+    constexpr std::size_t kKeysAhead = 16;
     auto sharedBytes = [&](std::size_t at) {
+        if (at + kKeysAhead < count)
+            __builtin_prefetch(&keysOf[order[at + kKeysAhead]]);
         const SortKey& a = keysOf[order[at - 1]];
         const SortKey& b = keysOf[order[at]];
         if (const std::uint64_t differing = a[0] ^ b[0]) {
@@ -397,7 +402,9 @@ bool WFSearchFolding::rankForSorting()
     // of open order goes on while the least sure of the items that have missed
     // none shares enough with the next. Only runs whose keys are not all exact
     // and equal compare their titles.
-    std::vector<std::uint32_t> rankOf(count);
+    // Every place is given a rank below: by its run, or by its titles'.
+    const auto ranks = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    const std::span<std::uint32_t> rankOf(ranks.get(), count);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> compared; // run's start, place
     for (std::size_t start = 0, end = 0; start < count; start = end) {
         int leastSure = sureBytesOf(order[start]);
@@ -420,11 +427,19 @@ bool WFSearchFolding::rankForSorting()
 
     // Their titles are read in the items' memory order: items made together
     // lie together, and reading them in the keys' order instead would miss the
-    // cache at nearly every one.
-    std::vector<TitleEntry> toCompare(compared.size());
+    // cache at nearly every one. Their slots, keys and items still lie apart:
+    // those a few entries ahead are fetched while one is read.
+    constexpr std::size_t kFetchedAhead = 8;
+    std::vector<TitleEntry> toCompare;
+    toCompare.reserve(compared.size());
     for (std::size_t index = 0; index < compared.size(); ++index) {
+        if (index + kFetchedAhead < compared.size()) {
+            const std::uint32_t ahead = compared[index + kFetchedAhead].second;
+            __builtin_prefetch(&slots_[listedSlots_[ahead]]);
+            __builtin_prefetch(&keysOf[ahead]);
+        }
         const auto [runStart, place] = compared[index];
-        toCompare[index] = {runStart, place, sureOf[place], -1, wordsOf(place), slots_[listedSlots_[place]].address};
+        toCompare.push_back({runStart, place, sureOf[place], -1, wordsOf(place), slots_[listedSlots_[place]].address});
     }
     std::vector<std::uint64_t> addresses(toCompare.size());
     std::vector<std::uint32_t> titleOrder(toCompare.size());
@@ -442,9 +457,14 @@ bool WFSearchFolding::rankForSorting()
         spans[reading] = {text.size(), title.size()};
         text += title;
     };
-    for (const std::uint32_t index : titleOrder) {
-        reading = index;
-        toCompare[index].address->readTitle(append);
+    for (std::size_t at = 0; at < titleOrder.size(); ++at) {
+        if (at + kFetchedAhead < titleOrder.size()) {
+            const auto* bytes = reinterpret_cast<const char*>(toCompare[titleOrder[at + kFetchedAhead]].address);
+            for (std::size_t offset = 0; offset < sizeof(WFSItem); offset += 64)
+                __builtin_prefetch(bytes + offset);
+        }
+        reading = titleOrder[at];
+        toCompare[reading].address->readTitle(append);
     }
     std::vector<std::string_view> titles(toCompare.size());
     for (std::size_t index = 0; index < titles.size(); ++index)
@@ -497,7 +517,7 @@ std::size_t sharedStartOf(std::span<const std::string_view> texts)
 } // namespace
 
 void WFSearchFolding::rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
-                                 std::vector<std::uint32_t>& rankOf) const
+                                 std::span<std::uint32_t> rankOf) const
 {
     // Keys sure of fewer than all their bytes nearly always stop before a
     // character the table does not know.

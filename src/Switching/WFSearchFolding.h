@@ -143,7 +143,7 @@ private:
     // Ranks a run of entries of one name by their whole titles (`titles`, in the
     // run's order), noting each one's rank in `rankOf` by its place.
     void rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
-                    std::vector<std::uint32_t>& rankOf) const;
+                    std::span<std::uint32_t> rankOf) const;
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     // What appendElements made of a text.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -107,12 +108,17 @@ void sortRunByWords(std::span<std::uint32_t> run, std::span<std::uint32_t> spare
         for (const std::uint32_t place : run)
             spare[starts[at + ((keys[place][word] >> shift) & mask)]++] = place;
         std::copy(spare.begin(), spare.end(), run.begin());
+        // A digit that holds the word's last varying bit leaves each of its
+        // runs equal in the whole word: they go on from the next one.
+        const std::size_t nextWord = shift == 0 ? word + 1 : word;
+        if (nextWord == Words)
+            return;
         // Each digit's run now ends where the next one's starts.
         for (std::size_t digit = 0, begin = 0; digit < digits; ++digit) {
             const std::size_t end = starts[at + digit];
             if (end - begin > 1)
-                sortRunByWords(run.subspan(begin, end - begin), spare.subspan(begin, end - begin), keys, word, starts,
-                               at + digits + 1);
+                sortRunByWords(run.subspan(begin, end - begin), spare.subspan(begin, end - begin), keys, nextWord,
+                               starts, at + digits + 1);
             begin = end;
         }
         return;
@@ -128,13 +134,13 @@ void sortRunByWords(std::span<std::uint32_t> run, std::span<std::uint32_t> spare
 // for each digit that tells them apart, instead of comparisons that read their
 // shared words again and again. Runs of a few places are sorted by insertion.
 template <std::size_t Words>
-void radixSortByWords(std::vector<std::uint32_t>& places, std::span<const std::array<std::uint64_t, Words>> keys)
+void radixSortByWords(std::span<std::uint32_t> places, std::span<const std::array<std::uint64_t, Words>> keys)
 {
     if (places.size() < 2)
         return;
-    std::vector<std::uint32_t> spare(places.size());
+    const auto spare = std::make_unique_for_overwrite<std::uint32_t[]>(places.size());
     std::vector<std::uint32_t> starts;
-    detail::sortRunByWords<Words>(places, spare, keys.data(), 0, starts, 0);
+    detail::sortRunByWords<Words>(places, std::span(spare.get(), places.size()), keys.data(), 0, starts, 0);
 }
 
 } // namespace plat

@@ -40,9 +40,10 @@ TEST(RadixSort, AgreesWithAStableSortAndKeepsEqualKeysInOrder)
 }
 
 // Keys of several words: many equal, alike in their first words and differing
-// in a later one, differing in one bit deep in a word, and of few values per
-// word, against a sort of the keys; places with equal keys may come in any
-// order, but each place comes once.
+// in a later one, differing in one bit deep in a word, of few values per word,
+// and varying in a few more bits of a word than one digit takes, against a sort
+// of the keys; places with equal keys may come in any order, but each place
+// comes once.
 TEST(RadixSort, SortsKeysOfSeveralWordsAsTheirWordsCompare)
 {
     using Key = std::array<std::uint64_t, 3>;
@@ -53,6 +54,7 @@ TEST(RadixSort, SortsKeysOfSeveralWordsAsTheirWordsCompare)
         [&] { return Key{random() % 2, random() % 2 << 40, random() % 2}; },
         [&] { return Key{random() & 0xF000'0000'0000'000F, random() % 5, random()}; },
         [&] { return Key{random(), random(), random()}; },
+        [&] { return Key{random() & 0xFFF, random(), random() % 2}; },
     };
     for (std::size_t count : {0, 1, 2, 16, 17, 300, 5000}) {
         for (std::size_t maker = 0; maker < makers.size(); ++maker) {
