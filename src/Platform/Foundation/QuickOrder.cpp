@@ -271,7 +271,8 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
         const Weights* weights;
         const std::uint8_t first = bytes[offset];
         if (first >= 0xC2 && first < 0xE0 && offset + 1 < length && (bytes[offset + 1] & 0xC0) == 0x80) {
-            // Two bytes, as most marks and Latin letters are.
+            // Two bytes, as most marks and Latin letters are, read without
+            // the general decoder.
             weights = weightsOf((char32_t(first & 0x1F) << 6) | (bytes[offset + 1] & 0x3F));
             offset += 2;
         } else {
@@ -392,17 +393,9 @@ bool QuickOrder::isCommon(std::string_view text) const
             trailClass = 0;
             continue;
         }
-        const Weights* weights;
-        const std::uint8_t first = bytes[offset];
-        if (first >= 0xC2 && first < 0xE0 && offset + 1 < length && (bytes[offset + 1] & 0xC0) == 0x80) {
-            // Two bytes, as most marks and Latin letters are.
-            weights = weightsOf((char32_t(first & 0x1F) << 6) | (bytes[offset + 1] & 0x3F));
-            offset += 2;
-        } else {
-            UChar32 character;
-            U8_NEXT(bytes, offset, length, character);
-            weights = character < 0 ? nullptr : weightsOf(char32_t(character));
-        }
+        UChar32 character;
+        U8_NEXT(bytes, offset, length, character);
+        const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));
         if (!weights || (weights->leadClass != 0 && weights->leadClass < trailClass))
             return false;
         trailClass = weights->trailClass;
