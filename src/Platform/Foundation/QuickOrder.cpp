@@ -266,7 +266,8 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
             if (offset == length)
                 break;
         }
-        if (plainAsciiPrimaries_[bytes[offset]] != 0)
+        // A run ends at a byte it does not take, or where the prefix is full.
+        if (written == prefix.size() && plainAsciiPrimaries_[bytes[offset]] != 0)
             return {written, false}; // a full prefix, and the next cluster starts
         const Weights* weights;
         const std::uint8_t first = bytes[offset];
