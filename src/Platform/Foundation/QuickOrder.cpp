@@ -235,8 +235,11 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     // at each.
     const std::size_t lead = printableAsciiIsPlain_ ? std::min({printableLead, prefix.size(), text.size()}) : 0;
     if (lead > 0) {
+        // Whole steps past the lead where the text and the prefix have them:
+        // the runs below write the bytes past it again.
+        const std::size_t reach = std::min(prefix.size(), text.size());
         std::size_t index = 0;
-        for (; index + 8 <= lead; index += 8) {
+        for (; index < lead && index + 8 <= reach; index += 8) {
             for (std::size_t byte = 0; byte < 8; ++byte)
                 prefix[index + byte] = plainAsciiPrimaries_[bytes[index + byte]];
         }
