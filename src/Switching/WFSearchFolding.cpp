@@ -888,10 +888,13 @@ void WFSearchFolding::foldTitle(std::string_view text, FoldedTitle& title)
 {
     title.text = appendElements(text, title.limit, title.elements, title.lengths);
     TitleKey& titleKey = *title.key;
-    std::array<std::uint8_t, TitleKey::kBytes> bytes{};
+    // Left as it is: the table's prefix writes every byte, and the collator's
+    // key gets zeros first.
+    std::array<std::uint8_t, TitleKey::kBytes> bytes;
     if (order_->isEmpty()) {
         // A locale without a table: the first bytes of the collator's own sort
         // key, all sure, and the whole order when the key is shorter.
+        bytes.fill(0);
         const std::size_t length = plat::text::localizedCaseInsensitiveSortKeyPrefix(text, bytes);
         titleKey.sure = length < bytes.size() ? TitleKey::kExact : TitleKey::kBytes;
     } else {

@@ -227,13 +227,19 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
     std::size_t accentCount = 0;
     std::size_t elementCount = 0;
     std::int32_t offset = 0;
+    // Members read in the loop, kept in locals: stores into the prefix could
+    // otherwise be taken for stores into them.
+    const std::uint8_t plainSecondary = plainSecondary_;
     // The caller's printable lead starts the first run of plain ASCII
     // characters (below), its weights written eight at a time without a look
     // at each.
     const std::size_t lead = printableAsciiIsPlain_ ? std::min({printableLead, prefix.size(), text.size()}) : 0;
     if (lead > 0) {
+        // Whole steps past the lead where the text and the prefix have them:
+        // the runs below write the bytes past it again.
+        const std::size_t reach = std::min(prefix.size(), text.size());
         std::size_t index = 0;
-        for (; index + 8 <= lead; index += 8) {
+        for (; index < lead && index + 8 <= reach; index += 8) {
             for (std::size_t byte = 0; byte < 8; ++byte)
                 prefix[index + byte] = plainAsciiPrimaries_[bytes[index + byte]];
         }
@@ -263,11 +269,21 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
             if (offset == length)
                 break;
         }
-        if (plainAsciiPrimaries_[bytes[offset]] != 0)
+        // A run ends at a byte it does not take, or where the prefix is full.
+        if (written == prefix.size() && plainAsciiPrimaries_[bytes[offset]] != 0)
             return {written, false}; // a full prefix, and the next cluster starts
-        UChar32 character;
-        U8_NEXT(bytes, offset, length, character);
-        const Weights* weights = character < 0 ? nullptr : weightsOf(char32_t(character));
+        const Weights* weights;
+        const std::uint8_t first = bytes[offset];
+        if (first >= 0xC2 && first < 0xE0 && offset + 1 < length && (bytes[offset + 1] & 0xC0) == 0x80) {
+            // Two bytes, as most marks and Latin letters are, read without
+            // the general decoder.
+            weights = weightsOf((char32_t(first & 0x1F) << 6) | (bytes[offset + 1] & 0x3F));
+            offset += 2;
+        } else {
+            UChar32 character;
+            U8_NEXT(bytes, offset, length, character);
+            weights = character < 0 ? nullptr : weightsOf(char32_t(character));
+        }
         // Marks out of canonical order may be reordered by the collator.
         if (!weights || (weights->leadClass != 0 && weights->leadClass < trailClass)) {
             // The cluster before may join this character in a contraction.
@@ -282,19 +298,24 @@ QuickOrder::Prefix QuickOrder::prefix(std::string_view text, std::span<std::uint
             lastStart = written;
         }
         for (std::uint8_t element = 0; element < weights->count; ++element) {
-            if (plainSecondary_ == 0) {
-                if (secondaryCount < secondaries.size())
-                    secondaries[secondaryCount++] = weights->secondaries[element];
-            } else if (weights->secondaries[element] != plainSecondary_) {
-                if (accentCount < accents.size())
-                    accents[accentCount] = {elementCount, weights->secondaries[element]};
-                ++accentCount;
+            const std::uint8_t secondary = weights->secondaries[element];
+            const std::uint8_t primary = weights->primaries[element];
+            // Without a plain weight (0) every secondary weight is kept.
+            if (secondary != plainSecondary) {
+                if (plainSecondary == 0) {
+                    if (secondaryCount < secondaries.size())
+                        secondaries[secondaryCount++] = secondary;
+                } else {
+                    if (accentCount < accents.size())
+                        accents[accentCount] = {elementCount, secondary};
+                    ++accentCount;
+                }
             }
             ++elementCount;
-            if (weights->primaries[element] == 0)
+            if (primary == 0)
                 continue;
             if (written < prefix.size())
-                prefix[written++] = weights->primaries[element];
+                prefix[written++] = primary;
             else
                 isCut = true;
         }

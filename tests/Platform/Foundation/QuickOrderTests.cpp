@@ -164,6 +164,11 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
         {"abc\u044f", 2, false, false},
         {"l\u00b7", 0, false, false},
         {"\U0001F600abc", 0, false, false},
+        // Bytes that are not UTF-8 count as uncommon characters: cut short,
+        // without their continuation, or an overlong form.
+        {"abc\xC3", 2, false, false},
+        {"abc\xC3z", 2, false, false},
+        {"abc\xC1\xA1", 2, false, false}, // "a" in two bytes
     };
     for (const auto& row : rows) {
         const auto prefix = order->prefix(row.text, bytes);
