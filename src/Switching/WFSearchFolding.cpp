@@ -458,11 +458,8 @@ bool WFSearchFolding::rankForSorting()
         text += title;
     };
     for (std::size_t at = 0; at < titleOrder.size(); ++at) {
-        if (at + kFetchedAhead < titleOrder.size()) {
-            const auto* bytes = reinterpret_cast<const char*>(toCompare[titleOrder[at + kFetchedAhead]].address);
-            for (std::size_t offset = 0; offset < sizeof(WFSItem); offset += 64)
-                __builtin_prefetch(bytes + offset);
-        }
+        if (at + kFetchedAhead < titleOrder.size())
+            fetchItem(toCompare[titleOrder[at + kFetchedAhead]].address);
         reading = titleOrder[at];
         toCompare[reading].address->readTitle(append);
     }

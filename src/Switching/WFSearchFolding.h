@@ -76,9 +76,7 @@ public:
     {
         if (nothingChanged_ || !item)
             return;
-        const auto* bytes = reinterpret_cast<const char*>(item.get());
-        for (std::size_t offset = 0; offset < sizeof(WFSItem); offset += 64)
-            __builtin_prefetch(bytes + offset);
+        fetchItem(item.get());
     }
     // The application name's characters, the separator, then the title's.
     std::span<const WFSearchMatcher::Element> elementsOf(const FoldedItem& folded) const
@@ -144,6 +142,13 @@ private:
     // run's order), noting each one's rank in `rankOf` by its place.
     void rankTitles(std::span<TitleEntry> run, std::span<std::string_view> titles,
                     std::span<std::uint32_t> rankOf) const;
+    // Starts fetching the memory of `item`.
+    static void fetchItem(const WFSItem* item)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(item);
+        for (std::size_t offset = 0; offset < sizeof(WFSItem); offset += 64)
+            __builtin_prefetch(bytes + offset);
+    }
     void clear();
     void fold(FoldedItem& folded, TitleKey& titleKey, const WFSItemRef& item);
     // What appendElements made of a text.
