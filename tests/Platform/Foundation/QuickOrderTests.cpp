@@ -164,6 +164,7 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
         {"abc\u044f", 2, false, false},
         {"l\u00b7", 0, false, false},
         {"\U0001F600abc", 0, false, false},
+        {"abc\u3042", 2, false, false}, // three bytes
         // Bytes that are not UTF-8 count as uncommon characters: cut short,
         // without their continuation, or an overlong form.
         {"abc\xC3", 2, false, false},
@@ -178,6 +179,10 @@ TEST_F(QuickOrderTest, PrefixesAreSureUpToTheCharacterBeforeAnUncommonOne)
         for (std::size_t index = prefix.known; index < bytes.size() && !prefix.isWhole; ++index)
             EXPECT_EQ(bytes[index], 0) << row.text;
     }
+    // A text that ends inside a character is not read past its end, even where
+    // the rest of the character follows.
+    const std::string_view cutShort("abc\xC3\xA9", 4);
+    EXPECT_EQ(order->prefix(cutShort, bytes).known, 2u);
     // Swedish joins A and a later diaeresis, also over other marks.
     text::setCurrentLocale("sv_SE");
     const auto swedish = text::QuickOrder::forCurrentLocale();
