@@ -81,6 +81,7 @@ const char* const kBuiltInScript = R"({
     {"at": 37.0, "action": "secureInput", "application": "Terminal", "on": false},
 
     {"at": 43.0, "action": "trust", "trusted": false},
+    {"at": 64.0, "action": "answerAlert", "button": "Open System Preferences"},
     {"at": 65.0, "action": "trust", "trusted": true},
     {"at": 66.0, "action": "answerAlert", "button": "Continue"},
     {"at": 68.0, "action": "reopen"}

@@ -9,8 +9,11 @@
 #include "Platform/Foundation/UUID.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reporting/UsageReporter.h"
+#include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedEvents.h"
+#include "Platform/Sim/SimulatedOpener.h"
+#include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/FileSystemWatcher.h"
 #include "Platform/UI/LoginItems.h"
 #include "Platform/UI/Window.h"
@@ -77,6 +80,13 @@ protected:
             desktop().setTrusted(grant);
             desktop().alerts()->clickNext(button);
         });
+    }
+
+    // The first of the title bar's buttons, at its left, clicked as the user does.
+    void clickCloseButton(const plat::ui::Window& window)
+    {
+        const plat::Rect frame = window.frame();
+        desktop().pointer().click({frame.minX() + 14, frame.maxY() - window.titleBarHeight() / 2});
     }
 
     const fs::path programPath = world.home().path() / "Applications/Wayfold/wayfold";
@@ -221,6 +231,59 @@ TEST_F(WFApplicationControllerTests, ClosingThePreferencesDropsTheirControllerAn
     first->window()->close(); // the old window no longer reaches the controller
     world.runUntilIdle();
     EXPECT_EQ(controller->preferencesWindowController(), second);
+}
+
+TEST_F(WFApplicationControllerTests, TheCloseButtonAndCommandWCloseThePreferencesAndTheNextUseMakesThemAnew)
+{
+    launch(true);
+    world.runUntilIdle();
+    auto first = controller->preferencesWindowController();
+    ASSERT_TRUE(first->window()->isVisible());
+    clickCloseButton(*first->window());
+    world.runUntilIdle();
+    EXPECT_FALSE(first->window()->isVisible());
+
+    controller->showPreferences();
+    auto second = controller->preferencesWindowController();
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(second->window()->isVisible());
+    desktop().keyboard()->press(plat::ev::Key::Command);
+    desktop().keyboard()->tap(plat::ev::Key::W);
+    desktop().keyboard()->release(plat::ev::Key::Command);
+    world.runUntilIdle();
+    EXPECT_FALSE(second->window()->isVisible());
+    EXPECT_NE(controller->preferencesWindowController(), second);
+    EXPECT_FALSE(Application::shared().isTerminated());
+}
+
+TEST_F(WFApplicationControllerTests, ClosingTheWelcomeWithItsCloseButtonQuits)
+{
+    launch(false);
+    world.runUntilIdle();
+    clickCloseButton(*controller->preferencesWindowController()->window());
+    EXPECT_TRUE(Application::shared().isTerminated());
+}
+
+TEST_F(WFApplicationControllerTests, ContinueAnswersTheAlertAfterItMovedAsideForTheSettings)
+{
+    launch(true);
+    desktop().setTrusted(false);
+    desktop().alerts()->setAnswersMayComeLater(true);
+    std::vector<plat::Rect> alertFrames;
+    world.runLoop().after(61, [&] {
+        alertFrames.push_back(plat::ui::Application::shared().keyWindow()->frame());
+        desktop().alerts()->clickNext(WFAccessibilityAlertWindowController::kOpenPreferencesTitle);
+    });
+    std::vector<bool> sawModal;
+    answerAlertAt(world.now() + 63, true, WFAccessibilityAlertWindowController::kContinueTitle, &sawModal);
+    world.advance(64);
+
+    EXPECT_EQ(sawModal, std::vector<bool>{true}); // still open after the first button
+    EXPECT_FALSE(world.runLoop().isModal());
+    EXPECT_FALSE(desktop().alerts()->isAlertOpen());
+    EXPECT_FALSE(Application::shared().isTerminated());
+    ASSERT_EQ(desktop().alerts()->shownAlerts().size(), 1u);
+    EXPECT_EQ(desktop().opener()->openedURLs(), std::vector<std::string>{WFAccessibilityAlertWindowController::kSecuritySettingsURL});
 }
 
 TEST_F(WFApplicationControllerTests, ARevokedPermissionHidesEverythingAndTheAlertReturnsUntilItIsBack)

@@ -123,6 +123,13 @@ bool RunLoop::isModal() const
     return !modalSessions_.empty();
 }
 
+std::size_t RunLoop::unstoppedModalRuns() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(modalSessions_.begin(), modalSessions_.end(), [](const auto& session) { return !session->stopped; }));
+}
+
 bool RunLoop::runUntil(const std::function<bool()>& shouldStop)
 {
     return executor_.runMainUntil(shouldStop);

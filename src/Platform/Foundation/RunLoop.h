@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Executor.h"
 #include "Platform/Foundation/FlatHashMap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -45,6 +46,8 @@ public:
     void stopModal(long response = kModalResponseStop);
     void abortModal() { stopModal(kModalResponseAbort); }
     bool isModal() const;
+    // The modal runs under way that no stop has ended yet.
+    std::size_t unstoppedModalRuns() const;
 
     // Runs the main queue until `shouldStop` answers true (the program's own loop).
     bool runUntil(const std::function<bool()>& shouldStop);

@@ -1,6 +1,7 @@
 #include "Platform/Sim/SimulatedAlerts.h"
 
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 
 namespace plat::sim {
@@ -13,21 +14,32 @@ void SimulatedAlerts::alertDidOpen(ui::Alert& alert, ui::Window& window)
     shown_.push_back(std::move(shown));
     if (whileOpen_)
         whileOpen_(alert, window);
-    if (answers_.empty() && answersMayComeLater_) {
+    openRuns_ = RunLoop::main().unstoppedModalRuns();
+    // Answers waiting are given in turn until one ends the run.
+    while (!answers_.empty()) {
+        if (!answerAlert(alert, window)) {
+            Log::warning("Alert \"", alert.messageText(), "\" got no answer that presses a button: aborted");
+            ui::Application::shared().abortModal();
+            return;
+        }
+        if (!isRunGoing())
+            return;
+    }
+    if (answersMayComeLater_) {
         open_ = alert.weak_from_this();
         return;
     }
-    if (!answerAlert(alert, window)) {
-        Log::warning("Alert \"", alert.messageText(), "\" got no answer that presses a button: aborted");
-        ui::Application::shared().abortModal();
-    }
+    Log::warning("Alert \"", alert.messageText(), "\" got no answer that ends it: aborted");
+    ui::Application::shared().abortModal();
 }
+
+bool SimulatedAlerts::isRunGoing() const { return RunLoop::main().unstoppedModalRuns() >= openRuns_; }
 
 bool SimulatedAlerts::isAlertOpen() const
 {
     auto alert = open_.lock();
     auto window = alert ? alert->window() : nullptr;
-    return window && window->isVisible();
+    return window && window->isVisible() && isRunGoing();
 }
 
 void SimulatedAlerts::answer(Answer answer)
@@ -41,7 +53,9 @@ void SimulatedAlerts::answer(Answer answer)
         Log::warning("Alert \"", alert->messageText(), "\" got an answer that presses no button: it stays open");
         return;
     }
-    open_.reset();
+    // A button that leaves the alert running keeps it open for the next answer.
+    if (!isRunGoing())
+        open_.reset();
 }
 
 bool SimulatedAlerts::answerAlert(ui::Alert& alert, ui::Window& window)

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Alert.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -22,8 +23,10 @@ public:
     };
 
     // Answers for the next alerts, in order: click the button with that title,
-    // or press Return or Escape. An alert with no answer waiting, or whose
-    // answer presses nothing, is aborted (and logged): a run never hangs.
+    // or press Return or Escape. A button that leaves its alert running (one
+    // that opens something beside it) passes the alert on to the next answer.
+    // An alert with no answer waiting, or whose answer presses nothing, is
+    // aborted (and logged): a run never hangs.
     void clickNext(std::string buttonTitle) { answer({Answer::Click, std::move(buttonTitle)}); }
     void pressReturnNext() { answer({Answer::Return, {}}); }
     void pressEscapeNext() { answer({Answer::Escape, {}}); }
@@ -47,10 +50,13 @@ private:
     void answer(Answer answer);
     // Gives the first waiting answer to the alert; false when none presses a button.
     bool answerAlert(ui::Alert& alert, ui::Window& window);
+    // Whether the modal run of the alert opened last is still going.
+    bool isRunGoing() const;
 
     std::deque<Answer> answers_;
     bool answersMayComeLater_ = false;
     std::weak_ptr<ui::Alert> open_; // the alert left open for a later answer
+    std::size_t openRuns_ = 0;      // the unstopped modal runs, its own included, when it opened
     std::function<void(ui::Alert&, ui::Window&)> whileOpen_;
     std::vector<Shown> shown_;
 };

@@ -7,6 +7,7 @@
 #include "Platform/UI/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat::ui {
 
@@ -30,6 +31,48 @@ Rect TitleBarView::titleRect() const
         return Rect(leadingEdge(), y, size.width, size.height);
     }
     return Rect((box.width() - size.width) / 2, y, size.width, size.height);
+}
+
+Rect TitleBarView::buttonRect(WindowButton button) const
+{
+    const double centerX = kFirstButtonCenterX + kButtonSpacing * static_cast<int>(button);
+    return Rect(centerX - kButtonDiameter / 2, (bounds().height() - kButtonDiameter) / 2, kButtonDiameter,
+                kButtonDiameter);
+}
+
+std::optional<TitleBarView::WindowButton> TitleBarView::buttonAt(Point pointInWindow) const
+{
+    if (!buttonCount())
+        return std::nullopt;
+    const Point point = convertPointFromView(pointInWindow, nullptr);
+    for (auto button : {WindowButton::Close, WindowButton::Minimize, WindowButton::Zoom})
+        if (buttonRect(button).contains(point))
+            return button;
+    return std::nullopt;
+}
+
+void TitleBarView::mouseDown(const Event& event)
+{
+    pressed_ = buttonAt(event.locationInWindow);
+    if (!pressed_)
+        View::mouseDown(event);
+}
+
+void TitleBarView::mouseUp(const Event& event)
+{
+    const auto pressed = std::exchange(pressed_, std::nullopt);
+    if (!pressed) {
+        View::mouseUp(event);
+        return;
+    }
+    auto window = window_.lock();
+    if (!window || buttonAt(event.locationInWindow) != pressed)
+        return;
+    // A button the style lacks is drawn dimmed and does nothing.
+    if (pressed == WindowButton::Close)
+        window->performClose();
+    else if (pressed == WindowButton::Minimize)
+        window->performMiniaturize();
 }
 
 double TitleBarView::leadingEdge() const
@@ -88,12 +131,9 @@ void TitleBarView::draw(const Rect&, gfx::GraphicsContext& context)
             style & WindowStyleMiniaturizable ? gfx::Color::calibratedRGB(1.0, 0.74, 0.18) : off,
             style & WindowStyleResizable ? gfx::Color::calibratedRGB(0.16, 0.79, 0.25) : off,
         };
-        for (int i = 0; i < 3; ++i) {
-            const double centerX = kFirstButtonCenterX + kButtonSpacing * i;
-            const Rect circle(centerX - kButtonDiameter / 2, (box.height() - kButtonDiameter) / 2, kButtonDiameter,
-                              kButtonDiameter);
-            context.fill(gfx::BezierPath::roundedRect(circle, kButtonDiameter / 2), colors[i]);
-        }
+        for (int i = 0; i < 3; ++i)
+            context.fill(gfx::BezierPath::roundedRect(buttonRect(static_cast<WindowButton>(i)), kButtonDiameter / 2),
+                         colors[i]);
     }
     const Rect title = titleRect();
     if (!title.isEmpty())

@@ -3,6 +3,7 @@
 #include "Platform/UI/View.h"
 
 #include <memory>
+#include <optional>
 
 namespace plat::ui {
 
@@ -26,6 +27,10 @@ public:
     // Places the toolbar's item views in the row right of the buttons and title.
     void layout() override;
     void draw(const Rect& dirtyRect, gfx::GraphicsContext& context) override;
+    // A click on the close or minimize button acts when the button is let go
+    // over it, as the platform's window buttons do.
+    void mouseDown(const Event& event) override;
+    void mouseUp(const Event& event) override;
 
     // The window buttons shown (close, minimize, zoom): none when the style
     // offers none of them, else all three, those it lacks dimmed.
@@ -34,10 +39,15 @@ public:
     Rect titleRect() const;
 
 private:
+    enum class WindowButton { Close, Minimize, Zoom };
+    // The circle of a window button, in the bar's coordinates.
+    Rect buttonRect(WindowButton button) const;
+    std::optional<WindowButton> buttonAt(Point pointInWindow) const;
     double leadingEdge() const; // right of the buttons
     double itemsLeft() const;   // right of the buttons and a title beside the toolbar
 
     std::weak_ptr<Window> window_;
+    std::optional<WindowButton> pressed_;
 };
 
 } // namespace plat::ui

@@ -326,13 +326,18 @@ bool Window::feedSwipe(const Event& event)
 
 void Window::keyDown(const Event& event)
 {
-    // Keys nobody took: the default button (Return), a cancel button (Escape).
+    // Keys nobody took: the default button (Return), a cancel button (Escape),
+    // Command-W.
     if (contentView_ && contentView_->performKeyEquivalent(event))
         return;
     if (event.keyCode == KeyCode::Escape) {
         cancelOperation();
         return;
     }
+    // Command-W, the Close item of every application's File menu.
+    const std::uint32_t held = event.modifierFlags & (ModifierCommand | ModifierShift | ModifierOption | ModifierControl);
+    if (held == ModifierCommand && (event.characters == "w" || event.characters == "W") && performClose())
+        return;
     Responder::keyDown(event);
 }
 

@@ -1,3 +1,5 @@
+#include "Platform/Foundation/Context.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/Bitmap.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +271,54 @@ TEST_F(WindowTests, TheTitleBarIsDrawnWithTheButtonsTheStyleOffersAndTheTitle)
     const auto zoom = bitmap->pixel(54, 14); // not resizable: dimmed grey
     EXPECT_NEAR(zoom.red, zoom.green, 0.05);
     EXPECT_EQ(std::make_shared<Window>(Rect(0, 0, 200, 60), WindowStyleTitled)->titleBarView()->buttonCount(), 0);
+}
+
+TEST_F(WindowTests, TheTitleBarButtonsAndCommandWCloseAndMinimizeWhatTheStyleAllows)
+{
+    // A 200×60 content under a 28-point bar: the buttons' centres lie 14 points
+    // below the frame's top (window coordinates run from the bottom), at x 14, 34, 54.
+    const Point close{14, 88 - 14}, minimize{34, 88 - 14}, zoom{54, 88 - 14}, beside{100, 88 - 14};
+    auto click = [](Window& window, Point down, Point up) {
+        window.sendEvent(Event::mouseDown(down));
+        window.sendEvent(Event{Event::Type::MouseUp, up, {}, 0, 0, 1});
+    };
+    auto make = [](unsigned style) {
+        auto window = std::make_shared<Window>(Rect(0, 0, 200, 60), WindowStyleTitled | style);
+        window->setContentView(View::create<View>());
+        window->makeKeyAndOrderFront();
+        return window;
+    };
+    struct Case {
+        const char* name;
+        unsigned style;
+        std::function<void(Window&)> act;
+        bool closed;
+        bool minimized;
+    };
+    const Event commandW = Event::keyDown(ev::Key::W, "w", ModifierCommand);
+    const std::vector<Case> cases{
+        {"close button", WindowStyleClosable, [&](Window& w) { click(w, close, close); }, true, false},
+        {"minimize button", WindowStyleMiniaturizable, [&](Window& w) { click(w, minimize, minimize); }, false, true},
+        {"let go off the button", WindowStyleClosable, [&](Window& w) { click(w, close, beside); }, false, false},
+        {"zoom button", WindowStyleClosable | WindowStyleMiniaturizable, [&](Window& w) { click(w, zoom, zoom); }, false,
+         false},
+        {"dimmed close button", WindowStyleMiniaturizable, [&](Window& w) { click(w, close, close); }, false, false},
+        {"Command-W", WindowStyleClosable, [&](Window& w) { w.sendEvent(commandW); }, true, false},
+        {"Command-W, not closable", WindowStyleMiniaturizable, [&](Window& w) { w.sendEvent(commandW); }, false, false},
+        {"Command-Option-W", WindowStyleClosable,
+         [&](Window& w) { w.sendEvent(Event::keyDown(ev::Key::W, "w", ModifierCommand | ModifierOption)); }, false, false},
+        {"W alone", WindowStyleClosable, [&](Window& w) { w.sendEvent(Event::keyDown(ev::Key::W, "w")); }, false, false},
+    };
+    for (const Case& c : cases) {
+        auto window = make(c.style);
+        int willClose = 0;
+        auto observer = Context::current().defaultCenter().addObserver(WindowWillCloseNotification, window.get(),
+                                                                      [&](const Notification&) { ++willClose; });
+        c.act(*window);
+        EXPECT_EQ(willClose, c.closed ? 1 : 0) << c.name;
+        EXPECT_EQ(window->isMiniaturized(), c.minimized) << c.name;
+        EXPECT_EQ(window->isVisible(), !c.closed && !c.minimized) << c.name;
+    }
 }
 
 TEST_F(WindowTests, ASwipeFollowsTheRestOfItsGestureUntilItEnds)
