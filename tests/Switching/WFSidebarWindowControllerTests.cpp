@@ -398,6 +398,24 @@ TEST_F(SidebarWindow, ChangingTheEdgeMovesItAtOnceAndRenewsItsCornersASecondLate
     EXPECT_EQ(frame().width(), 33);
 }
 
+TEST_F(SidebarWindow, EachEdgeChangeRenewsTheCornersASecondAfterItEvenWhenAnotherFollowsSooner)
+{
+    sidebar = shownSidebar();
+    sidebar->setHorizontalAlignment(WFWindowHorizontalAlignmentLeft);
+    world.advance(0.5);
+    sidebar->setHorizontalAlignment(WFWindowHorizontalAlignmentRight);
+    world.advance(0.45);
+    EXPECT_FALSE(sidebar->window()->cornerMask());
+    world.advance(0.1); // a second after the first change
+    const auto first = sidebar->window()->cornerMask();
+    EXPECT_TRUE(first) << "the second change does not withdraw the first one's renewal";
+    world.advance(0.4);
+    EXPECT_EQ(sidebar->window()->cornerMask(), first);
+    world.advance(0.1); // a second after the second change
+    EXPECT_TRUE(sidebar->window()->cornerMask());
+    EXPECT_NE(sidebar->window()->cornerMask(), first) << "renewed again for the edge it ends at";
+}
+
 TEST_F(SidebarWindow, ItsMenuOffersHidingTheCollapsedWidthsAndWindowWidths)
 {
     sidebar = shownSidebar();
