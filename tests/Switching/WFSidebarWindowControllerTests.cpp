@@ -297,6 +297,34 @@ TEST_F(SidebarWindow, TheSlideGestureKeepsItExpandedHalfASecondPerStep)
     EXPECT_TRUE(outline->allowsSelection());
 }
 
+TEST_F(SidebarWindow, ItShowsItsSelectionWhileThePointerIsOverItOrTheGestureHoldsIt)
+{
+    sidebar = shownSidebar();
+    auto outline = sidebar->outlineController();
+    EXPECT_FALSE(outline->allowsSelection());
+
+    // The gesture holds it: the pointer passing over it and away leaves the selection shown.
+    sidebar->setKeepActive(true);
+    pointerOverSidebar();
+    world.advance(0.05);
+    pointerAway();
+    world.advance(0.15); // the poll finds the pointer gone
+    ASSERT_FALSE(sidebar->mouseInside());
+    EXPECT_TRUE(outline->allowsSelection());
+    world.advance(0.4); // the hold runs out
+    EXPECT_FALSE(outline->allowsSelection());
+
+    // The pointer is over it: the gesture letting go leaves the selection shown.
+    pointerOverSidebar();
+    world.advance(0.05);
+    sidebar->setKeepActive(true);
+    sidebar->setKeepActive(false);
+    EXPECT_TRUE(outline->allowsSelection());
+    pointerAway();
+    world.advance(0.15);
+    EXPECT_FALSE(outline->allowsSelection());
+}
+
 TEST_F(SidebarWindow, ALayoutOvertakenByTheOtherDecisionLeavesTheStateToIt)
 {
     sidebar = shownSidebar();
