@@ -180,6 +180,7 @@ TEST_F(OutlineUpdater, ASelectionOnALeavingItemMovesToTheNextRowBeforeTheReload)
 
     // A replaced item hands its selection on the same way.
     auto replaced = view->itemAtRow(rowOfTitle(next)).as<WFSItem>();
+    ASSERT_LT(rowOfTitle(next) + 1, static_cast<int>(titles().size()));
     const std::string after = titles()[static_cast<std::size_t>(rowOfTitle(next) + 1)];
     workspace->postNotificationName(WFSWorkspaceDidReplaceItemInGroupsNotification, replaced);
     world.runUntilIdle();
