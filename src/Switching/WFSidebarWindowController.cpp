@@ -195,18 +195,17 @@ void WFSidebarWindowController::setHorizontalAlignment(const std::string& alignm
     window()->setHorizontalAlignment(alignment);
     unhideIfHiddenAndUpdateWindowFrame();
     contentView_->updateConstraints();
-    // A moment later the window takes the corner shape of its new edge.
-    const auto weakSelf = weakThis();
-    plat::RunLoop::main().cancelPrevious(this, kRenewCornerMask);
-    plat::RunLoop::main().perform(this, kRenewCornerMask, kCornerMaskRenewalDelay, [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        auto window = self->window();
-        window->setWidth(window->width() + 1);
-        window->setCornerMask(self->contentView_->roundedCornersMaskImage());
-        window->layoutAnimated(true);
-    });
+    // A moment later the window takes the corner shape of its new edge. Every
+    // change renews it: a later change within that moment adds its own renewal.
+    performLater(kRenewCornerMask, kCornerMaskRenewalDelay, &WFSidebarWindowController::renewCornerMask);
+}
+
+void WFSidebarWindowController::renewCornerMask()
+{
+    auto window = this->window();
+    window->setWidth(window->width() + 1);
+    window->setCornerMask(contentView_->roundedCornersMaskImage());
+    window->layoutAnimated(true);
 }
 
 std::string WFSidebarWindowController::verticalAlignment() const

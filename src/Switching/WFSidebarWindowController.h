@@ -116,6 +116,7 @@ private:
     void setUp();
     void observe();
     void windowStateDidChange();
+    void renewCornerMask();
     void windowItemDidMoveOrResize(const plat::Notification& notification);
     bool isOnFullScreenSpace() const;
     std::weak_ptr<WFSidebarWindowController> weakThis();

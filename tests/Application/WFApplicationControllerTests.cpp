@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace fs = std::filesystem;
 using plat::ui::Application;
@@ -193,11 +194,21 @@ TEST_F(WFApplicationControllerTests, FinishingTheWelcomeWiresOnceAndShowsThePref
     desktop().setTrusted(true);
     world.advance(0.25); // the step's check enables Continue
     ASSERT_TRUE(step->nextButton()->isEnabled());
+    // What is wired at the moment the preferences screen is put into the window.
+    std::optional<bool> wiredWhenThePreferencesCameIn;
+    auto observation = world.context().defaultCenter().addObserver(
+        plat::ui::ViewFrameDidChangeNotification, nullptr, [&](const plat::Notification& notification) {
+            const auto screen = controller->preferencesWindowController()->preferencesContainerView();
+            if (screen && notification.sender == screen.get() && !wiredWhenThePreferencesCameIn)
+                wiredWhenThePreferencesCameIn = controller->applicationDidFinishLaunching() && workspaceMade() &&
+                                                store()->inputEventListener() != nullptr;
+        });
     step->nextButton()->performClick();
 
     EXPECT_TRUE(controller->applicationDidFinishLaunching());
     EXPECT_TRUE(workspaceMade());
     EXPECT_TRUE(preferencesOnScreen());
+    EXPECT_EQ(wiredWhenThePreferencesCameIn, std::optional<bool>(true)) << "wired before the preferences show";
     const auto timer = controller->accessibilityAPIAccessCheckTimer();
     world.advance(1);
     EXPECT_NE(controller->sidebarsController(), nullptr);
@@ -312,6 +323,35 @@ TEST_F(WFApplicationControllerTests, ARevokedPermissionHidesEverythingAndTheAler
     EXPECT_FALSE(controller->panelsController()->panelsActive());
     EXPECT_FALSE(Application::shared().isTerminated());
     EXPECT_TRUE(controller->accessibilityAPIAccessCheckTimer()->isValid());
+}
+
+TEST_F(WFApplicationControllerTests, ThePermissionCheckHidesShownPanelsBeforeTheAlert)
+{
+    const double launched = world.now();
+    launch(true);
+    world.advance(1);
+    // A held Command-Tab: its panel keeps taking the keyboard back while it is shown.
+    plat::ev::Event commandTab;
+    commandTab.type = plat::ev::EventType::KeyDown;
+    commandTab.keyCode = plat::ev::Key::Tab;
+    commandTab.flags = plat::ev::Flag::Command | plat::ev::Flag::LeftCommandDevice;
+    ASSERT_TRUE(WFInputEventListener::sharedListener()->actionDispatcher()->processGlobalKeyEvent(commandTab));
+    world.advance(0.5);
+    const auto panels = controller->panelsController();
+    ASSERT_TRUE(panels->panelsVisible());
+
+    desktop().setTrusted(false);
+    desktop().alerts()->setAnswersMayComeLater(true);
+    std::optional<bool> panelsActiveDuringTheAlert;
+    world.runLoop().after(launched + 61 - world.now(), [&] {
+        panelsActiveDuringTheAlert = panels->panelsActive();
+        desktop().setTrusted(true);
+        desktop().alerts()->clickNext(WFAccessibilityAlertWindowController::kContinueTitle);
+    });
+    world.advance(61);
+    ASSERT_EQ(desktop().alerts()->shownAlerts().size(), 1u);
+    EXPECT_EQ(panelsActiveDuringTheAlert, std::optional<bool>(false));
+    EXPECT_FALSE(panels->panelsVisible());
 }
 
 TEST_F(WFApplicationControllerTests, TheAlertsAbortQuits)

@@ -12,6 +12,7 @@
 #include "Preferences/WFLegacyShortcut.h"
 #include "Switching/SidebarWorld.h"
 #include "Switching/WFOutlineConstants.h"
+#include "Switching/WFOutlineDataSource.h"
 #include "Switching/WFPanelsController.h"
 #include "Switching/WFSearch.h"
 #include "Switching/WFSidebarsController.h"
@@ -644,6 +645,19 @@ TEST_F(PreferencesTest, TheGroupingIsAnnouncedOnceItReachedTheWorkspaceTheSideba
     store->setPanelWidth(4);
     store->setWorkspaceShowApplicationsWithNoWindows(false);
     EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(PreferencesTest, ApplicationsWithNoWindowsComeAndGoInTheSidebarsAtOnce)
+{
+    handOverAll();
+    ASSERT_FALSE(sidebars->windowControllers().empty());
+    const auto sidebarSource = sidebars->windowControllers().front()->outlineController()->dataSource();
+    ASSERT_EQ(sidebarSource->windowlessProcessesDisplay(), std::optional<std::string>(WFItemDisplayInSeparateGroup));
+
+    store->setWorkspaceShowApplicationsWithNoWindows(false);
+    EXPECT_EQ(sidebarSource->windowlessProcessesDisplay(), std::optional<std::string>(WFItemDisplayHidden));
+    store->setWorkspaceShowApplicationsWithNoWindows(true);
+    EXPECT_EQ(sidebarSource->windowlessProcessesDisplay(), std::optional<std::string>(WFItemDisplayInSeparateGroup));
 }
 
 TEST_F(PreferencesTest, PanesReadAndWriteSettingsByNameAsNumbersBooleansAndStrings)

@@ -1,6 +1,11 @@
 #include "OutlineEditingWorld.h"
 
+#include "Application/WFApplicationController.h"
+#include "Platform/Sim/SimulatedEvents.h"
 #include "Platform/Sim/SimulatedMenus.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
+#include "Preferences/WFPreferencesWindowController.h"
 #include "Switching/WFOutlineMenuProvider.h"
 #include "Workspace/Items/WFSPlaceholderItem.h"
 #include "Workspace/Items/WFSProcessItem.h"
@@ -141,6 +146,28 @@ TEST_F(OutlineMenu, EachEntryDoesWhatItSays)
         EXPECT_TRUE(choose(shownItem(testCase.item), testCase.entry)) << testCase.entry;
         EXPECT_TRUE(testCase.done()) << testCase.entry;
     }
+}
+
+TEST_F(OutlineMenu, MoreOptionsOpensThePreferencesOnTheRulesPane)
+{
+    // The program, launched from the login items with the permission: no window open yet.
+    world.context().setService<plat::ev::Interface>(
+        std::make_shared<plat::sim::SimulatedEvents>(world.sharedDesktop()));
+    auto application = WFApplicationController::create({"", (world.home().configHome() / "autostart").string()});
+    auto& framework = plat::ui::Application::shared();
+    framework.setDelegate(application);
+    desktop().setTrusted(true);
+    framework.setLoginItemLaunch(true);
+    framework.finishLaunching();
+    const auto preferences = application->preferencesWindowController();
+    ASSERT_FALSE(preferences->window()->isVisible());
+
+    showSpaceGroups();
+    EXPECT_TRUE(choose(shownItem("Inbox"), kMoreOptions));
+    EXPECT_TRUE(preferences->window()->isVisible());
+    EXPECT_TRUE(preferences->preferencesContainerView()) << "the preferences, not the welcome";
+    ASSERT_TRUE(preferences->rulesPreferencesViewController());
+    EXPECT_EQ(preferences->currentPreferencesViewController(), preferences->rulesPreferencesViewController());
 }
 
 TEST_F(OutlineMenu, ReservingASpotIsCheckedInTheMenuAndChoosingItAgainFreesIt)

@@ -139,6 +139,55 @@ TEST_F(OutlineUpdater, AReloadKeepsTheSelectedItemShownSelected)
     EXPECT_EQ(view->selectedRow(), rowOfTitle("Start"));
 }
 
+TEST_F(OutlineUpdater, ARowViewMadeForTheSelectedItemShowsTheSelection)
+{
+    // The selection moved while the outline showed none (a sidebar away from the
+    // pointer), and the outline shows selections again: no row is marked yet.
+    const int row = view->numberOfRows() - 1;
+    auto last = view->itemAtRow(row).as<WFSItem>();
+    ASSERT_TRUE(last);
+    controller->actions()->setSelectedItem(last);
+    controller->setAllowsSelection(true);
+    ASSERT_EQ(view->selectedRow(), -1);
+
+    // Its row leaves the sight and comes back: the new row view shows the selection.
+    resize(1);
+    ASSERT_FALSE(rowView(row));
+    resize(200);
+    EXPECT_EQ(view->selectedRow(), row);
+    ASSERT_TRUE(rowView(row));
+    EXPECT_TRUE(rowView(row)->isSelected());
+}
+
+TEST_F(OutlineUpdater, ASelectionOnALeavingItemMovesToTheNextRowBeforeTheReload)
+{
+    controller->setAllowsSelection(true);
+    const std::vector<std::string> before = titles();
+    ASSERT_GE(rowOfTitle("News"), 2) << "neither the first item nor the last";
+    ASSERT_LT(rowOfTitle("News") + 1, static_cast<int>(before.size()));
+    const std::string next = before[static_cast<std::size_t>(rowOfTitle("News") + 1)];
+    controller->actions()->setSelectedItem(view->itemAtRow(rowOfTitle("News")).as<WFSItem>());
+
+    // The window closes: the walk runs over the rows still shown, so it lands on
+    // the row after it rather than falling back to the first row after the reload.
+    for (const auto& window : desktop().windows(safari))
+        if (window.title == "News")
+            desktop().closeWindow(window.number);
+    world.runUntilIdle();
+    ASSERT_THAT(titles(), Not(Contains("News")));
+    ASSERT_TRUE(controller->actions()->selectedItem());
+    EXPECT_EQ(controller->actions()->selectedItem()->title(), next);
+
+    // A replaced item hands its selection on the same way.
+    auto replaced = view->itemAtRow(rowOfTitle(next)).as<WFSItem>();
+    ASSERT_LT(rowOfTitle(next) + 1, static_cast<int>(titles().size()));
+    const std::string after = titles()[static_cast<std::size_t>(rowOfTitle(next) + 1)];
+    workspace->postNotificationName(WFSWorkspaceDidReplaceItemInGroupsNotification, replaced);
+    world.runUntilIdle();
+    ASSERT_TRUE(controller->actions()->selectedItem());
+    EXPECT_EQ(controller->actions()->selectedItem()->title(), after);
+}
+
 TEST_F(OutlineUpdater, EveryKindOfModelChangeReloadsAVisibleOutline)
 {
     auto start = view->itemAtRow(rowOfTitle("Start")).as<WFSItem>();

@@ -245,6 +245,14 @@ TEST_F(PanelsController, TypingInTheFirstPanelIsMirroredAndSearched)
     panels->commandTextViews()[1]->setForceDrawInsertionPoint(false);
     panels->textViewDidDrawInsertionPointInRect(*panels->commandTextViews()[1], plat::Rect(1, 1, 1, 1));
     EXPECT_FALSE(panels->commandTextViews()[0]->forceDrawInsertionPoint()) << "only the first panel's caret counts";
+
+    // Each drawing of the first panel's text redraws the others, so the caret blinks in all of them.
+    for (const auto& textView : panels->commandTextViews())
+        textView->setNeedsDisplay(false);
+    panels->textViewDidDraw(*panels->commandTextViews()[1]);
+    EXPECT_FALSE(panels->commandTextViews()[0]->needsDisplay());
+    panels->textViewDidDraw(*panels->commandTextViews()[0]);
+    EXPECT_TRUE(panels->commandTextViews()[1]->needsDisplay());
 }
 
 TEST_F(PanelsController, TheScrollSettingReachesPanelsMadeLater)
@@ -267,7 +275,15 @@ TEST_F(PanelsController, TheSearchLayoutIsUsedWhileTheSearchPanelIsKey)
     ASSERT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::Space, Flag::Option)));
     EXPECT_EQ(keyboard->currentKeyboardLayoutInputSource(), german);
     panels->hidePanels();
-    EXPECT_NE(keyboard->currentKeyboardLayoutInputSource(), german);
+    const auto usersOwn = keyboard->currentKeyboardLayoutInputSource();
+    EXPECT_NE(usersOwn, german);
+
+    // The switch was asked for once: a switcher panel taking the keyboard later keeps the user's layout.
+    world.advance(1);
+    ASSERT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::Tab, LeftCommand)));
+    world.advance(0.5);
+    ASSERT_TRUE(panel(0)->isKeyWindow());
+    EXPECT_EQ(keyboard->currentKeyboardLayoutInputSource(), usersOwn);
 }
 
 TEST(PanelWindowController, WidthFollowsTheStepAndTheContentSize)

@@ -297,6 +297,34 @@ TEST_F(SidebarWindow, TheSlideGestureKeepsItExpandedHalfASecondPerStep)
     EXPECT_TRUE(outline->allowsSelection());
 }
 
+TEST_F(SidebarWindow, ItShowsItsSelectionWhileThePointerIsOverItOrTheGestureHoldsIt)
+{
+    sidebar = shownSidebar();
+    auto outline = sidebar->outlineController();
+    EXPECT_FALSE(outline->allowsSelection());
+
+    // The gesture holds it: the pointer passing over it and away leaves the selection shown.
+    sidebar->setKeepActive(true);
+    pointerOverSidebar();
+    world.advance(0.05);
+    pointerAway();
+    world.advance(0.15); // the poll finds the pointer gone
+    ASSERT_FALSE(sidebar->mouseInside());
+    EXPECT_TRUE(outline->allowsSelection());
+    world.advance(0.4); // the hold runs out
+    EXPECT_FALSE(outline->allowsSelection());
+
+    // The pointer is over it: the gesture letting go leaves the selection shown.
+    pointerOverSidebar();
+    world.advance(0.05);
+    sidebar->setKeepActive(true);
+    sidebar->setKeepActive(false);
+    EXPECT_TRUE(outline->allowsSelection());
+    pointerAway();
+    world.advance(0.15);
+    EXPECT_FALSE(outline->allowsSelection());
+}
+
 TEST_F(SidebarWindow, ALayoutOvertakenByTheOtherDecisionLeavesTheStateToIt)
 {
     sidebar = shownSidebar();
@@ -396,6 +424,24 @@ TEST_F(SidebarWindow, ChangingTheEdgeMovesItAtOnceAndRenewsItsCornersASecondLate
     EXPECT_TRUE(sidebar->window()->cornerMask());
     world.advance(0.1);
     EXPECT_EQ(frame().width(), 33);
+}
+
+TEST_F(SidebarWindow, EachEdgeChangeRenewsTheCornersASecondAfterItEvenWhenAnotherFollowsSooner)
+{
+    sidebar = shownSidebar();
+    sidebar->setHorizontalAlignment(WFWindowHorizontalAlignmentLeft);
+    world.advance(0.5);
+    sidebar->setHorizontalAlignment(WFWindowHorizontalAlignmentRight);
+    world.advance(0.45);
+    EXPECT_FALSE(sidebar->window()->cornerMask());
+    world.advance(0.1); // a second after the first change
+    const auto first = sidebar->window()->cornerMask();
+    EXPECT_TRUE(first) << "the second change does not withdraw the first one's renewal";
+    world.advance(0.4);
+    EXPECT_EQ(sidebar->window()->cornerMask(), first);
+    world.advance(0.1); // a second after the second change
+    EXPECT_TRUE(sidebar->window()->cornerMask());
+    EXPECT_NE(sidebar->window()->cornerMask(), first) << "renewed again for the edge it ends at";
 }
 
 TEST_F(SidebarWindow, ItsMenuOffersHidingTheCollapsedWidthsAndWindowWidths)
