@@ -83,7 +83,7 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
                              "the program activated an item (switch mode Gesture)",
                              "drag from (1330, 327) to (1330, 441): dropped", "the program shows: secure input info, status item",
                              "t= 62.50  log: The accessibility permission is missing",
-                             "log: Update available: 0.2.0 (build 100)", "the program shows: sidebar ×2, \"Software Update\"",
+                             "log: Update available: 0.2.0 (build 100)", "\"Software Update\" · picture",
                              "Usage Count    5",
                              "Recent Count   1", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
