@@ -34,9 +34,12 @@ const char* const kBuiltInScenario = R"({
 
 // A user's first minute with the program: it starts without the permission and
 // waits on the welcome screen until the user grants it and presses Continue; a
-// script that starts with it ("trustedAtStart": true) skips the welcome.
+// script that starts with it ("trustedAtStart": true) skips the welcome. At the
+// end the user opens the Welcome pane and checks for updates, against a feed the
+// run serves itself that lists a newer release.
 const char* const kBuiltInScript = R"({
   "trustedAtStart": false,
+  "updateFeed": [{"build": "100", "version": "0.2.0"}],
   "steps": [
     {"at": 1.5, "action": "trust", "trusted": true},
     {"at": 2.5, "action": "clickButton", "title": "Continue"},
@@ -84,6 +87,10 @@ const char* const kBuiltInScript = R"({
     {"at": 64.0, "action": "answerAlert", "button": "Open System Preferences"},
     {"at": 65.0, "action": "trust", "trusted": true},
     {"at": 66.0, "action": "answerAlert", "button": "Continue"},
-    {"at": 68.0, "action": "reopen"}
+    {"at": 68.0, "action": "reopen"},
+
+    {"at": 100.0, "action": "reopen"},
+    {"at": 100.5, "action": "click", "point": [360, 167]},
+    {"at": 101.0, "action": "clickButton", "title": "Check Now"}
   ]
 })";

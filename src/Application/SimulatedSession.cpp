@@ -14,6 +14,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/DesktopServices.h"
+#include "Platform/Sim/FeedServer.h"
 #include "Platform/Sim/Scenario.h"
 #include "Platform/Sim/Script.h"
 #include "Platform/Sim/SimulatedAlerts.h"
@@ -240,6 +241,14 @@ int runSimulatedSession(const ProgramOptions& options)
     desktop->setTrusted(script.trustedAtStart);
     plat::ui::Application::shared().setLoginItemLaunch(script.loginItemLaunch);
 
+    // The script's update feed, served on the loopback address: the feed the program starts with.
+    std::optional<plat::sim::FeedServer> updateFeed;
+    if (script.updateFeed) {
+        updateFeed.emplace();
+        updateFeed->serve(plat::sim::FeedServer::appcast(*script.updateFeed));
+        WFUpdateManager::sharedManager()->setFeedURL(updateFeed->url(), false);
+    }
+
     auto controller = WFApplicationController::create();
     Session session(*desktop, controller, options.outputFolder);
     plat::ui::Application& application = plat::ui::Application::shared();
@@ -263,6 +272,12 @@ int runSimulatedSession(const ProgramOptions& options)
     session.say(std::string("the program starts") + (script.loginItemLaunch ? " from the login items" : "") + ", " +
                 (script.trustedAtStart ? "with" : "without") + " the accessibility permission");
     application.finishLaunching();
+    if (updateFeed) {
+        // Both channels on the session's feed, so that the beta box changes nothing the run cannot reach.
+        controller->preferencesManager()->setUpdateFeedURLs(updateFeed->url(), updateFeed->url() + "?channel=beta");
+        session.note("the update feed of this run lists " + std::to_string(script.updateFeed->size()) +
+                     " release(s) at " + updateFeed->url());
+    }
     session.note(session.state() + " · picture " + session.picture("start"));
 
     // Each step is pictured just before the next one, once what it set off has

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reporting/UsageReporter.h"
 #include "Platform/UI/Alert.h"
+#include "Platform/UI/DiskImage.h"
 #include "Platform/UI/FileSystemWatcher.h"
 #include "Platform/UI/LoginItems.h"
 #include "Platform/UI/UrlOpener.h"
@@ -66,7 +67,7 @@ std::string lowercased(std::string text)
 
 WFApplicationController::Environment WFApplicationController::defaultEnvironment()
 {
-    return {plat::mainExecutablePath(), plat::ui::LoginItems::userAutostartFolder()};
+    return {plat::mainExecutablePath(), plat::ui::LoginItems::userAutostartFolder(), plat::ui::kSystemMountTable};
 }
 
 std::shared_ptr<WFApplicationController> WFApplicationController::sharedController()
@@ -283,6 +284,11 @@ void WFApplicationController::quit() { plat::ui::Application::shared().terminate
 bool WFApplicationController::launchAtLogin() const
 {
     return plat::ui::LoginItems(environment_.autostartFolder).contains(environment_.programPath);
+}
+
+bool WFApplicationController::runsFromDiskImage() const
+{
+    return plat::ui::isOnDiskImage(environment_.programPath, environment_.mountTable);
 }
 
 void WFApplicationController::setLaunchAtLogin(bool launchAtLogin)

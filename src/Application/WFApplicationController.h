@@ -40,6 +40,7 @@ public:
     struct Environment {
         std::string programPath;     // the program's file: the login item and what the watch looks after
         std::string autostartFolder; // the user's login items
+        std::string mountTable;      // tells whether the program runs from a disk image
     };
     static Environment defaultEnvironment();
 
@@ -69,6 +70,8 @@ public:
     // removes the item only when the state differs.
     bool launchAtLogin() const;
     void setLaunchAtLogin(bool launchAtLogin);
+    // Whether the program's file lies on a mounted disk image (a download not yet installed).
+    bool runsFromDiskImage() const;
     // Opens the page of version changes in the default browser.
     void showChangesInBrowser();
 

@@ -21,6 +21,8 @@ void WFUpdateManager::start()
     updater_->setDelegate(shared_from_this());
     updater_->setAutomaticallyChecksForUpdates(true);
     updater_->setUpdateCheckInterval(kCheckInterval);
+    // Without beta updates the settings never set a feed: the stable one is the updater's from the start.
+    updater_->setFeedURL(kStableFeedURL);
     std::weak_ptr<WFUpdateManager> weakSelf = weak_from_this();
     windowObservation_ = plat::Context::current().defaultCenter().addObserver(
         plat::ui::WindowDidBecomeMainNotification, nullptr, [weakSelf](const plat::Notification& notification) {
@@ -34,10 +36,9 @@ void WFUpdateManager::checkForUpdates()
     updater_->checkForUpdates();
 }
 
-void WFUpdateManager::setFeedURL(const std::string& url, bool check)
+void WFUpdateManager::setFeedURL(const std::string& url, bool /*check*/)
 {
-    if (updater_->setFeedURL(url) && check)
-        updater_->checkForUpdatesInBackground();
+    updater_->setFeedURL(url);
 }
 
 std::vector<plat::upd::FeedParameter> WFUpdateManager::feedParametersForUpdater(plat::upd::Updater&, bool)

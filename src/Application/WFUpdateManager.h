@@ -16,12 +16,16 @@ public:
     virtual std::vector<plat::upd::FeedParameter> usageData() const = 0;
 };
 
-// Keeps the program's updater set up: automatic checks once a day, the feed the
-// settings choose, the program's own feed parameters, and an update alert that
-// opens at its largest size, centred.
+// Keeps the program's updater set up: automatic checks once a day, the stable
+// feed from the start (the settings switch to the beta feed when asked), the
+// program's own feed parameters, and an update alert that opens at its largest
+// size, centred.
 class WFUpdateManager final : public plat::upd::UpdaterDelegate, public std::enable_shared_from_this<WFUpdateManager> {
 public:
     static constexpr double kCheckInterval = 86400.0;
+    // The feeds of the two update channels.
+    static constexpr const char* kStableFeedURL = "https://updates.wayfold.example/appcast.xml";
+    static constexpr const char* kBetaFeedURL = "https://updates.wayfold.example/appcast-beta.xml";
 
     // The current context's manager, made on first call.
     static std::shared_ptr<WFUpdateManager> sharedManager();
@@ -35,7 +39,8 @@ public:
 
     // A check the user asked for.
     void checkForUpdates();
-    // Points the updater at another feed, and checks it at once when `check` is YES.
+    // Points the updater at another feed. `check` is not acted upon: the new feed is
+    // read at the next daily check, or when the user asks.
     void setFeedURL(const std::string& url, bool check);
 
     std::vector<plat::upd::FeedParameter> feedParametersForUpdater(plat::upd::Updater& updater,

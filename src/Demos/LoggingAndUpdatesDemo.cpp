@@ -55,8 +55,9 @@ void showUpdates(SimulatedExecutor& executor)
     auto counters = std::make_shared<DemoCounters>();
     manager->setParameterSource(counters);
     auto updater = manager->updater();
-    std::printf("\nUpdates: automatic checks %s, every %.0f seconds\n",
-                updater->automaticallyChecksForUpdates() ? "on" : "off", updater->updateCheckInterval());
+    std::printf("\nUpdates: automatic checks %s, every %.0f seconds, from %s\n",
+                updater->automaticallyChecksForUpdates() ? "on" : "off", updater->updateCheckInterval(),
+                updater->feedURL().value_or("no feed").c_str());
 
     sim::FeedServer feed;
     feed.serve(sim::FeedServer::appcast({{"1", "0.1.0"}}));
@@ -71,8 +72,11 @@ void showUpdates(SimulatedExecutor& executor)
     printResult(*updater);
 
     feed.serve(sim::FeedServer::appcast({{"7", "0.2.0"}}));
-    std::printf("beta updates switched on (the feed is set with a check):\n");
+    std::printf("beta updates switched on (the feed is set, not fetched), then the user checks:\n");
     manager->setFeedURL(feed.url() + "?channel=beta", true);
+    executor.runUntilIdle();
+    std::printf("  requests so far: %d\n", feed.requestCount());
+    manager->checkForUpdates();
     executor.runUntilIdle();
     printResult(*updater);
     if (auto alert = updater->updateAlert()) {

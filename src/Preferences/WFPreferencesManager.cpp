@@ -11,7 +11,6 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Log.h"
-#include "Platform/UI/DiskImage.h"
 #include "Preferences/WFLegacyShortcut.h"
 #include "Switching/WFOutlineConstants.h"
 #include "Switching/WFOutlineController.h"
@@ -246,7 +245,7 @@ void WFPreferencesManager::setApplicationController(const std::shared_ptr<WFAppl
 {
     applicationController_ = controller;
     // Run from a disk image (a download not yet installed), the login item is left as it is.
-    if (controller && !plat::ui::isOnDiskImage(plat::mainBundlePath()))
+    if (controller && !controller->runsFromDiskImage())
         controller->setLaunchAtLogin(applicationLaunchAtLogin());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/WFUpdateManager.h"
 #include "Input/WFShortcut.h"
 #include "Input/WFSwitcher.h"
 #include "Platform/Foundation/KeyValueCoding.h"
@@ -20,7 +21,6 @@ class WFSWorkspace;
 class WFSearch;
 class WFSecureInputObserver;
 class WFSidebarsController;
-class WFUpdateManager;
 
 // The settings store: every setting is a property read from the user defaults
 // each time and, when set, pushed to its live component first and then stored.
@@ -36,10 +36,6 @@ class WFUpdateManager;
 // read as absent. Main thread only.
 class WFPreferencesManager : public plat::KeyValueCoding, public std::enable_shared_from_this<WFPreferencesManager> {
 public:
-    // The feeds of the two update channels.
-    static constexpr const char* kStableUpdateFeedURL = "https://updates.wayfold.example/appcast.xml";
-    static constexpr const char* kBetaUpdateFeedURL = "https://updates.wayfold.example/appcast-beta.xml";
-
     // Over the standard user defaults.
     WFPreferencesManager();
     // Over other defaults (a second store over the same file sees what the first saved).
@@ -203,7 +199,7 @@ private:
     std::weak_ptr<WFSWorkspace> workspace_;
     std::weak_ptr<WFUpdateManager> updateManager_;
     std::shared_ptr<WFSecureInputObserver> secureInputObserver_;
-    std::string stableUpdateFeedURL_ = kStableUpdateFeedURL;
-    std::string betaUpdateFeedURL_ = kBetaUpdateFeedURL;
+    std::string stableUpdateFeedURL_ = WFUpdateManager::kStableFeedURL;
+    std::string betaUpdateFeedURL_ = WFUpdateManager::kBetaFeedURL;
     plat::ObserverToken switcherConfigObservation_;
 };

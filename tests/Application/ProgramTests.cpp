@@ -82,7 +82,9 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
                              "the program activated an item (switch mode Number)",
                              "the program activated an item (switch mode Gesture)",
                              "drag from (1330, 327) to (1330, 441): dropped", "the program shows: secure input info, status item",
-                             "t= 62.50  log: The accessibility permission is missing", "Usage Count    5",
+                             "t= 62.50  log: The accessibility permission is missing",
+                             "log: Update available: 0.2.0 (build 100)", "\"Software Update\" · picture",
+                             "Usage Count    5",
                              "Recent Count   1", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
     EXPECT_TRUE(fs::exists(file("out/01-start.png")));
@@ -109,6 +111,19 @@ TEST_F(ProgramTest, ALoginItemLaunchOpensNoWindowAndAnAbortedPermissionAlertQuit
         << timeline;
     EXPECT_NE(timeline.find("t= 70.00  the program quit"), std::string::npos) << timeline;
     EXPECT_EQ(timeline.find("activate Safari"), std::string::npos) << timeline;
+}
+
+TEST_F(ProgramTest, CheckNowAgainstTheRunsOwnFeedAnswersInAnAlert)
+{
+    std::ofstream(file("check.json")) << R"({"updateFeed": [{"build": "1", "version": "0.1.0"}], "steps": [
+        {"at": 2, "action": "clickButton", "title": "Check Now"},
+        {"at": 4, "action": "answerAlert", "button": "OK"}]})";
+    ASSERT_EQ(run("--script check.json --out out"), 0) << stderrText();
+    const std::string timeline = readText(file("stdout.txt"));
+    EXPECT_NE(timeline.find("the update feed of this run lists 1 release(s) at http://127.0.0.1:"), std::string::npos)
+        << timeline;
+    EXPECT_NE(timeline.find("alert \"You\u2019re up-to-date!\" · picture 03-you-re-up-to-date.png"), std::string::npos)
+        << timeline;
 }
 
 TEST_F(ProgramTest, AProblemInAScriptNamesItsLine)

@@ -53,7 +53,8 @@ protected:
         world.runProgramOnDesktop();
         fs::create_directories(programPath.parent_path());
         std::ofstream(programPath) << "program";
-        controller = WFApplicationController::create({programPath.string(), autostartFolder.string()});
+        std::ofstream(mountTable) << "/dev/sda1 / ext4 rw 0 0\n";
+        controller = WFApplicationController::create({programPath.string(), autostartFolder.string(), mountTable.string()});
         Application::shared().setDelegate(controller);
     }
 
@@ -92,6 +93,7 @@ protected:
 
     const fs::path programPath = world.home().path() / "Applications/Wayfold/wayfold";
     const fs::path autostartFolder = world.home().configHome() / "autostart";
+    const fs::path mountTable = world.home().path() / "mounts";
     std::shared_ptr<WFApplicationController> controller;
 };
 
@@ -421,6 +423,32 @@ TEST_F(WFApplicationControllerTests, LaunchAtLoginAddsOneItemAndRemovesEveryOne)
     controller->setLaunchAtLogin(false);
     EXPECT_FALSE(controller->launchAtLogin());
     EXPECT_EQ(items.programPaths(), std::vector<std::string>{"/usr/bin/other"});
+}
+
+// Run from a disk image (a download not yet installed), the start-up neither adds
+// nor removes the login item, whatever the setting; the Welcome pane's box still does.
+TEST_F(WFApplicationControllerTests, LaunchAtLoginIsLeftAloneAtStartUpWhenRunningFromADiskImage)
+{
+    std::ofstream(mountTable) << "/dev/sda1 / ext4 rw 0 0\n/dev/loop3 " << programPath.parent_path().string()
+                              << " squashfs ro 0 0\n";
+    ASSERT_TRUE(controller->runsFromDiskImage());
+    plat::ui::LoginItems items(autostartFolder.string());
+    launch(true); // the setting is on by default
+    EXPECT_TRUE(store()->applicationLaunchAtLogin());
+    EXPECT_FALSE(controller->launchAtLogin()) << "not added";
+
+    defaults().set("WFPreferenceLaunchAtLogin", false);
+    items.add(programPath.string(), "Wayfold", "wayfold");
+    store()->setApplicationController(controller); // as at the next launch
+    EXPECT_TRUE(controller->launchAtLogin()) << "not removed";
+
+    store()->setApplicationLaunchAtLogin(false);
+    EXPECT_FALSE(controller->launchAtLogin()) << "a change in the Welcome pane still reaches it";
+
+    std::ofstream(mountTable) << "/dev/sda1 / ext4 rw 0 0\n"; // installed
+    defaults().set("WFPreferenceLaunchAtLogin", true);
+    store()->setApplicationController(controller);
+    EXPECT_TRUE(controller->launchAtLogin());
 }
 
 TEST_F(WFApplicationControllerTests, ALoginItemThatCannotBeWrittenLeavesTheSettingShowingTheTruth)

@@ -49,13 +49,15 @@ protected:
     plat::ScopedLogCapture log;
 };
 
-TEST_F(WFUpdateManagerTest, SetsTheUpdaterToCheckOnItsOwnOnceADay)
+TEST_F(WFUpdateManagerTest, SetsTheUpdaterToCheckTheStableFeedOnItsOwnOnceADay)
 {
     auto updater = manager->updater();
     EXPECT_EQ(updater, plat::upd::Updater::sharedUpdater());
     EXPECT_EQ(updater->delegate(), manager);
     EXPECT_TRUE(updater->automaticallyChecksForUpdates());
     EXPECT_EQ(updater->updateCheckInterval(), 86400.0);
+    // The settings set a feed only for beta updates: without them the stable feed must already be there.
+    EXPECT_EQ(updater->feedURL(), WFUpdateManager::kStableFeedURL);
     EXPECT_EQ(WFUpdateManager::sharedManager(), manager);
 }
 
@@ -93,20 +95,19 @@ TEST_F(WFUpdateManagerTest, EveryFeedRequestCarriesTheBuildTheInstallationAndThe
     EXPECT_EQ(server.lastQuery(), (std::map<std::string, std::string>{{"build", build}}));
 }
 
-TEST_F(WFUpdateManagerTest, SettingAFeedWithACheckChecksIt)
+TEST_F(WFUpdateManagerTest, SettingAFeedOnlySetsItWhateverTheCheckFlag)
 {
     server.serve(plat::sim::FeedServer::appcast({{"900", "9.0"}}));
-    manager->setFeedURL(server.url(), true);
-    world.runUntilIdle();
-    EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_EQ(manager->updater()->feedURL(), server.url());
-    ASSERT_TRUE(manager->updater()->lastResult());
-    EXPECT_FALSE(manager->updater()->lastResult()->userInitiated);
+    for (bool check : {true, false}) {
+        manager->setFeedURL(server.url() + (check ? "?check=yes" : "?check=no"), check);
+        world.runUntilIdle();
+        EXPECT_EQ(manager->updater()->feedURL(), server.url() + (check ? "?check=yes" : "?check=no"));
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(manager->updater()->lastResult());
 
-    manager->setFeedURL("file:///tmp/appcast.xml", true); // refused: the feed and the count stay
-    world.runUntilIdle();
-    EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_EQ(manager->updater()->feedURL(), server.url());
+    manager->setFeedURL("file:///tmp/appcast.xml", true); // refused: the feed stays
+    EXPECT_EQ(manager->updater()->feedURL(), server.url() + "?check=no");
 }
 
 TEST_F(WFUpdateManagerTest, TheUpdateAlertOpensAtItsLargestSizeCentredAndOtherWindowsAreLeftAlone)

@@ -743,18 +743,19 @@ TEST_F(PreferencesTest, AnUnreadableSettingsFileStartsFromTheDefaultsAndIsKept)
 
 // MARK: - Update channel
 
-TEST_F(PreferencesTest, TheBetaChannelIsCheckedWhenChosenAndOnlySetAtALaunch)
+TEST_F(PreferencesTest, TheBetaChannelSetsItsFeedWithoutACheckAndIsSetAtALaunchOnlyWhenOn)
 {
     const auto& updater = updateManager->updater();
     store->setUpdateManager(updateManager);
+    EXPECT_EQ(updater->feedURL(), WFUpdateManager::kStableFeedURL) << "off: the feed the manager starts with";
     store->setUpdateToBetaVersions(true);
     world.runUntilIdle();
     EXPECT_EQ(updater->feedURL(), betaFeed());
-    EXPECT_EQ(feeds.requestCount(), 1) << "checked at once";
+    EXPECT_EQ(feeds.requestCount(), 0) << "ticking the box fetches nothing";
     store->setUpdateToBetaVersions(false);
     world.runUntilIdle();
     EXPECT_EQ(updater->feedURL(), stableFeed());
-    EXPECT_EQ(feeds.requestCount(), 2);
+    EXPECT_EQ(feeds.requestCount(), 0);
 
     // Off at a launch: the manager keeps its feed.
     const std::string ownFeed = feeds.url() + "?channel=own";
@@ -771,7 +772,7 @@ TEST_F(PreferencesTest, TheBetaChannelIsCheckedWhenChosenAndOnlySetAtALaunch)
     store->setUpdateManager(updateManager);
     world.runUntilIdle();
     EXPECT_EQ(updater->feedURL(), betaFeed());
-    EXPECT_EQ(feeds.requestCount(), 3);
+    EXPECT_EQ(feeds.requestCount(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Interface/WFStackView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Sim/FeedServer.h"
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedOpener.h"
 #include "Platform/UI/Application.h"
@@ -324,10 +325,25 @@ TEST_F(WelcomePane, TheCheckboxesWriteTheirSettingsAndShowThemAgain)
 
 TEST_F(WelcomePane, CheckNowAsksTheUpdaterAndQuitEndsTheProgramWhateverTheLaunchSetting)
 {
+    // The manager starts on the stable feed; here it is one that cannot be reached.
+    auto manager = WFUpdateManager::sharedManager();
+    EXPECT_EQ(manager->updater()->feedURL(), WFUpdateManager::kStableFeedURL);
+    std::string closedAddress;
+    {
+        plat::sim::FeedServer gone;
+        closedAddress = gone.url();
+    }
+    manager->setFeedURL(closedAddress, false);
     pane->checkForUpdatesButton()->performClick();
-    const auto& result = WFUpdateManager::sharedManager()->updater()->lastResult();
+    world.runUntilIdle();
+    const auto& result = manager->updater()->lastResult();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->userInitiated);
+    // The failure is said in an alert, not only in the log.
+    const auto& shown = world.desktop().alerts()->shownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].messageText, "Update Error!");
+    EXPECT_NE(shown[0].informativeText.find(result->error), std::string::npos) << shown[0].informativeText;
 
     // Before the program has its controller, the history has nowhere to go.
     pane->showVersionsHistoryButton()->performClick();

@@ -279,6 +279,27 @@ std::optional<WindowNumber> windowTitled(const Desktop& desktop, const std::stri
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> readUpdateFeed(JsonFieldReader& reader, const Json& feed)
+{
+    std::vector<std::pair<std::string, std::string>> releases;
+    if (!feed.is_array()) {
+        reader.fail("updateFeed", "expected an array of releases");
+        return releases;
+    }
+    for (std::size_t i = 0; i < feed.size() && reader.ok(); ++i) {
+        const std::string path = "updateFeed[" + std::to_string(i) + "]";
+        if (!feed[i].is_object()) {
+            reader.fail(path, "expected an object with \"build\" and \"version\"");
+            break;
+        }
+        std::pair<std::string, std::string> release;
+        reader.string(feed[i], path, "build", release.first, true);
+        reader.string(feed[i], path, "version", release.second, true);
+        releases.push_back(std::move(release));
+    }
+    return releases;
+}
+
 } // namespace
 
 ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
@@ -301,6 +322,8 @@ ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
                     reader.fail(key, "expected true or false");
             }
         }
+        if (const Json* feed = reader.field(json, "updateFeed"))
+            result.updateFeed = readUpdateFeed(reader, *feed);
         if (!list->is_array())
             reader.fail("steps", "expected an array");
         for (std::size_t i = 0; list->is_array() && i < list->size() && reader.ok(); ++i)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat::sim {
@@ -54,6 +55,9 @@ struct ScriptLoad {
     std::optional<std::vector<ScriptStep>> steps;
     bool trustedAtStart = true;    // whether the program starts with the accessibility permission
     bool loginItemLaunch = false;  // whether the session starts the program from the user's login items
+    // The releases the session's own update feed lists, each a build and its shown
+    // version; nothing when the script names none (the program keeps its own feed).
+    std::optional<std::vector<std::pair<std::string, std::string>>> updateFeed;
     std::string error;
     explicit operator bool() const { return steps.has_value(); }
 };
@@ -61,7 +65,10 @@ struct ScriptLoad {
 // A user's session on the simulated desktop, in JSON:
 //   {"trustedAtStart": false (the program starts without the accessibility
 //     permission; default true), "loginItemLaunch": true (the session starts it
-//     from the user's login items; default false), "steps": [{"at": seconds (0 or more, not before the step above; default: the
+//     from the user's login items; default false), "updateFeed": [{"build", "version"}]
+//     (the releases of an update feed that the session serves on 127.0.0.1 and gives
+//     the program as its stable and beta feeds; without it the program keeps its own
+//     feed addresses), "steps": [{"at": seconds (0 or more, not before the step above; default: the
 //     step above's time), "action": "activate" | "hide" | "unhide" | "quit"
 //     (with "application": its name) | "switchToSpace" (with "space") | "minimize" |
 //     "unminimize" | "close" (with "window": its title) | "move" (with "window" and

@@ -59,7 +59,11 @@ std::optional<Appcast> Appcast::parse(const std::string& xml, std::string* error
         item.title = node.child("title").text().get();
         item.version = itemValue(node, kVersion);
         if (item.version.empty()) {
-            Log::warning("Update feed item \"", item.title, "\" names no build; skipped");
+            ++appcast.itemsWithoutBuild;
+            continue;
+        }
+        if (item.version.size() > kMaximumVersionLength) {
+            ++appcast.itemsWithLongBuild;
             continue;
         }
         item.displayVersion = itemValue(node, kShortVersion);
@@ -71,6 +75,11 @@ std::optional<Appcast> Appcast::parse(const std::string& xml, std::string* error
         item.date = node.child("pubDate").text().get();
         appcast.items.push_back(std::move(item));
     }
+    if (appcast.itemsWithoutBuild + appcast.itemsWithLongBuild > 0)
+        Log::warning("Update feed: skipped ", appcast.itemsWithoutBuild + appcast.itemsWithLongBuild, " of ",
+                     appcast.items.size() + appcast.itemsWithoutBuild + appcast.itemsWithLongBuild, " items (",
+                     appcast.itemsWithoutBuild, " name no build, ", appcast.itemsWithLongBuild,
+                     " name a build longer than ", kMaximumVersionLength, " bytes)");
     return appcast;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +20,16 @@ struct AppcastItem {
 
 // An update feed: an RSS document whose channel's items describe releases, the
 // build in `sparkle:version` on the enclosure or the item, the shown version in
-// `sparkle:shortVersionString`.
+// `sparkle:shortVersionString`. Items that name no build, or a build longer than
+// `kMaximumVersionLength` bytes, are skipped; a read logs one line that counts
+// them, however many there are, so that a hostile feed cannot flood the log.
 struct Appcast {
-    std::vector<AppcastItem> items; // only items that name a build
+    // Real builds and versions are a few characters; a longer one is not worth comparing.
+    static constexpr std::size_t kMaximumVersionLength = 100;
+
+    std::vector<AppcastItem> items; // only items that name a build of a readable length
+    std::size_t itemsWithoutBuild = 0;
+    std::size_t itemsWithLongBuild = 0;
 
     // The newest item whose build is newer than `currentVersion`, if any.
     std::optional<AppcastItem> bestUpdate(const std::string& currentVersion) const;

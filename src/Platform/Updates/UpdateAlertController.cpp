@@ -1,8 +1,68 @@
 #include "Platform/Updates/UpdateAlertController.h"
 
+#include <algorithm>
+
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
 
 namespace plat::upd {
+
+namespace {
+
+// The alert's two texts, one under the other across the window's width, so
+// that they follow the window when it is enlarged.
+class UpdateAlertContentView final : public ui::View {
+public:
+    static constexpr double kMargin = 20;
+    static constexpr double kSpacing = 8;
+
+    UpdateAlertContentView(const std::string& message, const std::string& informative)
+        : message_(label(message, gfx::Font::systemFont(13, gfx::FontWeight::Bold))),
+          informative_(label(informative, gfx::Font::systemFont(11)))
+    {
+    }
+    void didInit() override
+    {
+        View::didInit();
+        addSubview(message_);
+        addSubview(informative_);
+    }
+    bool isFlipped() const override { return true; }
+    void setFrame(const Rect& frame) override
+    {
+        View::setFrame(frame);
+        layout();
+    }
+    void layout() override
+    {
+        const double width = std::max(0.0, bounds().width() - 2 * kMargin);
+        double y = kMargin;
+        for (const auto& text : {message_, informative_}) {
+            text->setPreferredMaxLayoutWidth(width);
+            const double height = text->intrinsicContentSize().height;
+            text->setFrame(Rect(kMargin, y, width, height));
+            y += height + kSpacing;
+        }
+    }
+
+private:
+    static std::shared_ptr<ui::TextField> label(const std::string& text, gfx::Font font)
+    {
+        auto field = ui::View::create<ui::TextField>();
+        field->setEditable(false);
+        field->setSelectable(false);
+        field->setBezeled(false);
+        field->setFont(font);
+        field->cell()->setWraps(true);
+        field->setStringValue(text);
+        return field;
+    }
+
+    std::shared_ptr<ui::TextField> message_;
+    std::shared_ptr<ui::TextField> informative_;
+};
+
+} // namespace
 
 UpdateAlertController::UpdateAlertController(std::shared_ptr<ui::Window> window, AppcastItem item,
                                              std::string messageText, std::string informativeText)
@@ -24,6 +84,7 @@ std::shared_ptr<UpdateAlertController> UpdateAlertController::create(AppcastItem
                               currentVersion + ".";
     if (!item.downloadURL.empty())
         informative += " Download it from " + item.downloadURL + ".";
+    window->setContentView(ui::View::create<UpdateAlertContentView>(message, informative));
     return ui::WindowController::make<UpdateAlertController>(std::move(window), std::move(item), std::move(message),
                                                              std::move(informative));
 }

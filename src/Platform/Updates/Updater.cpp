@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Alert.h"
 #include "Platform/Updates/FeedFetcher.h"
 #include "Platform/Updates/UpdateAlertController.h"
 
@@ -105,6 +106,26 @@ void Updater::finishCheck(UpdateCheckResult result, const std::string& body, con
     scheduleAutomaticCheck();
     if (auto listener = delegate())
         listener->updaterDidFinishCheck(*this, result);
+    if (result.userInitiated && result.outcome != UpdateCheckResult::Outcome::UpdateAvailable)
+        showAnswer(result);
+}
+
+void Updater::showAnswer(const UpdateCheckResult& result)
+{
+    const BundleInfo& bundle = mainBundle();
+    auto alert = std::make_shared<ui::Alert>();
+    if (result.outcome == UpdateCheckResult::Outcome::Failed) {
+        alert->setMessageText("Update Error!");
+        alert->setInformativeText("An error occurred in retrieving update information (" + result.error +
+                                  "). Please try again later.");
+    } else {
+        alert->setAlertStyle(ui::AlertStyle::Informational);
+        alert->setMessageText("You’re up-to-date!");
+        alert->setInformativeText(bundle.name + " " + bundle.shortVersion +
+                                  " is currently the newest version available.");
+    }
+    alert->addButtonWithTitle("OK");
+    alert->runModal();
 }
 
 void Updater::scheduleAutomaticCheck()

@@ -46,6 +46,8 @@ public:
 // feed is fetched on a background queue; the result is handled on the main
 // queue: a newer build opens the update alert, which shows it and offers no
 // install. A feed that cannot be fetched or read fails the check and is logged.
+// A check the user asked for always answers: when it finds no newer build, or
+// fails, an alert says so (modally, as the platform's alerts run).
 // Works on the main queue.
 class Updater : public std::enable_shared_from_this<Updater> {
 public:
@@ -82,6 +84,7 @@ private:
     void check(bool userInitiated);
     void finishCheck(UpdateCheckResult result, const std::string& body, const std::string& fetchError);
     void scheduleAutomaticCheck();
+    static void showAnswer(const UpdateCheckResult& result);
 
     std::weak_ptr<UpdaterDelegate> delegate_;
     bool automaticChecks_ = false;

@@ -237,12 +237,27 @@ TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
          "s.json: line 1: field steps[1].at: expected seconds"},
         {R"({"steps": [{"at": "soon", "action": "hide", "application": "A"}]})",
          "s.json: line 1: field steps[0].at: expected a number"},
+        {R"({"updateFeed": {}, "steps": []})", "s.json: line 1: field updateFeed: expected an array of releases"},
+        {R"({"updateFeed": ["2"], "steps": []})", "s.json: line 1: field updateFeed[0]: expected an object"},
+        {R"({"updateFeed": [{"version": "0.2"}], "steps": []})", "s.json: line 1: field updateFeed[0].build: missing"},
+        {R"({"updateFeed": [{"build": "2", "version": 2}], "steps": []})",
+         "s.json: line 1: field updateFeed[0].version: expected a string"},
     };
     for (const auto& [text, error] : cases) {
         auto load = Script::parse(text, "s.json");
         EXPECT_FALSE(load) << text;
         EXPECT_EQ(load.error.substr(0, error.size()), error) << load.error;
     }
+}
+
+TEST(ScriptLoads, AnUpdateFeedListsItsReleasesAndItsAbsenceKeepsTheProgramsOwnFeed)
+{
+    auto load = Script::parse(
+        R"({"updateFeed": [{"build": "2", "version": "0.2.0"}, {"build": "3", "version": "0.3.0"}], "steps": []})",
+        "s.json");
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.updateFeed, (std::vector<std::pair<std::string, std::string>>{{"2", "0.2.0"}, {"3", "0.3.0"}}));
+    EXPECT_FALSE(Script::parse(R"({"steps": []})", "s.json").updateFeed);
 }
 
 TEST(ScriptErrors, AFileThatCannotBeReadIsNamedWithTheReason)

@@ -35,7 +35,39 @@ TEST(AppcastTest, TakesTheBuildFromTheItemWhenTheEnclosureHasNoneAndSkipsItemsWi
     ASSERT_EQ(appcast->items.size(), 1u);
     EXPECT_EQ(appcast->items[0].version, "7");
     EXPECT_EQ(appcast->items[0].displayVersion, "7");
-    EXPECT_TRUE(log.sink().contains("\"No build\" names no build"));
+    EXPECT_EQ(appcast->itemsWithoutBuild, 1u);
+    EXPECT_TRUE(log.sink().contains("skipped 1 of 2 items (1 name no build, 0 name a build longer than"));
+}
+
+// A hostile feed: thousands of items without a build, and builds too long to be
+// worth comparing. The read keeps the good item and logs one line for the rest,
+// so the rolling log files keep what came before.
+TEST(AppcastTest, AFeedOfBadItemsIsSummedUpInOneLogLine)
+{
+    const std::size_t limit = Appcast::kMaximumVersionLength;
+    std::string xml = R"(<rss xmlns:sparkle="x"><channel>)";
+    for (int i = 0; i < 5000; ++i)
+        xml += "<item><title>Item " + std::to_string(i) + "</title></item>";
+    std::string huge;
+    for (int i = 0; i < 200000; ++i)
+        huge += "9.";
+    for (const std::string& build : {huge, std::string(limit + 1, '9'), std::string(limit, '8')})
+        xml += "<item><title>Long</title><sparkle:version>" + build + "</sparkle:version></item>";
+    xml += "<item><title>Good</title><sparkle:version>7</sparkle:version></item></channel></rss>";
+
+    plat::ScopedLogCapture log;
+    auto appcast = Appcast::parse(xml);
+    ASSERT_TRUE(appcast);
+    ASSERT_EQ(appcast->items.size(), 2u); // a build of exactly the limit is read
+    EXPECT_EQ(appcast->items[0].version, std::string(limit, '8'));
+    EXPECT_EQ(appcast->items[1].title, "Good");
+    EXPECT_EQ(appcast->itemsWithoutBuild, 5000u);
+    EXPECT_EQ(appcast->itemsWithLongBuild, 2u);
+    ASSERT_EQ(log.sink().entries().size(), 1u);
+    EXPECT_EQ(log.sink().entries()[0].message,
+              "Update feed: skipped 5002 of 5004 items (5000 name no build, 2 name a build longer than " +
+                  std::to_string(limit) + " bytes)");
+    EXPECT_EQ(appcast->bestUpdate("6")->version, std::string(limit, '8'));
 }
 
 TEST(AppcastTest, TextThatIsNotAFeedIsAnErrorThatSaysWhy)

@@ -6,6 +6,8 @@
 #include "Platform/Updates/FeedFetcher.h"
 #include "Platform/Updates/UpdateAlertController.h"
 #include "Platform/Sim/FeedServer.h"
+#include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/UI/TextField.h"
 #include "Support/SimulatedWorld.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,47 @@ TEST_F(UpdaterTest, ANewerBuildOpensTheUpdateAlertAndInstallsNothing)
     EXPECT_EQ(alert->messageText(), "A new version of Wayfold is available!");
     EXPECT_NE(alert->informativeText().find("Wayfold 2.0 is now available"), std::string::npos);
     EXPECT_NE(alert->informativeText().find("https://wayfold.example/Wayfold-2.0.zip"), std::string::npos);
+    // The window shows both texts.
+    std::vector<std::string> shown;
+    for (const auto& view : alert->window()->contentView()->subviews())
+        if (auto text = std::dynamic_pointer_cast<plat::ui::TextField>(view))
+            shown.push_back(text->stringValue());
+    EXPECT_EQ(shown, (std::vector<std::string>{alert->messageText(), alert->informativeText()}));
+}
+
+// A check the user asked for always answers in a window; one the updater makes
+// on its own speaks only when it finds a newer build.
+TEST_F(UpdaterTest, ACheckTheUserAskedForSaysSoInAnAlertWhenItFailsOrFindsNothingNewer)
+{
+    auto alerts = std::make_shared<plat::sim::SimulatedAlerts>();
+    world.context().setService<plat::ui::AlertPresenter>(alerts);
+    const auto& shown = alerts->shownAlerts();
+
+    EXPECT_EQ(checkNow().outcome, Outcome::Failed); // no feed yet
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].messageText, "Update Error!");
+    EXPECT_EQ(shown[0].informativeText, "An error occurred in retrieving update information (no update feed address "
+                                        "is set). Please try again later.");
+    EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
+
+    ASSERT_TRUE(updater->setFeedURL(server.url()));
+    server.serve("Server error", 500);
+    EXPECT_EQ(checkNow().outcome, Outcome::Failed);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].informativeText.find("HTTP 500"), std::string::npos) << shown[1].informativeText;
+
+    server.serve(plat::sim::FeedServer::appcast({{"1", "0.1.0"}}));
+    EXPECT_EQ(checkNow().outcome, Outcome::UpToDate);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].messageText, "You\u2019re up-to-date!");
+    EXPECT_EQ(shown[2].informativeText,
+              "Wayfold " + plat::mainBundle().shortVersion + " is currently the newest version available.");
+
+    server.serve("Server error", 500);
+    updater->checkForUpdatesInBackground();
+    world.runUntilIdle();
+    EXPECT_EQ(updater->lastResult()->outcome, Outcome::Failed);
+    EXPECT_EQ(shown.size(), 3u) << "a check of its own fails in the log only";
 }
 
 TEST_F(UpdaterTest, AFeedThatCannotBeFetchedOrReadFailsTheCheckWithoutAnOffer)
