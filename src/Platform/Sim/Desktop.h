@@ -299,6 +299,8 @@ public:
     ElementId addDockIcon(DockIconSpec icon);
     // Shows the badge on the icon, or removes its "AXStatusLabel" for nothing.
     void setDockBadge(ElementId icon, std::optional<std::string> badge);
+    // The badges the Dock's icons show, by the application each stands for.
+    std::map<ax::Pid, std::string> dockBadges() const;
 
     // Trust and faults.
     void setTrusted(bool trusted);
