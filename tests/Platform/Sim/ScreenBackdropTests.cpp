@@ -1,4 +1,5 @@
 #include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/ScreenBackdrop.h"
@@ -91,6 +92,26 @@ TEST_F(ScreenBackdrop, TheDocksIconsShowTheirBadges)
     EXPECT_LT(*std::max_element(badged.begin(), badged.end()), 820);
     desktop.setDockBadge(icon, std::nullopt);
     EXPECT_TRUE(badgePixels().empty());
+}
+
+// An icon's initial is a whole character of its handle, however it is written.
+TEST(SimulatedIcons, TheInitialIsTheLastWordsFirstWholeCharacterInUppercase)
+{
+    const struct {
+        const char* handle;
+        const char* initial;
+    } cases[] = {
+        {"com.apple.Safari", "S"},
+        {"mail", "M"},
+        {"Notes.", "N"},                                  // nothing after the last dot: the whole handle's
+        {"com.example.\xC3\xA9lan", "\xC3\x89"},          // é becomes É: two bytes
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5"},     // 日本: three bytes a character, no case
+        {"Cafe e\xCC\x81tage", "E\xCC\x81"},              // e and a combining acute: one character
+        {"\xF0\x9F\x93\xB7 Photos", "P"},
+        {"\xF0\x9F\x93\xB7", "\xF0\x9F\x93\xB7"},         // 📷: four bytes
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(plat::sim::applicationIconInitial(each.handle), each.initial) << each.handle;
 }
 
 } // namespace
