@@ -84,7 +84,9 @@ void runFeaturePanesDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& 
             std::printf("  wrote %s\n", (outputFolder / name).c_str());
     };
 
-    // A sidebar on the first screen, kept expanded so that the titles show.
+    // A sidebar on the first screen, listing by space, kept expanded so that the titles show.
+    const auto previousGrouping = workspace->grouping();
+    workspace->setGrouping(std::string(WFWorkspaceGroupingBySpace));
     desktop.switchToSpace(1);
     executor.advance(1);
     auto sidebar = WFSidebarWindowController::windowController();
@@ -174,5 +176,6 @@ void runFeaturePanesDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& 
     preferences->window()->close();
     manager->setRules(previousRules);
     sidebar->window()->orderOut();
+    workspace->setGrouping(previousGrouping);
     executor.advance(1);
 }

@@ -53,6 +53,7 @@ void writeRowPictures(const std::shared_ptr<WFSearch>& search, const std::filesy
     auto& application = plat::ui::Application::shared();
     auto appearance = WFAppearance::currentAppearence();
     const auto theme = appearance->theme();
+    const auto systemAppearance = application.systemAppearance();
     for (const char* name : {"light", "dark"}) {
         const bool dark = std::strcmp(name, "dark") == 0;
         appearance->setTheme(dark ? WFAppearanceNamedVibrantDark : WFAppearanceNamedVibrantLight);
@@ -68,7 +69,9 @@ void writeRowPictures(const std::shared_ptr<WFSearch>& search, const std::filesy
         if (plat::ui::Renderer(2).writeWindow(*window, path.string()))
             std::printf("  wrote %s\n", path.c_str());
     }
+    // The sections after this one draw in the appearance they found.
     appearance->setTheme(theme);
+    application.setSystemAppearance(systemAppearance);
 }
 
 void printOutline(const char* heading, WFOutlineView& view)

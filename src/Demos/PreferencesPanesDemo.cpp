@@ -39,6 +39,7 @@ void writePanePicture(WFPreferencesViewController& pane, const std::filesystem::
 {
     pane.viewWillAppear();
     auto window = std::make_shared<plat::ui::Window>(kPaneFrame, plat::ui::WindowStyleBorderless);
+    window->setAppearance(plat::gfx::Appearance::Light); // as the preferences window, whatever the theme
     window->setBackgroundColor(plat::gfx::Color::calibratedRGB(0.96, 0.96, 0.96));
     window->setContentView(pane.view());
     window->contentView()->layoutSubtreeIfNeeded();
@@ -114,6 +115,10 @@ void runPreferencesPanesDemo(plat::SimulatedExecutor& executor, plat::sim::Deskt
     if (application.screens().empty())
         return;
     const auto screen = application.screens().front();
+    // The sidebar lists the windows by desktop space.
+    auto workspace = WFSWorkspace::sharedWorkspace();
+    const auto previousGrouping = workspace->grouping();
+    workspace->setGrouping(std::string(WFWorkspaceGroupingBySpace));
     desktop.switchToSpace(1);
     executor.advance(1);
     auto dispatcher = WFActionDispatcher::create();
@@ -175,5 +180,6 @@ void runPreferencesPanesDemo(plat::SimulatedExecutor& executor, plat::sim::Deskt
     slider->valueUpdated();
     application.setSystemAppearance(plat::gfx::Appearance::Light);
     sidebar->window()->orderOut();
+    workspace->setGrouping(previousGrouping);
     executor.advance(1);
 }

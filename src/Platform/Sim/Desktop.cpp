@@ -222,16 +222,17 @@ void Desktop::deliverLocked(ax::Pid pid, Delivery delivery)
 void Desktop::activate(ax::Pid pid)
 {
     std::lock_guard lock(mutex_);
-    activateLocked(pid);
+    activateLocked(pid, WindowsForward::All);
 }
 
-void Desktop::activateLocked(ax::Pid pid)
+void Desktop::activateLocked(ax::Pid pid, WindowsForward forward)
 {
     Application* target = applicationLocked(pid);
     if (!target || target->info.terminated)
         return;
     makeActiveLocked(*target);
     ++target->info.activations;
+    bringWindowsForwardLocked(*target, forward);
     // The platform switches to a space with open windows of the application: the
     // space of its front window, unless one of its windows is already shown.
     WindowNumber front = 0;
@@ -258,6 +259,21 @@ void Desktop::activateLocked(ax::Pid pid)
     }
 }
 
+void Desktop::bringWindowsForwardLocked(const Application& application, WindowsForward forward)
+{
+    // The application's windows as the screen stacks them, back to front.
+    std::vector<WindowNumber> forwardOrder;
+    for (WindowNumber number : stack_.backToFront()) {
+        const Window& window = windows_.at(number);
+        if (window.info.pid == application.info.pid && !window.info.minimized)
+            forwardOrder.push_back(number);
+    }
+    if (forward == WindowsForward::FrontOnly && !forwardOrder.empty())
+        forwardOrder.erase(forwardOrder.begin(), forwardOrder.end() - 1);
+    for (WindowNumber number : forwardOrder)
+        stack_.putInFront(number);
+}
+
 bool Desktop::isProgramActiveLocked() const
 {
     auto found = currentProcess_ ? applications_.find(*currentProcess_) : applications_.end();
@@ -280,7 +296,7 @@ void Desktop::setFrontProcess(ax::Pid pid)
 {
     std::lock_guard lock(mutex_);
     recordLocked(JournalEntry::Kind::Process, pid, "SetFrontProcess", "process " + std::to_string(pid));
-    activateLocked(pid);
+    activateLocked(pid, WindowsForward::FrontOnly);
 }
 
 void Desktop::activateProgram()
@@ -290,7 +306,7 @@ void Desktop::activateProgram()
         return;
     recordLocked(JournalEntry::Kind::Process, *currentProcess_, "activateIgnoringOtherApps",
                  "process " + std::to_string(*currentProcess_));
-    activateLocked(*currentProcess_);
+    activateLocked(*currentProcess_, WindowsForward::All);
 }
 
 WindowNumber Desktop::reserveWindowNumber()
@@ -348,7 +364,7 @@ WindowNumber Desktop::clickAt(plat::Point point)
         if (!isOnScreenLocked(window) || !window.info.frame.contains(point))
             continue;
         raiseWindowLocked(window);
-        activateLocked(window.info.pid);
+        activateLocked(window.info.pid, WindowsForward::FrontOnly); // the clicked window alone
         return number;
     }
     return 0;

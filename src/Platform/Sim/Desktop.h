@@ -194,10 +194,12 @@ public:
     void terminate(ax::Pid pid);
     void hide(ax::Pid pid);
     void unhide(ax::Pid pid);
-    // Also unhides. Like the platform, shows the space of the application's front
-    // window when none of its windows is on a shown space.
+    // Also unhides and brings the application's windows in front of the others',
+    // in their own order, as the Dock does. Like the platform, shows the space of
+    // the application's front window when none of its windows is on a shown space.
     void activate(ax::Pid pid);
-    // The process manager's set-front-process call (journaled), as `activate`.
+    // The process manager's set-front-process call with its front-window-only
+    // option (journaled): as `activate`, bringing only the front window forward.
     void setFrontProcess(ax::Pid pid);
     // Each change is announced on the main queue's next turn: launch, termination,
     // hide, unhide and activation on the workspace centre; termination and a policy
@@ -297,6 +299,8 @@ public:
     ElementId addDockIcon(DockIconSpec icon);
     // Shows the badge on the icon, or removes its "AXStatusLabel" for nothing.
     void setDockBadge(ElementId icon, std::optional<std::string> badge);
+    // The badges the Dock's icons show, by the application each stands for.
+    std::map<ax::Pid, std::string> dockBadges() const;
 
     // Trust and faults.
     void setTrusted(bool trusted);
@@ -450,7 +454,11 @@ private:
 
     // Everything below runs with mutex_ held.
     Application* applicationLocked(ax::Pid pid);
-    void activateLocked(ax::Pid pid);
+    // Which of an application's windows its activation brings in front of the others'.
+    enum class WindowsForward { All, FrontOnly };
+    void activateLocked(ax::Pid pid, WindowsForward forward);
+    // Its minimized windows stay where they are.
+    void bringWindowsForwardLocked(const Application& application, WindowsForward forward);
     void switchToSpaceLocked(SpaceId space);
     // The space switch an activation causes, as late as the desktop says.
     void switchForActivationLocked(SpaceId space);

@@ -73,6 +73,25 @@ void Desktop::setDockBadge(ElementId icon, std::optional<std::string> badge)
         node->spec.attributes.erase(kStatusLabelAttribute);
 }
 
+std::map<ax::Pid, std::string> Desktop::dockBadges() const
+{
+    std::lock_guard lock(mutex_);
+    std::map<ax::Pid, std::string> badges;
+    auto list = dockList_ ? nodes_.find(dockList_) : nodes_.end();
+    if (list == nodes_.end())
+        return badges;
+    for (ElementId child : list->second.children) {
+        auto node = nodes_.find(child);
+        if (node == nodes_.end() || node->second.destroyed || node->second.spec.role != kDockItemRole)
+            continue;
+        auto badge = node->second.spec.attributes.find(kStatusLabelAttribute);
+        const std::string* text = badge == node->second.spec.attributes.end() ? nullptr : badge->second.asString();
+        if (text && !text->empty())
+            badges.emplace(node->second.spec.pressActivates, *text);
+    }
+    return badges;
+}
+
 void Desktop::dockApplicationDidTerminateLocked(ax::Pid pid)
 {
     if (pid == dockPid_) {

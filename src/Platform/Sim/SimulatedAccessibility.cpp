@@ -409,7 +409,7 @@ ax::Error SimulatedAccessibility::actLocked(Desktop::Node& node, const std::stri
     if (node.kind == Desktop::NodeKind::CloseButton && action == ax::NSAccessibilityPressAction)
         desktop_->closeWindowLocked(node.window);
     if (node.spec.pressActivates != 0 && action == ax::NSAccessibilityPressAction)
-        desktop_->activateLocked(node.spec.pressActivates);
+        desktop_->activateLocked(node.spec.pressActivates, Desktop::WindowsForward::All);
     if (node.spec.pressReopens && action == ax::NSAccessibilityPressAction)
         desktop_->reopenLocked(node.spec.pressActivates);
     if (action == ax::NSAccessibilityPressAction)

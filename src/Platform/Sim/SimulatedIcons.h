@@ -12,4 +12,8 @@ namespace plat::sim {
 // handle's last word's initial. The desktop's provider of named images.
 std::shared_ptr<const gfx::Image> applicationIconImage(const std::string& handle);
 
+// That initial: the first character (all of it, marks included) of the text
+// after the handle's last dot, slash or space, in uppercase.
+std::string applicationIconInitial(const std::string& handle);
+
 } // namespace plat::sim

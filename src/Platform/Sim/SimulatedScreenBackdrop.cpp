@@ -8,6 +8,8 @@
 #include "Platform/UI/Application.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace plat::sim {
 
@@ -54,6 +56,19 @@ void drawWindow(const WindowInfo& window, const Rect& box, bool front, const Pal
                      {std::max(box.minX() + 76, box.midX() - width / 2), box.minY() + (bar - 16) / 2});
     context.restoreGState();
     context.stroke(gfx::BezierPath::roundedRect(box.insetBy(0.5, 0.5), 8), palette.border);
+}
+
+// A Dock badge: white text on a red pill over the icon's top right corner.
+void drawBadge(const std::string& text, const Rect& icon, gfx::GraphicsContext& context)
+{
+    const double height = std::round(icon.height() * 0.42);
+    const gfx::Font font = gfx::Font::systemFont(height * 0.62, gfx::FontWeight::Semibold);
+    const Size size = gfx::TextMeasurer::current().sizeOf(text, font);
+    const double width = std::max(height, size.width + height * 0.6);
+    const Rect pill(icon.maxX() + height * 0.25 - width, icon.minY() - height * 0.25, width, height);
+    context.fill(gfx::BezierPath::roundedRect(pill, height / 2), Color::calibratedRGB(1.0, 0.23, 0.19));
+    context.drawText(text, font, Color::system(gfx::SystemColor::White),
+                     {pill.midX() - size.width / 2, pill.midY() - size.height / 2});
 }
 
 } // namespace
@@ -107,17 +122,26 @@ void SimulatedScreenBackdrop::drawScreen(const ui::Screen& screen, gfx::Graphics
     }
     if (docked.empty())
         return;
-    const double icon = kDockIconSize;
-    const double spacing = 8;
-    const double width = double(docked.size()) * (icon + spacing) + spacing;
+    // A Dock too long for the screen shrinks, icons and gaps alike, to fit within its margins.
+    const double fullWidth = double(docked.size()) * (kDockIconSize + kDockSpacing) + kDockSpacing;
+    const double scale = std::min(1.0, (area.width() - 2 * kDockSpacing) / fullWidth);
+    const double icon = kDockIconSize * scale;
+    const double spacing = kDockSpacing * scale;
+    const double width = fullWidth * scale;
     const Rect dock((area.width() - width) / 2, area.height() - icon - 2 * spacing, width, icon + 1.5 * spacing);
-    context.fill(gfx::BezierPath::roundedRect(dock, 14), palette.dock);
+    context.fill(gfx::BezierPath::roundedRect(dock, 14 * scale), palette.dock);
+    const std::map<ax::Pid, std::string> badges = desktop->dockBadges();
     double x = dock.minX() + spacing;
     for (const ApplicationInfo& application : docked) {
+        const Rect iconBox(x, dock.minY() + spacing * 0.5, icon, icon);
         context.drawImage(*applicationIconImage(application.icon.empty() ? application.localizedName : application.icon),
-                          Rect(x, dock.minY() + spacing * 0.5, icon, icon));
+                          iconBox);
         // Running applications carry a dot under their icon.
-        context.fill(gfx::BezierPath::roundedRect(Rect(x + icon / 2 - 2, dock.maxY() - 5, 4, 4), 2), palette.title);
+        const double dot = std::max(2.0, 4 * scale);
+        context.fill(gfx::BezierPath::roundedRect(Rect(x + icon / 2 - dot / 2, dock.maxY() - dot - 1, dot, dot), dot / 2),
+                     palette.title);
+        if (auto badge = badges.find(application.pid); badge != badges.end())
+            drawBadge(badge->second, iconBox, context);
         x += icon + spacing;
     }
 }

@@ -10,11 +10,13 @@ class Desktop;
 
 // The simulated desktop in screen pictures: the on-screen windows of the other
 // applications in stacking order, each a framed rectangle with a title bar, and
-// the Dock of the running applications along the bottom of the menu-bar screen.
+// the Dock of the running applications along the bottom of the menu-bar screen,
+// with the badges of the Dock's icons, shrunk to fit when it would not.
 class SimulatedScreenBackdrop final : public ui::ScreenBackdrop {
 public:
     static constexpr double kTitleBarHeight = 28;
     static constexpr double kDockIconSize = 48;
+    static constexpr double kDockSpacing = 8;
 
     explicit SimulatedScreenBackdrop(std::weak_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {}
 

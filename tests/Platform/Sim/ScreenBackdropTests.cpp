@@ -1,4 +1,5 @@
 #include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/ScreenBackdrop.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,64 @@ TEST_F(ScreenBackdrop, TheShownSpacesWindowsStackWithTitleBarsOverTheDesktop)
     EXPECT_TRUE(near(pixelAt(1000, 450), 0.45, 0.58, 0.74)) << "the other space's window is not shown";
     EXPECT_FALSE(near(pixelAt(720, 870), 0.45, 0.58, 0.74)) << "the Dock along the bottom";
     EXPECT_EQ(plat::ui::ScreenBackdrop::shared()->menuBarTitle(), "Mail");
+}
+
+TEST_F(ScreenBackdrop, TheDockShrinksToFitTheScreen)
+{
+    auto& desktop = world.desktop();
+    for (int index = 0; index < 28; ++index) // 31 applications
+        desktop.launch({.bundleIdentifier = "com.example.App" + std::to_string(index),
+                        .localizedName = "App " + std::to_string(index)});
+    world.runUntilIdle();
+    EXPECT_TRUE(near(pixelAt(3, 875), 0.45, 0.58, 0.74)) << "the desktop left of the Dock";
+    EXPECT_TRUE(near(pixelAt(1436, 875), 0.45, 0.58, 0.74)) << "the desktop right of the Dock";
+    EXPECT_FALSE(near(pixelAt(30, 875), 0.45, 0.58, 0.74)) << "the first icon, near the edge";
+}
+
+TEST_F(ScreenBackdrop, TheDocksIconsShowTheirBadges)
+{
+    auto& desktop = world.desktop();
+    const auto mail = desktop.pidForBundleIdentifier("com.example.Mail");
+    ASSERT_TRUE(mail);
+    const auto icon = desktop.addDockIcon({*mail, "", "3"});
+    // The badge's red where the Dock stands: over Mail's icon, the last one.
+    auto badgePixels = [&] {
+        auto& application = plat::ui::Application::shared();
+        application.setSystemAppearance(plat::gfx::Appearance::Light);
+        const auto image = plat::ui::Renderer(1).renderScreen(*application.screens().front());
+        std::vector<int> columns;
+        for (int y = 800; y < 900; ++y)
+            for (int x = 0; x < 1440; ++x)
+                if (const auto pixel = image->pixel(x, y); pixel.red > 0.9 && pixel.green < 0.35 && pixel.blue < 0.35)
+                    columns.push_back(x);
+        return columns;
+    };
+    const auto badged = badgePixels();
+    ASSERT_FALSE(badged.empty());
+    EXPECT_GT(*std::min_element(badged.begin(), badged.end()), 760);
+    EXPECT_LT(*std::max_element(badged.begin(), badged.end()), 820);
+    desktop.setDockBadge(icon, std::nullopt);
+    EXPECT_TRUE(badgePixels().empty());
+}
+
+// An icon's initial is a whole character of its handle, however it is written.
+TEST(SimulatedIcons, TheInitialIsTheLastWordsFirstWholeCharacterInUppercase)
+{
+    const struct {
+        const char* handle;
+        const char* initial;
+    } cases[] = {
+        {"com.apple.Safari", "S"},
+        {"mail", "M"},
+        {"Notes.", "N"},                                  // nothing after the last dot: the whole handle's
+        {"com.example.\xC3\xA9lan", "\xC3\x89"},          // é becomes É: two bytes
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5"},     // 日本: three bytes a character, no case
+        {"Cafe e\xCC\x81tage", "E\xCC\x81"},              // e and a combining acute: one character
+        {"\xF0\x9F\x93\xB7 Photos", "P"},
+        {"\xF0\x9F\x93\xB7", "\xF0\x9F\x93\xB7"},         // 📷: four bytes
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(plat::sim::applicationIconInitial(each.handle), each.initial) << each.handle;
 }
 
 } // namespace

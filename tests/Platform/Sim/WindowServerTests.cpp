@@ -77,6 +77,26 @@ TEST_F(WindowServerTest, ListsOnScreenWindowsAboveAndBelowAWindow)
     EXPECT_TRUE(server().windowList(ws::kCGWindowListOptionOnScreenAboveWindow, front).empty());
 }
 
+// Activation brings windows forward as the platform does: the Dock's and the
+// application's own activation all of them, in their own order; the process
+// manager's front-window-only call just the front one. Minimized windows stay.
+TEST_F(WindowServerTest, ActivationBringsTheApplicationsWindowsForward)
+{
+    auto viewer = desktop().launch({.localizedName = "Viewer"});
+    auto top = desktop().openWindow(viewer, {.title = "Top", .space = 1});
+    auto side = desktop().openWindow(viewer, {.title = "Side", .space = 1});
+    auto small = desktop().openWindow(viewer, {.title = "Small", .minimized = true, .space = 1});
+    ASSERT_EQ(desktop().windowOrder(), (std::vector<sim::WindowNumber>{small, side, top, front, middle, back}));
+
+    desktop().activate(pid);
+    EXPECT_EQ(desktop().windowOrder(), (std::vector<sim::WindowNumber>{front, middle, back, small, side, top}));
+    EXPECT_THAT(numbers(server().windowList(ws::kCGWindowListOptionOnScreenOnly, 0)), ElementsAre(front, back, side, top));
+
+    desktop().setFrontProcess(viewer);
+    EXPECT_EQ(desktop().windowOrder(), (std::vector<sim::WindowNumber>{side, front, middle, back, small, top}));
+    EXPECT_TRUE(desktop().application(viewer)->active);
+}
+
 // The desktop keeps its on-screen listing between changes: each change that decides
 // whether a window is on screen must show in the next listing, in both its forms.
 TEST_F(WindowServerTest, TheOnScreenListingFollowsEveryChangeThatDecidesIt)
