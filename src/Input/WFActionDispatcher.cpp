@@ -254,6 +254,8 @@ bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event& uiEvent)
     event.flags = uiEvent.modifierFlags;
     event.characters = uiEvent.characters;
     event.charactersIgnoringModifiers = uiEvent.characters;
+    event.isRepeat = uiEvent.isRepeat; // holding Command-W closes one window, not one a repeat
+    event.timestamp = uiEvent.timestamp;
     if (uiEvent.keyCode == plat::ui::KeyCode::None)
         return false; // a key known only by its text: no layout can read it
     return performLayoutIndependentKeyEquivalentForEvent(event) || performControlCharacterKeyEquivalentForEvent(event) ||

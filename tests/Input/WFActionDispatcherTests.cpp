@@ -70,6 +70,13 @@ protected:
     bool down(KeyCode key, EventFlags flags) { return dispatcher->processGlobalKeyEvent(keyEvent(key, flags)); }
 
     WFOutlineControllerRef outline() { return panels->outlineController(); }
+    // The selected item's title; a marker when nothing is selected, so that a wrong
+    // selection fails the test that made it instead of the whole program.
+    std::string selectedTitle()
+    {
+        const auto& item = outline()->actions()->selectedItem();
+        return item ? item->title() : std::string("(none)");
+    }
     int currentSwitcherIndex()
     {
         const auto& list = dispatcher->switchers();
@@ -275,7 +282,7 @@ TEST_F(ActionDispatcher, NumberKeysReadTheLastTwoDigitsAsGroupAndItem)
     EXPECT_TRUE(press(Key::Digit2, LeftCommand));
     EXPECT_EQ(panels->commandString(), "32");
     EXPECT_TRUE(selects(1, 2));
-    EXPECT_EQ(outline()->actions()->selectedItem()->title(), "Start");
+    EXPECT_EQ(selectedTitle(), "Start");
     // With the number panel open any Command key's digits count.
     EXPECT_TRUE(press(Key::Digit1, RightCommand));
     EXPECT_EQ(panels->commandString(), "21");
@@ -522,6 +529,47 @@ TEST_F(ActionDispatcher, CommandKeysHeldInTheRecentItemsPanelActOnTheSelection)
     outline()->actions()->selectPreviousItem();
     EXPECT_EQ(outline()->actions()->selectedItem(), first) << "the down and its repeat, not the up";
     EXPECT_FALSE(dispatcher->processGlobalKeyEvent(keyEvent(Key::A, LeftCommand)));
+}
+
+// Keys that reach the panel while it is the key window, held down: the repeats
+// move the selection on, but a command acts once a press.
+TEST_F(ActionDispatcher, AKeyHeldInTheKeyPanelCommandsOnceAndMovesOnEachRepeat)
+{
+    FixedKeyboard::install(world.context(), "us");
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    ASSERT_EQ(selectedTitle(), "News");
+    auto keyDown = [&](KeyCode key, bool repeat) {
+        plat::ui::Event event = plat::ui::Event::keyDown(key, "", Flag::Command);
+        event.isRepeat = repeat;
+        return dispatcher->performKeyEquivalent(event);
+    };
+    auto windowCount = [&] {
+        std::size_t count = 0;
+        for (plat::ax::Pid pid : {safari, mail, notes})
+            count += desktop().windows(pid).size();
+        return count;
+    };
+    const std::size_t before = windowCount();
+
+    // Closing in the recent items moves the selection on first: every repeat
+    // that acted would close the next window too.
+    EXPECT_TRUE(keyDown(Key::W, false));
+    for (int repeat = 0; repeat < 3; ++repeat)
+        EXPECT_TRUE(keyDown(Key::W, true));
+    world.runUntilIdle();
+    EXPECT_EQ(windowCount(), before - 1);
+    EXPECT_EQ(desktop().windows(safari).size(), 1u) << "News closed, Start left";
+
+    outline()->actions()->selectFirstItem();
+    EXPECT_TRUE(keyDown(Key::N, false));
+    EXPECT_TRUE(keyDown(Key::N, true));
+    auto actions = outline()->actions();
+    const WFSItemRef third = actions->selectedItem();
+    actions->selectFirstItem();
+    actions->selectNextItem();
+    actions->selectNextItem();
+    EXPECT_EQ(actions->selectedItem(), third) << "Command-N and its repeat: two steps";
 }
 
 // Typing in the recent-items panel with search typing on: a short press types
