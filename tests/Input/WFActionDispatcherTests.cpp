@@ -211,16 +211,25 @@ TEST_F(ActionDispatcher, ADefinitionWithoutAnEnabledValueMatches)
     EXPECT_EQ(currentSwitcherIndex(), 2);
 }
 
-TEST_F(ActionDispatcher, WithoutThePanelsControllerEveryKeyIsPassedOn)
+// The first second after start-up the panels controller is not attached: the
+// program's keys are still its own, swallowed with nothing shown.
+TEST_F(ActionDispatcher, WithoutThePanelsControllerItsKeysAreSwallowedAndNothingShows)
 {
     dispatcher->setPanelsController({});
     dispatcher->setLeftCommandNumberShortcutsEnabled(true);
     dispatcher->setSearchModalShortcutEnabled(true);
     dispatcher->setSearchModalShortcut(WFShortcut::shortcutWithKeyCode(Key::Space, Flag::Option));
-    EXPECT_FALSE(press(Key::Tab, LeftCommand));
-    EXPECT_FALSE(press(Key::Digit1, LeftCommand));
-    EXPECT_FALSE(press(Key::Space, LeftOption));
-    EXPECT_EQ(dispatcher->currentSwitcher(), nullptr);
+    dispatcher->setSearchFunctionShortcutsEnabled(true);
+    EXPECT_TRUE(press(Key::Tab, LeftCommand)) << "a definition's forward shortcut";
+    EXPECT_TRUE(press(Key::Grave, LeftCommand | LeftShift)) << "a definition's backward shortcut";
+    EXPECT_TRUE(press(Key::Space, LeftOption)) << "the search shortcut";
+    EXPECT_TRUE(press(Key::Digit1, LeftCommand)) << "a number key";
+    EXPECT_TRUE(press(Key::A, Flag::Function)) << "typing with Function held";
+    EXPECT_FALSE(press(Key::A, LeftCommand)) << "no key of the program's";
+    EXPECT_FALSE(press(Key::Tab, LeftOption)) << "a turned-off definition";
+    world.advance(1);
+    EXPECT_FALSE(panels->panelsActive());
+    EXPECT_FALSE(panels->panelsVisible());
 }
 
 TEST_F(ActionDispatcher, AnotherDefinitionResetsTheOutlineTheSameOneDoesNot)
