@@ -179,22 +179,31 @@ TEST_F(ActionDispatcher, CommandEscapeCancelsAnOpenPanel)
 // The recent items are Start (Safari, active), Finder, News, Inbox, Groceries.
 TEST_F(ActionDispatcher, TheHeldSwitcherWalksTheSelection)
 {
-    auto selected = [this] {
-        const auto& item = outline()->actions()->selectedItem();
-        return item ? item->title() : std::string("(none)");
-    };
     ASSERT_TRUE(down(Key::Tab, LeftCommand));
-    EXPECT_EQ(selected(), "Finder") << "the active application's window is skipped";
+    EXPECT_EQ(selectedTitle(), "Finder") << "the active application's window is skipped";
     ASSERT_TRUE(down(Key::Tab, LeftCommand));
-    EXPECT_EQ(selected(), "News");
+    EXPECT_EQ(selectedTitle(), "News");
     ASSERT_TRUE(down(Key::Tab, LeftControl));
-    EXPECT_EQ(selected(), "Inbox") << "Tab with Control held moves on too";
+    EXPECT_EQ(selectedTitle(), "Inbox") << "Tab with Control held moves on too";
     ASSERT_TRUE(down(Key::Tab, LeftControl | LeftShift));
-    EXPECT_EQ(selected(), "News");
+    EXPECT_EQ(selectedTitle(), "News");
     ASSERT_TRUE(down(Key::Grave, LeftCommand));
-    EXPECT_EQ(selected(), "Finder") << "the definition's backward shortcut";
+    EXPECT_EQ(selectedTitle(), "Finder") << "the definition's backward shortcut";
     EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::Tab, LeftCommand, EventType::KeyUp)));
-    EXPECT_EQ(selected(), "Finder") << "key-ups move nothing";
+    EXPECT_EQ(selectedTitle(), "Finder") << "key-ups move nothing";
+}
+
+// With the active application excluded, the list starts with another
+// application's item: that one is where a switch goes, so it stays selected.
+TEST_F(ActionDispatcher, TheSwitcherSkipsTheFirstItemOnlyWhenItIsTheActiveApplications)
+{
+    excludeActiveApplication();
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    auto actions = outline()->actions();
+    const WFSItemRef selected = actions->selectedItem();
+    ASSERT_TRUE(selected);
+    actions->selectFirstItem();
+    EXPECT_EQ(selected, actions->selectedItem()) << "selected: " << selected->title();
 }
 
 TEST_F(ActionDispatcher, KeyUpsAreSwallowedWithoutActing)
@@ -395,6 +404,40 @@ TEST_F(ActionDispatcher, HoldingAModifierAndTypingOpensSearch)
     EXPECT_EQ(panels->commandString(), "S");
     EXPECT_EQ(dispatcher->searchActivationModifierFlags(), WFActionDispatcher::kEscapeActivationFlag);
 }
+
+// Typing with a modifier held and no panel open: which other modifiers may be
+// held besides the one that opens search, and the text they make.
+struct HeldSearchCase {
+    const char* name;
+    EventFlags flags;
+    const char* query; // nullptr: the key is not taken
+};
+
+class ActionDispatcherHeldSearch : public ActionDispatcher, public ::testing::WithParamInterface<HeldSearchCase> {};
+
+TEST_P(ActionDispatcherHeldSearch, OpensSearchOnlyWithTheModifiersItAllows)
+{
+    const HeldSearchCase& c = GetParam();
+    FixedKeyboard::install(world.context(), "us");
+    dispatcher->setSearchLeftCommandShortcutsEnabled(true);
+    dispatcher->setSearchFunctionShortcutsEnabled(true);
+    dispatcher->setSearchLeftOptionShortcutsEnabled(true);
+    EXPECT_EQ(press(Key::A, c.flags), c.query != nullptr);
+    EXPECT_EQ(panels->panelsActive(), c.query != nullptr);
+    if (c.query) {
+        EXPECT_EQ(panels->commandString(), c.query);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, ActionDispatcherHeldSearch,
+    ::testing::Values(HeldSearchCase{"CommandWithOptionTypesOptionsCharacter", LeftCommand | LeftOption, "å"},
+                      HeldSearchCase{"CommandWithShift", LeftCommand | LeftShift, "A"},
+                      HeldSearchCase{"CommandWithControlIsRefused", LeftCommand | LeftControl, nullptr},
+                      HeldSearchCase{"FunctionWithOptionTypesOptionsCharacter", Flag::Function | LeftOption, "å"},
+                      HeldSearchCase{"OptionWithShift", LeftOption | LeftShift, "A"},
+                      HeldSearchCase{"OptionWithControlIsRefused", LeftOption | LeftControl, nullptr}),
+    [](const ::testing::TestParamInfo<HeldSearchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionDispatcher, ThePreferencesKeyInAnOpenPanelIsSwallowedDownRepeatAndUp)
 {
@@ -720,6 +763,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"TrackpadTurnStartsAfresh", true, 10,
                    {{-15, Phase::Began}, {5, Phase::Changed}, {-15, Phase::Changed}}, 1, 1},
         ScrollCase{"TrackpadNewGestureStartsAfresh", true, 10, {{-15, Phase::Began}, {-15, Phase::Began}}, 1, 1},
+        // A still event counts as upwards: it keeps an upward count and turns a downward one.
+        ScrollCase{"TrackpadStillKeepsCountingUpwards", true, 10,
+                   {{15, Phase::Began}, {0, Phase::Changed}, {15, Phase::Changed}}, 2, 1},
+        ScrollCase{"TrackpadStillTurnsADownwardCount", true, 10,
+                   {{-15, Phase::Began}, {0, Phase::Changed}, {-15, Phase::Changed}}, 1, 1},
         ScrollCase{"TrackpadInvertedScrollsTheOtherWay", true, 10, {{25, Phase::Began, Phase::None, 0.05, true}}, 0, 1},
         ScrollCase{"TrackpadUpwardsStopsAtTheTop", true, 10, {{60, Phase::Began}, {60, Phase::Changed}}, 1, 0},
         ScrollCase{"PhaselessKeepsWithinASecond", true, 10, {{-15}, {-15, Phase::None, Phase::None, 0.9}}, 0, 1},
