@@ -87,15 +87,13 @@ bool WFActionDispatcher::processGlobalKeyEvent(const plat::ev::Event& event)
     const EventFlags flags = event.flags;
     if (!(flags & kCommandModifiers) && !escapeKeyDown_)
         return false;
-    // Every step below either needs an open panel or opens one: without the panels
-    // controller (the first second after start-up) a key is passed on, never
-    // swallowed with nothing shown.
+    // Without the panels controller (the first second after start-up) the keys are
+    // read all the same and nothing is shown: a shortcut of the program's is never
+    // handed to the active application, which might act on it.
     auto panels = panelsController();
-    if (!panels)
-        return false;
-    auto actions = panels->outlineController()->actions();
+    auto actions = panels ? panels->outlineController()->actions() : nullptr;
     const bool keyDown = event.type == plat::ev::EventType::KeyDown;
-    const bool active = panels->panelsActive();
+    const bool active = panels && panels->panelsActive();
 
     if (active) {
         if (event.keyCode == Key::Escape) {
@@ -130,7 +128,7 @@ bool WFActionDispatcher::processGlobalKeyEvent(const plat::ev::Event& event)
     for (const auto& switcher : switchers) {
         if (switcher == current || isSwitcherSkipped(*switcher) || !matches(switcher->nextShortcut(), event))
             continue;
-        if (keyDown) {
+        if (keyDown && actions) {
             showSwitcher(switcher);
             actions->selectNextItemIfSelectedItemIsActive();
         }
@@ -139,7 +137,7 @@ bool WFActionDispatcher::processGlobalKeyEvent(const plat::ev::Event& event)
     for (const auto& switcher : switchers) {
         if (isSwitcherSkipped(*switcher) || !matches(switcher->previousShortcut(), event))
             continue;
-        if (keyDown) {
+        if (keyDown && actions) {
             showSwitcher(switcher);
             actions->selectPreviousItem();
         }
@@ -159,7 +157,7 @@ bool WFActionDispatcher::processGlobalKeyEvent(const plat::ev::Event& event)
             return true;
         if (active && !activateSelectedItemOnModifierKeysRelease_) {
             deactivatePanels();
-        } else {
+        } else if (actions) {
             showSearchWithCharacters("", 0);
             actions->selectNextItem();
         }
@@ -254,6 +252,8 @@ bool WFActionDispatcher::performKeyEquivalent(const plat::ui::Event& uiEvent)
     event.flags = uiEvent.modifierFlags;
     event.characters = uiEvent.characters;
     event.charactersIgnoringModifiers = uiEvent.characters;
+    event.isRepeat = uiEvent.isRepeat; // holding Command-W closes one window, not one a repeat
+    event.timestamp = uiEvent.timestamp;
     if (uiEvent.keyCode == plat::ui::KeyCode::None)
         return false; // a key known only by its text: no layout can read it
     return performLayoutIndependentKeyEquivalentForEvent(event) || performControlCharacterKeyEquivalentForEvent(event) ||
@@ -501,10 +501,8 @@ bool WFActionDispatcher::processEvent(const plat::ev::Event& event, EventFlags d
                                       EventFlags ignoringModifierFlags)
 {
     auto panels = panelsController();
-    if (!panels)
-        return false;
     const EventFlags held = deviceIndependentModifierFlags & ~ignoringModifierFlags;
-    if (panels->panelsActive()) {
+    if (panels && panels->panelsActive()) {
         if (performLayoutIndependentKeyEquivalentForEvent(event) || performControlCharacterKeyEquivalentForEvent(event))
             return true;
         if (!isCharacterKeyCode(event.keyCode) || !activateSelectedItemOnModifierKeysRelease_)

@@ -214,8 +214,7 @@ void WFPanelsController::keyDownInCommandTextView(const plat::ev::Event& event)
 {
     if (commandTextViews_.empty())
         return;
-    commandTextViews_.front()->keyDown(plat::ui::Event::keyDown(event.keyCode, event.characters,
-                                                                static_cast<std::uint32_t>(event.flags)));
+    commandTextViews_.front()->keyDown(plat::ui::Event::keyDown(event));
 }
 
 std::string WFPanelsController::commandString() const

@@ -70,6 +70,13 @@ protected:
     bool down(KeyCode key, EventFlags flags) { return dispatcher->processGlobalKeyEvent(keyEvent(key, flags)); }
 
     WFOutlineControllerRef outline() { return panels->outlineController(); }
+    // The selected item's title; a marker when nothing is selected, so that a wrong
+    // selection fails the test that made it instead of the whole program.
+    std::string selectedTitle()
+    {
+        const auto& item = outline()->actions()->selectedItem();
+        return item ? item->title() : std::string("(none)");
+    }
     int currentSwitcherIndex()
     {
         const auto& list = dispatcher->switchers();
@@ -172,22 +179,31 @@ TEST_F(ActionDispatcher, CommandEscapeCancelsAnOpenPanel)
 // The recent items are Start (Safari, active), Finder, News, Inbox, Groceries.
 TEST_F(ActionDispatcher, TheHeldSwitcherWalksTheSelection)
 {
-    auto selected = [this] {
-        const auto& item = outline()->actions()->selectedItem();
-        return item ? item->title() : std::string("(none)");
-    };
     ASSERT_TRUE(down(Key::Tab, LeftCommand));
-    EXPECT_EQ(selected(), "Finder") << "the active application's window is skipped";
+    EXPECT_EQ(selectedTitle(), "Finder") << "the active application's window is skipped";
     ASSERT_TRUE(down(Key::Tab, LeftCommand));
-    EXPECT_EQ(selected(), "News");
+    EXPECT_EQ(selectedTitle(), "News");
     ASSERT_TRUE(down(Key::Tab, LeftControl));
-    EXPECT_EQ(selected(), "Inbox") << "Tab with Control held moves on too";
+    EXPECT_EQ(selectedTitle(), "Inbox") << "Tab with Control held moves on too";
     ASSERT_TRUE(down(Key::Tab, LeftControl | LeftShift));
-    EXPECT_EQ(selected(), "News");
+    EXPECT_EQ(selectedTitle(), "News");
     ASSERT_TRUE(down(Key::Grave, LeftCommand));
-    EXPECT_EQ(selected(), "Finder") << "the definition's backward shortcut";
+    EXPECT_EQ(selectedTitle(), "Finder") << "the definition's backward shortcut";
     EXPECT_TRUE(dispatcher->processGlobalKeyEvent(keyEvent(Key::Tab, LeftCommand, EventType::KeyUp)));
-    EXPECT_EQ(selected(), "Finder") << "key-ups move nothing";
+    EXPECT_EQ(selectedTitle(), "Finder") << "key-ups move nothing";
+}
+
+// With the active application excluded, the list starts with another
+// application's item: that one is where a switch goes, so it stays selected.
+TEST_F(ActionDispatcher, TheSwitcherSkipsTheFirstItemOnlyWhenItIsTheActiveApplications)
+{
+    excludeActiveApplication();
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    auto actions = outline()->actions();
+    const WFSItemRef selected = actions->selectedItem();
+    ASSERT_TRUE(selected);
+    actions->selectFirstItem();
+    EXPECT_EQ(selected, actions->selectedItem()) << "selected: " << selected->title();
 }
 
 TEST_F(ActionDispatcher, KeyUpsAreSwallowedWithoutActing)
@@ -204,16 +220,25 @@ TEST_F(ActionDispatcher, ADefinitionWithoutAnEnabledValueMatches)
     EXPECT_EQ(currentSwitcherIndex(), 2);
 }
 
-TEST_F(ActionDispatcher, WithoutThePanelsControllerEveryKeyIsPassedOn)
+// The first second after start-up the panels controller is not attached: the
+// program's keys are still its own, swallowed with nothing shown.
+TEST_F(ActionDispatcher, WithoutThePanelsControllerItsKeysAreSwallowedAndNothingShows)
 {
     dispatcher->setPanelsController({});
     dispatcher->setLeftCommandNumberShortcutsEnabled(true);
     dispatcher->setSearchModalShortcutEnabled(true);
     dispatcher->setSearchModalShortcut(WFShortcut::shortcutWithKeyCode(Key::Space, Flag::Option));
-    EXPECT_FALSE(press(Key::Tab, LeftCommand));
-    EXPECT_FALSE(press(Key::Digit1, LeftCommand));
-    EXPECT_FALSE(press(Key::Space, LeftOption));
-    EXPECT_EQ(dispatcher->currentSwitcher(), nullptr);
+    dispatcher->setSearchFunctionShortcutsEnabled(true);
+    EXPECT_TRUE(press(Key::Tab, LeftCommand)) << "a definition's forward shortcut";
+    EXPECT_TRUE(press(Key::Grave, LeftCommand | LeftShift)) << "a definition's backward shortcut";
+    EXPECT_TRUE(press(Key::Space, LeftOption)) << "the search shortcut";
+    EXPECT_TRUE(press(Key::Digit1, LeftCommand)) << "a number key";
+    EXPECT_TRUE(press(Key::A, Flag::Function)) << "typing with Function held";
+    EXPECT_FALSE(press(Key::A, LeftCommand)) << "no key of the program's";
+    EXPECT_FALSE(press(Key::Tab, LeftOption)) << "a turned-off definition";
+    world.advance(1);
+    EXPECT_FALSE(panels->panelsActive());
+    EXPECT_FALSE(panels->panelsVisible());
 }
 
 TEST_F(ActionDispatcher, AnotherDefinitionResetsTheOutlineTheSameOneDoesNot)
@@ -275,7 +300,7 @@ TEST_F(ActionDispatcher, NumberKeysReadTheLastTwoDigitsAsGroupAndItem)
     EXPECT_TRUE(press(Key::Digit2, LeftCommand));
     EXPECT_EQ(panels->commandString(), "32");
     EXPECT_TRUE(selects(1, 2));
-    EXPECT_EQ(outline()->actions()->selectedItem()->title(), "Start");
+    EXPECT_EQ(selectedTitle(), "Start");
     // With the number panel open any Command key's digits count.
     EXPECT_TRUE(press(Key::Digit1, RightCommand));
     EXPECT_EQ(panels->commandString(), "21");
@@ -379,6 +404,40 @@ TEST_F(ActionDispatcher, HoldingAModifierAndTypingOpensSearch)
     EXPECT_EQ(panels->commandString(), "S");
     EXPECT_EQ(dispatcher->searchActivationModifierFlags(), WFActionDispatcher::kEscapeActivationFlag);
 }
+
+// Typing with a modifier held and no panel open: which other modifiers may be
+// held besides the one that opens search, and the text they make.
+struct HeldSearchCase {
+    const char* name;
+    EventFlags flags;
+    const char* query; // nullptr: the key is not taken
+};
+
+class ActionDispatcherHeldSearch : public ActionDispatcher, public ::testing::WithParamInterface<HeldSearchCase> {};
+
+TEST_P(ActionDispatcherHeldSearch, OpensSearchOnlyWithTheModifiersItAllows)
+{
+    const HeldSearchCase& c = GetParam();
+    FixedKeyboard::install(world.context(), "us");
+    dispatcher->setSearchLeftCommandShortcutsEnabled(true);
+    dispatcher->setSearchFunctionShortcutsEnabled(true);
+    dispatcher->setSearchLeftOptionShortcutsEnabled(true);
+    EXPECT_EQ(press(Key::A, c.flags), c.query != nullptr);
+    EXPECT_EQ(panels->panelsActive(), c.query != nullptr);
+    if (c.query) {
+        EXPECT_EQ(panels->commandString(), c.query);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, ActionDispatcherHeldSearch,
+    ::testing::Values(HeldSearchCase{"CommandWithOptionTypesOptionsCharacter", LeftCommand | LeftOption, "å"},
+                      HeldSearchCase{"CommandWithShift", LeftCommand | LeftShift, "A"},
+                      HeldSearchCase{"CommandWithControlIsRefused", LeftCommand | LeftControl, nullptr},
+                      HeldSearchCase{"FunctionWithOptionTypesOptionsCharacter", Flag::Function | LeftOption, "å"},
+                      HeldSearchCase{"OptionWithShift", LeftOption | LeftShift, "A"},
+                      HeldSearchCase{"OptionWithControlIsRefused", LeftOption | LeftControl, nullptr}),
+    [](const ::testing::TestParamInfo<HeldSearchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionDispatcher, ThePreferencesKeyInAnOpenPanelIsSwallowedDownRepeatAndUp)
 {
@@ -524,6 +583,47 @@ TEST_F(ActionDispatcher, CommandKeysHeldInTheRecentItemsPanelActOnTheSelection)
     EXPECT_FALSE(dispatcher->processGlobalKeyEvent(keyEvent(Key::A, LeftCommand)));
 }
 
+// Keys that reach the panel while it is the key window, held down: the repeats
+// move the selection on, but a command acts once a press.
+TEST_F(ActionDispatcher, AKeyHeldInTheKeyPanelCommandsOnceAndMovesOnEachRepeat)
+{
+    FixedKeyboard::install(world.context(), "us");
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    ASSERT_TRUE(down(Key::Tab, LeftCommand));
+    ASSERT_EQ(selectedTitle(), "News");
+    auto keyDown = [&](KeyCode key, bool repeat) {
+        plat::ui::Event event = plat::ui::Event::keyDown(key, "", Flag::Command);
+        event.isRepeat = repeat;
+        return dispatcher->performKeyEquivalent(event);
+    };
+    auto windowCount = [&] {
+        std::size_t count = 0;
+        for (plat::ax::Pid pid : {safari, mail, notes})
+            count += desktop().windows(pid).size();
+        return count;
+    };
+    const std::size_t before = windowCount();
+
+    // Closing in the recent items moves the selection on first: every repeat
+    // that acted would close the next window too.
+    EXPECT_TRUE(keyDown(Key::W, false));
+    for (int repeat = 0; repeat < 3; ++repeat)
+        EXPECT_TRUE(keyDown(Key::W, true));
+    world.runUntilIdle();
+    EXPECT_EQ(windowCount(), before - 1);
+    EXPECT_EQ(desktop().windows(safari).size(), 1u) << "News closed, Start left";
+
+    outline()->actions()->selectFirstItem();
+    EXPECT_TRUE(keyDown(Key::N, false));
+    EXPECT_TRUE(keyDown(Key::N, true));
+    auto actions = outline()->actions();
+    const WFSItemRef third = actions->selectedItem();
+    actions->selectFirstItem();
+    actions->selectNextItem();
+    actions->selectNextItem();
+    EXPECT_EQ(actions->selectedItem(), third) << "Command-N and its repeat: two steps";
+}
+
 // Typing in the recent-items panel with search typing on: a short press types
 // into a new search, a long one is the key's command. With a 0.5 s key-repeat
 // delay the threshold is 0.416 s and the check runs at 0.4576 s.
@@ -663,6 +763,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"TrackpadTurnStartsAfresh", true, 10,
                    {{-15, Phase::Began}, {5, Phase::Changed}, {-15, Phase::Changed}}, 1, 1},
         ScrollCase{"TrackpadNewGestureStartsAfresh", true, 10, {{-15, Phase::Began}, {-15, Phase::Began}}, 1, 1},
+        // A still event counts as upwards: it keeps an upward count and turns a downward one.
+        ScrollCase{"TrackpadStillKeepsCountingUpwards", true, 10,
+                   {{15, Phase::Began}, {0, Phase::Changed}, {15, Phase::Changed}}, 2, 1},
+        ScrollCase{"TrackpadStillTurnsADownwardCount", true, 10,
+                   {{-15, Phase::Began}, {0, Phase::Changed}, {-15, Phase::Changed}}, 1, 1},
         ScrollCase{"TrackpadInvertedScrollsTheOtherWay", true, 10, {{25, Phase::Began, Phase::None, 0.05, true}}, 0, 1},
         ScrollCase{"TrackpadUpwardsStopsAtTheTop", true, 10, {{60, Phase::Began}, {60, Phase::Changed}}, 1, 0},
         ScrollCase{"PhaselessKeepsWithinASecond", true, 10, {{-15}, {-15, Phase::None, Phase::None, 0.9}}, 0, 1},

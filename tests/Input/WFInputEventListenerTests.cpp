@@ -9,6 +9,7 @@
 #include "Switching/OutlineWorld.h"
 #include "Switching/WFOutlineActions.h"
 #include "Switching/WFPanelsController.h"
+#include "Switching/WFSearch.h"
 #include "Switching/WFSidebarWindowController.h"
 #include "Switching/WFSidebarsController.h"
 #include "Workspace/Items/WFSProcessItem.h"
@@ -233,6 +234,49 @@ TEST_F(InputEventListener, AShortcutRecorderTakesKeysFirstButTheReleaseStillReac
     keyboard().release(Key::Command);
     world.advance(0.2);
     EXPECT_FALSE(panels->panelsActive()) << "the release is the panel's even while recording";
+}
+
+// The search opened by its shortcut stays open as the key window; Command keys
+// typed there reach it through the desktop's delivery, not the dispatcher's
+// global decision. A held Command-M minimizes once, whatever the repeats.
+TEST_F(InputEventListener, AHeldCommandKeyInTheKeySearchPanelActsOnce)
+{
+    // The program is the current process, so its key window hears the keys.
+    const auto program = desktop().launch({.bundleIdentifier = "com.example.Wayfold", .localizedName = "Wayfold"});
+    desktop().setActivationPolicy(program, plat::sim::ActivationPolicy::Accessory);
+    desktop().setCurrentProcess(program);
+    settle();
+    auto configuration = WFSearch::defaultRealmConfiguration();
+    configuration.path = (world.home().path() / "choices.realm").string();
+    panels->outlineController()->setSearch(std::make_shared<WFSearch>(configuration));
+    dispatcher->setSearchModalShortcut(WFShortcut::shortcutWithKeyCode(Key::Space, Flag::Control));
+    dispatcher->setSearchModalShortcutEnabled(true);
+    chord(Key::Control, Key::Space);
+    keyboard().release(Key::Control);
+    world.advance(0.2);
+    ASSERT_TRUE(panels->panelsActive());
+    ASSERT_FALSE(dispatcher->activateSelectedItemOnModifierKeysRelease()) << "a search that stays open";
+    auto actions = panels->outlineController()->actions();
+    actions->selectFirstItem();
+    for (int step = 0; step < 10 && actions->selectedItem() && actions->selectedItem()->title() != "Groceries"; ++step)
+        actions->selectNextItem();
+    ASSERT_TRUE(actions->selectedItem() && actions->selectedItem()->title() == "Groceries");
+    desktop().clearJournal();
+
+    keyboard().press(Key::Command);
+    keyboard().press(Key::M);
+    world.advance(1); // the key repeats from 0.5 s on, a dozen times a second
+    keyboard().release(Key::M);
+    keyboard().release(Key::Command);
+    world.advance(0.5);
+    std::vector<std::string> minimizing;
+    for (const auto& entry : desktop().journal())
+        if (entry.name == "AXMinimized")
+            minimizing.push_back(entry.describe());
+    EXPECT_EQ(minimizing.size(), 1u) << ::testing::PrintToString(minimizing);
+    EXPECT_TRUE(desktop().window(groceries)->minimized);
+    EXPECT_TRUE(panels->panelsActive());
+    EXPECT_EQ(panels->commandString(), "") << "the command typed nothing";
 }
 
 TEST_F(InputEventListener, APausedApplicationGetsItsKeysUnchangedButAnOpenSwitcherStillCloses)

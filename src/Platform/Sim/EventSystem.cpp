@@ -138,8 +138,7 @@ int EventSystem::deliver(const ev::Event& event)
         if (front && front == desktop->currentProcess() && event.type == ev::EventType::KeyDown) {
             // The program's own key window takes it through its responder chain.
             if (auto responder = window ? window->firstResponder() : nullptr)
-                responder->keyDown(ui::Event::keyDown(event.keyCode, event.characters,
-                                                      static_cast<std::uint32_t>(event.flags)));
+                responder->keyDown(ui::Event::keyDown(event));
         }
         desktop->recordEvent(ev::describe(event), "to " + name(front));
         return front;

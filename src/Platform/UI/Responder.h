@@ -52,6 +52,7 @@ struct Event {
     int keyCode = KeyCode::None; // key down
     std::string characters{};    // key down: the text the key types (UTF-8)
     std::uint32_t modifierFlags = 0;
+    bool isRepeat = false;       // key down: made by a held key's auto-repeat
     // Scroll events of a trackpad gesture: where the event lies in the gesture
     // and in the glide after it, and whether the deltas run against the fingers.
     ev::ScrollPhase phase = ev::ScrollPhase::None;
@@ -74,6 +75,15 @@ struct Event {
         event.keyCode = keyCode;
         event.characters = std::move(characters);
         event.modifierFlags = modifierFlags;
+        return event;
+    }
+    // The key-down as a window hears it: key, text, modifiers and whether a held
+    // key repeats it, so that a command meant once per press stays once.
+    static Event keyDown(const ev::Event& keyEvent)
+    {
+        Event event = keyDown(keyEvent.keyCode, keyEvent.characters, static_cast<std::uint32_t>(keyEvent.flags));
+        event.isRepeat = keyEvent.isRepeat;
+        event.timestamp = keyEvent.timestamp;
         return event;
     }
     static Event scroll(double deltaX, double deltaY)
