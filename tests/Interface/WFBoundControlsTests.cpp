@@ -230,6 +230,17 @@ TEST_F(WFBoundControlsTests, SliderTicksAndLabelsStandWhereTheirNumbersSay)
         EXPECT_EQ(plain->intrinsicContentSize(), (Size{c.width, 27})) << c.ticks;
     }
 
+    // A label under tick 0 narrower than 12 points needs no inset: never a negative one.
+    for (const char* title : {"1", ""}) {
+        auto narrow = WFSlider::sliderWithMinValue(0, 4, 5, WFInterfaceOption::optionsWithValuesAndTitles({{0, title}}));
+        ASSERT_LT(narrow->tickMarkLabels().at(0)->intrinsicContentSize().width, 12) << title;
+        EXPECT_EQ(narrow->leadingInset(), 0) << title;
+        EXPECT_EQ(narrow->xOfTickMark(0), 6) << title;
+        narrow->setFrame(Rect({0, 0}, narrow->intrinsicContentSize()));
+        narrow->layoutSubtreeIfNeeded();
+        EXPECT_EQ(narrow->slider()->frame().minX(), 0) << title;
+    }
+
     // 6 points a character in the 10-point font: "Fewest" is 36 points of text
     // and 40 of label; half of that less 6 is the inset.
     world.context().setService<plat::gfx::TextMeasurer>(std::make_shared<plat::gfx::FixedMetricTextMeasurer>(0.6));
