@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -673,8 +674,12 @@ TEST_F(PreferencesTest, ComponentsDecideWhatAValueOutsideTheirRangeOrEnumeration
          }},
         {"WFPreferenceSidebarDisplayMode", "Sideways",
          [](T& t) { EXPECT_EQ(t.sidebars->windowControllers().size(), 2u) << "one sidebar per screen"; }},
+        {"WFPreferencePanelWidth", number(std::numeric_limits<std::int64_t>::min()), [](T&) {}},
         {"WFPreferenceSidebarWidth", number(-40), [](T&) {}},
         {"WFPreferenceSidebarWidth", number(1000), [](T&) {}},
+        {"WFPreferenceSidebarWidth", number(std::numeric_limits<std::int64_t>::max()), [](T&) {}},
+        {"WFPreferenceAppearanceContentSizeCategory", number(std::numeric_limits<std::int64_t>::min()),
+         [](T& t) { EXPECT_EQ(t.appearance->contentSize(), 0); }},
         {"WFSidebarInactiveMaximumWidth", number(-5),
          [sidebarWidths](T& t) {
              EXPECT_EQ(sidebarWidths(t), (std::vector<double>{1, 1})) << "hidden";
