@@ -65,10 +65,12 @@ void runSettingsStoreDemo(const std::filesystem::path& folder)
     printSwitchers(*store);
     printSettings(*store);
 
-    // Values the panes never store are read leniently and left as they are.
+    // Values the panes never store are read as stored (but for the search length) and left as they are;
+    // the components decide what they mean.
     defaults->set("WFPreferenceSearchShortcutMaxLength", std::int64_t{9});
-    defaults->set("WFPreferencePanelDisplayMode", "WFDisplayModeEverywhere");
-    std::printf("  a stored search length of 9 reads as %lld; a display mode \"WFDisplayModeEverywhere\" reads as %s\n",
+    defaults->set("WFPreferencePanelDisplayMode", "Sideways");
+    std::printf("  a stored search length of 9 reads as %lld; a display mode \"Sideways\" reads as %s, which the "
+                "panels take as no panel\n",
                 static_cast<long long>(store->searchShortcutMaxLength()), store->panelDisplayMode().c_str());
 
     // A damaged archive is moved to a backup file; the next launch starts from the default switchers.

@@ -29,7 +29,7 @@ void WFPopUpButton::setCurrentValue(const plat::Value& value)
     for (const auto& option : currentOptions_)
         addItemWithTitle(option.title);
     for (const auto& option : currentOptions_)
-        if (option.value == value) {
+        if (option.value.isEqual(value)) {
             selectItemWithTitle(option.title);
             break;
         }

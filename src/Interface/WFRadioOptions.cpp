@@ -64,7 +64,7 @@ std::shared_ptr<WFRadioButton> WFRadioOptions::enabledButton() const
 std::shared_ptr<WFRadioButton> WFRadioOptions::buttonForValue(const plat::Value& value) const
 {
     for (const auto& button : radioButtons_)
-        if (button->currentValue() == value)
+        if (button->currentValue().isEqual(value))
             return button;
     return nullptr;
 }

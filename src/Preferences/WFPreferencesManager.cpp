@@ -90,30 +90,9 @@ constexpr const char* kSwitchers = "WFPreferenceSwitchers";
 constexpr const char* kSearchShortcutModal = "WFPreferenceSearchShortcutModal";
 constexpr const char* kLegacySearchShortcut = "WFKeyboardEventCommandMode";
 
-// The string enumerations the settings take.
-const std::vector<std::string> kDisplayModes{WFDisplayModeAllScreens, WFDisplayModeMenubarScreen,
-                                             WFDisplayModeActiveScreen, WFDisplayModeNone};
-const std::vector<std::string> kThemes{WFAppearanceNamedAuto, WFAppearanceNamedVibrantLight,
-                                       WFAppearanceNamedVibrantDark};
-const std::vector<std::string> kSpacesOptions{WFSpacesOptionAll, WFSpacesOptionVisibleAndFullScreen,
-                                              WFSpacesOptionVisible, WFSpacesOptionAllOnScreen,
-                                              WFSpacesOptionVisibleOnScreen};
-const std::vector<std::string> kItemDisplays{WFItemDisplayNormal, WFItemDisplayInSeparateGroup, WFItemDisplayHidden};
-const std::vector<std::string> kSlideGestureSelectionModes{WFSlideGestureSelectionModePanel,
-                                                           WFSlideGestureSelectionModeSidebar};
-const std::vector<std::string> kItemKeyTypes{WFItemKeyTypeNone, WFItemKeyTypeNumber, WFItemKeyTypeSearch};
-const std::vector<std::string> kHorizontalAlignments{WFWindowHorizontalAlignmentLeft, WFWindowHorizontalAlignmentCenter,
-                                                     WFWindowHorizontalAlignmentRight};
-const std::vector<std::string> kVerticalAlignments{
-    WFWindowVerticalAlignmentTop,          WFWindowVerticalAlignmentCenter,    WFWindowVerticalAlignmentBottom,
-    WFWindowVerticalAlignmentCenterPanel,  WFWindowVerticalAlignmentSpotlight, WFWindowVerticalAlignmentSpotlightExtended};
-const std::vector<std::string> kGroupings{WFWorkspaceGroupingCustom, WFWorkspaceGroupingBySpace,
-                                          WFWorkspaceGroupingOne};
+// The search engine remembers shortcuts of at most five characters.
+std::int64_t shortcutLength(std::int64_t length) { return std::clamp<std::int64_t>(length, 0, 5); }
 
-// The ranges the panes offer.
-constexpr std::int64_t kMaxPanelWidth = 6;
-constexpr std::int64_t kMaxSidebarWidth = 4;
-constexpr std::int64_t kMaxSearchShortcutLength = 5;
 constexpr std::int64_t kMaxSidebarInactiveWidth = 10;
 // Widths of 11 and more were once offered; they read as the narrow default now.
 constexpr std::int64_t kRetiredSidebarInactiveWidth = 1;
@@ -210,17 +189,9 @@ void WFPreferencesManager::store(const std::string& key, Value value, Write writ
         userDefaults_->synchronize();
 }
 
-std::string WFPreferencesManager::enumerationValue(const std::string& key, const std::vector<std::string>& allowed) const
+std::string WFPreferencesManager::storedString(const std::string& key) const
 {
-    auto stored = userDefaults_->stringForKey(key);
-    if (stored && std::find(allowed.begin(), allowed.end(), *stored) != allowed.end())
-        return *stored;
-    return *registeredDefaults().at(key).asString();
-}
-
-std::int64_t WFPreferencesManager::clampedInteger(const std::string& key, std::int64_t minimum, std::int64_t maximum) const
-{
-    return std::clamp(userDefaults_->integerForKey(key), minimum, maximum);
+    return userDefaults_->stringForKey(key).value_or(std::string());
 }
 
 std::optional<plat::ArchiveObject> WFPreferencesManager::storedArchive(const std::string& key) const
@@ -415,10 +386,8 @@ void WFPreferencesManager::loadSwitchers()
 WFSwitcherLegacySettings WFPreferencesManager::legacySwitcherSettings() const
 {
     auto options = [this](const char* spaces, const char* windowless, const char* hidden, const char* minimized) {
-        return WFSwitcherLegacySettings::Options{enumerationValue(spaces, kSpacesOptions),
-                                                 enumerationValue(windowless, kItemDisplays),
-                                                 enumerationValue(hidden, kItemDisplays),
-                                                 enumerationValue(minimized, kItemDisplays)};
+        return WFSwitcherLegacySettings::Options{storedString(spaces), storedString(windowless), storedString(hidden),
+                                                 storedString(minimized)};
     };
     WFSwitcherLegacySettings settings;
     settings.commandTabActive = userDefaults_->boolForKey(kCommandTabActive);
@@ -486,7 +455,7 @@ void WFPreferencesManager::setApplicationLaunchAtLogin(bool launchAtLogin)
     store(kLaunchAtLogin, launchAtLogin, Write::Now);
 }
 
-std::string WFPreferencesManager::panelDisplayMode() const { return enumerationValue(kPanelDisplayMode, kDisplayModes); }
+std::string WFPreferencesManager::panelDisplayMode() const { return storedString(kPanelDisplayMode); }
 
 void WFPreferencesManager::setPanelDisplayMode(const std::string& mode)
 {
@@ -497,7 +466,7 @@ void WFPreferencesManager::setPanelDisplayMode(const std::string& mode)
 
 std::string WFPreferencesManager::sidebarDisplayMode() const
 {
-    return enumerationValue(kSidebarDisplayMode, kDisplayModes);
+    return storedString(kSidebarDisplayMode);
 }
 
 void WFPreferencesManager::setSidebarDisplayMode(const std::string& mode)
@@ -509,7 +478,7 @@ void WFPreferencesManager::setSidebarDisplayMode(const std::string& mode)
 
 std::int64_t WFPreferencesManager::appearanceContentSize() const
 {
-    return clampedInteger(kContentSize, WFAppearance::kMinContentSize, WFAppearance::kMaxContentSize);
+    return userDefaults_->integerForKey(kContentSize);
 }
 
 void WFPreferencesManager::setAppearanceContentSize(std::int64_t contentSize)
@@ -519,7 +488,7 @@ void WFPreferencesManager::setAppearanceContentSize(std::int64_t contentSize)
     store(kContentSize, contentSize, Write::Now);
 }
 
-std::string WFPreferencesManager::appearanceTheme() const { return enumerationValue(kTheme, kThemes); }
+std::string WFPreferencesManager::appearanceTheme() const { return storedString(kTheme); }
 
 void WFPreferencesManager::setAppearanceTheme(const std::string& theme)
 {
@@ -681,13 +650,13 @@ void WFPreferencesManager::setInputSearchRightOptionKeyShortcutsEnabled(bool ena
 
 std::int64_t WFPreferencesManager::searchShortcutMaxLength() const
 {
-    return clampedInteger(kSearchShortcutMaxLength, 0, kMaxSearchShortcutLength);
+    return shortcutLength(userDefaults_->integerForKey(kSearchShortcutMaxLength));
 }
 
 void WFPreferencesManager::setSearchShortcutMaxLength(std::int64_t length)
 {
     if (auto search = panelsSearch())
-        search->setShortcutMaxLength(static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, kMaxSearchShortcutLength)));
+        search->setShortcutMaxLength(static_cast<std::size_t>(shortcutLength(length)));
     store(kSearchShortcutMaxLength, length, Write::Later);
 }
 
@@ -714,7 +683,7 @@ void WFPreferencesManager::setInputDoubleTouchSwitchGestureActive(bool active)
 
 std::string WFPreferencesManager::inputSlideGestureSelectionMode() const
 {
-    return enumerationValue(kSlideGestureSelectionMode, kSlideGestureSelectionModes);
+    return storedString(kSlideGestureSelectionMode);
 }
 
 void WFPreferencesManager::setInputSlideGestureSelectionMode(const std::string& mode)
@@ -726,7 +695,7 @@ void WFPreferencesManager::setInputSlideGestureSelectionMode(const std::string& 
 
 std::string WFPreferencesManager::gestureSwitcherSpacesOption() const
 {
-    return enumerationValue(kGestureSpacesOption, kSpacesOptions);
+    return storedString(kGestureSpacesOption);
 }
 
 void WFPreferencesManager::setGestureSwitcherSpacesOption(const std::string& option)
@@ -756,7 +725,7 @@ void WFPreferencesManager::setPanelRecentItemsSwitcherShowAfterDelay(bool delay)
 
 std::string WFPreferencesManager::panelRecentItemsSwitcherKeyType() const
 {
-    return enumerationValue(kRecentItemsKeyType, kItemKeyTypes);
+    return storedString(kRecentItemsKeyType);
 }
 
 void WFPreferencesManager::setPanelRecentItemsSwitcherKeyType(const std::string& keyType)
@@ -766,7 +735,7 @@ void WFPreferencesManager::setPanelRecentItemsSwitcherKeyType(const std::string&
     store(kRecentItemsKeyType, keyType, Write::Later);
 }
 
-std::int64_t WFPreferencesManager::panelWidth() const { return clampedInteger(kPanelWidth, 0, kMaxPanelWidth); }
+std::int64_t WFPreferencesManager::panelWidth() const { return userDefaults_->integerForKey(kPanelWidth); }
 
 void WFPreferencesManager::setPanelWidth(std::int64_t width)
 {
@@ -801,7 +770,7 @@ void WFPreferencesManager::setPanelChangeSelectionOnScrollEnabled(bool enabled)
 
 std::string WFPreferencesManager::sidebarSpacesOption() const
 {
-    return enumerationValue(kSidebarSpacesOption, kSpacesOptions);
+    return storedString(kSidebarSpacesOption);
 }
 
 void WFPreferencesManager::setSidebarSpacesOption(const std::string& option)
@@ -836,7 +805,7 @@ void WFPreferencesManager::setSidebarShowWorkspaceItemsIndices(bool show)
 
 std::string WFPreferencesManager::sidebarHorizontalAlignment() const
 {
-    return enumerationValue(kSidebarHorizontalAlignment, kHorizontalAlignments);
+    return storedString(kSidebarHorizontalAlignment);
 }
 
 void WFPreferencesManager::setSidebarHorizontalAlignment(const std::string& alignment)
@@ -848,7 +817,7 @@ void WFPreferencesManager::setSidebarHorizontalAlignment(const std::string& alig
 
 std::string WFPreferencesManager::sidebarVerticalAlignment() const
 {
-    return enumerationValue(kSidebarVerticalAlignment, kVerticalAlignments);
+    return storedString(kSidebarVerticalAlignment);
 }
 
 void WFPreferencesManager::setSidebarVerticalAlignment(const std::string& alignment)
@@ -858,7 +827,7 @@ void WFPreferencesManager::setSidebarVerticalAlignment(const std::string& alignm
     store(kSidebarVerticalAlignment, alignment, Write::Now);
 }
 
-std::int64_t WFPreferencesManager::sidebarWidth() const { return clampedInteger(kSidebarWidth, 0, kMaxSidebarWidth); }
+std::int64_t WFPreferencesManager::sidebarWidth() const { return userDefaults_->integerForKey(kSidebarWidth); }
 
 void WFPreferencesManager::setSidebarWidth(std::int64_t width)
 {
@@ -870,9 +839,7 @@ void WFPreferencesManager::setSidebarWidth(std::int64_t width)
 std::int64_t WFPreferencesManager::sidebarInactiveWidth() const
 {
     const std::int64_t stored = userDefaults_->integerForKey(kSidebarInactiveWidth);
-    if (stored > kMaxSidebarInactiveWidth)
-        return kRetiredSidebarInactiveWidth;
-    return std::max<std::int64_t>(stored, 0);
+    return stored > kMaxSidebarInactiveWidth ? kRetiredSidebarInactiveWidth : stored;
 }
 
 void WFPreferencesManager::setSidebarInactiveWidth(std::int64_t inactiveWidth)
@@ -882,7 +849,7 @@ void WFPreferencesManager::setSidebarInactiveWidth(std::int64_t inactiveWidth)
     store(kSidebarInactiveWidth, inactiveWidth, Write::Later);
 }
 
-std::string WFPreferencesManager::workspaceGrouping() const { return enumerationValue(kGrouping, kGroupings); }
+std::string WFPreferencesManager::workspaceGrouping() const { return storedString(kGrouping); }
 
 void WFPreferencesManager::setWorkspaceGrouping(const std::string& grouping)
 {
@@ -901,7 +868,7 @@ void WFPreferencesManager::storeWorkspaceGrouping(const std::string& grouping)
 
 std::int64_t WFPreferencesManager::workspaceNumberOfGroups() const
 {
-    return clampedInteger(kNumberOfGroups, 1, WFSCustomGroupsList::kMaxNumberOfGroups);
+    return userDefaults_->integerForKey(kNumberOfGroups);
 }
 
 void WFPreferencesManager::setWorkspaceNumberOfGroups(std::int64_t numberOfGroups)

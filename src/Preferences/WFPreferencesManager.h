@@ -30,10 +30,12 @@ class WFSidebarsController;
 // Components are held weakly (a setter whose component is missing only stores),
 // except the secure-input observer, which only the store keeps alive.
 //
-// Stored values are read leniently: a number out of its range reads clamped, an
-// unknown enumeration string reads as the default, and an archive that cannot be
-// decoded is moved aside into a backup file next to the defaults file and then
-// read as absent. Main thread only.
+// Stored values are read as they are: a number out of the panes' range or a
+// string outside its enumeration goes to its component, which decides what it
+// means (only the search shortcut length and the inactive sidebar width read
+// clamped, as noted below). An archive that cannot be decoded is moved aside
+// into a backup file next to the defaults file and then read as absent. Main
+// thread only.
 class WFPreferencesManager : public plat::KeyValueCoding, public std::enable_shared_from_this<WFPreferencesManager> {
 public:
     // Over the standard user defaults.
@@ -82,7 +84,7 @@ public:
     void setPanelDisplayMode(const std::string& mode);
     std::string sidebarDisplayMode() const;
     void setSidebarDisplayMode(const std::string& mode);
-    std::int64_t appearanceContentSize() const; // 0 to 4
+    std::int64_t appearanceContentSize() const; // 0 to 4 from the pane
     void setAppearanceContentSize(std::int64_t contentSize);
     std::string appearanceTheme() const;
     void setAppearanceTheme(const std::string& theme);
@@ -129,7 +131,7 @@ public:
     void setPanelRecentItemsSwitcherShowAfterDelay(bool delay);
     std::string panelRecentItemsSwitcherKeyType() const;
     void setPanelRecentItemsSwitcherKeyType(const std::string& keyType);
-    std::int64_t panelWidth() const; // 0 to 6
+    std::int64_t panelWidth() const; // 0 to 6 from the pane
     void setPanelWidth(std::int64_t width);
     bool panelUpdatesSelectionOnMouseMove() const;
     void setPanelUpdatesSelectionOnMouseMove(bool updates);
@@ -146,15 +148,15 @@ public:
     void setSidebarHorizontalAlignment(const std::string& alignment);
     std::string sidebarVerticalAlignment() const;
     void setSidebarVerticalAlignment(const std::string& alignment);
-    std::int64_t sidebarWidth() const; // 0 to 4
+    std::int64_t sidebarWidth() const; // 0 to 4 from the pane
     void setSidebarWidth(std::int64_t width);
-    // 0 to 10; a stored 11 or more (no longer offered) reads as 1. Also set by the sidebar's menu.
+    // As stored, but a stored 11 or more (no longer offered) reads as 1. Also set by the sidebar's menu.
     std::int64_t sidebarInactiveWidth() const;
     void setSidebarInactiveWidth(std::int64_t inactiveWidth);
     // Announced to key-value observers (the Rules pane) on every change.
     std::string workspaceGrouping() const;
     void setWorkspaceGrouping(const std::string& grouping);
-    std::int64_t workspaceNumberOfGroups() const; // 1 to 9
+    std::int64_t workspaceNumberOfGroups() const; // 1 to 9 from the pane
     void setWorkspaceNumberOfGroups(std::int64_t numberOfGroups);
     bool workspaceShowApplicationsWithNoWindows() const;
     void setWorkspaceShowApplicationsWithNoWindows(bool show);
@@ -175,8 +177,8 @@ private:
 
     void registerProperties();
     void store(const std::string& key, plat::Value value, Write write);
-    std::string enumerationValue(const std::string& key, const std::vector<std::string>& allowed) const;
-    std::int64_t clampedInteger(const std::string& key, std::int64_t minimum, std::int64_t maximum) const;
+    // The stored string, or the platform's reading of a stored number as one.
+    std::string storedString(const std::string& key) const;
     // The root of the archive stored under `key`; nothing when nothing is stored or
     // the stored value is not a decodable archive (which is then moved aside).
     std::optional<plat::ArchiveObject> storedArchive(const std::string& key) const;

@@ -11,7 +11,10 @@ class WFCheckbox;
 // number, the sidebar's numbers, and a reminder of the reordering shortcuts.
 class WFPreferencesNumberSwitcherViewController : public WFPreferencesViewController {
 public:
+    static constexpr char kIdentifier[] = "WFPreferencesViewNumberSwitcher";
+
     std::string title() const override { return "Number Switcher"; }
+    std::string identifier() const override { return kIdentifier; }
     std::shared_ptr<const plat::gfx::Image> icon() const override;
 
     const std::shared_ptr<WFCheckbox>& leftCommandNumberShortcutsActiveCheckbox() const

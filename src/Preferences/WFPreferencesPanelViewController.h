@@ -15,6 +15,7 @@ class WFSlider;
 class WFPreferencesPanelViewController : public WFPreferencesViewController {
 public:
     static constexpr char kIdentifier[] = "WFPreferencesViewPanel";
+    std::string identifier() const override { return kIdentifier; }
 
     std::string title() const override;
     std::shared_ptr<const plat::gfx::Image> icon() const override;

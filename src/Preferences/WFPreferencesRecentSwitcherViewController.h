@@ -30,6 +30,7 @@ class WFPreferencesRecentSwitcherViewController : public WFPreferencesViewContro
                                                   public plat::ui::TableViewDataSource,
                                                   public plat::ui::TableViewDelegate {
 public:
+    static constexpr char kIdentifier[] = "WFPreferencesViewRecentSwitcher";
     static constexpr char kEnabledColumnIdentifier[] = "WFTableViewColumnEnabled";
     static constexpr char kNameColumnIdentifier[] = "WFTableViewColumnName";
     static constexpr char kPlaceholderText[] = "Click Add (+) to set up a new switcher.";
@@ -38,6 +39,7 @@ public:
     enum Segment { AddSegment = 0, RemoveSegment = 1, FillerSegment = 2 };
 
     std::string title() const override { return "Command-Tab"; }
+    std::string identifier() const override { return kIdentifier; }
     std::shared_ptr<const plat::gfx::Image> icon() const override;
 
     // The store's definition at `index`, or nullptr when there is none there.

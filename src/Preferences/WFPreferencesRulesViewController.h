@@ -34,6 +34,7 @@ class WFPreferencesRulesViewController : public WFPreferencesViewController,
                                          public plat::ui::TextFieldDelegate {
 public:
     static constexpr char kIdentifier[] = "WFPreferencesViewRules";
+    std::string identifier() const override { return kIdentifier; }
     static constexpr char kApplicationNameColumn[] = "WFTableViewColumnApplicationName";
     static constexpr char kTitlePatternColumn[] = "WFTableViewColumnTitlePattern";
     static constexpr char kTitlePatternPlaceholder[] = "All";

@@ -16,6 +16,7 @@ class WFSlider;
 class WFPreferencesSearchViewController : public WFPreferencesViewController {
 public:
     static constexpr char kIdentifier[] = "WFPreferencesViewSearch";
+    std::string identifier() const override { return kIdentifier; }
     static constexpr double kRecorderWidth = 200;
     static constexpr double kRecorderHeight = 18;
 

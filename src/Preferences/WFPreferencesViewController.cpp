@@ -51,6 +51,7 @@ void WFPreferencesViewController::initWithPreferencesManager(std::shared_ptr<WFP
     scrollView_->setDocumentView(stackView_);
 
     auto view = plat::ui::View::create<PaneView>(scrollView_, stackView_);
+    view->setIdentifier(identifier());
     view->addSubview(scrollView_);
     setView(view);
 

@@ -34,6 +34,8 @@ public:
     // The pane's title and icon in the source list.
     std::string title() const override = 0;
     std::shared_ptr<const plat::gfx::Image> icon() const override { return nullptr; }
+    // The pane's identifier, which its view carries too; empty for a pane without one.
+    virtual std::string identifier() const { return {}; }
 
     void viewWillAppear() override;
     void viewDidAppear() override;

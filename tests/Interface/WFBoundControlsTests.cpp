@@ -138,6 +138,41 @@ TEST_F(WFBoundControlsTests, RadioOptionsShowOneValueAndWriteTheClickedOne)
     EXPECT_EQ(group->buttonForValue(Value("z")), nullptr);
 }
 
+TEST_F(WFBoundControlsTests, OptionValuesMatchNumbersByValueWhateverTheirKind)
+{
+    // A radio group of 0 and 1 bound to a boolean shows it, and writes it back.
+    auto onOff = WFRadioOptions::radioOptionsWithOptions(
+        WFInterfaceOption::optionsWithValuesAndTitles({{0, "Off"}, {1, "On"}}));
+    settings->showSidebar = true;
+    ASSERT_TRUE(onOff->bind(settings, "showSidebar"));
+    EXPECT_EQ(onOff->enabledButton(), onOff->radioButtons()[1]);
+    onOff->radioButtons()[0]->performClick();
+    EXPECT_FALSE(settings->showSidebar);
+
+    struct Match {
+        Value option;
+        Value shown;
+        bool matches;
+    };
+    const std::vector<Match> matches{
+        {0, false, true}, {1, true, true},  {true, 1, true},    {2, 2.0, true},        {2.0, 2, true},
+        {2.5, 2, false},  {"1", 1, false},  {1, "1", false},   {"Dark", "Dark", true}, {Value(), 0, false},
+    };
+    for (const Match& match : matches) {
+        SCOPED_TRACE(::testing::Message() << "option of kind " << static_cast<int>(match.option.kind())
+                                          << ", value of kind " << static_cast<int>(match.shown.kind()));
+        auto group = WFRadioOptions::radioOptionsWithOptions(
+            WFInterfaceOption::optionsWithValuesAndTitles({{"other", "Other"}, {match.option, "Match"}}));
+        group->setCurrentValue(match.shown);
+        EXPECT_EQ(group->enabledButton(), match.matches ? group->radioButtons()[1] : nullptr);
+
+        auto popUp = WFPopUpButton::button();
+        popUp->setOptions([&] { return std::vector<WFPopUpButton::Option>{{"Other", "other"}, {"Match", match.option}}; });
+        popUp->setCurrentValue(match.shown);
+        EXPECT_EQ(popUp->title(), match.matches ? "Match" : "Other");
+    }
+}
+
 TEST_F(WFBoundControlsTests, APopUpRebuildsItsOptionsBeforeItOpensAndWritesTheChosenValue)
 {
     std::vector<WFPopUpButton::Option> offered{{"One", 1}, {"Two", 2}, {"Three", 3}};
@@ -193,6 +228,17 @@ TEST_F(WFBoundControlsTests, SliderTicksAndLabelsStandWhereTheirNumbersSay)
         EXPECT_EQ(plain->sliderWidth(), c.width) << c.ticks;
         EXPECT_EQ(plain->leadingInset(), 0);
         EXPECT_EQ(plain->intrinsicContentSize(), (Size{c.width, 27})) << c.ticks;
+    }
+
+    // A label under tick 0 narrower than 12 points needs no inset: never a negative one.
+    for (const char* title : {"1", ""}) {
+        auto narrow = WFSlider::sliderWithMinValue(0, 4, 5, WFInterfaceOption::optionsWithValuesAndTitles({{0, title}}));
+        ASSERT_LT(narrow->tickMarkLabels().at(0)->intrinsicContentSize().width, 12) << title;
+        EXPECT_EQ(narrow->leadingInset(), 0) << title;
+        EXPECT_EQ(narrow->xOfTickMark(0), 6) << title;
+        narrow->setFrame(Rect({0, 0}, narrow->intrinsicContentSize()));
+        narrow->layoutSubtreeIfNeeded();
+        EXPECT_EQ(narrow->slider()->frame().minX(), 0) << title;
     }
 
     // 6 points a character in the 10-point font: "Fewest" is 36 points of text

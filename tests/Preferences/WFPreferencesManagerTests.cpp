@@ -9,10 +9,13 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Sim/FeedServer.h"
 #include "Platform/Sim/SimulatedEvents.h"
+#include "Platform/UI/Renderer.h"
 #include "Preferences/WFLegacyShortcut.h"
 #include "Switching/SidebarWorld.h"
 #include "Switching/WFOutlineConstants.h"
+#include "Switching/WFOutlineController.h"
 #include "Switching/WFOutlineDataSource.h"
+#include "Switching/WFPanelWindowController.h"
 #include "Switching/WFPanelsController.h"
 #include "Switching/WFSearch.h"
 #include "Switching/WFSidebarsController.h"
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -356,12 +360,12 @@ TEST_F(SwitcherListTest, OlderSettingsShapeTheFirstListUntilItIsArchived)
 
     const std::string separate = WFItemDisplayInSeparateGroup;
     const std::string visible = WFSpacesOptionVisible;
-    // An unknown display reads as the default.
+    // An unknown display is kept as stored (the panels show it as a normal one).
     const std::vector<std::string> expected{
         "on 48/100000 50/100000 " + kAll + " " + kNormal + " " + separate + " " + kHidden + " " + kNormal,
         "off 50/100000 50/120000 " + kAll + " " + kHidden + " " + separate + " " + kHidden + " " + kNormal,
-        "on 48/80000 50/80000 " + visible + " " + kNormal + " " + kNormal + " " + kNormal + " " + kNormal,
-        "off 50/80000 50/a0000 " + visible + " " + kHidden + " " + kNormal + " " + kNormal + " " + kNormal,
+        "on 48/80000 50/80000 " + visible + " " + kNormal + " " + kNormal + " 2 WFItemDisplayElsewhere",
+        "off 50/80000 50/a0000 " + visible + " " + kHidden + " " + kNormal + " 2 WFItemDisplayElsewhere",
     };
     EXPECT_EQ(described(store->switchers()), expected);
 
@@ -530,7 +534,7 @@ TEST_F(PreferencesTest, ClearingTheSearchShortcutStoresNoShortcutAndSurvivesARes
     EXPECT_EQ(shortcutText(store->inputCommandModeShortcut()), "49/40000");
 }
 
-// MARK: - Derived and lenient readings
+// MARK: - Readings as stored
 
 // A stored value, what the property reads, and what the file keeps.
 struct Reading {
@@ -540,27 +544,27 @@ struct Reading {
     Value reads;
 };
 
-TEST_F(PreferencesTest, StoredValuesReadClampedOrAsTheDefaultAndStayAsStored)
+TEST_F(PreferencesTest, StoredValuesReadAsStoredButForTheTwoClampedReadings)
 {
     const std::vector<Reading> readings{
-        // Derived getters.
+        // Derived getters: the only clamps.
         {"searchShortcutMaxLength", "WFPreferenceSearchShortcutMaxLength", number(9), number(5)},
         {"searchShortcutMaxLength", "WFPreferenceSearchShortcutMaxLength", number(-2), number(0)},
         {"sidebarInactiveWidth", "WFSidebarInactiveMaximumWidth", number(40), number(1)},
         {"sidebarInactiveWidth", "WFSidebarInactiveMaximumWidth", number(11), number(1)},
         {"sidebarInactiveWidth", "WFSidebarInactiveMaximumWidth", number(10), number(10)},
-        {"sidebarInactiveWidth", "WFSidebarInactiveMaximumWidth", number(-3), number(0)},
+        {"sidebarInactiveWidth", "WFSidebarInactiveMaximumWidth", number(-3), number(-3)},
         {"appearanceIncreaseContrast", "WFPreferenceAppearanceContrastLevel", number(3), true},
         {"appearanceIncreaseContrast", "WFPreferenceAppearanceContrastLevel", number(-1), false},
         {"inputSearchMismatchesAllowed", "WFPreferenceSearchNumberOfMismatchesAllowed", number(2), true},
         {"inputSearchMismatchesAllowed", "WFPreferenceSearchNumberOfMismatchesAllowed", number(0), false},
-        // Numbers out of their range.
-        {"panelWidth", "WFPreferencePanelWidth", number(99), number(6)},
-        {"panelWidth", "WFPreferencePanelWidth", number(-1), number(0)},
-        {"appearanceContentSize", "WFPreferenceAppearanceContentSizeCategory", number(9), number(4)},
-        {"sidebarWidth", "WFPreferenceSidebarWidth", number(7), number(4)},
-        {"workspaceNumberOfGroups", "WFWorkspaceNumberOfGroups", number(0), number(1)},
-        {"workspaceNumberOfGroups", "WFWorkspaceNumberOfGroups", number(20), number(9)},
+        // Numbers outside the panes' ranges.
+        {"panelWidth", "WFPreferencePanelWidth", number(99), number(99)},
+        {"panelWidth", "WFPreferencePanelWidth", number(-1), number(-1)},
+        {"appearanceContentSize", "WFPreferenceAppearanceContentSizeCategory", number(9), number(9)},
+        {"sidebarWidth", "WFPreferenceSidebarWidth", number(7), number(7)},
+        {"workspaceNumberOfGroups", "WFWorkspaceNumberOfGroups", number(0), number(0)},
+        {"workspaceNumberOfGroups", "WFWorkspaceNumberOfGroups", number(20), number(20)},
         // Values of another kind: coerced where the platform can, else the default.
         {"applicationLaunchAtLogin", "WFPreferenceLaunchAtLogin", "maybe", true},
         {"applicationLaunchAtLogin", "WFPreferenceLaunchAtLogin", "NO", false},
@@ -572,18 +576,23 @@ TEST_F(PreferencesTest, StoredValuesReadClampedOrAsTheDefaultAndStayAsStored)
         {"sidebarInactiveWidth", "WFSidebarInactiveMaximumWidth", "narrow", number(1)},
         {"searchShortcutMaxLength", "WFPreferenceSearchShortcutMaxLength", "long", number(3)},
         {"appearanceIncreaseContrast", "WFPreferenceAppearanceContrastLevel", "high", false},
-        // Unknown enumeration strings.
-        {"panelDisplayMode", "WFPreferencePanelDisplayMode", "WFDisplayModeEverywhere", WFDisplayModeAllScreens},
-        {"panelDisplayMode", "WFPreferencePanelDisplayMode", number(5), WFDisplayModeAllScreens},
+        {"panelDisplayMode", "WFPreferencePanelDisplayMode", number(5), "5"},
         {"appearanceTheme", "WFAppearanceTheme", Value(Value::Data{7}), WFAppearanceNamedAuto},
+        // Strings outside their enumeration.
+        {"panelDisplayMode", "WFPreferencePanelDisplayMode", "Sideways", "Sideways"},
+        {"sidebarDisplayMode", "WFPreferenceSidebarDisplayMode", "Sideways", "Sideways"},
+        {"appearanceTheme", "WFAppearanceTheme", "Sepia", "Sepia"},
         {"sidebarHorizontalAlignment", "WFSidebarHorizontalAlignment", "WFWindowHorizontalAlignmentMiddle",
-         WFWindowHorizontalAlignmentRight},
+         "WFWindowHorizontalAlignmentMiddle"},
+        {"sidebarVerticalAlignment", "WFSidebarVerticalAlignment", "", ""},
+        {"sidebarSpacesOption", "WFPreferenceSidebarSpacesOption", "WFSpacesOptionNone", "WFSpacesOptionNone"},
+        {"gestureSwitcherSpacesOption", "WFPreferenceGestureSwitcherSpacesOption", "WFSpacesOptionNone",
+         "WFSpacesOptionNone"},
         {"workspaceGrouping", "WFPreferenceWorkspaceGrouping", "WFWorkspaceGroupingByColour",
-         WFWorkspaceGroupingBySpace},
-        {"inputSlideGestureSelectionMode", "WFPreferenceApplicationSlideGestureSelectionMode", "",
-         WFSlideGestureSelectionModePanel},
+         "WFWorkspaceGroupingByColour"},
+        {"inputSlideGestureSelectionMode", "WFPreferenceApplicationSlideGestureSelectionMode", "", ""},
         {"panelRecentItemsSwitcherKeyType", "WFPreferencePanelRecentItemsSwitcherKeyType", "WFItemKeyTypeLetter",
-         WFItemKeyTypeSearch},
+         "WFItemKeyTypeLetter"},
     };
     for (std::size_t row = 0; row < readings.size(); ++row) {
         const Reading& reading = readings[row];
@@ -594,28 +603,148 @@ TEST_F(PreferencesTest, StoredValuesReadClampedOrAsTheDefaultAndStayAsStored)
     }
 }
 
-TEST_F(PreferencesTest, ComponentsReceiveTheClampedReadingsAndSettersStoreAsGiven)
+TEST_F(PreferencesTest, TheTwoClampedReadingsArePassedOnClampedAndSettersStoreAsGiven)
 {
     defaults->set("WFPreferenceSearchShortcutMaxLength", number(9));
     defaults->set("WFSidebarInactiveMaximumWidth", number(40));
-    defaults->set("WFPreferencePanelDisplayMode", "WFDisplayModeEverywhere");
-    defaults->set("WFPreferenceWorkspaceGrouping", "WFWorkspaceGroupingByColour");
-    defaults->set("WFPreferenceAppearanceContentSizeCategory", number(-5));
     handOverAll();
     EXPECT_EQ(search->shortcutMaxLength(), 5u);
     EXPECT_EQ(sidebars->inactiveWidth(), 1);
-    EXPECT_EQ(panels->displayMode(), WFDisplayModeAllScreens);
-    EXPECT_EQ(workspace->grouping(), std::optional<std::string>(WFWorkspaceGroupingBySpace));
-    EXPECT_EQ(appearance->contentSize(), 0);
     EXPECT_EQ(defaults->object("WFPreferenceSearchShortcutMaxLength"), number(9));
 
-    // The maximum length goes on clamped and is stored as given.
     store->setSearchShortcutMaxLength(-4);
     EXPECT_EQ(search->shortcutMaxLength(), 0u);
     EXPECT_EQ(defaults->object("WFPreferenceSearchShortcutMaxLength"), number(-4));
-    store->setSidebarInactiveWidth(5);
-    EXPECT_EQ(sidebars->inactiveWidth(), 5);
-    EXPECT_EQ(defaults->object("WFSidebarInactiveMaximumWidth"), number(5));
+    store->setSidebarInactiveWidth(-2);
+    EXPECT_EQ(sidebars->inactiveWidth(), -2);
+    EXPECT_EQ(defaults->object("WFSidebarInactiveMaximumWidth"), number(-2));
+}
+
+// A stored value that no pane offers, and what its component makes of it.
+struct WildValue {
+    const char* key;
+    Value stored;
+    std::function<void(PreferencesTest&)> expect;
+};
+
+// Every window of the panels and sidebars that is on screen, with its screen.
+std::vector<std::pair<std::shared_ptr<WFWindow>, plat::ui::ScreenRef>> shownWindows(PreferencesTest& t)
+{
+    std::vector<std::pair<std::shared_ptr<WFWindow>, plat::ui::ScreenRef>> windows;
+    for (const auto& panel : t.panels->windowControllers())
+        if (panel->window()->isVisible())
+            windows.emplace_back(panel->window(), panel->window()->displayScreen());
+    for (const auto& sidebar : t.sidebars->windowControllers())
+        if (sidebar->window()->isVisible())
+            windows.emplace_back(sidebar->window(), sidebar->window()->displayScreen());
+    return windows;
+}
+
+TEST_F(PreferencesTest, ComponentsDecideWhatAValueOutsideTheirRangeOrEnumerationMeans)
+{
+    using T = PreferencesTest;
+    auto sidebarWidths = [](T& t) {
+        std::vector<double> widths;
+        for (const auto& sidebar : t.sidebars->windowControllers())
+            widths.push_back(sidebar->window()->frame().width());
+        return widths;
+    };
+    const std::vector<WildValue> values{
+        {"WFPreferenceAppearanceContentSizeCategory", number(9), [](T& t) { EXPECT_EQ(t.appearance->contentSize(), 4); }},
+        {"WFPreferenceAppearanceContentSizeCategory", number(-3), [](T& t) { EXPECT_EQ(t.appearance->contentSize(), 0); }},
+        {"WFAppearanceTheme", "Sepia",
+         [](T& t) {
+             EXPECT_EQ(t.appearance->theme(), "Sepia");
+             EXPECT_FALSE(plat::ui::Application::shared().appearance()) << "the system's appearance";
+         }},
+        {"WFPreferencePanelDisplayMode", "Sideways",
+         [](T& t) {
+             EXPECT_EQ(t.panels->displayMode(), "Sideways");
+             EXPECT_TRUE(t.panels->windowControllers().empty()) << "no panel";
+         }},
+        {"WFPreferencePanelWidth", number(1000),
+         [](T& t) {
+             for (const auto& panel : t.panels->windowControllers())
+                 EXPECT_EQ(panel->window()->frame().width(), panel->window()->displayScreen()->frame().width());
+         }},
+        {"WFPreferencePanelWidth", number(-50),
+         [](T& t) {
+             for (const auto& panel : t.panels->windowControllers())
+                 EXPECT_EQ(panel->window()->frame().width(), 0);
+         }},
+        {"WFPreferenceSidebarDisplayMode", "Sideways",
+         [](T& t) { EXPECT_EQ(t.sidebars->windowControllers().size(), 2u) << "one sidebar per screen"; }},
+        {"WFPreferencePanelWidth", number(std::numeric_limits<std::int64_t>::min()), [](T&) {}},
+        {"WFPreferenceSidebarWidth", number(-40), [](T&) {}},
+        {"WFPreferenceSidebarWidth", number(1000), [](T&) {}},
+        {"WFPreferenceSidebarWidth", number(std::numeric_limits<std::int64_t>::max()), [](T&) {}},
+        {"WFPreferenceAppearanceContentSizeCategory", number(std::numeric_limits<std::int64_t>::min()),
+         [](T& t) { EXPECT_EQ(t.appearance->contentSize(), 0); }},
+        {"WFSidebarInactiveMaximumWidth", number(-5),
+         [sidebarWidths](T& t) {
+             EXPECT_EQ(sidebarWidths(t), (std::vector<double>{1, 1})) << "hidden";
+             EXPECT_TRUE(t.sidebars->availableRectForScreen(plat::ui::Application::shared().screens()[0]).isInfinite());
+         }},
+        {"WFSidebarInactiveMaximumWidth", number(7),
+         [sidebarWidths](T& t) {
+             EXPECT_EQ(sidebarWidths(t), (std::vector<double>{t.sidebars->windowControllers()[0]->scaledWidth(),
+                                                              t.sidebars->windowControllers()[1]->scaledWidth()}))
+                 << "kept expanded";
+         }},
+        {"WFSidebarHorizontalAlignment", "WFWindowHorizontalAlignmentMiddle",
+         [](T& t) {
+             for (const auto& sidebar : t.sidebars->windowControllers())
+                 EXPECT_EQ(sidebar->window()->frame().minX(), 0) << "the window kit's answer to an unknown edge";
+         }},
+        {"WFSidebarVerticalAlignment", "Sideways",
+         [](T& t) {
+             for (const auto& sidebar : t.sidebars->windowControllers())
+                 EXPECT_EQ(sidebar->window()->frame().minY(), 0);
+         }},
+        {"WFPreferenceSidebarSpacesOption", "WFSpacesOptionNone",
+         [](T& t) {
+             for (const auto& sidebar : t.sidebars->windowControllers())
+                 EXPECT_EQ(sidebar->outlineController()->dataSource()->spacesOption(), "WFSpacesOptionNone");
+         }},
+        {"WFPreferenceWorkspaceGrouping", "WFWorkspaceGroupingByColour",
+         [](T& t) {
+             EXPECT_EQ(t.workspace->grouping(), std::optional<std::string>("WFWorkspaceGroupingByColour"));
+             for (const auto& sidebar : t.sidebars->windowControllers())
+                 EXPECT_TRUE(sidebar->outlineController()->dataSource()->groups().empty()) << "no groups";
+         }},
+        {"WFWorkspaceNumberOfGroups", number(0),
+         [](T& t) { EXPECT_EQ(t.workspace->customGroupsList()->numberOfGroups(), 3u) << "ignored"; }},
+        {"WFWorkspaceNumberOfGroups", number(42),
+         [](T& t) { EXPECT_EQ(t.workspace->customGroupsList()->numberOfGroups(), 3u) << "ignored"; }},
+        {"WFPreferenceApplicationSlideGestureSelectionMode", "WFSlideGestureSelectionModeDock",
+         [](T& t) {
+             EXPECT_EQ(t.dispatcher()->slideGestureSelectionMode(),
+                       std::optional<std::string>("WFSlideGestureSelectionModeDock"));
+         }},
+        {"WFPreferencePanelRecentItemsSwitcherKeyType", "WFItemKeyTypeLetter",
+         [](T& t) { EXPECT_EQ(t.panels->actionDispatcher()->recentItemsKeyType(), "WFItemKeyTypeLetter"); }},
+    };
+    const plat::ui::Renderer renderer(1);
+    for (std::size_t row = 0; row < values.size(); ++row) {
+        const WildValue& value = values[row];
+        SCOPED_TRACE(std::string(value.key) + ", row " + std::to_string(row));
+        defaults->set(value.key, value.stored);
+        handOverAll();
+        panels->showPanels();
+        world.advance(1.2); // the panels shown, the sidebars shown and collapsed
+        value.expect(*this);
+        for (const auto& [window, screen] : shownWindows(*this)) {
+            const plat::Rect frame = window->frame();
+            EXPECT_GE(frame.width(), 0);
+            EXPECT_LE(frame.width(), screen->frame().width());
+            EXPECT_GE(frame.height(), 0);
+        }
+        for (const auto& screen : plat::ui::Application::shared().screens())
+            EXPECT_TRUE(renderer.renderScreen(*screen)) << "drawn";
+        panels->hidePanels();
+        world.advance(1);
+        defaults->remove(value.key);
+    }
 }
 
 // MARK: - Key-value access and observation

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ const std::vector<std::pair<std::string, bool>> kRows{
     {"", false},           {"Welcome", true},          {"Appearance", true}, {"Features", false}, {"General", true},
     {"Rules", true},       {"Sidebar", true},          {"Panel", true},      {"Search", true},    {"Command-Tab", true},
     {"Number Switcher", true}, {"Gestures", true},     {"", false},          {"About", true}};
+
+const std::map<std::string, std::string> kIdentifiers{
+    {"Rules", "WFPreferencesViewRules"},
+    {"Sidebar", "WFPreferencesViewSidebar"},
+    {"Panel", "WFPreferencesViewPanel"},
+    {"Search", "WFPreferencesViewSearch"},
+    {"Command-Tab", "WFPreferencesViewRecentSwitcher"},
+    {"Number Switcher", "WFPreferencesViewNumberSwitcher"},
+};
 
 } // namespace
 
@@ -144,6 +154,11 @@ TEST_F(WFPreferencesWindowControllerTests, ThePreferencesListEveryPaneBesideTheS
         ASSERT_TRUE(icon) << row;
         EXPECT_EQ(icon, plat::ui::NamedImages::imageNamed("PreferencesIcon" + name)) << row;
         EXPECT_EQ(icon->size(), (plat::Size{32, 32})) << row;
+        // The panes of the features that have an identifier carry it on their view.
+        const auto identifier = kIdentifiers.find(pane->title());
+        const std::string expected = identifier == kIdentifiers.end() ? "" : identifier->second;
+        EXPECT_EQ(pane->identifier(), expected) << row;
+        EXPECT_EQ(pane->view()->identifier(), expected) << row;
     }
     EXPECT_EQ(controller->rulesPreferencesViewController(), paneAtRow(5));
 

@@ -176,6 +176,28 @@ TEST_F(Sidebars, WindowsOfOtherApplicationsAreKeptClearOfTheCollapsedSidebar)
     EXPECT_EQ(desktop().window(inbox)->frame, Rect(1000, 80, 409, 300));
 }
 
+TEST_F(Sidebars, AScreenChangeRenewsTheWindowConstraints)
+{
+    const auto mail = desktop().launch({.bundleIdentifier = "com.example.Mail", .localizedName = "Mail"});
+    const auto inbox = desktop().openWindow(mail, {.title = "Inbox", .frame = {1000, 80, 420, 300}});
+    desktop().activate(mail);
+    world.runUntilIdle();
+    workspace->setEnableConstrainWindowFrames(true);
+    configure(WFDisplayModeAllScreens, WFWindowHorizontalAlignmentRight, /*inactiveWidth=*/0); // hidden: no room taken
+    world.advance(3);
+    ASSERT_EQ(desktop().window(inbox)->frame, Rect(1000, 80, 420, 300));
+
+    // The collapsed sidebar takes room now, but only a renewal looks at the windows again.
+    sidebars->setInactiveWidth(1);
+    world.advance(3);
+    ASSERT_EQ(desktop().window(inbox)->frame, Rect(1000, 80, 420, 300));
+
+    // The sidebars' own answer to a display change (the workspace answers it too).
+    sidebars->didChangeScreenParameters();
+    world.advance(3);
+    EXPECT_EQ(desktop().window(inbox)->frame, Rect(1000, 80, 409, 300));
+}
+
 TEST_F(Sidebars, OutlinesFollowTheGroupingAndTheSpacesOption)
 {
     configure();

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/Value.h"
 
+#include <optional>
+
 namespace plat {
 
 const Value::Array* Value::asArray() const
@@ -53,6 +55,27 @@ bool Value::operator==(const Value& other) const
     default:
         return storage_ == other.storage_;
     }
+}
+
+bool Value::isEqual(const Value& other) const
+{
+    if (!isNumber() || !other.isNumber())
+        return *this == other;
+    // Whole numbers compare exactly; a real one compares as a double.
+    auto whole = [](const Value& value) -> std::optional<std::int64_t> {
+        if (auto* b = value.asBool())
+            return *b ? 1 : 0;
+        if (auto* i = value.asInteger())
+            return *i;
+        return std::nullopt;
+    };
+    const auto mine = whole(*this), theirs = whole(other);
+    if (mine && theirs)
+        return *mine == *theirs;
+    double a = 0, b = 0;
+    numberValue(a);
+    other.numberValue(b);
+    return a == b;
 }
 
 } // namespace plat

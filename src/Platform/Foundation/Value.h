@@ -61,7 +61,12 @@ public:
     // Dictionary lookup; a null value when this is no dictionary or lacks the key.
     const Value& operator[](const std::string& key) const;
 
+    // Equal in kind and content: YES, 1 and 1.0 are three different values.
     bool operator==(const Value& other) const;
+    // Equal as the platform's objects compare (`isEqual:`): numbers by their
+    // numeric value whatever their kind (YES equals 1, 2 equals 2.0); anything
+    // else as ==. What a control matches its option values with.
+    bool isEqual(const Value& other) const;
 
 private:
     std::variant<Null, bool, std::int64_t, double, std::string, Data, Date,

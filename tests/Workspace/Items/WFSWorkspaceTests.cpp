@@ -209,6 +209,27 @@ TEST_F(Workspace, DisplayAndSpaceChangesReachTheWorkspace)
     EXPECT_EQ(desktops(), 3u);
 }
 
+TEST_F(Workspace, ADisplayChangeLooksAtTheWindowsAgainOnceTheDisplaysSettle)
+{
+    auto mail = launch("Mail");
+    auto inbox = desktop().openWindow(mail, {.title = "Inbox", .frame = {50, 100, 850, 500}});
+    auto workspace = start();
+    workspace->setEnableConstrainWindowFrames(true);
+    world.advance(10);
+    // The free area shrinks without telling anyone: nothing looks at the window.
+    workspace->setAvailableRectForScreen([](const plat::ui::ScreenRef&) { return plat::Rect(300, 0, 1140, 900); });
+    world.advance(10);
+    ASSERT_EQ(desktop().window(inbox)->frame.minX(), 50);
+
+    auto displays = desktop().displays();
+    displays.push_back({.identifier = 2, .uuid = "SECOND", .frame = {1440, 0, 1280, 800}, .spaces = {{2}}});
+    desktop().setDisplays(displays);
+    world.advance(4.9);
+    EXPECT_EQ(desktop().window(inbox)->frame.minX(), 50) << "the displays are still settling";
+    world.advance(0.2);
+    EXPECT_EQ(desktop().window(inbox)->frame.minX(), 300);
+}
+
 TEST_F(Workspace, ItemNotificationsArriveOnTheMainQueueWithTheWorkspaceAsObject)
 {
     auto workspace = start();
