@@ -55,7 +55,7 @@ const char* const kBuiltInScript = R"({
     {"at": 9.0, "action": "tap", "key": "Return"},
 
     {"at": 10.0, "action": "movePointer", "point": [1430, 474]},
-    {"at": 10.5, "action": "click", "point": [1330, 421]},
+    {"at": 10.5, "action": "click", "point": [1330, 396]},
     {"at": 10.8, "action": "setting", "name": "workspaceGrouping", "value": "WFWorkspaceGroupingCustom"},
     {"at": 11.0, "action": "movePointer", "point": [1430, 474]},
     {"at": 11.2, "action": "drag", "from": [1330, 327], "to": [1330, 441]},

@@ -235,9 +235,7 @@ int runSimulatedSession(const ProgramOptions& options)
     context.setService<plat::ev::Interface>(std::make_shared<plat::sim::SimulatedEvents>(desktop));
     context.setService<plat::ui::DesktopConnection>(std::make_shared<plat::sim::SimulatedDesktopConnection>(desktop));
     plat::sim::Scenario::apply(scenario, *desktop);
-    desktop->setCurrentProcess(desktop->launch({.bundleIdentifier = plat::mainBundle().identifier,
-                                                .localizedName = plat::mainBundle().name,
-                                                .bundleUrl = "file://" + plat::mainBundlePath()}));
+    plat::sim::launchProgram(*desktop);
     desktop->setTrusted(script.trustedAtStart);
     plat::ui::Application::shared().setLoginItemLaunch(script.loginItemLaunch);
 

@@ -13,9 +13,7 @@ DesktopWorld::DesktopWorld() : desktop_(std::make_shared<plat::sim::Desktop>())
 plat::ax::Pid DesktopWorld::runProgramOnDesktop()
 {
     context().setService<plat::ui::DesktopConnection>(std::make_shared<plat::sim::SimulatedDesktopConnection>(desktop_));
-    const auto program = desktop_->launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
-    desktop_->setCurrentProcess(program);
-    return program;
+    return plat::sim::launchProgram(*desktop_);
 }
 
 } // namespace wftest

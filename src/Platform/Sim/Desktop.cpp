@@ -335,6 +335,10 @@ void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& fra
     }
     if (Window* window = windowLocked(number)) {
         window->info.frame = frame;
+        if (allSpaces.empty() && window->info.orderedOut)
+            allSpaces.push_back(activeSpaceLocked());
+        window->info.orderedOut = false;
+        stack_.screenChanged();
         if (!allSpaces.empty())
             setSpacesLocked(*window, std::move(allSpaces));
         raiseWindowLocked(*window);
@@ -348,12 +352,19 @@ void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& fra
     openWindowLocked(*application, spec, number);
 }
 
-void Desktop::orderProgramWindowOut(WindowNumber number)
+void Desktop::orderProgramWindowOut(WindowNumber number, bool closed)
 {
     std::lock_guard lock(mutex_);
     Window* window = windowLocked(number);
-    if (window && currentProcess_ && window->info.pid == *currentProcess_)
+    if (!window || !currentProcess_ || window->info.pid != *currentProcess_)
+        return;
+    if (closed) {
         closeWindowLocked(number);
+        return;
+    }
+    window->info.orderedOut = true;
+    stack_.screenChanged();
+    updateMainWindowLocked(applications_.at(window->info.pid), 0);
 }
 
 WindowNumber Desktop::clickAt(plat::Point point)
@@ -780,12 +791,13 @@ void Desktop::updateMainWindowLocked(Application& application, WindowNumber pref
     WindowNumber main = preferred;
     if (!main || !windows_.count(main)) {
         main = application.mainWindow;
-        bool keep = main && windows_.count(main) && !windows_.at(main).info.minimized;
+        bool keep = main && windows_.count(main) && !windows_.at(main).info.minimized &&
+                    !windows_.at(main).info.orderedOut;
         if (!keep) {
             main = 0;
             for (WindowNumber number : application.info.windows) {
                 const WindowInfo& info = windows_.at(number).info;
-                if (!info.minimized && !info.hiddenTab) {
+                if (!info.minimized && !info.hiddenTab && !info.orderedOut) {
                     main = number;
                     break;
                 }

@@ -130,6 +130,7 @@ struct WindowInfo {
     bool isMain = false;
     bool isFocused = false;
     bool hiddenTab = false; // a native tab that is not selected: off screen, at its tab window's frame
+    bool orderedOut = false; // a window of the program that it ordered out: off screen, on its space
 };
 
 // An answer the interface gives instead of the normal one. Unset selectors match
@@ -237,11 +238,12 @@ public:
 
     // The program's own windows, as its application framework reports them
     // (SimulatedDesktopConnection). They belong to the current process and open on
-    // the active space (one that joins all spaces: every space of its display);
-    // ordering one out takes it off the desktop.
+    // the active space (one that joins all spaces: every space of its display).
+    // Ordered out, a window stays on its space, off screen, until it is closed;
+    // ordered in again it shows on the active space.
     WindowNumber reserveWindowNumber();
     void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces = false);
-    void orderProgramWindowOut(WindowNumber number);
+    void orderProgramWindowOut(WindowNumber number, bool closed);
     // The program asks to become active (journaled).
     void activateProgram();
     // Records a posted input event in the journal.

@@ -1,5 +1,6 @@
 #include "Platform/Sim/DesktopServices.h"
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/SecureInput.h"
@@ -31,6 +32,17 @@ void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& d
     context.setService<ui::ScreenBackdrop>(std::make_shared<SimulatedScreenBackdrop>(desktop));
     context.singleton<ui::NamedImages>([] { return std::make_shared<ui::NamedImages>(); })
         ->setProvider(applicationIconImage);
+}
+
+ax::Pid launchProgram(Desktop& desktop)
+{
+    const BundleInfo& bundle = mainBundle();
+    const ax::Pid program = desktop.launch({.bundleIdentifier = bundle.identifier,
+                                            .localizedName = bundle.name,
+                                            .bundleUrl = "file://" + mainBundlePath(),
+                                            .icon = bundle.identifier});
+    desktop.setCurrentProcess(program);
+    return program;
 }
 
 } // namespace plat::sim

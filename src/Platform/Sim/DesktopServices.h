@@ -16,4 +16,8 @@ namespace plat::sim {
 // opener and the application icons.
 void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& desktop);
 
+// Launches the running program on the desktop as the application its bundle
+// describes, with its icon, and makes it the desktop's current process.
+ax::Pid launchProgram(Desktop& desktop);
+
 } // namespace plat::sim

@@ -630,7 +630,7 @@ void Desktop::announceIfActiveSpaceChangedLocked(SpaceId before)
 bool Desktop::isOnScreenLocked(const Window& window) const
 {
     const WindowInfo& info = window.info;
-    if (info.minimized || info.hiddenTab)
+    if (info.minimized || info.hiddenTab || info.orderedOut)
         return false;
     if (!window.application || window.application->info.hidden || window.application->info.terminated)
         return false;

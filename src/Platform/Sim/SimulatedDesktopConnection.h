@@ -18,7 +18,10 @@ public:
     {
         desktop_->orderProgramWindowFront(static_cast<WindowNumber>(number), topLeftFrame, onAllSpaces);
     }
-    void windowOrderedOut(int number) override { desktop_->orderProgramWindowOut(static_cast<WindowNumber>(number)); }
+    void windowOrderedOut(int number, bool closed) override
+    {
+        desktop_->orderProgramWindowOut(static_cast<WindowNumber>(number), closed);
+    }
     void activateApplication() override { desktop_->activateProgram(); }
 
 private:

@@ -256,8 +256,9 @@ int Application::registerWindow(Window* window)
 
 void Application::unregisterWindow(Window* window)
 {
-    if (auto connection = DesktopConnection::shared(); connection && window->isVisible())
-        connection->windowOrderedOut(window->windowNumber());
+    // Gone for good: the desktop forgets it, also when it was ordered out before.
+    if (auto connection = DesktopConnection::shared())
+        connection->windowOrderedOut(window->windowNumber(), /*closed=*/true);
     eraseWindow(windows_, window);
     eraseWindow(ordering_, window);
     if (keyWindow_ == window)
@@ -280,7 +281,7 @@ void Application::windowOrderedOut(Window* window)
 {
     eraseWindow(ordering_, window);
     if (auto connection = DesktopConnection::shared())
-        connection->windowOrderedOut(window->windowNumber());
+        connection->windowOrderedOut(window->windowNumber(), window->isClosed());
     // A window that leaves the screen gives up key and main status.
     if (keyWindow_ == window) {
         keyWindow_ = nullptr;

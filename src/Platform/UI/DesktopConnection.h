@@ -22,7 +22,9 @@ public:
     // The window is on screen (or moved to the front) with this frame (top-left
     // coordinates); one that joins all spaces shows on every space of its display.
     virtual void windowOrderedFront(int number, const Rect& topLeftFrame, bool onAllSpaces) = 0;
-    virtual void windowOrderedOut(int number) = 0;
+    // The window left the screen; one that is not closed stays on its space, off
+    // screen, as a hidden or minimized window does.
+    virtual void windowOrderedOut(int number, bool closed) = 0;
     // The application asks to become the active application; the desktop shows
     // the space of its front window when none of its windows is on a shown space.
     virtual void activateApplication() = 0;

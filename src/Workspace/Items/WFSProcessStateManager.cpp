@@ -87,6 +87,22 @@ bool contains(const std::vector<std::shared_ptr<WFSWindowItem>>& windows, const 
     return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
+// The last of a group's windows that the window server shows (of a tab group's,
+// the tab the desktop selected in place of one that closed), else its last
+// window. A hidden tab may never have been on screen and so be untracked: taking
+// it would drop the group from the lists while the desktop still shows its tabs.
+std::shared_ptr<WFSWindowItem> shownOrLastWindow(const std::vector<std::shared_ptr<WFSWindowItem>>& windows)
+{
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if ((*window)->windowId() == 0)
+            continue;
+        auto info = WFSWindowInfo::infoForWindowID((*window)->windowId());
+        if (info && info->isOnscreen())
+            return *window;
+    }
+    return windows.empty() ? nullptr : windows.back();
+}
+
 // Results that arrive after a window closed (or before it was added) change nothing.
 bool isOpen(const std::shared_ptr<WFSWindowItem>& window)
 {
@@ -290,7 +306,9 @@ void WFSProcessStateManager::removeWindowItemFromItsWindowTabGroupItem(const std
         return;
     auto active = item->activeWindowItem();
     if (!active || !contains(windows, active))
-        active = windows.empty() ? nullptr : windows.back();
+        active = shownOrLastWindow(windows);
+    // Seen first, so that the group is tracked as soon as it shows this window.
+    updateWindowItemHasBeenOnscreen(active);
     setWindowTabGroupItemActiveWindowItem(group, active);
 }
 
@@ -705,6 +723,29 @@ void WFSProcessStateManager::updateWindowTabGroupItems()
                 addWindowTabGroupItemWithWindowItem(window);
             }
         }
+    }
+    showSelectedTabsOfBackgroundGroups();
+}
+
+// A tab group that does not hold the application's active window is shown under
+// the tab the desktop selected. Without this, a group whose selected tab closed
+// while another window was focused would stay under a hidden tab: one that may
+// never have been on screen, so untracked, and the group out of the lists.
+void WFSProcessStateManager::showSelectedTabsOfBackgroundGroups()
+{
+    auto item = process();
+    if (!item)
+        return;
+    auto applicationActive = item->activeWindowItem();
+    for (const auto& group : item->windowTabGroupItems()) {
+        const auto windows = group->windowItems();
+        if (!group->tabBar() || isOnscreen(group->activeWindowItem()) || contains(windows, applicationActive))
+            continue;
+        auto shown = std::find_if(windows.begin(), windows.end(), isOnscreen);
+        if (shown == windows.end())
+            continue;
+        updateWindowItemHasBeenOnscreen(*shown);
+        setWindowTabGroupItemActiveWindowItem(group, *shown);
     }
 }
 

@@ -130,6 +130,7 @@ private:
     static void runTabsStage(const std::weak_ptr<WFSProcessStateManager>& weak, const TabsStage& stage);
     bool isProcessOpen() const;
     void refreshWindowInfos();
+    void showSelectedTabsOfBackgroundGroups();
     void applyTabBarStates(const TabBarStates& states);
     void finishUpdatingTabs();
 

@@ -205,7 +205,14 @@ protected:
     }
 
     // The program's windows on the desktop (the helper window while it is there).
-    std::size_t programWindows() { return desktop().windows(wayfold->processIdentifier()).size(); }
+    // The program's windows on screen (one it ordered out stays on the desktop, off screen).
+    std::size_t programWindows()
+    {
+        auto windows = desktop().windows(wayfold->processIdentifier());
+        return static_cast<std::size_t>(std::count_if(windows.begin(), windows.end(), [](const auto& window) {
+            return window.onScreen;
+        }));
+    }
 
     plat::ScopedLogCapture log;
     std::shared_ptr<plat::sim::SimulatedEvents> events;

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/SerialQueue.h"
 #include "Workspace/Items/WFSCustomGroupsList.h"
 #include "Workspace/Items/WFSProcessStateManager.h"
+#include "Workspace/Items/WFSSpaceGroupsList.h"
 #include "Workspace/Items/WFSTabBar.h"
 #include "Workspace/Items/WFSTabItem.h"
 #include "Workspace/Items/WFSWindowItem.h"
@@ -64,6 +65,17 @@ protected:
                 return window->tabGroupItem();
         }
         return nullptr;
+    }
+
+    // The tabs of the window's group, the selected one starred: "One* Two".
+    std::string tabBarOf(sim::WindowNumber number)
+    {
+        auto group = groupOf(number);
+        auto bar = group ? group->tabBar() : nullptr;
+        std::string text;
+        for (const auto& tab : bar ? bar->tabItems() : std::vector<WFSTabItemRef>{})
+            text += (text.empty() ? "" : " ") + tab->title() + (tab == bar->activeTabItem() ? "*" : "");
+        return text;
     }
 
     std::shared_ptr<WFSTabItem> tab(const std::string& title)
@@ -183,6 +195,73 @@ TEST_F(NativeTabs, DesktopTabChangesReachTheModelAfterTheCoalescingDelay)
     desktop().activate(pid);
     world.advance(1);
     EXPECT_EQ(groups(), "[One |]");
+}
+
+// Closing the selected tab leaves the rest of the tab group in the lists, under
+// the tab the desktop selects next, whether or not its window is the focused one;
+// whether the model saw the tabs made one by one, or found them all there at once
+// (as at a start) and never saw "Pictures" and "Music Files" on screen.
+TEST_F(NativeTabs, ClosingTheSelectedTabKeepsTheGroupUnderItsNextTab)
+{
+    struct Case {
+        bool tabsFocused;
+        bool tabsSeen;
+    };
+    int run = 0;
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.tabsFocused ? "the tabbed window" : "another window") + " focused, tabs " +
+                     (c.tabsSeen ? "seen" : "never seen"));
+        ax::Pid finder = launch("Finder " + std::to_string(++run));
+        auto settle = [&](bool always) {
+            if (always || c.tabsSeen)
+                world.advance(2);
+        };
+        auto downloads = desktop().openWindow(finder, {.title = "Downloads", .frame = {300, 200, 700, 500}});
+        auto documents = desktop().openWindow(finder, {.title = "Documents", .frame = {40, 60, 900, 700}});
+        settle(false);
+        auto pictures = desktop().addTab(documents, "Pictures");
+        settle(false);
+        desktop().addTab(documents, "Music Files");
+        settle(false);
+        desktop().selectTab(documents);
+        desktop().focusWindow(c.tabsFocused ? documents : downloads);
+        settle(true);
+        auto space = WFSWorkspace::sharedWorkspace();
+        auto rows = [&](const WFSItemRef& group) {
+            std::vector<int> counts;
+            for (const auto& items : {space->customGroupsList()->items(), space->spaceGroupsList()->items()})
+                counts.push_back(static_cast<int>(std::count(items.begin(), items.end(), group)));
+            return counts;
+        };
+        auto groupOfWindow = [&](sim::WindowNumber number) -> WFSWindowTabGroupItemRef {
+            for (const auto& window : item(finder)->windows()) {
+                if (window->windowId() == number)
+                    return window->tabGroupItem();
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(groupOfWindow(documents) && groupOfWindow(documents)->tabBar());
+        ASSERT_EQ(groupOfWindow(documents)->tabBar()->tabItems().size(), 3u);
+        ASSERT_THAT(rows(groupOfWindow(documents)), ElementsAre(1, 1));
+
+        desktop().closeWindow(documents);
+        if (c.tabsSeen) {
+            // The group holds the tab now shown: it takes its place at once.
+            world.advance(0.1);
+            EXPECT_EQ(groupOfWindow(pictures)->title(), "Pictures");
+            EXPECT_THAT(rows(groupOfWindow(pictures)), ElementsAre(1, 1));
+        }
+        world.advance(2);
+        auto group = groupOfWindow(pictures);
+        ASSERT_TRUE(group && group->tabBar());
+        EXPECT_EQ(group->title(), "Pictures");
+        EXPECT_TRUE(group->isTracked());
+        EXPECT_THAT(rows(group), ElementsAre(1, 1));
+        std::string tabs;
+        for (const auto& tab : group->tabBar()->tabItems())
+            tabs += (tabs.empty() ? "" : " ") + tab->title() + (tab == group->tabBar()->activeTabItem() ? "*" : "");
+        EXPECT_EQ(tabs, "Pictures* Music Files");
+    }
 }
 
 TEST_F(NativeTabs, ATabMovedToAWindowOfItsOwnLeavesTheTabGroup)

@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/SerialQueue.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/NamedImages.h"
 #include "Platform/UI/Window.h"
 #include "Workspace/Items/WFSCurrentProcessWindowItem.h"
 #include "Workspace/Items/WFSCustomGroupsList.h"
@@ -368,6 +369,60 @@ TEST_F(CurrentProcess, HideAndUnhidePostOncePerTabGroup)
     world.runUntilIdle();
     EXPECT_TRUE(workspace->processes().empty());
     EXPECT_FALSE(groups[0]->isOpen());
+}
+
+// The program's windows on the desktop: listed under the desktop space they are
+// on, also while ordered out (the preferences window hides when the program is
+// no longer in front), and under the space they show on when ordered in again.
+TEST_F(Workspace, TheProgramsWindowsAreListedUnderTheirDesktop)
+{
+    const plat::ax::Pid self = world.runProgramOnDesktop();
+    desktop().addSpace(desktop().displays().front().identifier, {2});
+    auto workspace = start();
+    auto window = std::make_shared<plat::ui::Window>(plat::Rect(100, 100, 400, 300),
+                                                     plat::ui::WindowStyleTitled | plat::ui::WindowStyleClosable);
+    window->setTitle("Preferences");
+    window->makeKeyAndOrderFront();
+    world.advance(1);
+    ASSERT_EQ(item(self)->windowTabGroupItems().size(), 1u);
+    auto group = item(self)->windowTabGroupItems().front();
+    auto list = workspace->spaceGroupsList();
+    auto listedUnder = [&] {
+        list->updateGroups(); // as a space change does
+        world.advance(1);
+        std::string where;
+        for (const auto& listed : list->itemsForGroupingBySpace(WFSpacesOptionAll, nullptr, WFItemDisplayNormal)) {
+            if (contains(listed->items(), group))
+                where += (where.empty() ? "" : ", ") + listed->title();
+        }
+        return where;
+    };
+    EXPECT_EQ(listedUnder(), "Desktop 1");
+
+    window->orderOut();
+    EXPECT_EQ(listedUnder(), "Desktop 1");
+    const auto number = static_cast<plat::sim::WindowNumber>(window->windowNumber());
+    ASSERT_TRUE(desktop().window(number)) << "kept by the window server, off screen";
+    EXPECT_FALSE(desktop().window(number)->onScreen);
+
+    desktop().switchToSpace(2);
+    window->orderFront();
+    EXPECT_EQ(listedUnder(), "Desktop 2");
+
+    window->close();
+    world.advance(1);
+    EXPECT_FALSE(group->isOpen());
+    EXPECT_FALSE(desktop().window(number));
+}
+
+// The program's rows show its icon, as other applications' rows show theirs.
+TEST_F(Workspace, TheProgramHasItsIcon)
+{
+    const plat::ax::Pid self = world.runProgramOnDesktop();
+    start();
+    ASSERT_TRUE(item(self));
+    EXPECT_FALSE(item(self)->icon().empty());
+    EXPECT_TRUE(plat::ui::NamedImages::imageNamed(item(self)->icon()));
 }
 
 } // namespace
