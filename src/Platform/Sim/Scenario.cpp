@@ -115,8 +115,10 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
     std::snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012u", display.identifier);
     display.uuid = uuid;
     reader.string(json, path, "uuid", display.uuid);
-    if (const Json* frame = reader.field(json, "frame"))
-        reader.frame(*frame, path + ".frame", display.frame);
+    if (const Json* frame = reader.field(json, "frame"); frame && reader.frame(*frame, path + ".frame", display.frame) &&
+                                                        !(display.frame.width() >= Scenario::kMinDisplayWidth &&
+                                                          display.frame.height() >= Scenario::kMinDisplayHeight))
+        reader.fail(path + ".frame", "a display must be at least 640 by 480 points");
     if (const Json* spaces = reader.field(json, "spaces")) {
         if (!spaces->is_array())
             return reader.fail(path + ".spaces", "expected an array"), display;

@@ -41,7 +41,8 @@ struct ScenarioLoad {
 //     "space", "spaces" (further spaces), "layer", "minimized", "subrole", "tabs" (titles of
 //     further native tabs of the window, which stays the selected one)}]}],
 //    "displays": [{"identifier", "uuid", "frame": [x, y, width, height] (bottom-left),
-//      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}],
+//      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}]
+//      (a display is at least 640 by 480 points),
 //      the first with the menu bar, "separateSpaces", "activeSpace",
 //    "windowOrder": [window titles, front to back; the others keep their order behind],
 //    "dock": true (a Dock with an icon for each regular application with a bundle URL,
@@ -55,6 +56,9 @@ class Scenario {
 public:
     // A scenario file larger than this, or one that is not a regular file, is refused.
     static constexpr std::size_t kMaxFileBytes = 8u << 20;
+    // The smallest display a scenario may have, in points: the panels and sidebars need room.
+    static constexpr double kMinDisplayWidth = 640;
+    static constexpr double kMinDisplayHeight = 480;
 
     static ScenarioLoad parse(const std::string& text, const std::string& fileName);
     static ScenarioLoad load(const std::string& path);

@@ -155,6 +155,10 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
          "bad.json: line 1: field applications[0].windows[0].space: expected a space number (a whole number, 0 or more)"},
         {R"({"displays": {}})", "bad.json: line 1: field displays: expected an array"},
         {R"({"displays": [{"frame": [0, 0, 10]}]})", "bad.json: line 1: field displays[0].frame: expected [x, y, width, height]"},
+        {R"({"displays": [{"frame": [0, 0, 0, 0]}]})",
+         "bad.json: line 1: field displays[0].frame: a display must be at least 640 by 480 points"},
+        {R"({"displays": [{"frame": [0, 0, 1440, 900]}, {"frame": [1440, 0, 639.5, 1080]}]})",
+         "bad.json: line 1: field displays[1].frame: a display must be at least 640 by 480 points"},
         {R"({"displays": [{"identifier": 0}]})",
          "bad.json: line 1: field displays[0].identifier: expected a display number (a whole number, 1 or more)"},
         // Numbers out of their field's range are errors, never an out-of-range cast.
