@@ -168,8 +168,18 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
         if (!list->is_array()) {
             reader.fail("applications", "expected an array");
         } else {
-            for (std::size_t i = 0; i < list->size() && reader.ok(); ++i)
-                applications.push_back(readApplication(reader, (*list)[i], "applications[" + std::to_string(i) + "]"));
+            if (list->size() > kMaxApplications)
+                reader.fail("applications", "a scenario holds at most 1000 applications");
+            std::size_t windows = 0;
+            for (std::size_t i = 0; i < list->size() && reader.ok(); ++i) {
+                const std::string path = "applications[" + std::to_string(i) + "]";
+                applications.push_back(readApplication(reader, (*list)[i], path));
+                windows += applications.back().windows.size();
+                for (const auto& tabs : applications.back().windowTabs)
+                    windows += tabs.size();
+                if (windows > kMaxWindows)
+                    reader.fail(path + ".windows", "a scenario holds at most 10000 windows, tabs included");
+            }
         }
     }
     if (json.is_object() && reader.ok()) {

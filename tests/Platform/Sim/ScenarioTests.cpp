@@ -194,6 +194,33 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
     }
 }
 
+// A desktop past the limits would take minutes to load and run: it is refused
+// at the application whose windows cross the limit.
+TEST(ScenarioErrors, ADesktopPastTheApplicationOrWindowLimitIsRefused)
+{
+    // `applications` applications: the first with `windows` windows (line 2), the second with
+    // one window of `tabs` further tabs (line 3), the others without windows.
+    const auto desktop = [](std::size_t applications, std::size_t windows, std::size_t tabs) {
+        std::string first, further;
+        for (std::size_t w = 0; w < windows; ++w)
+            first += (w ? "," : "") + std::string(R"({"title": "W"})");
+        for (std::size_t t = 0; t < tabs; ++t)
+            further += (t ? ", " : "") + std::string(R"("t")");
+        std::string text = "{\"applications\": [\n{\"name\": \"A\", \"windows\": [" + first + "]},\n" +
+                           R"({"name": "B", "windows": [{"title": "T", "tabs": [)" + further + "]}]}";
+        for (std::size_t a = 2; a < applications; ++a)
+            text += R"(, {"name": "C"})";
+        return text + "]}";
+    };
+    EXPECT_TRUE(plat::sim::Scenario::parse(desktop(1000, 9000, 999), "big.json"));
+    EXPECT_EQ(plat::sim::Scenario::parse(desktop(1001, 0, 0), "big.json").error,
+              "big.json: line 1: field applications: a scenario holds at most 1000 applications");
+    EXPECT_EQ(plat::sim::Scenario::parse(desktop(2, 10001, 0), "big.json").error,
+              "big.json: line 2: field applications[0].windows: a scenario holds at most 10000 windows, tabs included");
+    EXPECT_EQ(plat::sim::Scenario::parse(desktop(2, 9000, 1000), "big.json").error,
+              "big.json: line 3: field applications[1].windows: a scenario holds at most 10000 windows, tabs included");
+}
+
 TEST(ScenarioErrors, AFileThatCannotBeReadIsNamedWithTheReason)
 {
     wftest::TemporaryDirectory folder;
