@@ -343,12 +343,14 @@ int runSimulatedSession(const ProgramOptions& options)
     desktop->alerts()->setWhileOpen([&session](plat::ui::Alert& alert, plat::ui::Window&) {
         session.note("alert \"" + alert.messageText() + "\" · picture " + session.picture(alert.messageText()));
     });
-    desktop->menus()->setWhileOpen([&session](plat::ui::Menu& menu, plat::ui::Window&) {
+    desktop->menus()->setWhileOpen([&session, &desktop](plat::ui::Menu& menu, plat::ui::Window&) {
         std::string entries;
         for (const auto& item : menu.items())
             entries += (entries.empty() ? "" : " · ") + (item->isSeparatorItem() ? std::string("—") : item->title());
-        const std::string first = menu.items().empty() ? std::string() : menu.items().front()->title();
-        session.note("menu: " + entries + " · picture " + session.picture("menu " + first));
+        // Named by the entry about to be chosen, so that each menu's picture tells what happened.
+        const auto answer = desktop->menus()->nextAnswer();
+        const std::string name = "menu " + (answer.empty() ? std::string("dismissed") : answer.back());
+        session.note("menu: " + entries + " · picture " + session.picture(name));
     });
     desktop->menus()->setWhenClosed([&session](const std::string& how) { session.note(how); });
     const auto activations = context.defaultCenter().addObserver(

@@ -20,6 +20,8 @@ public:
     // A menu that opens with no answer waiting is dismissed.
     void chooseNext(std::vector<std::string> titles) { answers_.push_back(std::move(titles)); }
     void dismissNext() { answers_.push_back({}); }
+    // The titles the next menu to open will be answered with; none when it will be dismissed.
+    std::vector<std::string> nextAnswer() const { return answers_.empty() ? std::vector<std::string>() : answers_.front(); }
     // Runs while a menu is on screen, before the answer is taken (to picture it).
     void setWhileOpen(std::function<void(ui::Menu&, ui::Window&)> handler) { whileOpen_ = std::move(handler); }
     // Hears how each menu closed: the entry chosen, or why it was dismissed.
