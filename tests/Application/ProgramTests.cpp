@@ -107,6 +107,7 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     };
     EXPECT_NE(after("t= 71.00  Control-click at (1330, 413)").find("menu: Close Window · Quit Notes"), std::string::npos);
     EXPECT_NE(after("t= 71.00").find("chose \"Close Window\""), std::string::npos) << after("t= 71.00");
+    EXPECT_NE(after("t= 73.00").find("-menu-do-not-show-mail-windows.png"), std::string::npos) << after("t= 73.00");
     EXPECT_NE(after("t= 73.00").find("chose \"Do Not Show Mail Windows\""), std::string::npos);
     const std::string listed = after("t= 76.60  list what the program shows");
     EXPECT_NE(listed.find("panel on display 1:\n              Visible\n"), std::string::npos) << listed;
