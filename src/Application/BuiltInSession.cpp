@@ -34,9 +34,12 @@ const char* const kBuiltInScenario = R"({
 
 // A user's first minute with the program: it starts without the permission and
 // waits on the welcome screen until the user grants it and presses Continue; a
-// script that starts with it ("trustedAtStart": true) skips the welcome. At the
-// end the user opens the Welcome pane and checks for updates, against a feed the
-// run serves itself that lists a newer release.
+// script that starts with it ("trustedAtStart": true) skips the welcome. After
+// 70 seconds the user works a sidebar row's menu (a window closed, Mail's windows
+// excluded, the shortcuts paused while Safari is active and resumed) and the
+// sidebar's own menu (hidden for now, back when the pointer returns), with a list
+// of what the panels show. At the end the user opens the Welcome pane and checks
+// for updates, against a feed the run serves itself that lists a newer release.
 const char* const kBuiltInScript = R"({
   "trustedAtStart": false,
   "updateFeed": [{"build": "100", "version": "0.2.0"}],
@@ -88,6 +91,36 @@ const char* const kBuiltInScript = R"({
     {"at": 65.0, "action": "trust", "trusted": true},
     {"at": 66.0, "action": "answerAlert", "button": "Continue"},
     {"at": 68.0, "action": "reopen"},
+
+    {"at": 70.0, "action": "movePointer", "point": [1430, 474]},
+    {"at": 70.5, "action": "answerMenu", "path": ["Close Window"]},
+    {"at": 71.0, "action": "click", "point": [1330, 413], "modifiers": ["Control"]},
+    {"at": 72.5, "action": "answerMenu", "path": ["Do Not Show Mail Windows"]},
+    {"at": 73.0, "action": "click", "point": [1330, 387], "modifiers": ["Control"]},
+    {"at": 74.0, "action": "movePointer", "point": [700, 450]},
+    {"at": 76.0, "action": "press", "key": "Command"},
+    {"at": 76.2, "action": "tap", "key": "Tab"},
+    {"at": 76.6, "action": "list"},
+    {"at": 77.0, "action": "release", "key": "Command"},
+
+    {"at": 79.0, "action": "activate", "application": "Safari"},
+    {"at": 80.0, "action": "movePointer", "point": [1430, 474]},
+    {"at": 80.5, "action": "answerMenu", "path": ["Pause Wayfold Keyboard Shortcuts"]},
+    {"at": 81.0, "action": "click", "point": [1330, 374], "modifiers": ["Control"]},
+    {"at": 82.0, "action": "movePointer", "point": [700, 450]},
+    {"at": 83.0, "action": "press", "key": "Command"},
+    {"at": 83.2, "action": "tap", "key": "Tab"},
+    {"at": 83.6, "action": "list"},
+    {"at": 84.0, "action": "release", "key": "Command"},
+    {"at": 86.0, "action": "movePointer", "point": [1430, 474]},
+    {"at": 86.5, "action": "answerMenu", "path": ["Pause Wayfold Keyboard Shortcuts"]},
+    {"at": 87.0, "action": "click", "point": [1330, 374], "modifiers": ["Control"]},
+
+    {"at": 88.5, "action": "answerMenu", "path": ["Hide For Now"]},
+    {"at": 89.0, "action": "click", "point": [1429, 346]},
+    {"at": 90.0, "action": "movePointer", "point": [700, 450]},
+    {"at": 92.0, "action": "movePointer", "point": [1439, 474]},
+    {"at": 93.0, "action": "movePointer", "point": [700, 450]},
 
     {"at": 100.0, "action": "reopen"},
     {"at": 100.5, "action": "click", "point": [360, 167]},

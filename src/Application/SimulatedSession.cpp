@@ -20,6 +20,7 @@
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/Sim/SimulatedEvents.h"
+#include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/LoginItems.h"
 #include "Platform/UI/Renderer.h"
@@ -28,9 +29,17 @@
 #include "Preferences/WFAccessibilityAlertWindowController.h"
 #include "Preferences/WFPreferencesManager.h"
 #include "Switching/WFOutlineActions.h"
+#include "Switching/WFOutlineView.h"
+#include "Switching/WFPanelContentView.h"
 #include "Switching/WFPanelWindow.h"
+#include "Switching/WFPanelWindowController.h"
 #include "Switching/WFSidebarWindow.h"
+#include "Switching/WFSidebarWindowController.h"
+#include "Workspace/Items/WFSGroup.h"
+#include "Workspace/Items/WFSItem.h"
+#include "Workspace/Items/WFSProcessItem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -62,6 +71,45 @@ std::string slug(const std::string& text)
     return result;
 }
 
+// An outline's rows as lines: a group by its title, an item by its application
+// and title, indented by its level; the selected row marked ">".
+std::string outlineRows(const WFOutlineView& view)
+{
+    std::string text;
+    for (int row = 0; row < view.numberOfRows(); ++row) {
+        const auto item = view.itemAtRow(row);
+        std::string line;
+        if (auto group = item.as<WFSGroup>())
+            line = group->title().empty() ? "(a group without title)" : group->title();
+        else if (auto object = item.as<WFSItem>())
+            // An application's own row (one without windows) is its name alone.
+            line = std::string(2 * static_cast<std::size_t>(view.levelForRow(row)), ' ') + object->applicationName() +
+                   (std::dynamic_pointer_cast<WFSProcessItem>(object) ? "" : " \"" + object->title() + "\"");
+        else
+            continue;
+        text += "\n" + std::string(row == view.selectedRow() ? "> " : "  ") + line;
+    }
+    return text.empty() ? "\n  (no rows)" : text;
+}
+
+// Whether a window is on screen and can be seen: a sidebar hidden for now stays
+// ordered in, fully transparent.
+bool isShown(const plat::ui::Window& window)
+{
+    return window.isVisible() && window.alphaValue() > 0;
+}
+
+// The number of the display a window is on (1 for the first screen), or 0.
+std::size_t displayNumber(const plat::ui::Window& window)
+{
+    const auto& screens = plat::ui::Application::shared().screens();
+    const auto screen = window.screen();
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        if (screens[i] == screen)
+            return i + 1;
+    return 0;
+}
+
 // The session as the program and the user see it: the desktop's front window,
 // the program's windows, pictures of the screens.
 class Session final : public plat::sim::ScriptProgram {
@@ -75,7 +123,13 @@ public:
     void restartClock() { start_ = plat::Context::current().clock().now(); }
 
     void say(const std::string& what) { std::printf("  t=%6.2f  %s\n", now(), what.c_str()); }
-    void note(const std::string& what) { std::printf("            %s\n", what.c_str()); }
+    void note(const std::string& what)
+    {
+        std::string indented;
+        for (char c : what)
+            indented += c == '\n' ? std::string("\n            ") : std::string(1, c);
+        std::printf("            %s\n", indented.c_str());
+    }
 
     // What is on screen now, in one line.
     std::string state() const
@@ -95,6 +149,8 @@ public:
         std::map<std::string, int> shown;
         std::vector<std::string> order;
         for (const auto& window : plat::ui::Application::shared().orderedWindows()) {
+            if (!isShown(*window))
+                continue;
             std::string name;
             if (std::dynamic_pointer_cast<WFPanelWindow>(window))
                 name = "panel";
@@ -145,6 +201,36 @@ public:
             return "skipped: " + name + " does not take that value";
         const auto stored = store->valueForKey(name);
         return "set " + name + " to " + (stored ? plat::jsoncoding::dump(plat::jsoncoding::encodeValue(*stored)) : "?");
+    }
+
+    std::string listShown() override
+    {
+        // Panels before sidebars, each kind by display.
+        std::vector<std::pair<std::pair<int, std::size_t>, std::string>> outlines;
+        for (const auto& window : plat::ui::Application::shared().windows()) {
+            if (!isShown(*window))
+                continue;
+            const auto controller = window->windowController();
+            std::shared_ptr<WFOutlineView> view;
+            int kind = 0;
+            if (auto panel = std::dynamic_pointer_cast<WFPanelWindowController>(controller)) {
+                view = panel->contentView() ? panel->contentView()->outlineView() : nullptr;
+            } else if (auto sidebar = std::dynamic_pointer_cast<WFSidebarWindowController>(controller)) {
+                view = sidebar->contentView() ? sidebar->contentView()->outlineView() : nullptr;
+                kind = 1;
+            }
+            if (!view)
+                continue;
+            const std::size_t display = displayNumber(*window);
+            outlines.push_back({{kind, display}, std::string(kind == 0 ? "panel" : "sidebar") + " on display " +
+                                                     std::to_string(display) + ":" + outlineRows(*view)});
+        }
+        std::stable_sort(outlines.begin(), outlines.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string text;
+        for (const auto& [order, lines] : outlines)
+            text += (text.empty() ? "" : "\n") + lines;
+        return text.empty() ? "the program shows no panel and no sidebar" : text;
     }
 
     std::string takePicture(const std::string& name, const std::string& windowTitle) override
@@ -221,8 +307,16 @@ int runSimulatedSession(const ProgramOptions& options)
         std::fprintf(stderr, "wayfold: %s\n", script.error.c_str());
         return 2;
     }
-    std::error_code ignored;
-    fs::create_directories(options.outputFolder, ignored);
+    // Pictures and the run's home go into the output folder: without one the run would show nothing.
+    std::error_code error;
+    if (fs::exists(options.outputFolder, error) && !fs::is_directory(options.outputFolder, error)) {
+        std::fprintf(stderr, "wayfold: %s: is not a folder\n", options.outputFolder.c_str());
+        return 2;
+    }
+    if (fs::create_directories(options.outputFolder, error); error) {
+        std::fprintf(stderr, "wayfold: %s: cannot be made (%s)\n", options.outputFolder.c_str(), error.message().c_str());
+        return 2;
+    }
     const fs::path home = fs::absolute(options.outputFolder) / "home";
     // Each run starts as a new user, so that it plays the same way every time.
     if (!plat::useFreshFoldersUnder(home))
@@ -256,6 +350,16 @@ int runSimulatedSession(const ProgramOptions& options)
     desktop->alerts()->setWhileOpen([&session](plat::ui::Alert& alert, plat::ui::Window&) {
         session.note("alert \"" + alert.messageText() + "\" · picture " + session.picture(alert.messageText()));
     });
+    desktop->menus()->setWhileOpen([&session, &desktop](plat::ui::Menu& menu, plat::ui::Window&) {
+        std::string entries;
+        for (const auto& item : menu.items())
+            entries += (entries.empty() ? "" : " · ") + (item->isSeparatorItem() ? std::string("—") : item->title());
+        // Named by the entry about to be chosen, so that each menu's picture tells what happened.
+        const auto answer = desktop->menus()->nextAnswer();
+        const std::string name = "menu " + (answer.empty() ? std::string("dismissed") : answer.back());
+        session.note("menu: " + entries + " · picture " + session.picture(name));
+    });
+    desktop->menus()->setWhenClosed([&session](const std::string& how) { session.note(how); });
     const auto activations = context.defaultCenter().addObserver(
         WFOutlineControllerDidActivateWorkspaceItemNotification, nullptr, [&session](const plat::Notification& note) {
             const auto* mode = note.info<std::string>(WFOutlineSwitchModeKey);

@@ -56,6 +56,9 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
     std::ofstream(file("overflow.json")) << R"({"applications": [{"name": "A", "launchDate": 1e400}]})";
     std::ofstream(file("layer.json")) << R"({"applications": [{"name": "A", "windows": [{"layer": 1e300}]}]})";
     std::ofstream(file("script.json")) << R"({"steps": [{"action": "fly"}]})";
+    std::ofstream(file("late.json")) << R"({"steps": [{"at": 1e300, "action": "activate", "application": "Mail"}]})";
+    std::ofstream(file("far.json")) << R"({"steps": [{"action": "click", "point": [1e300, 10]}]})";
+    std::ofstream(file("tiny.json")) << R"({"displays": [{"frame": [0, 0, 0, 0]}], "applications": []})";
     const std::vector<std::pair<std::string, std::string>> cases{
         {"--script missing.json", "wayfold: missing.json: cannot be read (No such file or directory)"},
         {"--script script.json", "wayfold: script.json: line 1: field steps[0].action: expected one of"},
@@ -63,11 +66,22 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
         {"--scenario huge.json", "wayfold: huge.json: is larger than 8 MiB"},
         {"--scenario overflow.json", "wayfold: overflow.json: [json.exception.out_of_range.406] number overflow"},
         {"--scenario layer.json", "wayfold: layer.json: line 1: field applications[0].windows[0].layer: expected a window layer"},
+        {"--script late.json", "wayfold: late.json: line 1: field steps[0].at: expected seconds, from 0 to 86400 (a day)"},
+        {"--script far.json", "wayfold: far.json: line 1: field steps[0].point: expected [x, y], each from -100000 to 100000"},
+        {"--scenario tiny.json",
+         "wayfold: tiny.json: line 1: field displays[0].frame: a display must be at least 640 by 480 points"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(run(arguments + " --out out"), 2) << arguments;
         EXPECT_EQ(stderrText().substr(0, error.size()), error) << stderrText();
     }
+    // An output folder that is a file, or cannot be made, would take no picture.
+    std::ofstream(file("taken")) << "a file of the user's";
+    EXPECT_EQ(run("--out taken"), 2);
+    EXPECT_EQ(stderrText(), "wayfold: taken: is not a folder\n");
+    EXPECT_EQ(run("--out taken/pictures"), 2);
+    EXPECT_EQ(stderrText().substr(0, 37), "wayfold: taken/pictures: cannot be ma");
+    EXPECT_EQ(readText(file("taken")), "a file of the user's");
 }
 
 TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
@@ -84,9 +98,34 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
                              "drag from (1330, 327) to (1330, 441): dropped", "the program shows: secure input info, status item",
                              "t= 62.50  log: The accessibility permission is missing",
                              "log: Update available: 0.2.0 (build 100)", "\"Software Update\" · picture",
-                             "Usage Count    5",
-                             "Recent Count   1", "Sidebar Count  1"})
+                             "Usage Count    6", "Recent Count   2", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
+    // A row's menu and the sidebar's menu, each pictured open and answered; their effects show in
+    // what the program lists after a Command-Tab and in what it shows.
+    const auto after = [&](const std::string& line) {
+        const auto at = timeline.find(line);
+        return at == std::string::npos ? std::string() : timeline.substr(at, timeline.find("\n  t=", at + 1) - at);
+    };
+    EXPECT_NE(after("t= 71.00  Control-click at (1330, 413)").find("menu: Close Window · Quit Notes"), std::string::npos);
+    EXPECT_NE(after("t= 71.00").find("chose \"Close Window\""), std::string::npos) << after("t= 71.00");
+    EXPECT_NE(after("t= 73.00").find("-menu-do-not-show-mail-windows.png"), std::string::npos) << after("t= 73.00");
+    EXPECT_NE(after("t= 73.00").find("chose \"Do Not Show Mail Windows\""), std::string::npos);
+    const std::string listed = after("t= 76.60  list what the program shows");
+    EXPECT_NE(listed.find("panel on display 1:\n              Visible\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\n            >   Terminal \"~ — zsh\"\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("sidebar on display 2:"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("Groceries"), std::string::npos) << "closed from the menu";
+    EXPECT_EQ(listed.find("Mail"), std::string::npos) << "excluded from the menu";
+    // Paused while Safari is active: Command-Tab opens no panel until the pause is taken back.
+    EXPECT_NE(after("t= 81.00").find("chose \"Pause Wayfold Keyboard Shortcuts\""), std::string::npos);
+    EXPECT_NE(after("t= 83.20  tap Tab").find("the program shows: sidebar ×2 ·"), std::string::npos);
+    EXPECT_EQ(after("t= 83.60").find("panel"), std::string::npos) << after("t= 83.60");
+    EXPECT_NE(after("t= 87.00").find("chose \"Pause Wayfold Keyboard Shortcuts\""), std::string::npos);
+    EXPECT_NE(after("t= 89.00  click at (1429, 346)").find("menu: Hide For Now · Swiping right with cursor"),
+              std::string::npos);
+    EXPECT_NE(after("t= 89.00").find("chose \"Hide For Now\""), std::string::npos);
+    EXPECT_NE(after("t= 90.00").find("the program shows: sidebar ·"), std::string::npos) << after("t= 90.00");
+    EXPECT_NE(after("t= 92.00").find("the program shows: sidebar ×2 ·"), std::string::npos) << after("t= 92.00");
     EXPECT_TRUE(fs::exists(file("out/01-start.png")));
     EXPECT_TRUE(fs::exists(file("out/05-click-the-button-continue.png")));
     EXPECT_TRUE(fs::exists(file("out/06-click-the-button-continue-display2.png")));

@@ -115,8 +115,10 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
     std::snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012u", display.identifier);
     display.uuid = uuid;
     reader.string(json, path, "uuid", display.uuid);
-    if (const Json* frame = reader.field(json, "frame"))
-        reader.frame(*frame, path + ".frame", display.frame);
+    if (const Json* frame = reader.field(json, "frame"); frame && reader.frame(*frame, path + ".frame", display.frame) &&
+                                                        !(display.frame.width() >= Scenario::kMinDisplayWidth &&
+                                                          display.frame.height() >= Scenario::kMinDisplayHeight))
+        reader.fail(path + ".frame", "a display must be at least 640 by 480 points");
     if (const Json* spaces = reader.field(json, "spaces")) {
         if (!spaces->is_array())
             return reader.fail(path + ".spaces", "expected an array"), display;
@@ -166,8 +168,18 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
         if (!list->is_array()) {
             reader.fail("applications", "expected an array");
         } else {
-            for (std::size_t i = 0; i < list->size() && reader.ok(); ++i)
-                applications.push_back(readApplication(reader, (*list)[i], "applications[" + std::to_string(i) + "]"));
+            if (list->size() > kMaxApplications)
+                reader.fail("applications", "a scenario holds at most 1000 applications");
+            std::size_t windows = 0;
+            for (std::size_t i = 0; i < list->size() && reader.ok(); ++i) {
+                const std::string path = "applications[" + std::to_string(i) + "]";
+                applications.push_back(readApplication(reader, (*list)[i], path));
+                windows += applications.back().windows.size();
+                for (const auto& tabs : applications.back().windowTabs)
+                    windows += tabs.size();
+                if (windows > kMaxWindows)
+                    reader.fail(path + ".windows", "a scenario holds at most 10000 windows, tabs included");
+            }
         }
     }
     if (json.is_object() && reader.ok()) {

@@ -42,19 +42,29 @@ struct ScenarioLoad {
 //     further native tabs of the window, which stays the selected one)}]}],
 //    "displays": [{"identifier", "uuid", "frame": [x, y, width, height] (bottom-left),
 //      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}],
-//      the first with the menu bar, "separateSpaces", "activeSpace",
+//      the first with the menu bar, each at least 640 by 480 points, "separateSpaces", "activeSpace",
 //    "windowOrder": [window titles, front to back; the others keep their order behind],
 //    "dock": true (a Dock with an icon for each regular application with a bundle URL,
 //      showing the application's "dockBadge"),
 //    "keyboard": {"layouts": ["German", "US", …] (Keyboard::availableLayouts(), the first
 //      current), "keyRepeatDelay", "keyRepeatInterval" (seconds)}}
 //   An application's "secureInput": true turns secure keyboard entry on for it.
+//   A scenario holds at most 1000 applications and 10000 windows in all, tabs included.
 // Keys it does not know are left for later readers of the same file. Numbers are
 // checked against the range of the field they fill.
 class Scenario {
 public:
     // A scenario file larger than this, or one that is not a regular file, is refused.
     static constexpr std::size_t kMaxFileBytes = 8u << 20;
+    // The most applications and windows (each further tab counted as a window) a
+    // scenario may have: a desktop this size loads and starts in a few seconds,
+    // the program's model included (BM_ModelStart in bench/workspace_bench.cpp);
+    // far larger ones would take minutes.
+    static constexpr std::size_t kMaxApplications = 1000;
+    static constexpr std::size_t kMaxWindows = 10000;
+    // The smallest display a scenario may have, in points: the panels and sidebars need room.
+    static constexpr double kMinDisplayWidth = 640;
+    static constexpr double kMinDisplayHeight = 480;
 
     static ScenarioLoad parse(const std::string& text, const std::string& fileName);
     static ScenarioLoad load(const std::string& path);

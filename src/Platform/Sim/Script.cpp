@@ -8,6 +8,7 @@
 #include "Platform/Sim/SecureInput.h"
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/Sim/SimulatedDragAndDrop.h"
+#include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/Sim/Trackpad.h"
 #include "Platform/UI/Application.h"
@@ -26,7 +27,7 @@ namespace {
 using Json = nlohmann::json;
 using Action = ScriptStep::Action;
 
-constexpr std::array<std::pair<const char*, Action>, 26> kActions{{
+constexpr std::array<std::pair<const char*, Action>, 28> kActions{{
     {"activate", Action::Activate},
     {"hide", Action::Hide},
     {"unhide", Action::Unhide},
@@ -53,6 +54,8 @@ constexpr std::array<std::pair<const char*, Action>, 26> kActions{{
     {"secureInput", Action::SecureInput},
     {"setting", Action::Setting},
     {"picture", Action::Picture},
+    {"answerMenu", Action::AnswerMenu},
+    {"list", Action::List},
 }};
 
 namespace Key = ev::Key;
@@ -112,8 +115,8 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
         reader.fail(path, "expected an object");
         return step;
     }
-    if (reader.number(json, path, "at", step.at) && !(step.at >= previousAt && std::isfinite(step.at)))
-        reader.fail(path + ".at", "expected seconds, 0 or more and not before the step above");
+    if (reader.number(json, path, "at", step.at) && !(step.at >= previousAt && step.at <= Script::kMaxTime))
+        reader.fail(path + ".at", "expected seconds, from 0 to 86400 (a day) and not before the step above");
     std::string action;
     reader.string(json, path, "action", action, true);
     bool known = false;
@@ -144,9 +147,12 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
     auto readPoint = [&](const char* field, plat::Point& out) {
         const Json* point = reader.field(json, field);
         if (!point || !point->is_array() || point->size() != 2 || !(*point)[0].is_number() || !(*point)[1].is_number())
-            reader.fail(path + "." + field, "expected [x, y]");
-        else
-            out = plat::Point{(*point)[0].get<double>(), (*point)[1].get<double>()};
+            return reader.fail(path + "." + field, "expected [x, y]");
+        // Points become whole pixels and event locations: a far one would not fit.
+        const plat::Point read{(*point)[0].get<double>(), (*point)[1].get<double>()};
+        if (!(std::abs(read.x) <= Script::kMaxCoordinate && std::abs(read.y) <= Script::kMaxCoordinate))
+            return reader.fail(path + "." + field, "expected [x, y], each from -100000 to 100000");
+        out = read;
     };
     auto readModifiers = [&] {
         const Json* list = reader.field(json, "modifiers");
@@ -228,6 +234,24 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
         reader.string(json, path, "name", step.text, true);
         reader.string(json, path, "window", step.window);
         return step;
+    case Action::AnswerMenu: {
+        const Json* titles = reader.field(json, "path");
+        if (!titles) {
+            reader.fail(path + ".path", "missing");
+            return step;
+        }
+        if (!titles->is_array())
+            reader.fail(path + ".path", "expected an array of entry titles");
+        for (std::size_t i = 0; titles->is_array() && i < titles->size(); ++i) {
+            if (!(*titles)[i].is_string())
+                reader.fail(path + ".path[" + std::to_string(i) + "]", "expected an entry title");
+            else
+                step.path.push_back((*titles)[i].get<std::string>());
+        }
+        return step;
+    }
+    case Action::List:
+        return step;
     default:
         break;
     }
@@ -246,14 +270,8 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
     } else {
         reader.string(json, path, "window", step.window, true);
     }
-    if (step.action == Action::Move) {
-        const Json* position = reader.field(json, "position");
-        if (!position || !position->is_array() || position->size() != 2 || !(*position)[0].is_number() ||
-            !(*position)[1].is_number())
-            reader.fail(path + ".position", "expected [x, y]");
-        else
-            step.position = plat::Point{(*position)[0].get<double>(), (*position)[1].get<double>()};
-    }
+    if (step.action == Action::Move)
+        readPoint("position", step.position);
     if (step.action == Action::Retitle)
         reader.string(json, path, "title", step.title, true);
     return step;
@@ -369,6 +387,14 @@ std::string withModifiers(const ScriptStep& step, const std::string& what)
     return held + what;
 }
 
+std::string menuPathText(const std::vector<std::string>& path)
+{
+    std::string text;
+    for (const auto& title : path)
+        text += (text.empty() ? "" : " › ") + title;
+    return text;
+}
+
 std::string pointText(plat::Point point)
 {
     // Appended piece by piece: a literal added to a temporary string trips a false -Wrestrict at -O3.
@@ -453,6 +479,10 @@ std::string Script::describe(const ScriptStep& step)
         return "set " + step.settingName;
     case Action::Picture:
         return "picture \"" + step.text + "\"";
+    case Action::AnswerMenu:
+        return step.path.empty() ? "dismiss the next menu" : "answer the next menu with \"" + menuPathText(step.path) + "\"";
+    case Action::List:
+        return "list what the program shows";
     default:
         return what + " \"" + step.window + "\"";
     }
@@ -546,6 +576,11 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
         return program ? program->changeSetting(step.settingName, step.value) : "skipped: no program to set it in";
     case Action::Picture:
         return program ? program->takePicture(step.text, step.window) : "skipped: no program to picture";
+    case Action::AnswerMenu:
+        desktop.menus()->chooseNext(step.path);
+        return describe(step);
+    case Action::List:
+        return program ? program->listShown() : "skipped: no program to list";
     default:
         break;
     }

@@ -18,7 +18,7 @@ struct ScriptStep {
     enum class Action {
         Activate, Hide, Unhide, Quit, SwitchToSpace, Minimize, Unminimize, Close, Move, Retitle, Trust,
         Press, Release, Tap, Type, MovePointer, Click, Drag, Slide, ClickButton, AnswerAlert, EndModal, Reopen,
-        SecureInput, Setting, Picture,
+        SecureInput, Setting, Picture, AnswerMenu, List,
     };
     double at = 0;           // seconds after the script starts
     Action action = Action::Activate;
@@ -38,6 +38,7 @@ struct ScriptStep {
     bool on = false;         // SecureInput
     std::string settingName; // Setting
     plat::Value value;       // Setting: its new value
+    std::vector<std::string> path; // AnswerMenu: the entry's title, then its submenu's entry's; empty: dismiss
 };
 
 // What a script asks of the program itself rather than of the desktop: a
@@ -48,6 +49,8 @@ public:
     virtual std::string changeSetting(const std::string& name, const plat::Value& value) = 0;
     // The screens, or only the program's window with that title when one is named.
     virtual std::string takePicture(const std::string& name, const std::string& window) = 0;
+    // What the program's panels and sidebars list now, one line a row.
+    virtual std::string listShown() { return "skipped: the program lists nothing"; }
 };
 
 // A script, or the reason it could not be read ("FILE: field PATH: problem").
@@ -68,8 +71,9 @@ struct ScriptLoad {
 //     from the user's login items; default false), "updateFeed": [{"build", "version"}]
 //     (the releases of an update feed that the session serves on 127.0.0.1 and gives
 //     the program as its stable and beta feeds; without it the program keeps its own
-//     feed addresses), "steps": [{"at": seconds (0 or more, not before the step above; default: the
-//     step above's time), "action": "activate" | "hide" | "unhide" | "quit"
+//     feed addresses), "steps": [{"at": seconds (0 to 86400, a day; not before the
+//     step above; default: the step above's time),
+//     "action": "activate" | "hide" | "unhide" | "quit"
 //     (with "application": its name) | "switchToSpace" (with "space") | "minimize" |
 //     "unminimize" | "close" (with "window": its title) | "move" (with "window" and
 //     "position": [x, y]) | "retitle" (with "window" and "title") | "trust" (with
@@ -77,21 +81,33 @@ struct ScriptLoad {
 //     | "press" | "release" (with "key": a key name, "Command", "Tab", "A", "2" …)
 //     | "tap" (with "key" and "modifiers": [key names held around it])
 //     | "type" (with "text") | "movePointer" | "click" (with "point": [x, y], top-left
-//     desktop coordinates, and "modifiers") | "drag" (with "from" and "to")
+//     desktop coordinates, and "modifiers"; a Control-click opens a row's menu) | "drag"
+//     (with "from" and "to")
 //     | "slide" (two fingers down the trackpad's "edge": "left" or "right", for
 //     "duration" seconds) | "clickButton" (with "title": a button in the program's
 //     front window that has one) | "answerAlert" (with "button": the title the
-//     next alert is answered with) | "endModal" (with "response": "stop" or
+//     next alert is answered with) | "answerMenu" (with "path": ["Title",
+//     "Sub-title"], the entry the next menu the program opens is answered with, a
+//     submenu's entry after its title; [] or a path that names no enabled entry
+//     dismisses that menu) | "endModal" (with "response": "stop" or
 //     "abort": ends the program's modal run as its window's buttons do)
 //     | "reopen" (the user opens the running program again) | "secureInput" (with
 //     "application" and "on") | "setting" (with "name" and "value": changed as
 //     the preferences do) | "picture" (with "name": the screens as they are now, or
-//     with "window" too: that window of the program alone)}]}
-// Keys it does not know are left for later readers of the same file.
+//     with "window" too: that window of the program alone) | "list" (prints the
+//     rows of every panel and sidebar the program shows: panels first, by display,
+//     each group's title and its rows, application and title, the selected row
+//     marked ">")}]}
+// Points ("position", "point", "from", "to") lie within 100000 points of the
+// origin on both axes. Keys it does not know are left for later readers of the same file.
 class Script {
 public:
     // A script file larger than this, or one that is not a regular file, is refused.
     static constexpr std::size_t kMaxFileBytes = 8u << 20;
+    // The latest time a step may have: a day, in seconds.
+    static constexpr double kMaxTime = 24 * 60 * 60;
+    // The farthest a point may lie from the origin on either axis, in points.
+    static constexpr double kMaxCoordinate = 100000;
 
     static ScriptLoad parse(const std::string& text, const std::string& fileName);
     static ScriptLoad load(const std::string& path);

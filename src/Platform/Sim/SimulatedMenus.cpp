@@ -3,6 +3,8 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
@@ -105,6 +107,26 @@ private:
     ui::Menu& menu_;
 };
 
+// The menu's frame moved onto the screen that holds its top left, as the
+// platform keeps menus on screen: one with no room at the right opens to the
+// left of its point, one with no room below moves up.
+Rect onScreen(Rect frame)
+{
+    const auto& screens = ui::Application::shared().screens();
+    const Point topLeft{frame.minX(), frame.maxY()};
+    auto screen = std::find_if(screens.begin(), screens.end(), [&](const auto& candidate) {
+        return candidate->frame().contains(topLeft);
+    });
+    if (screen == screens.end())
+        return frame;
+    const Rect area = (*screen)->frame();
+    if (frame.maxX() > area.maxX())
+        frame.origin.x -= frame.width();
+    frame.origin.x = std::max(area.minX(), std::min(frame.minX(), area.maxX() - frame.width()));
+    frame.origin.y = std::min(area.maxY() - frame.height(), std::max(frame.minY(), area.minY()));
+    return frame;
+}
+
 std::vector<std::string> titlesOf(const ui::Menu& menu)
 {
     std::vector<std::string> titles;
@@ -121,7 +143,7 @@ std::shared_ptr<ui::MenuItem> SimulatedMenus::trackMenu(ui::Menu& menu, Point lo
     auto view = ui::View::create<MenuView>(menu);
     const Size size = view->fittingSize();
     // `location` is the menu's top left; windows are placed by their bottom left.
-    auto window = std::make_shared<ui::Window>(Rect(location.x, location.y - size.height, size.width, size.height),
+    auto window = std::make_shared<ui::Window>(onScreen(Rect(location.x, location.y - size.height, size.width, size.height)),
                                                ui::WindowStyleBorderless);
     window->setLevel(ui::WindowLevelPopUpMenu);
     window->setOpaque(false);
@@ -131,23 +153,48 @@ std::shared_ptr<ui::MenuItem> SimulatedMenus::trackMenu(ui::Menu& menu, Point lo
     if (whileOpen_)
         whileOpen_(menu, *window);
 
-    std::vector<std::string> answer;
-    if (!answers_.empty()) {
-        answer = std::move(answers_.front());
-        answers_.pop_front();
-    }
     window->orderOut();
     window->close();
+    if (answers_.empty()) {
+        closed("the menu was dismissed: no answer was waiting");
+        return nullptr;
+    }
+    const std::vector<std::string> titles = std::move(answers_.front());
+    answers_.pop_front();
+    return follow(menu, titles);
+}
 
+void SimulatedMenus::closed(const std::string& how) const
+{
+    if (whenClosed_)
+        whenClosed_(how);
+}
+
+std::shared_ptr<ui::MenuItem> SimulatedMenus::follow(ui::Menu& menu, const std::vector<std::string>& titles)
+{
+    if (titles.empty()) {
+        closed("the menu was dismissed");
+        return nullptr;
+    }
     // Follow the titles through the submenus, which update as they open.
+    std::string chosenPath;
     std::shared_ptr<ui::MenuItem> chosen;
     ui::Menu* current = &menu;
-    for (const auto& title : answer) {
-        if (!current)
+    for (const auto& title : titles) {
+        chosenPath += (chosenPath.empty() ? "\"" : " › \"") + title + "\"";
+        if (!current) {
+            closed("the menu was dismissed: " + chosenPath + " is past an entry without a submenu");
             return nullptr;
+        }
         chosen = current->itemWithTitle(title);
-        if (!chosen || !chosen->isEnabled())
+        if (!chosen) {
+            closed("the menu was dismissed: it has no entry " + chosenPath);
             return nullptr;
+        }
+        if (!chosen->isEnabled()) {
+            closed("the menu was dismissed: the entry " + chosenPath + " is disabled");
+            return nullptr;
+        }
         current = chosen->submenu().get();
         if (current) {
             if (auto delegate = current->delegate())
@@ -155,7 +202,12 @@ std::shared_ptr<ui::MenuItem> SimulatedMenus::trackMenu(ui::Menu& menu, Point lo
             opened_.push_back(titlesOf(*current));
         }
     }
-    return chosen && !chosen->submenu() ? chosen : nullptr;
+    if (current) {
+        closed("the menu was dismissed: the entry " + chosenPath + " only opens a submenu");
+        return nullptr;
+    }
+    closed("chose " + chosenPath);
+    return chosen;
 }
 
 } // namespace plat::sim

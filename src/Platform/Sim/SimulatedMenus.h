@@ -20,8 +20,12 @@ public:
     // A menu that opens with no answer waiting is dismissed.
     void chooseNext(std::vector<std::string> titles) { answers_.push_back(std::move(titles)); }
     void dismissNext() { answers_.push_back({}); }
+    // The titles the next menu to open will be answered with; none when it will be dismissed.
+    std::vector<std::string> nextAnswer() const { return answers_.empty() ? std::vector<std::string>() : answers_.front(); }
     // Runs while a menu is on screen, before the answer is taken (to picture it).
     void setWhileOpen(std::function<void(ui::Menu&, ui::Window&)> handler) { whileOpen_ = std::move(handler); }
+    // Hears how each menu closed: the entry chosen, or why it was dismissed.
+    void setWhenClosed(std::function<void(const std::string&)> handler) { whenClosed_ = std::move(handler); }
     // The item titles of every menu that opened, in order (separators as "-").
     const std::vector<std::vector<std::string>>& openedMenus() const { return opened_; }
 
@@ -29,7 +33,12 @@ public:
 
 private:
     std::deque<std::vector<std::string>> answers_;
+    // The entry the titles lead to through the submenus, or nullptr (saying why).
+    std::shared_ptr<ui::MenuItem> follow(ui::Menu& menu, const std::vector<std::string>& titles);
+    void closed(const std::string& how) const;
+
     std::function<void(ui::Menu&, ui::Window&)> whileOpen_;
+    std::function<void(const std::string&)> whenClosed_;
     std::vector<std::vector<std::string>> opened_;
 };
 

@@ -11,6 +11,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/OutlineView.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
@@ -192,9 +193,14 @@ TEST_F(InterfaceDevicesTests, MenusAreChosenOrDismissedByTheScriptAfterUpdating)
     auto& menus = *desktop().menus();
     int levelWhileOpen = 0;
     menus.setWhileOpen([&](Menu&, Window& shown) { levelWhileOpen = shown.isVisible() ? shown.level() : -1; });
+    std::vector<std::string> closings;
+    menus.setWhenClosed([&](const std::string& how) { closings.push_back(how); });
     menus.chooseNext({"More", "Quit Mail"});
     menus.chooseNext({"When Mail is Active"});
     menus.dismissNext();
+    menus.chooseNext({"Open Mail"});
+    menus.chooseNext({"More"});
+    menus.chooseNext({"Close Window", "Now"});
     menus.chooseNext({"Close Window"});
     const auto windowsBefore = Application::shared().windows().size();
 
@@ -202,16 +208,54 @@ TEST_F(InterfaceDevicesTests, MenusAreChosenOrDismissedByTheScriptAfterUpdating)
     EXPECT_EQ(levelWhileOpen, WindowLevelPopUpMenu);
     EXPECT_EQ(Application::shared().windows().size(), windowsBefore) << "the menu window is gone when the call returns";
     EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, inner.get())) << "a heading cannot be chosen";
-    EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
+    for (int wrong = 0; wrong < 4; ++wrong)
+        EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
     EXPECT_TRUE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
     EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr)) << "no answer waiting: dismissed";
 
     EXPECT_EQ(chosen, (std::vector<std::string>{"Quit Mail 2", "Close Window 1"}));
-    EXPECT_EQ(updater->updates, 5);
+    EXPECT_EQ(closings, (std::vector<std::string>{
+                            "chose \"More\" › \"Quit Mail\"",
+                            "the menu was dismissed: the entry \"When Mail is Active\" is disabled",
+                            "the menu was dismissed",
+                            "the menu was dismissed: it has no entry \"Open Mail\"",
+                            "the menu was dismissed: the entry \"More\" only opens a submenu",
+                            "the menu was dismissed: \"Close Window\" › \"Now\" is past an entry without a submenu",
+                            "chose \"Close Window\"",
+                            "the menu was dismissed: no answer was waiting",
+                        }));
+    EXPECT_EQ(updater->updates, 8);
     EXPECT_EQ(menu->itemWithTitle("Close Window")->state(), ControlState::Mixed);
-    ASSERT_EQ(menus.openedMenus().size(), 6u);
+    ASSERT_EQ(menus.openedMenus().size(), 10u);
     EXPECT_EQ(menus.openedMenus()[0], (std::vector<std::string>{"Close Window", "-", "When Mail is Active", "More"}));
     EXPECT_EQ(menus.openedMenus()[1], (std::vector<std::string>{"Quit Mail"}));
+}
+
+TEST_F(InterfaceDevicesTests, AMenuAtAScreensEdgeOpensTowardsItsInside)
+{
+    Application::shared().setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1),
+                                      Screen::create(Rect(1440, 0, 1920, 1080), 0, 2)});
+    auto menu = std::make_shared<Menu>();
+    menu->addItem(std::make_shared<MenuItem>("Keep Expanded", [](MenuItem&) {}));
+    menu->addItem(std::make_shared<MenuItem>("Hide For Now", [](MenuItem&) {}));
+    Rect shown;
+    desktop().menus()->setWhileOpen([&](Menu&, Window& window) { shown = window.frame(); });
+    const auto open = [&](Point topLeft) {
+        menu->popUpMenuPositioningItem(nullptr, topLeft, nullptr);
+        return shown;
+    };
+    Rect frame = open({100, 500}); // room enough: as asked
+    EXPECT_EQ(frame.origin.x, 100);
+    EXPECT_EQ(frame.maxY(), 500);
+    frame = open({1430, 500}); // no room at the right: left of the point
+    EXPECT_EQ(frame.maxX(), 1430);
+    EXPECT_EQ(frame.maxY(), 500);
+    frame = open({100, 20}); // no room below: moved up onto the screen
+    EXPECT_EQ(frame.origin.x, 100);
+    EXPECT_EQ(frame.minY(), 0);
+    frame = open({3350, 1070}); // the second screen's corner
+    EXPECT_EQ(frame.maxX(), 3350);
+    EXPECT_EQ(frame.maxY(), 1070);
 }
 
 namespace {

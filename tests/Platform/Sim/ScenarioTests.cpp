@@ -155,6 +155,10 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
          "bad.json: line 1: field applications[0].windows[0].space: expected a space number (a whole number, 0 or more)"},
         {R"({"displays": {}})", "bad.json: line 1: field displays: expected an array"},
         {R"({"displays": [{"frame": [0, 0, 10]}]})", "bad.json: line 1: field displays[0].frame: expected [x, y, width, height]"},
+        {R"({"displays": [{"frame": [0, 0, 0, 0]}]})",
+         "bad.json: line 1: field displays[0].frame: a display must be at least 640 by 480 points"},
+        {R"({"displays": [{"frame": [0, 0, 1440, 900]}, {"frame": [1440, 0, 639.5, 1080]}]})",
+         "bad.json: line 1: field displays[1].frame: a display must be at least 640 by 480 points"},
         {R"({"displays": [{"identifier": 0}]})",
          "bad.json: line 1: field displays[0].identifier: expected a display number (a whole number, 1 or more)"},
         // Numbers out of their field's range are errors, never an out-of-range cast.
@@ -188,6 +192,33 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
         EXPECT_FALSE(load) << text;
         EXPECT_EQ(load.error.substr(0, error.size()), error) << load.error;
     }
+}
+
+// A desktop past the limits would take minutes to load and run: it is refused
+// at the application whose windows cross the limit.
+TEST(ScenarioErrors, ADesktopPastTheApplicationOrWindowLimitIsRefused)
+{
+    // `applications` applications: the first with `windows` windows (line 2), the second with
+    // one window of `tabs` further tabs (line 3), the others without windows.
+    const auto desktop = [](std::size_t applications, std::size_t windows, std::size_t tabs) {
+        std::string first, further;
+        for (std::size_t w = 0; w < windows; ++w)
+            first += (w ? "," : "") + std::string(R"({"title": "W"})");
+        for (std::size_t t = 0; t < tabs; ++t)
+            further += (t ? ", " : "") + std::string(R"("t")");
+        std::string text = "{\"applications\": [\n{\"name\": \"A\", \"windows\": [" + first + "]},\n" +
+                           R"({"name": "B", "windows": [{"title": "T", "tabs": [)" + further + "]}]}";
+        for (std::size_t a = 2; a < applications; ++a)
+            text += R"(, {"name": "C"})";
+        return text + "]}";
+    };
+    EXPECT_TRUE(plat::sim::Scenario::parse(desktop(1000, 9000, 999), "big.json"));
+    EXPECT_EQ(plat::sim::Scenario::parse(desktop(1001, 0, 0), "big.json").error,
+              "big.json: line 1: field applications: a scenario holds at most 1000 applications");
+    EXPECT_EQ(plat::sim::Scenario::parse(desktop(2, 10001, 0), "big.json").error,
+              "big.json: line 2: field applications[0].windows: a scenario holds at most 10000 windows, tabs included");
+    EXPECT_EQ(plat::sim::Scenario::parse(desktop(2, 9000, 1000), "big.json").error,
+              "big.json: line 3: field applications[1].windows: a scenario holds at most 10000 windows, tabs included");
 }
 
 TEST(ScenarioErrors, AFileThatCannotBeReadIsNamedWithTheReason)

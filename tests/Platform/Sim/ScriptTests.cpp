@@ -9,6 +9,7 @@
 #include "Platform/Sim/SimulatedAlerts.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Menu.h"
 #include "Support/DesktopWorld.h"
 #include "Support/TemporaryDirectory.h"
 
@@ -99,6 +100,11 @@ public:
         asked.push_back("picture " + name + (window.empty() ? "" : " of " + window));
         return "pictured";
     }
+    std::string listShown() override
+    {
+        asked.push_back("list");
+        return "listed";
+    }
     std::vector<std::string> asked;
 };
 
@@ -122,7 +128,10 @@ TEST_F(ScriptTest, AUsersHandsReachTheKeyboardMouseTrackpadAlertsAndTheProgram)
       {"action": "endModal", "response": "stop"},
       {"action": "setting", "name": "inputDoubleTouchSwitchGestureActive", "value": true},
       {"action": "picture", "name": "after", "window": "Wayfold"},
-      {"action": "clickButton", "title": "Continue"}
+      {"action": "clickButton", "title": "Continue"},
+      {"action": "answerMenu", "path": ["Quit Mail"]},
+      {"action": "answerMenu", "path": []},
+      {"action": "list"}
     ]})",
                                 "hands.json");
     ASSERT_TRUE(script) << script.error;
@@ -136,8 +145,11 @@ TEST_F(ScriptTest, AUsersHandsReachTheKeyboardMouseTrackpadAlertsAndTheProgram)
                                               "type \"Hi\"", "click at (100, 100)", "secure keyboard entry on in Mail",
                                               "answer the next alert with \"Later\"",
                                               "skipped: the program runs nothing modally", "set inputDoubleTouchSwitchGestureActive",
-                                              "pictured", "skipped: no button titled \"Continue\" on screen"}));
-    EXPECT_EQ(program.asked, (std::vector<std::string>{"inputDoubleTouchSwitchGestureActive=true", "picture after of Wayfold"}));
+                                              "pictured", "skipped: no button titled \"Continue\" on screen",
+                                              "answer the next menu with \"Quit Mail\"", "dismiss the next menu",
+                                              "listed"}));
+    EXPECT_EQ(program.asked, (std::vector<std::string>{"inputDoubleTouchSwitchGestureActive=true", "picture after of Wayfold",
+                                                       "list"}));
 
     // The keys went out with the flags of the keys held around them, then the typed text.
     std::vector<std::string> keys;
@@ -156,6 +168,14 @@ TEST_F(ScriptTest, AUsersHandsReachTheKeyboardMouseTrackpadAlertsAndTheProgram)
     alert->addButtonWithTitle("Now");
     alert->addButtonWithTitle("Later");
     EXPECT_EQ(alert->runModal(), plat::ui::kAlertFirstButtonReturn + 1);
+
+    // The queued menu answers go to the next menus, in order.
+    int quits = 0;
+    auto menu = std::make_shared<plat::ui::Menu>();
+    menu->addItem(std::make_shared<plat::ui::MenuItem>("Quit Mail", [&quits](plat::ui::MenuItem&) { ++quits; }));
+    EXPECT_TRUE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
+    EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(ScriptTest, EndModalEndsTheProgramsModalRunAsItsButtonsWould)
@@ -194,6 +214,18 @@ TEST(ScriptErrors, AFieldsProblemNamesTheLineItIsWrittenOn)
         {R"({"steps": [{"action": "tap", "key": "A", "modifiers": ["Meta"]}]})",
          "field steps[0].modifiers[0]: expected a key name"},
         {R"({"steps": [{"action": "click", "point": [1]}]})", "field steps[0].point: expected [x, y]"},
+        {R"({"steps": [{"action": "click", "point": [1e300, 0]}]})",
+         "field steps[0].point: expected [x, y], each from -100000 to 100000"},
+        {R"({"steps": [{"action": "movePointer", "point": [0, -100001]}]})", "field steps[0].point: expected [x, y], each"},
+        {R"({"steps": [{"action": "drag", "from": [0, 0], "to": [-1e300, 5]}]})", "field steps[0].to: expected [x, y], each"},
+        {R"({"steps": [{"action": "move", "window": "W", "position": [1e300, 1]}]})",
+         "field steps[0].position: expected [x, y], each"},
+        {R"({"steps": [{"at": 1e300, "action": "list"}]})",
+         "field steps[0].at: expected seconds, from 0 to 86400 (a day) and not before the step above"},
+        {R"({"steps": [{"at": 86400.5, "action": "list"}]})", "field steps[0].at: expected seconds, from 0 to 86400"},
+        {R"({"steps": [{"action": "answerMenu"}]})", "field steps[0].path: missing"},
+        {R"({"steps": [{"action": "answerMenu", "path": "Quit"}]})", "field steps[0].path: expected an array of entry titles"},
+        {R"({"steps": [{"action": "answerMenu", "path": ["Quit", 2]}]})", "field steps[0].path[1]: expected an entry title"},
         {R"({"steps": [{"action": "drag", "from": [1, 2]}]})", "field steps[0].to: expected [x, y]"},
         {R"({"steps": [{"action": "endModal", "response": "later"}]})",
          "field steps[0].response: expected \"stop\" or \"abort\""},
@@ -232,7 +264,7 @@ TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
         {R"({"steps": [{"action": "trust", "trusted": "yes"}]})",
          "s.json: line 1: field steps[0].trusted: expected true or false"},
         {R"({"steps": [{"at": -1, "action": "hide", "application": "A"}]})",
-         "s.json: line 1: field steps[0].at: expected seconds, 0 or more and not before the step above"},
+         "s.json: line 1: field steps[0].at: expected seconds, from 0 to 86400 (a day) and not before the step above"},
         {R"({"steps": [{"at": 2, "action": "hide", "application": "A"}, {"at": 1, "action": "hide", "application": "A"}]})",
          "s.json: line 1: field steps[1].at: expected seconds"},
         {R"({"steps": [{"at": "soon", "action": "hide", "application": "A"}]})",
