@@ -401,7 +401,7 @@ std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& 
         root = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffd", replaced));
         auto otherReading = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffe", replaced));
         if (replaced > 0 && root.is_object() && otherReading.is_object() && root.contains("values") &&
-            otherReading.contains("values")) {
+            root["values"].is_object() && otherReading.contains("values") && otherReading["values"].is_object()) {
             auto& values = root["values"];
             auto& otherValues = otherReading["values"];
             std::set<std::string> bad = keysReadDifferently(values, otherValues);

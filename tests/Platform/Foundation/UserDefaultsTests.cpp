@@ -184,6 +184,8 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
          }},
         {"a lone surrogate outside the values",
          [](const fs::path& f) { writeText(f, R"({"version": 1, "note": "\ud800", "values": {"k": "v"}})"); }},
+        {"a lone surrogate as the values",
+         [](const fs::path& f) { writeText(f, R"({"version": 1, "values": "\ud83d2ude00"})"); }},
         {"unreadable", [](const fs::path& f) { fs::create_directories(f / "a folder, not a file"); }},
     };
     for (auto& test : cases) {
