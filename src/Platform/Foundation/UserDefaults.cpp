@@ -362,11 +362,11 @@ fs::path UserDefaults::standardFilePath()
 
 void UserDefaults::load()
 {
+    removeStaleTemporaryFiles(); // also those of a first write that never ended
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file_, error)))
         return; // first run: nothing stored yet
 
-    removeStaleTemporaryFiles();
     std::string reason;
     jsoncoding::Json root;
     std::set<std::string> leftOut;

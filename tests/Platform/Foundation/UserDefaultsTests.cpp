@@ -400,6 +400,12 @@ TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileI
     for (auto& name : notOurs)
         EXPECT_EQ(readText(folder / name), "keep") << name;
     EXPECT_TRUE(fs::is_directory(folder / "defaults.json.tmp-Folder"));
+
+    // A first write killed before its rename left no defaults file, only its temporary one.
+    fs::remove(file());
+    writeText(folder / stale[0], "{");
+    UserDefaults::create(file());
+    EXPECT_FALSE(fs::exists(folder / stale[0]));
 }
 
 // Two processes write the same file at once, each checking after every write that
