@@ -701,7 +701,10 @@ bool UserDefaults::writeLocked(IfLockIsHeld ifHeld)
     fs::create_directories(file_.parent_path(), ignored);
     fs::path lockFile = file_;
     lockFile += ".lock";
-    FileLock lock(lockFile, lockWait_, file_);
+    // Once a wait was in vain, the tries that follow do not wait again: on the
+    // virtual clock they come quickly, and each would stall the run.
+    const bool waitedInVain = waitingForLock_ && ifHeld == IfLockIsHeld::WriteLater;
+    FileLock lock(lockFile, waitedInVain ? 0 : lockWait_, file_);
     if (lock.isBusy() && ifHeld == IfLockIsHeld::WriteLater) {
         if (!waitingForLock_)
             Log::warning("UserDefaults: ", lockFile.string(), " is held by another process; waited ", lockWait_,
