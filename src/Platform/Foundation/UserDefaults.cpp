@@ -389,10 +389,9 @@ std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& 
     auto text = readInputFile(file_, kMaxFileBytes, reason);
     if (!text)
         return std::nullopt;
-    std::string parseError;
-    root = jsoncoding::parse(*text, &parseError);
+    root = jsoncoding::parse(*text);
     if (root.is_discarded() && jsoncoding::tooDeepNesting(*text)) {
-        reason = "holds " + parseError;
+        reason = "nests arrays and objects deeper than " + std::to_string(jsoncoding::kMaxNesting) + " levels";
         return std::nullopt;
     }
     int replaced = 0;

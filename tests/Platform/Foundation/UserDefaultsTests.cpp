@@ -200,6 +200,9 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
         defaults->registerDefaults({{"k", "registered"}});
         EXPECT_EQ(defaults->stringForKey("k"), "registered");
         EXPECT_TRUE(log.sink().contains("kept as " + file().string() + ".corrupt"));
+        if (test.name == std::string("nested past what the stack holds")) {
+            EXPECT_TRUE(log.sink().contains(file().string() + " nests arrays and objects deeper than 512 levels;"));
+        }
 
         fs::path aside = fs::path(file()) += ".corrupt";
         ASSERT_TRUE(fs::exists(aside));
