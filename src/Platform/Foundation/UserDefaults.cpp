@@ -341,7 +341,7 @@ UserDefaults::~UserDefaults()
     pendingWrite_.cancel();
     // There is no later write to wait for: a lock still held after the wait is
     // written past, since keeping this run's changes matters more.
-    if (!changedKeys_.empty())
+    if (hasUnsavedChanges())
         writeLocked(IfLockIsHeld::WriteAnyway);
 }
 
@@ -461,7 +461,8 @@ void UserDefaults::moveAside(const std::string& reason)
 }
 
 // The file stays in use without the settings that could not be read; a copy of it
-// keeps them as they were, and the next write leaves them out.
+// keeps them as they were, and the next write leaves them out. They are not this
+// object's changes: a good value another writer stores meanwhile is kept.
 void UserDefaults::keepCopyAside(const std::set<std::string>& leftOut)
 {
     std::string keys;
@@ -473,7 +474,7 @@ void UserDefaults::keepCopyAside(const std::set<std::string>& leftOut)
     Log::error("UserDefaults: ", file_.string(), " holds text that is not valid Unicode under ", keys,
                error ? "; the file could not be copied aside (" + error.message() + ")" : "; kept as " + aside.string(),
                "; those settings start from the registered defaults");
-    changedKeys_.insert(leftOut.begin(), leftOut.end());
+    rewriteFile_ = true;
 }
 
 // A write killed between making its temporary file and renaming it leaves the file
@@ -650,7 +651,7 @@ bool UserDefaults::synchronize()
     std::lock_guard lock(mutex_);
     pendingWrite_.cancel();
     writeScheduled_ = false;
-    return changedKeys_.empty() || writeLocked(IfLockIsHeld::WriteLater);
+    return !hasUnsavedChanges() || writeLocked(IfLockIsHeld::WriteLater);
 }
 
 void UserDefaults::setLockWait(double seconds)
@@ -684,7 +685,7 @@ void UserDefaults::scheduleWriteHoldingMutex(double delay)
         if (auto self = weak.lock()) {
             std::lock_guard lock(self->mutex_);
             self->writeScheduled_ = false;
-            if (!self->changedKeys_.empty())
+            if (self->hasUnsavedChanges())
                 self->writeLocked(IfLockIsHeld::WriteLater);
         }
     });
@@ -733,6 +734,7 @@ bool UserDefaults::writeLocked(IfLockIsHeld ifHeld)
     if (auto values = decodeFile(root, reason))
         persistent_ = std::move(*values); // now with the other writers' keys too
     changedKeys_.clear();
+    rewriteFile_ = false;
     return true;
 }
 

@@ -114,6 +114,7 @@ private:
     bool writeLocked(IfLockIsHeld ifHeld);
     // The file's contents with this object's changes merged in, under the lock.
     nlohmann::ordered_json mergedRoot();
+    bool hasUnsavedChanges() const { return !changedKeys_.empty() || rewriteFile_; }
     template <class T, class Coerce> std::optional<T> lookup(const std::string& key, Coerce coerce) const;
 
     const std::filesystem::path file_;
@@ -124,6 +125,7 @@ private:
     bool writeScheduled_ = false;
     bool writesDisabled_ = false; // the unreadable file could not be moved aside
     bool waitingForLock_ = false;  // a write waited in vain; a later one is scheduled
+    bool rewriteFile_ = false;     // the file holds settings that were left out
     double lockWait_ = kLockWait;
     TaskHandle pendingWrite_;
 };

@@ -331,9 +331,23 @@ TEST_F(UserDefaultsTest, ALoneSurrogateCostsOnlyTheSettingThatHoldsIt)
 
     // The next write leaves them out of the file, so the next start reads it whole.
     ASSERT_TRUE(defaults->synchronize());
-    plat::ScopedLogCapture nextStart;
-    EXPECT_EQ(storedDomain(), readable);
-    EXPECT_FALSE(nextStart.sink().contains("not valid Unicode"));
+    {
+        plat::ScopedLogCapture nextStart;
+        EXPECT_EQ(storedDomain(), readable);
+        EXPECT_FALSE(nextStart.sink().contains("not valid Unicode"));
+    }
+
+    // They are not this object's changes: a good value that another writer stores
+    // meanwhile is not this one's to remove.
+    writeText(file(), original);
+    defaults = UserDefaults::create(file());
+    auto other = UserDefaults::create(file());
+    other->set("b", "mended");
+    ASSERT_TRUE(other->synchronize());
+    ASSERT_TRUE(defaults->synchronize());
+    Value::Dictionary stored = readable;
+    stored.emplace("b", "mended");
+    EXPECT_EQ(storedDomain(), stored);
 }
 
 TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothing)
