@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/IndexPath.h"
+#include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/SimulatedExecutor.h"
 #include "Platform/Foundation/UUID.h"
@@ -59,6 +60,17 @@ void defaultsSeeds(const fs::path& folder)
     defaults->set("dictionary", Value::Dictionary{{"$data", "AAEC"}, {"n", 1}});
     defaults->synchronize();
     writeSeed(folder, "written", fileText(file));
+
+    // Nesting at the reader's bound, one past it, and far past what the stack holds.
+    auto nested = [](int depth) {
+        return R"({"version": 1, "values": {"k": )" + std::string(std::size_t(depth - 2), '[') +
+               std::string(std::size_t(depth - 2), ']') + R"(, "n": 1}})";
+    };
+    writeSeed(folder, "nested to the bound", nested(plat::jsoncoding::kMaxNesting));
+    writeSeed(folder, "nested past the bound", nested(plat::jsoncoding::kMaxNesting + 1));
+    writeSeed(folder, "nested past the stack", nested(20000));
+    writeSeed(folder, "lone surrogates",
+              R"({"version": 1, "values": {"a": "\ud800", "b\udc00": 1, "pair": "\ud83d\ude00", "n": 2}})");
 }
 
 void archiveSeeds(const fs::path& folder)
@@ -67,6 +79,9 @@ void archiveSeeds(const fs::path& folder)
                                             plat::ArchiveObject::Dictionary{{"applicationName", "Mail"}}}};
     writeSeed(folder, "rules", WFSWorkspaceRule::archivedData(rules()));
     writeSeed(folder, "index paths", plat::KeyedArchiver::archivedData(byPath));
+    writeSeed(folder, "nested past the bound",
+              R"({"$archiver":"KeyedArchiver","$version":1,"$top":{"root":)" + std::string(20000, '[') +
+                  std::string(20000, ']') + "}}");
     writeSeed(folder, "scalars",
               plat::KeyedArchiver::archivedData(plat::ArchiveObject::Array{
                   nullptr, true, 7, 2.5, "text", Value::Data{0, 1, 255}, Value::Date{1.5},

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <set>
 
 namespace plat::db {
 
@@ -199,6 +201,7 @@ std::shared_ptr<Database> Database::openChecked(const Configuration& configurati
         return nullptr;
     }
     std::shared_ptr<Database> database(new Database(handle, configuration));
+    sqlite3_busy_handler(handle, &Database::waitWhileLocked, database.get());
     auto failed = [&] {
         damaged = isDamage(sqlite3_errcode(database->handle_));
         return nullptr;
@@ -232,6 +235,12 @@ std::shared_ptr<Database> Database::openChecked(const Configuration& configurati
         }
         if (!database->execute("CREATE TABLE IF NOT EXISTS " + schema.className + " (" + columns + ")", &reason))
             return failed();
+        // A table made by something else that lacks a column would refuse every write.
+        if (auto missing = database->missingColumn(schema)) {
+            reason = "the table " + schema.className + " has no column " + *missing;
+            damaged = true;
+            return nullptr;
+        }
         for (auto& field : schema.fields) {
             if (field.indexed &&
                 !database->execute("CREATE INDEX IF NOT EXISTS " + schema.className + "_" + field.name + " ON " +
@@ -241,6 +250,48 @@ std::shared_ptr<Database> Database::openChecked(const Configuration& configurati
         }
     }
     return database;
+}
+
+// The busy handler: waits with growing pauses, as SQLite's own busy timeout does,
+// until the lock is free or `busyTimeout` has passed.
+int Database::waitWhileLocked(void* database, int attempts)
+{
+    static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kPauses = int(std::size(kPausesMs));
+    const Configuration& configuration = static_cast<Database*>(database)->configuration_;
+    if (configuration.whileLocked)
+        configuration.whileLocked();
+    int waitedMs = 0;
+    for (int i = 0; i < std::min(attempts, kPauses); ++i)
+        waitedMs += kPausesMs[i];
+    if (attempts > kPauses)
+        waitedMs += (attempts - kPauses) * kPausesMs[kPauses - 1];
+    const int timeoutMs = static_cast<int>(configuration.busyTimeout * 1000);
+    if (waitedMs >= timeoutMs)
+        return 0;
+    sqlite3_sleep(std::min(kPausesMs[std::min(attempts, kPauses - 1)], timeoutMs - waitedMs));
+    return 1;
+}
+
+std::optional<std::string> Database::missingColumn(const Schema& schema)
+{
+    sqlite3_stmt* statement = prepare("PRAGMA table_info(" + schema.className + ")");
+    if (!statement)
+        return std::nullopt; // not known, so not judged
+    std::set<std::string> columns;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (auto* name = sqlite3_column_text(statement, 1))
+            columns.insert(reinterpret_cast<const char*>(name));
+    }
+    sqlite3_reset(statement);
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    for (auto& field : schema.fields) {
+        if (!columns.count(field.name))
+            return field.name;
+    }
+    return std::nullopt;
 }
 
 Database::Database(sqlite3* handle, Configuration configuration)

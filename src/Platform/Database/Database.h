@@ -38,6 +38,11 @@ struct Configuration {
     // Asked once when the file is opened, with its total and used sizes in bytes;
     // true compacts the file.
     std::function<bool(std::uint64_t totalBytes, std::uint64_t usedBytes)> shouldCompactOnLaunch;
+    // How long a statement waits while another connection (another process) holds
+    // the write lock, before it fails as "database is locked".
+    double busyTimeout = 2.0;
+    // Called each time a statement finds the store locked, before it waits.
+    std::function<void()> whileLocked;
 
     // "default.realm" in the application's data folder.
     static Configuration defaultConfiguration();
@@ -96,8 +101,9 @@ private:
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Nothing (with the reason in `error`) when the file cannot be opened or its
-    // tables cannot be made. A file that is not a database or fails the page check
-    // is moved aside ("<path>.corrupt", logged) and a new, empty store is made.
+    // tables cannot be made. A file that is not a database, fails the page check or
+    // has a table that lacks a field's column is moved aside ("<path>.corrupt",
+    // logged) and a new, empty store is made.
     static std::shared_ptr<Database> open(const Configuration& configuration, std::string* error = nullptr);
     ~Database();
     Database(const Database&) = delete;
@@ -123,6 +129,8 @@ public:
 private:
     Database(sqlite3* handle, Configuration configuration);
     static std::shared_ptr<Database> openChecked(const Configuration& configuration, std::string& reason, bool& damaged);
+    static int waitWhileLocked(void* database, int attempts);
+    std::optional<std::string> missingColumn(const Schema& schema);
 
     bool execute(const std::string& sql, std::string* error = nullptr);
     sqlite3_stmt* prepare(const std::string& sql); // cached; reset before it is handed out

@@ -33,6 +33,42 @@ bool isTag(const json& object, const char* tag)
 
 } // namespace
 
+std::optional<std::size_t> tooDeepNesting(std::string_view text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return at;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+Json parse(std::string_view text, std::string* error)
+{
+    if (tooDeepNesting(text)) {
+        if (error)
+            *error = "arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels";
+        return Json(Json::value_t::discarded);
+    }
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded() && error)
+        *error = "not JSON";
+    return parsed;
+}
+
 std::string base64Encode(const Value::Data& data)
 {
     std::string out;

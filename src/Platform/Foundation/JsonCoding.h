@@ -11,11 +11,26 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace plat::jsoncoding {
 
 // Objects keep their members in the order they were written.
 using Json = nlohmann::ordered_json;
+
+// How deep arrays and objects may nest in JSON text the program reads: far deeper
+// than anything it writes, and far shallower than what overflows the stack (the
+// JSON library copies, compares and prints a value by recursion, a call per level).
+constexpr int kMaxNesting = 512;
+
+// Where arrays and objects in JSON text first nest deeper than `maxDepth` (the
+// offset of the bracket that goes too deep), or nothing. Strings are skipped; the
+// text need not be well-formed.
+std::optional<std::size_t> tooDeepNesting(std::string_view text, int maxDepth = kMaxNesting);
+
+// Reads JSON text that nests at most `kMaxNesting` levels: a discarded value
+// (`is_discarded()`) when it is not JSON or nests deeper, with why in `error`.
+Json parse(std::string_view text, std::string* error = nullptr);
 
 // Scalars only (null, bool, integer, real, string, data, date).
 Json encodeScalar(const Value& value);

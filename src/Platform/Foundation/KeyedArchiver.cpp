@@ -186,9 +186,10 @@ std::optional<ArchiveObject> KeyedUnarchiver::unarchivedObject(const Value::Data
 {
     std::string reason;
     std::optional<ArchiveObject> root;
-    auto archive = json::parse(data.begin(), data.end(), nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    auto archive = jsoncoding::parse(text, &reason);
     if (archive.is_discarded())
-        reason = "not JSON";
+        root = std::nullopt; // `reason` says why
     else if (!archive.is_object() || archive.value("$archiver", json()) != kArchiverName)
         reason = "not a keyed archive";
     else if (archive.value("$version", json()) != kArchiveVersion)

@@ -18,6 +18,7 @@
 #include <limits>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -157,24 +158,120 @@ bool isNewerFile(const jsoncoding::Json& root)
     return version != root.end() && version->is_number() && version->get<double>() > kFileVersion;
 }
 
+// Lone UTF-16 surrogates written as escapes ("\ud800") make the JSON library
+// refuse the whole text, and another program may write them. Answers the text
+// with each one replaced by `replacement` (an escape), and how many there were.
+std::string replacingLoneSurrogates(std::string_view text, std::string_view replacement, int& replaced)
+{
+    auto codeUnitAt = [&](std::size_t at) -> int { // the value of "\uXXXX" at `at`, else -1
+        if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+            return -1;
+        int value = 0;
+        for (std::size_t i = at + 2; i < at + 6; ++i) {
+            const int digit = std::isxdigit(static_cast<unsigned char>(text[i]))
+                                  ? (std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0'
+                                                                                       : (text[i] | 0x20) - 'a' + 10)
+                                  : -1;
+            if (digit < 0)
+                return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    auto isHigh = [](int unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    auto isLow = [](int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+
+    replaced = 0;
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (!inString || c != '\\') {
+            if (c == '"')
+                inString = !inString;
+            out += c;
+            ++at;
+            continue;
+        }
+        const int unit = codeUnitAt(at);
+        if (isHigh(unit) && isLow(codeUnitAt(at + 6))) { // a whole pair
+            out.append(text.substr(at, 12));
+            at += 12;
+        } else if (isHigh(unit) || isLow(unit)) {
+            out.append(replacement);
+            ++replaced;
+            at += 6;
+        } else { // any other escape, kept as it is
+            out.append(text.substr(at, 2));
+            at += 2;
+        }
+    }
+    return out;
+}
+
+// The keys of `values` whose value (or key) held a lone surrogate: read twice with
+// two different replacements, those are the members that differ.
+std::set<std::string> keysReadDifferently(const jsoncoding::Json& values, const jsoncoding::Json& otherReading)
+{
+    std::set<std::string> keys;
+    for (auto& [key, value] : values.items()) {
+        auto other = otherReading.find(key);
+        if (other == otherReading.end() || *other != value)
+            keys.insert(key);
+    }
+    return keys;
+}
+
+// Which file is at `path` now: its inode and change time (a write replaces it).
+std::pair<ino_t, std::int64_t> fileVersion(const fs::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {0, 0};
+    return {status.st_ino, std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
+}
+
 // An exclusive advisory lock on a file, held for the object's lifetime. Other
 // processes writing the same defaults wait for it; closing the file releases it.
+// The wait is bounded, so that a process that holds the lock and does nothing
+// (hung, stopped or hostile) cannot hang this one: it lasts while other writers
+// make progress (each write replaces `written`), and at most `waitSeconds` after
+// the last sign of it. `isBusy()` tells that case from other failures.
 class FileLock {
 public:
-    explicit FileLock(const fs::path& path)
+    FileLock(const fs::path& path, double waitSeconds, const fs::path& written)
     {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        int result = fd_ < 0 ? -1 : 0;
-        if (fd_ >= 0) {
-            do
-                result = ::flock(fd_, LOCK_EX);
-            while (result != 0 && errno == EINTR);
-        }
-        if (result != 0) {
+        if (fd_ < 0) {
             error_ = std::strerror(errno);
-            if (fd_ >= 0)
+            return;
+        }
+        // Short pauses: a live writer holds the lock for a few milliseconds.
+        static constexpr int kPausesMs[] = {1, 2, 5, 10};
+        const int boundMs = static_cast<int>(waitSeconds * 1000);
+        auto version = fileVersion(written);
+        for (int attempt = 0, waitedMs = 0;; ++attempt) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+                return;
+            const int failure = errno;
+            if (failure == EINTR)
+                continue;
+            if (auto now = fileVersion(written); now != version) {
+                version = now; // another writer got through: it is alive, keep waiting
+                waitedMs = 0;
+            }
+            if (failure != EWOULDBLOCK || waitedMs >= boundMs) {
+                busy_ = failure == EWOULDBLOCK;
+                error_ = busy_ ? "held by another process" : std::strerror(failure);
                 ::close(fd_);
-            fd_ = -1;
+                fd_ = -1;
+                return;
+            }
+            const int pause =
+                std::min(kPausesMs[std::min<std::size_t>(attempt, std::size(kPausesMs) - 1)], boundMs - waitedMs);
+            ::usleep(static_cast<useconds_t>(pause) * 1000);
+            waitedMs += pause;
         }
     }
     ~FileLock()
@@ -186,10 +283,12 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool isHeld() const { return fd_ >= 0; }
+    bool isBusy() const { return busy_; }
     const std::string& error() const { return error_; }
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
     std::string error_;
 };
 
@@ -240,8 +339,10 @@ UserDefaults::~UserDefaults()
 {
     std::lock_guard lock(mutex_);
     pendingWrite_.cancel();
-    if (!changedKeys_.empty())
-        writeLocked();
+    // There is no later write to wait for: a lock still held after the wait is
+    // written past, since keeping this run's changes matters more.
+    if (hasUnsavedChanges())
+        writeLocked(IfLockIsHeld::WriteAnyway);
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::standard()
@@ -261,29 +362,60 @@ fs::path UserDefaults::standardFilePath()
 
 void UserDefaults::load()
 {
+    removeStaleTemporaryFiles(); // also those of a first write that never ended
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file_, error)))
         return; // first run: nothing stored yet
 
     std::string reason;
     jsoncoding::Json root;
-    auto values = readStoredFile(root, reason);
+    std::set<std::string> leftOut;
+    auto values = readStoredFile(root, reason, &leftOut);
     if (!values) {
         moveAside(reason);
         return;
     }
+    if (!leftOut.empty())
+        keepCopyAside(leftOut);
     if (isNewerFile(root))
         Log::warning("UserDefaults: ", file_.string(), " was written by a newer version (", root["version"].dump(),
                      "); what this version cannot read is kept as it is");
     persistent_ = std::move(*values);
 }
 
-std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& root, std::string& reason) const
+std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& root, std::string& reason,
+                                                              std::set<std::string>* leftOut) const
 {
     auto text = readInputFile(file_, kMaxFileBytes, reason);
     if (!text)
         return std::nullopt;
-    root = jsoncoding::Json::parse(*text, nullptr, false);
+    root = jsoncoding::parse(*text);
+    if (root.is_discarded() && jsoncoding::tooDeepNesting(*text)) {
+        reason = "nests arrays and objects deeper than " + std::to_string(jsoncoding::kMaxNesting) + " levels";
+        return std::nullopt;
+    }
+    int replaced = 0;
+    if (root.is_discarded()) {
+        // One bad string costs only the setting that holds it.
+        root = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffd", replaced));
+        auto otherReading = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffe", replaced));
+        if (replaced > 0 && root.is_object() && otherReading.is_object() && root.contains("values") &&
+            root["values"].is_object() && otherReading.contains("values") && otherReading["values"].is_object()) {
+            auto& values = root["values"];
+            auto& otherValues = otherReading["values"];
+            std::set<std::string> bad = keysReadDifferently(values, otherValues);
+            for (auto& key : keysReadDifferently(otherValues, values))
+                otherValues.erase(key);
+            for (auto& key : bad)
+                values.erase(key);
+            if (root == otherReading) { // nothing outside the left-out settings held one
+                if (leftOut)
+                    *leftOut = std::move(bad);
+            } else {
+                root = jsoncoding::Json(jsoncoding::Json::value_t::discarded);
+            }
+        }
+    }
     if (root.is_discarded()) {
         reason = "is not a defaults file";
         return std::nullopt;
@@ -326,6 +458,60 @@ void UserDefaults::moveAside(const std::string& reason)
     }
     Log::error("UserDefaults: ", file_.string(), " ", reason, "; kept as ", aside.string(),
                "; settings start from the registered defaults");
+}
+
+// The file stays in use without the settings that could not be read; a copy of it
+// keeps them as they were, and the next write leaves them out. They are not this
+// object's changes: a good value another writer stores meanwhile is kept.
+void UserDefaults::keepCopyAside(const std::set<std::string>& leftOut)
+{
+    std::string keys;
+    for (auto& key : leftOut)
+        keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    std::error_code error;
+    fs::path aside = unusedAsidePath(file_, ".corrupt");
+    fs::copy_file(file_, aside, error);
+    Log::error("UserDefaults: ", file_.string(), " holds text that is not valid Unicode under ", keys,
+               error ? "; the file could not be copied aside (" + error.message() + ")" : "; kept as " + aside.string(),
+               "; those settings start from the registered defaults");
+    rewriteFile_ = true;
+}
+
+// A write killed between making its temporary file and renaming it leaves the file
+// behind. Every writer makes and renames (or removes) its temporary file while it
+// holds the lock, so while this object holds it, any left is stale. When another
+// writer holds it now, they are left for a later start.
+void UserDefaults::removeStaleTemporaryFiles()
+{
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    auto isTemporary = [&](const fs::directory_entry& entry) {
+        // mkostemp's six letters and digits after the prefix, and nothing else.
+        const std::string name = entry.path().filename().string();
+        std::error_code error;
+        return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                           [](unsigned char c) { return std::isalnum(c); }) &&
+               entry.is_regular_file(error) && !entry.is_symlink(error);
+    };
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(file_.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        if (isTemporary(*it))
+            stale.push_back(it->path());
+    }
+    if (stale.empty())
+        return;
+    fs::path lockFile = file_;
+    lockFile += ".lock";
+    FileLock lock(lockFile, 0, file_);
+    if (!lock.isHeld())
+        return;
+    std::size_t removed = 0;
+    for (auto& path : stale)
+        removed += fs::remove(path, error) ? 1 : 0;
+    if (removed > 0)
+        Log::info("UserDefaults: removed ", removed, " temporary file(s) left by interrupted writes of ",
+                  file_.string());
 }
 
 void UserDefaults::registerDefaults(const Value::Dictionary& defaults)
@@ -465,7 +651,13 @@ bool UserDefaults::synchronize()
     std::lock_guard lock(mutex_);
     pendingWrite_.cancel();
     writeScheduled_ = false;
-    return changedKeys_.empty() || writeLocked();
+    return !hasUnsavedChanges() || writeLocked(IfLockIsHeld::WriteLater);
+}
+
+void UserDefaults::setLockWait(double seconds)
+{
+    std::lock_guard lock(mutex_);
+    lockWait_ = seconds;
 }
 
 Value::Dictionary UserDefaults::persistentDomain() const
@@ -478,25 +670,30 @@ Value::Dictionary UserDefaults::persistentDomain() const
 // ones ride along.
 void UserDefaults::scheduleWrite()
 {
-    Context* context = Context::currentOrNull();
     std::lock_guard lock(mutex_);
+    scheduleWriteHoldingMutex(kWriteDelay);
+}
+
+void UserDefaults::scheduleWriteHoldingMutex(double delay)
+{
+    Context* context = Context::currentOrNull();
     if (writeScheduled_ || !context)
         return; // without a run loop, changes are written on synchronize and at the end
     writeScheduled_ = true;
     std::weak_ptr<UserDefaults> weak = weak_from_this();
-    pendingWrite_ = context->mainRunLoop().after(kWriteDelay, [weak] {
+    pendingWrite_ = context->mainRunLoop().after(delay, [weak] {
         if (auto self = weak.lock()) {
             std::lock_guard lock(self->mutex_);
             self->writeScheduled_ = false;
-            if (!self->changedKeys_.empty())
-                self->writeLocked();
+            if (self->hasUnsavedChanges())
+                self->writeLocked(IfLockIsHeld::WriteLater);
         }
     });
 }
 
 // Read-merge-write under the lock: another process's keys survive, and its
 // writes cannot interleave with ours.
-bool UserDefaults::writeLocked()
+bool UserDefaults::writeLocked(IfLockIsHeld ifHeld)
 {
     if (writesDisabled_)
         return false;
@@ -504,8 +701,22 @@ bool UserDefaults::writeLocked()
     fs::create_directories(file_.parent_path(), ignored);
     fs::path lockFile = file_;
     lockFile += ".lock";
-    FileLock lock(lockFile);
-    if (!lock.isHeld()) {
+    // Once a wait was in vain, the tries that follow do not wait again: on the
+    // virtual clock they come quickly, and each would stall the run.
+    const bool waitedInVain = waitingForLock_ && ifHeld == IfLockIsHeld::WriteLater;
+    FileLock lock(lockFile, waitedInVain ? 0 : lockWait_, file_);
+    if (lock.isBusy() && ifHeld == IfLockIsHeld::WriteLater) {
+        if (!waitingForLock_)
+            Log::warning("UserDefaults: ", lockFile.string(), " is held by another process; waited ", lockWait_,
+                         " s; the changes are written later");
+        waitingForLock_ = true;
+        scheduleWriteHoldingMutex(kLockRetryDelay);
+        return false;
+    }
+    if (lock.isBusy()) {
+        Log::warning("UserDefaults: ", lockFile.string(), " is still held by another process; ", file_.string(),
+                     " written without it");
+    } else if (!lock.isHeld()) {
         Log::error("UserDefaults: cannot lock ", lockFile.string(), " (", lock.error(), "); ", file_.string(),
                    " not written");
         return false;
@@ -518,9 +729,12 @@ bool UserDefaults::writeLocked()
         Log::error("UserDefaults: cannot write ", file_.string(), " (", reason, ")");
         return false;
     }
+    if (std::exchange(waitingForLock_, false))
+        Log::info("UserDefaults: ", file_.string(), " written after waiting for its lock");
     if (auto values = decodeFile(root, reason))
         persistent_ = std::move(*values); // now with the other writers' keys too
     changedKeys_.clear();
+    rewriteFile_ = false;
     return true;
 }
 

@@ -23,19 +23,27 @@ namespace plat {
 // Changes reach the file within `kWriteDelay` seconds of the first unsaved change,
 // when the defaults go away (the end of the program) and at once on `synchronize`.
 // The file is replaced atomically. A file that cannot be read or parsed (or is
-// not a regular file, or is larger than `kMaxFileBytes`) is moved aside (never
-// overwritten) and the settings start from the registered domain.
+// not a regular file, or is larger than `kMaxFileBytes`, or nests deeper than
+// `jsoncoding::kMaxNesting`) is moved aside (never overwritten) and the settings
+// start from the registered domain. A setting whose text holds a lone UTF-16
+// surrogate is left out alone, with a copy of the file kept aside. Temporary
+// files that interrupted writes left are removed when the file is opened.
 //
 // Several processes may share the file. A write holds an advisory lock on
 // "<file>.lock" while it reads the file, merges in the keys this object changed
 // since its last write (and only those), and renames a uniquely named temporary
-// file over it; afterwards the object also sees the other writers' keys. A file
+// file over it; afterwards the object also sees the other writers' keys. A lock
+// held past `kLockWait` postpones the write (logged), except the last one. A file
 // written by a newer version keeps its version, its other members and the values
 // this version cannot read.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     static constexpr double kWriteDelay = 1.0;
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    // How long a write waits for another process's lock, and how long after a wait
+    // in vain the next try comes.
+    static constexpr double kLockWait = 1.0;
+    static constexpr double kLockRetryDelay = 5.0;
 
     static std::shared_ptr<UserDefaults> create(std::filesystem::path file);
     ~UserDefaults();
@@ -76,8 +84,11 @@ public:
     // the key or the file cannot be written.
     std::optional<std::filesystem::path> moveValueAside(const std::string& key);
 
-    // Writes unsaved changes now; answers whether the file holds them.
+    // Writes unsaved changes now; answers whether the file holds them. When
+    // another process holds the lock past the wait, they are written later.
     bool synchronize();
+    // How long a write waits for the lock (`kLockWait` unless set).
+    void setLockWait(double seconds);
 
     // The persistent domain only (what the file holds after the next write).
     Value::Dictionary persistentDomain() const;
@@ -88,14 +99,22 @@ private:
     void load();
     // The file's contents (in `root`) and values; nothing, and why, when it cannot
     // be read or is not a defaults file.
-    std::optional<Value::Dictionary> readStoredFile(nlohmann::ordered_json& root, std::string& reason) const;
+    // A setting whose text holds a lone surrogate is left out of both (its key in
+    // `leftOut`) and the rest read.
+    std::optional<Value::Dictionary> readStoredFile(nlohmann::ordered_json& root, std::string& reason,
+                                                    std::set<std::string>* leftOut = nullptr) const;
     // The values of a parsed file; nothing when it is not a defaults file.
     std::optional<Value::Dictionary> decodeFile(const nlohmann::ordered_json& root, std::string& reason) const;
     void moveAside(const std::string& reason);
+    void keepCopyAside(const std::set<std::string>& leftOut);
+    void removeStaleTemporaryFiles();
     void scheduleWrite();
-    bool writeLocked();
+    void scheduleWriteHoldingMutex(double delay);
+    enum class IfLockIsHeld { WriteLater, WriteAnyway };
+    bool writeLocked(IfLockIsHeld ifHeld);
     // The file's contents with this object's changes merged in, under the lock.
     nlohmann::ordered_json mergedRoot();
+    bool hasUnsavedChanges() const { return !changedKeys_.empty() || rewriteFile_; }
     template <class T, class Coerce> std::optional<T> lookup(const std::string& key, Coerce coerce) const;
 
     const std::filesystem::path file_;
@@ -105,6 +124,9 @@ private:
     std::set<std::string> changedKeys_; // set or removed since the last write
     bool writeScheduled_ = false;
     bool writesDisabled_ = false; // the unreadable file could not be moved aside
+    bool waitingForLock_ = false;  // a write waited in vain; a later one is scheduled
+    bool rewriteFile_ = false;     // the file holds settings that were left out
+    double lockWait_ = kLockWait;
     TaskHandle pendingWrite_;
 };
 

@@ -2,10 +2,12 @@
 
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/Geometry.h"
+#include "Platform/Foundation/JsonCoding.h"
 #include "Platform/WindowServer/WindowServer.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -70,9 +72,16 @@ public:
     }
 
     // Parses JSON text; false with "FILE: reason" in `error`. Parse errors name the
-    // line; a number too large for a double ("1e400") is refused the same way.
+    // line; a number too large for a double ("1e400") is refused the same way, and
+    // so is nesting deeper than the program reads anywhere.
     static bool parse(const std::string& text, const std::string& fileName, Json& out, std::string& error)
     {
+        if (auto tooDeep = jsoncoding::tooDeepNesting(text)) {
+            const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*tooDeep), '\n');
+            error = fileName + ": line " + std::to_string(line) + ": arrays and objects nest deeper than " +
+                    std::to_string(jsoncoding::kMaxNesting) + " levels";
+            return false;
+        }
         try {
             out = Json::parse(text);
             return true;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <thread>
 
 using plat::Value;
 using plat::db::Comparison;
@@ -187,6 +189,15 @@ TEST_F(DatabaseTest, ADamagedStoreIsMovedAsideAndRecreated)
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
         {"header", [&] { overwrite(0, 100); }},          // no longer a database at all
         {"a page", [&] { overwrite(4096 * 3, 4096); }}, // one table page is garbage
+        {"a table without a column", // made by something else: every write would fail
+         [&] {
+             std::filesystem::remove(configuration().path);
+             auto narrower = configuration();
+             narrower.schemas[0].fields.pop_back();
+             auto database = Database::open(narrower);
+             ASSERT_TRUE(database);
+             database->transaction([&] { database->add(note("query 1", 1)); });
+         }},
     };
     for (auto& [name, damage] : cases) {
         SCOPED_TRACE(name);
@@ -228,4 +239,57 @@ TEST_F(DatabaseTest, AFailedReadIsLogged)
     plat::ScopedLogCapture log;
     EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("query 1")).count(), 0u);
     EXPECT_TRUE(log.sink().contains("Record store: reading Note from " + configuration().path + " failed"));
+}
+
+// Two processes choosing at once share the store: a write that meets another
+// connection's write transaction waits for it to end rather than being refused,
+// and only a lock held past the bound makes it fail.
+TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
+{
+    auto holder = Database::open(configuration());
+    ASSERT_TRUE(holder);
+    std::promise<void> holding, writerWaits;
+    std::thread holderThread;
+    // Holds a write transaction on its own thread until `release` is ready.
+    auto holdUntil = [&](std::shared_future<void> release) {
+        holding = {};
+        holderThread = std::thread([&, release] {
+            EXPECT_TRUE(holder->transaction([&] {
+                holder->add(note("held", 1));
+                holding.set_value();
+                release.wait();
+            }));
+        });
+        holding.get_future().wait();
+    };
+
+    auto waiting = configuration();
+    bool told = false;
+    waiting.whileLocked = [&] {
+        if (!std::exchange(told, true))
+            writerWaits.set_value(); // the holder commits once the writer waits
+    };
+    auto writer = Database::open(waiting);
+    ASSERT_TRUE(writer);
+    holdUntil(writerWaits.get_future().share());
+    std::string error;
+    EXPECT_TRUE(writer->transaction([&] { writer->add(note("waited", 2)); }, &error)) << error;
+    EXPECT_TRUE(told);
+    if (!std::exchange(told, true))
+        writerWaits.set_value(); // refused without waiting: the holder still has to end
+    holderThread.join();
+    EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("held")).count(), 1u);
+    EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("waited")).count(), 1u);
+
+    auto impatient = configuration();
+    impatient.busyTimeout = 0.01;
+    auto refused = Database::open(impatient);
+    ASSERT_TRUE(refused);
+    std::promise<void> release;
+    holdUntil(release.get_future().share());
+    plat::ScopedLogCapture log;
+    EXPECT_FALSE(refused->transaction([&] { refused->add(note("refused", 3)); }, &error));
+    EXPECT_EQ(error, "database is locked");
+    release.set_value();
+    holderThread.join();
 }

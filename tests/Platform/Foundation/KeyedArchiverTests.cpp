@@ -169,6 +169,9 @@ TEST_F(KeyedArchiverTest, MalformedArchivesAreNotDecodable)
         {"bad data", archive(R"({"$data":"***"})")},
         {"UUID with three bytes", archive(R"({"$class":"NSUUID","NS.uuidbytes":{"$data":"AAEC"}})")},
         {"too deep", archive(deep)},
+        {"deeper than the stack holds", // copied whole while it was read, it overflowed the stack
+         R"({"$archiver":)" + std::string(100000, '[') + std::string(100000, ']') +
+             R"(,"$version":1,"$top":{"root":1}})"},
     };
     for (auto& [name, data] : cases) {
         SCOPED_TRACE(name);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +177,15 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
          [](const fs::path& f) {
              writeText(f, R"({"values": {"k": )" + std::string(1000, '[') + std::string(1000, ']') + "}}");
          }},
+        {"nested past what the stack holds", // a newer file's value is kept, and printing it overflowed the stack
+         [](const fs::path& f) {
+             writeText(f, R"({"version": 2, "values": {"deep": )" + std::string(100000, '[') +
+                              std::string(100000, ']') + "}}");
+         }},
+        {"a lone surrogate outside the values",
+         [](const fs::path& f) { writeText(f, R"({"version": 1, "note": "\ud800", "values": {"k": "v"}})"); }},
+        {"a lone surrogate as the values",
+         [](const fs::path& f) { writeText(f, R"({"version": 1, "values": "\ud83d2ude00"})"); }},
         {"unreadable", [](const fs::path& f) { fs::create_directories(f / "a folder, not a file"); }},
     };
     for (auto& test : cases) {
@@ -189,6 +200,9 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
         defaults->registerDefaults({{"k", "registered"}});
         EXPECT_EQ(defaults->stringForKey("k"), "registered");
         EXPECT_TRUE(log.sink().contains("kept as " + file().string() + ".corrupt"));
+        if (test.name == std::string("nested past what the stack holds")) {
+            EXPECT_TRUE(log.sink().contains(file().string() + " nests arrays and objects deeper than 512 levels;"));
+        }
 
         fs::path aside = fs::path(file()) += ".corrupt";
         ASSERT_TRUE(fs::exists(aside));
@@ -298,6 +312,117 @@ TEST_F(UserDefaultsTest, AFileOfANewerVersionKeepsWhatThisVersionDoesNotRead)
     EXPECT_EQ(stored["values"]["future"], nlohmann::json::parse(R"({"$color": "#ff0000"})"));
     EXPECT_EQ(stored["values"]["changed"], "b");
     EXPECT_EQ(stored["values"]["old"], 1);
+}
+
+TEST_F(UserDefaultsTest, ALoneSurrogateCostsOnlyTheSettingThatHoldsIt)
+{
+    const std::string original = R"({"version": 1, "values": {
+      "a": "fine", "b": "bad \ud800 here", "c": ["x", {"d\udc00": 1}], "e": 5,
+      "pair": "\ud83d\ude00", "escaped": "\\ud800", "high then high": "\udbff\ud800"}})";
+    writeText(file(), original);
+    plat::ScopedLogCapture log;
+    auto defaults = UserDefaults::create(file());
+    const Value::Dictionary readable{{"a", "fine"}, {"e", 5}, {"pair", "\xF0\x9F\x98\x80"}, {"escaped", "\\ud800"}};
+    EXPECT_EQ(defaults->persistentDomain(), readable);
+    const fs::path aside = fs::path(file()) += ".corrupt";
+    EXPECT_TRUE(log.sink().contains(" holds text that is not valid Unicode under \"b\", \"c\", \"high then high\"; "
+                                    "kept as " + aside.string()));
+    EXPECT_EQ(readText(aside), original);
+
+    // The next write leaves them out of the file, so the next start reads it whole.
+    ASSERT_TRUE(defaults->synchronize());
+    {
+        plat::ScopedLogCapture nextStart;
+        EXPECT_EQ(storedDomain(), readable);
+        EXPECT_FALSE(nextStart.sink().contains("not valid Unicode"));
+    }
+
+    // They are not this object's changes: a good value that another writer stores
+    // meanwhile is not this one's to remove.
+    writeText(file(), original);
+    defaults = UserDefaults::create(file());
+    auto other = UserDefaults::create(file());
+    other->set("b", "mended");
+    ASSERT_TRUE(other->synchronize());
+    ASSERT_TRUE(defaults->synchronize());
+    Value::Dictionary stored = readable;
+    stored.emplace("b", "mended");
+    EXPECT_EQ(storedDomain(), stored);
+}
+
+TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothing)
+{
+    auto defaults = UserDefaults::create(file());
+    defaults->setLockWait(0);
+    defaults->set("first", 1);
+    ASSERT_TRUE(defaults->synchronize());
+    // flock locks of two descriptors conflict even in one process: this one stands
+    // in for another process that holds the lock and does not let go.
+    auto holdLock = [&] {
+        int holder = ::open((file().string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        return holder;
+    };
+    int holder = holdLock();
+    plat::ScopedLogCapture log;
+    defaults->set("second", 2);
+    EXPECT_FALSE(defaults->synchronize()); // at once, not after the holder lets go
+    EXPECT_TRUE(log.sink().contains(".lock is held by another process; waited 0 s; the changes are written later"));
+    world.advance(UserDefaults::kLockRetryDelay); // still held: tried again, in vain
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first", 1}}));
+
+    ::close(holder);
+    world.advance(UserDefaults::kLockRetryDelay);
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first", 1}, {"second", 2}}));
+    EXPECT_TRUE(log.sink().contains("written after waiting for its lock"));
+
+    // The last write has no later one: it is written past a held lock.
+    holder = holdLock();
+    defaults->set("last", 3);
+    defaults.reset();
+    ::close(holder);
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first", 1}, {"second", 2}, {"last", 3}}));
+    EXPECT_TRUE(log.sink().contains("is still held by another process; " + file().string() + " written without it"));
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileIsOpened)
+{
+    writeText(file(), R"({"version": 1, "values": {"k": 1}})");
+    const fs::path folder = file().parent_path();
+    const std::vector<std::string> stale{"defaults.json.tmp-AbC123", "defaults.json.tmp-000000"};
+    const std::vector<std::string> notOurs{"defaults.json.tmp-AbC12", "defaults.json.tmp-AbC123.bak",
+                                           "other.json.tmp-AbC123", "defaults.json.k.corrupt.tmp-AbC123",
+                                           "defaults.json.tmp-AbC12!"};
+    for (auto& name : stale)
+        writeText(folder / name, "{\"half");
+    for (auto& name : notOurs)
+        writeText(folder / name, "keep");
+    fs::create_directories(folder / "defaults.json.tmp-Folder");
+
+    // While another writer holds the lock, its temporary file may be live: none is removed.
+    {
+        int holder = ::open((file().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(UserDefaults::create(file())->integerForKey("k"), 1);
+        ::close(holder);
+        for (auto& name : stale)
+            EXPECT_TRUE(fs::exists(folder / name)) << name;
+    }
+
+    plat::ScopedLogCapture log;
+    EXPECT_EQ(UserDefaults::create(file())->integerForKey("k"), 1);
+    EXPECT_TRUE(log.sink().contains("removed 2 temporary file(s) left by interrupted writes"));
+    for (auto& name : stale)
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (auto& name : notOurs)
+        EXPECT_EQ(readText(folder / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(folder / "defaults.json.tmp-Folder"));
+
+    // A first write killed before its rename left no defaults file, only its temporary one.
+    fs::remove(file());
+    writeText(folder / stale[0], "{");
+    UserDefaults::create(file());
+    EXPECT_FALSE(fs::exists(folder / stale[0]));
 }
 
 // Two processes write the same file at once, each checking after every write that

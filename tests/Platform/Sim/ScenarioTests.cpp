@@ -186,6 +186,9 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
          "bad.json: line 1: field applications[0].bundleInfo.CFBundleVersion: expected a string"},
         {R"({"applications": [{"name": "A", "windows": [{"tabs": ["B", 2]}]}]})",
          "bad.json: line 1: field applications[0].windows[0].tabs[1]: expected a string"},
+        // Nesting is bounded before anything is read: deeper, the reader's recursion would overflow the stack.
+        {"{\"applications\": [],\n\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "bad.json: line 2: arrays and objects nest deeper than 512 levels"},
     };
     for (const auto& [text, error] : cases) {
         auto load = Scenario::parse(text, "bad.json");

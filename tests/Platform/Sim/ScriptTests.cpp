@@ -202,8 +202,8 @@ TEST(ScriptErrors, AFieldsProblemNamesTheLineItIsWrittenOn)
               "s.json: line 4: field steps[1].key: expected a key name (Command, Option, Control, Shift, Function, "
               "Tab, Grave, Space, Return, Escape, A to Z, 0 to 9, …)");
     // A missing field: the line of the step that lacks it; what other readers keep
-    // in the file, however deep, is walked over.
-    EXPECT_EQ(Script::parse("{\"later\": " + std::string(5000, '[') + "\"\\\"]\"" + std::string(5000, ']') +
+    // in the file, as deep as the reader takes, is walked over.
+    EXPECT_EQ(Script::parse("{\"later\": " + std::string(500, '[') + "\"\\\"]\"" + std::string(500, ']') +
                                 ",\n \"steps\": [\n\n  {\"action\": \"type\"}]}",
                             "s.json")
                   .error,
