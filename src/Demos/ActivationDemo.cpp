@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Sim/DesktopServices.h"
 #include "Platform/Sim/SimulatedDesktopConnection.h"
 #include "Platform/Sim/SimulatedEvents.h"
 #include "Workspace/Items/WFSProcessItem.h"
@@ -42,7 +43,7 @@ void runActivationDemo(plat::SimulatedExecutor& executor, const std::shared_ptr<
     context.setService<plat::ev::Interface>(events);
     context.setService<plat::ev::ClickTargetReceiver>(events);
     if (!desktop->currentProcess())
-        desktop->setCurrentProcess(desktop->launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"}));
+        plat::sim::launchProgram(*desktop);
 
     auto workspace = WFSWorkspace::sharedWorkspace();
     executor.advance(1.0); // the window observers list every application's windows

@@ -1,5 +1,6 @@
 #include "Demos/WorkspaceDemo.h"
 
+#include "Platform/Sim/DesktopServices.h"
 #include "Platform/UI/Window.h"
 #include "Workspace/Items/WFSCurrentProcessWindowItem.h"
 #include "Workspace/Items/WFSNotifications.h"
@@ -48,8 +49,7 @@ void runWorkspaceDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& des
 {
     std::printf("\nWorkspace:\n");
     // The program itself is one of the desktop's applications.
-    auto self = desktop.launch({.bundleIdentifier = "org.wayfold.Wayfold", .localizedName = "Wayfold"});
-    desktop.setCurrentProcess(self);
+    plat::sim::launchProgram(desktop);
     auto workspace = WFSWorkspace::sharedWorkspace();
     executor.runUntilIdle(); // the workspace follows the running applications one turn later
     printFollowed(*workspace);
