@@ -19,13 +19,7 @@ constexpr double kButtonMinWidth = 82;
 
 std::shared_ptr<TextField> wrappingLabel(const std::string& text, gfx::Font font, double width)
 {
-    auto label = View::create<TextField>();
-    label->setEditable(false);
-    label->setSelectable(false);
-    label->setBezeled(false);
-    label->setFont(font);
-    label->cell()->setWraps(true);
-    label->setStringValue(text);
+    auto label = TextField::wrappingLabel(text, font);
     label->setPreferredMaxLayoutWidth(width);
     return label;
 }

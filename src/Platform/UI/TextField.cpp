@@ -60,6 +60,18 @@ void TextFieldCell::drawInteriorWithFrame(const Rect& frame, View&, gfx::Graphic
     displayedStringForWidth(textRect.width()).draw(textRect, context, font_, textColor_);
 }
 
+std::shared_ptr<TextField> TextField::wrappingLabel(const std::string& text, const gfx::Font& font)
+{
+    auto label = View::create<TextField>();
+    label->setEditable(false);
+    label->setSelectable(false);
+    label->setBezeled(false);
+    label->setFont(font);
+    label->cell()->setWraps(true);
+    label->setStringValue(text);
+    return label;
+}
+
 TextField::TextField(std::unique_ptr<TextFieldCell> cell)
     : cell_(cell ? std::move(cell) : std::make_unique<TextFieldCell>())
 {

@@ -103,6 +103,8 @@ public:
 class TextField : public Control {
 public:
     explicit TextField(std::unique_ptr<TextFieldCell> cell = nullptr);
+    // A label of text that wraps: not editable, not selectable, without a bezel.
+    static std::shared_ptr<TextField> wrappingLabel(const std::string& text, const gfx::Font& font);
 
     TextFieldCell* cell() const { return cell_.get(); }
 

@@ -17,8 +17,8 @@ public:
     static constexpr double kSpacing = 8;
 
     UpdateAlertContentView(const std::string& message, const std::string& informative)
-        : message_(label(message, gfx::Font::systemFont(13, gfx::FontWeight::Bold))),
-          informative_(label(informative, gfx::Font::systemFont(11)))
+        : message_(ui::TextField::wrappingLabel(message, gfx::Font::systemFont(13, gfx::FontWeight::Bold))),
+          informative_(ui::TextField::wrappingLabel(informative, gfx::Font::systemFont(11)))
     {
     }
     void didInit() override
@@ -46,18 +46,6 @@ public:
     }
 
 private:
-    static std::shared_ptr<ui::TextField> label(const std::string& text, gfx::Font font)
-    {
-        auto field = ui::View::create<ui::TextField>();
-        field->setEditable(false);
-        field->setSelectable(false);
-        field->setBezeled(false);
-        field->setFont(font);
-        field->cell()->setWraps(true);
-        field->setStringValue(text);
-        return field;
-    }
-
     std::shared_ptr<ui::TextField> message_;
     std::shared_ptr<ui::TextField> informative_;
 };
