@@ -56,11 +56,16 @@ std::optional<std::size_t> tooDeepNesting(std::string_view text, int maxDepth)
     return std::nullopt;
 }
 
+std::string tooDeepNestingReason()
+{
+    return "arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels";
+}
+
 Json parse(std::string_view text, std::string* error)
 {
     if (tooDeepNesting(text)) {
         if (error)
-            *error = "arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels";
+            *error = tooDeepNestingReason();
         return Json(Json::value_t::discarded);
     }
     Json parsed = Json::parse(text, nullptr, false);

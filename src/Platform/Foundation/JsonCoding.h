@@ -27,6 +27,8 @@ constexpr int kMaxNesting = 512;
 // offset of the bracket that goes too deep), or nothing. Strings are skipped; the
 // text need not be well-formed.
 std::optional<std::size_t> tooDeepNesting(std::string_view text, int maxDepth = kMaxNesting);
+// Why such text is refused, in words.
+std::string tooDeepNestingReason();
 
 // Reads JSON text that nests at most `kMaxNesting` levels: a discarded value
 // (`is_discarded()`) when it is not JSON or nests deeper, with why in `error`.

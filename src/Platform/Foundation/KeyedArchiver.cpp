@@ -187,17 +187,17 @@ std::optional<ArchiveObject> KeyedUnarchiver::unarchivedObject(const Value::Data
     std::string reason;
     std::optional<ArchiveObject> root;
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    auto archive = jsoncoding::parse(text, &reason);
-    if (archive.is_discarded())
-        root = std::nullopt; // `reason` says why
-    else if (!archive.is_object() || archive.value("$archiver", json()) != kArchiverName)
-        reason = "not a keyed archive";
-    else if (archive.value("$version", json()) != kArchiveVersion)
-        reason = "unknown archive version";
-    else if (!archive["$top"].is_object() || !archive["$top"].contains("root"))
-        reason = "no root object";
-    else
-        root = decodeNode(archive["$top"]["root"], reason, 0);
+    auto archive = jsoncoding::parse(text, &reason); // when not JSON, `reason` says why
+    if (!archive.is_discarded()) {
+        if (!archive.is_object() || archive.value("$archiver", json()) != kArchiverName)
+            reason = "not a keyed archive";
+        else if (archive.value("$version", json()) != kArchiveVersion)
+            reason = "unknown archive version";
+        else if (!archive["$top"].is_object() || !archive["$top"].contains("root"))
+            reason = "no root object";
+        else
+            root = decodeNode(archive["$top"]["root"], reason, 0);
+    }
 
     if (!root) {
         Log::warning("KeyedUnarchiver: not decodable: ", reason);

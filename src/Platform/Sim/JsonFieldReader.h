@@ -78,8 +78,7 @@ public:
     {
         if (auto tooDeep = jsoncoding::tooDeepNesting(text)) {
             const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(*tooDeep), '\n');
-            error = fileName + ": line " + std::to_string(line) + ": arrays and objects nest deeper than " +
-                    std::to_string(jsoncoding::kMaxNesting) + " levels";
+            error = fileName + ": line " + std::to_string(line) + ": " + jsoncoding::tooDeepNestingReason();
             return false;
         }
         try {
