@@ -166,17 +166,10 @@ std::string replacingLoneSurrogates(std::string_view text, std::string_view repl
     auto codeUnitAt = [&](std::size_t at) -> int { // the value of "\uXXXX" at `at`, else -1
         if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
             return -1;
-        int value = 0;
-        for (std::size_t i = at + 2; i < at + 6; ++i) {
-            const int digit = std::isxdigit(static_cast<unsigned char>(text[i]))
-                                  ? (std::isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0'
-                                                                                       : (text[i] | 0x20) - 'a' + 10)
-                                  : -1;
-            if (digit < 0)
-                return -1;
-            value = value * 16 + digit;
-        }
-        return value;
+        unsigned value = 0;
+        const char* digits = text.data() + at + 2;
+        const auto [end, failure] = std::from_chars(digits, digits + 4, value, 16);
+        return failure == std::errc() && end == digits + 4 ? static_cast<int>(value) : -1;
     };
     auto isHigh = [](int unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
     auto isLow = [](int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
