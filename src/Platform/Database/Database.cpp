@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iterator>
 
 namespace plat::db {
 
@@ -260,24 +259,16 @@ std::shared_ptr<Database> Database::openChecked(const Configuration& configurati
     return database;
 }
 
-// The busy handler: waits with growing pauses, as SQLite's own busy timeout does,
-// until the lock is free or `busyTimeout` has passed.
+// The busy handler: waits in even pauses until the lock is free or `busyTimeout`
+// has passed.
 int Database::waitWhileLocked(void* database, int attempts)
 {
-    static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    static constexpr int kPauses = int(std::size(kPausesMs));
     const Configuration& configuration = static_cast<Database*>(database)->configuration_;
     if (configuration.whileLocked)
         configuration.whileLocked();
-    int waitedMs = 0;
-    for (int i = 0; i < std::min(attempts, kPauses); ++i)
-        waitedMs += kPausesMs[i];
-    if (attempts > kPauses)
-        waitedMs += (attempts - kPauses) * kPausesMs[kPauses - 1];
-    const int timeoutMs = static_cast<int>(configuration.busyTimeout * 1000);
-    if (waitedMs >= timeoutMs)
+    if (attempts * Configuration::kBusyPauseMs >= configuration.busyTimeout * 1000)
         return 0;
-    sqlite3_sleep(std::min(kPausesMs[std::min(attempts, kPauses - 1)], timeoutMs - waitedMs));
+    sqlite3_sleep(Configuration::kBusyPauseMs);
     return 1;
 }
 

@@ -45,8 +45,10 @@ struct Configuration {
     // How long a statement waits while another connection (another process) holds
     // the write lock, before it fails as "database is locked".
     double busyTimeout = 2.0;
-    // Called each time a statement finds the store locked, before it waits.
+    // Called each time a statement finds the store locked, before it waits one
+    // pause of `kBusyPauseMs`.
     std::function<void()> whileLocked;
+    static constexpr int kBusyPauseMs = 10;
 
     // "default.realm" in the application's data folder.
     static Configuration defaultConfiguration();

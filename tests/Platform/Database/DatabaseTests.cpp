@@ -373,8 +373,12 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
     EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("held")).count(), 1u);
     EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("waited")).count(), 1u);
 
+    // The wait is even pauses up to the bound: 50 ms is five pauses, and the
+    // sixth look at the lock gives up.
     auto impatient = configuration();
-    impatient.busyTimeout = 0.01;
+    impatient.busyTimeout = 0.05;
+    int looks = 0;
+    impatient.whileLocked = [&] { ++looks; };
     auto refused = Database::open(impatient);
     ASSERT_TRUE(refused);
     std::promise<void> release;
@@ -382,6 +386,7 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
     plat::ScopedLogCapture log;
     EXPECT_FALSE(refused->transaction([&] { refused->add(note("refused", 3)); }, &error));
     EXPECT_EQ(error, "database is locked");
+    EXPECT_EQ(looks, 6);
     release.set_value();
     holderThread.join();
 }
