@@ -67,7 +67,8 @@ std::string lowercased(std::string text)
 
 WFApplicationController::Environment WFApplicationController::defaultEnvironment()
 {
-    return {plat::mainExecutablePath(), plat::ui::LoginItems::userAutostartFolder(), plat::ui::kSystemMountTable};
+    return {plat::mainExecutablePath(), plat::ui::LoginItems::userAutostartFolder(),
+            [](const std::string& path) { return plat::ui::isOnDiskImage(path); }};
 }
 
 std::shared_ptr<WFApplicationController> WFApplicationController::sharedController()
@@ -288,7 +289,7 @@ bool WFApplicationController::launchAtLogin() const
 
 bool WFApplicationController::runsFromDiskImage() const
 {
-    return plat::ui::isOnDiskImage(environment_.programPath, environment_.mountTable);
+    return environment_.isOnDiskImage && environment_.isOnDiskImage(environment_.programPath);
 }
 
 void WFApplicationController::setLaunchAtLogin(bool launchAtLogin)

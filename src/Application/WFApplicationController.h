@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Timer.h"
 #include "Platform/UI/Application.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ public:
     struct Environment {
         std::string programPath;     // the program's file: the login item and what the watch looks after
         std::string autostartFolder; // the user's login items
-        std::string mountTable;      // tells whether the program runs from a disk image
+        // Whether a file lies on a mounted disk image; none: never.
+        std::function<bool(const std::string& path)> isOnDiskImage;
     };
     static Environment defaultEnvironment();
 

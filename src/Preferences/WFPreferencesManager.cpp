@@ -165,7 +165,9 @@ const Value::Dictionary& WFPreferencesManager::registeredDefaults()
 WFPreferencesManager::WFPreferencesManager() : WFPreferencesManager(plat::UserDefaults::standard()) {}
 
 WFPreferencesManager::WFPreferencesManager(std::shared_ptr<plat::UserDefaults> userDefaults)
-    : userDefaults_(std::move(userDefaults))
+    : userDefaults_(std::move(userDefaults)),
+      stableUpdateFeedURL_(WFUpdateManager::kStableFeedURL),
+      betaUpdateFeedURL_(WFUpdateManager::kBetaFeedURL)
 {
     userDefaults_->registerDefaults(registeredDefaults());
     registerProperties();

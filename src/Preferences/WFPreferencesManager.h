@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Application/WFUpdateManager.h"
 #include "Input/WFShortcut.h"
 #include "Input/WFSwitcher.h"
 #include "Platform/Foundation/KeyValueCoding.h"
@@ -21,6 +20,7 @@ class WFSWorkspace;
 class WFSearch;
 class WFSecureInputObserver;
 class WFSidebarsController;
+class WFUpdateManager;
 
 // The settings store: every setting is a property read from the user defaults
 // each time and, when set, pushed to its live component first and then stored.
@@ -201,7 +201,7 @@ private:
     std::weak_ptr<WFSWorkspace> workspace_;
     std::weak_ptr<WFUpdateManager> updateManager_;
     std::shared_ptr<WFSecureInputObserver> secureInputObserver_;
-    std::string stableUpdateFeedURL_ = WFUpdateManager::kStableFeedURL;
-    std::string betaUpdateFeedURL_ = WFUpdateManager::kBetaFeedURL;
+    std::string stableUpdateFeedURL_;
+    std::string betaUpdateFeedURL_;
     plat::ObserverToken switcherConfigObservation_;
 };

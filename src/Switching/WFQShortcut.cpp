@@ -10,14 +10,14 @@ std::optional<std::string> optionalString(const plat::Value& value)
 
 } // namespace
 
-plat::db::Schema WFQShortcut::schema()
+plat::db::Schema WFQShortcut::schema(double now)
 {
     using plat::db::FieldType;
     return {kClassName,
             {
                 {"query", FieldType::String, true, true},
-                {"contentType", FieldType::String, true, false},
-                {"lastUsedDate", FieldType::Date, true, false},
+                {"contentType", FieldType::String, true, false, plat::Value(kContentTypeWindow)},
+                {"lastUsedDate", FieldType::Date, true, false, plat::Value(plat::Value::Date{now})},
                 {"bundleIdentifier", FieldType::String, false, true},
                 {"title", FieldType::String, false, false},
             }};

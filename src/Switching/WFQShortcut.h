@@ -15,7 +15,10 @@ public:
     static constexpr const char* kContentTypeProcess = "wayfold.workspace.item-process";
     static constexpr const char* kContentTypeWindow = "wayfold.workspace.item-window";
 
-    static plat::db::Schema schema();
+    // Records kept from a store made before a required field existed read a
+    // window as their content type and `now` as their last use, so they live
+    // their full term.
+    static plat::db::Schema schema(double now);
 
     // A new record, not yet stored.
     static std::shared_ptr<WFQShortcut> create(const std::string& query);

@@ -54,7 +54,7 @@ void removeShortcut(std::vector<WFQShortcutRef>& shortcuts, const WFQShortcut& s
 plat::db::Configuration WFSearch::defaultRealmConfiguration()
 {
     auto configuration = plat::db::Configuration::defaultConfiguration();
-    configuration.schemas = {WFQShortcut::schema()};
+    configuration.schemas = {WFQShortcut::schema(now())};
     configuration.shouldCompactOnLaunch = [](std::uint64_t totalBytes, std::uint64_t usedBytes) {
         return totalBytes > kCompactionThresholdBytes && usedBytes < totalBytes;
     };

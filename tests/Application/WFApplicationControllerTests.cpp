@@ -53,8 +53,9 @@ protected:
         world.runProgramOnDesktop();
         fs::create_directories(programPath.parent_path());
         std::ofstream(programPath) << "program";
-        std::ofstream(mountTable) << "/dev/sda1 / ext4 rw 0 0\n";
-        controller = WFApplicationController::create({programPath.string(), autostartFolder.string(), mountTable.string()});
+        controller = WFApplicationController::create(
+            {programPath.string(), autostartFolder.string(),
+             [this](const std::string& path) { return onDiskImage && path == programPath.string(); }});
         Application::shared().setDelegate(controller);
     }
 
@@ -93,7 +94,7 @@ protected:
 
     const fs::path programPath = world.home().path() / "Applications/Wayfold/wayfold";
     const fs::path autostartFolder = world.home().configHome() / "autostart";
-    const fs::path mountTable = world.home().path() / "mounts";
+    bool onDiskImage = false; // whether the program's file lies on a mounted disk image
     std::shared_ptr<WFApplicationController> controller;
 };
 
@@ -429,8 +430,7 @@ TEST_F(WFApplicationControllerTests, LaunchAtLoginAddsOneItemAndRemovesEveryOne)
 // nor removes the login item, whatever the setting; the Welcome pane's box still does.
 TEST_F(WFApplicationControllerTests, LaunchAtLoginIsLeftAloneAtStartUpWhenRunningFromADiskImage)
 {
-    std::ofstream(mountTable) << "/dev/sda1 / ext4 rw 0 0\n/dev/loop3 " << programPath.parent_path().string()
-                              << " squashfs ro 0 0\n";
+    onDiskImage = true;
     ASSERT_TRUE(controller->runsFromDiskImage());
     plat::ui::LoginItems items(autostartFolder.string());
     launch(true); // the setting is on by default
@@ -445,7 +445,7 @@ TEST_F(WFApplicationControllerTests, LaunchAtLoginIsLeftAloneAtStartUpWhenRunnin
     store()->setApplicationLaunchAtLogin(false);
     EXPECT_FALSE(controller->launchAtLogin()) << "a change in the Welcome pane still reaches it";
 
-    std::ofstream(mountTable) << "/dev/sda1 / ext4 rw 0 0\n"; // installed
+    onDiskImage = false; // installed
     defaults().set("WFPreferenceLaunchAtLogin", true);
     store()->setApplicationController(controller);
     EXPECT_TRUE(controller->launchAtLogin());

@@ -153,7 +153,7 @@ TEST_F(OutlineMenu, MoreOptionsOpensThePreferencesOnTheRulesPane)
     // The program, launched from the login items with the permission: no window open yet.
     world.context().setService<plat::ev::Interface>(
         std::make_shared<plat::sim::SimulatedEvents>(world.sharedDesktop()));
-    auto application = WFApplicationController::create({"", (world.home().configHome() / "autostart").string(), ""});
+    auto application = WFApplicationController::create({"", (world.home().configHome() / "autostart").string(), {}});
     auto& framework = plat::ui::Application::shared();
     framework.setDelegate(application);
     desktop().setTrusted(true);

@@ -978,6 +978,45 @@ TEST_F(SearchTest, ForgetsChoicesOlderThanThirtyDaysAtStart)
     EXPECT_EQ(stored("li"), 1u);
 }
 
+// A store from a version without the date of last use keeps its choices: they
+// count as used at this start, so they live a full term and recommend at once,
+// and new choices are stored beside them.
+TEST_F(SearchTest, AStoreFromAnOlderVersionKeepsItsChoices)
+{
+    auto maps = launch("Maps");
+    auto route = window(maps, "Route");
+    auto atlas = window(maps, "Atlas");
+    {
+        auto older = WFSearch::defaultRealmConfiguration();
+        std::erase_if(older.schemas[0].fields, [](const plat::db::Field& field) { return field.name == "lastUsedDate"; });
+        auto store = plat::db::Database::open(older);
+        ASSERT_TRUE(store);
+        auto record = std::make_shared<plat::db::Object>(WFQShortcut::kClassName);
+        record->set("query", "ma");
+        record->set("contentType", WFQShortcut::kContentTypeWindow);
+        record->set("bundleIdentifier", plat::Value(*maps->bundleIdentifier()));
+        record->set("title", "Route");
+        ASSERT_TRUE(store->transaction([&] { store->add(record); }));
+    }
+    world.advance(40 * 86400);
+    WFSearch search;
+    ASSERT_TRUE(search.realm());
+    auto stored = [&](const char* query) {
+        return search.realm()->objects(WFQShortcut::kClassName, "query", plat::db::Comparison::Equal, plat::Value(query)).all();
+    };
+    ASSERT_EQ(stored("ma").size(), 1u);
+    EXPECT_TRUE(stored("ma")[0]->get("lastUsedDate") == plat::Value(plat::Value::Date{plat::Context::current().clock().absoluteTime()}));
+
+    search.setShortcutMaxLength(2);
+    search.setQuery("ma", {atlas, route});
+    auto groups = groupsOf(search);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups[0], (GroupView{"Recommended", {route, atlas}}));
+
+    search.didActivateItem(atlas, "at");
+    EXPECT_EQ(stored("at").size(), 1u);
+}
+
 TEST_F(SearchTest, KeyHints)
 {
     auto editor = launch("Editor");

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iterator>
-#include <set>
 
 namespace plat::db {
 
@@ -43,6 +41,25 @@ Value column(sqlite3_stmt* statement, int index, FieldType type)
         return Value(Value::Date{sqlite3_column_double(statement, index)});
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
     return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))));
+}
+
+// "query TEXT NOT NULL, lastUsedDate REAL NOT NULL, …"
+std::string columnDefinitions(const Schema& schema)
+{
+    std::string columns;
+    for (auto& field : schema.fields) {
+        columns += (columns.empty() ? "" : ", ") + field.name + (field.type == FieldType::Date ? " REAL" : " TEXT");
+        if (field.required)
+            columns += " NOT NULL";
+    }
+    return columns;
+}
+
+// SQLite's names are the same whatever their case.
+bool containsName(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& candidate) { return sqlite3_stricmp(candidate.c_str(), name.c_str()) == 0; });
 }
 
 bool isDamage(int code)
@@ -227,20 +244,10 @@ std::shared_ptr<Database> Database::openChecked(const Configuration& configurati
     }
 
     for (auto& schema : configuration.schemas) {
-        std::string columns;
-        for (auto& field : schema.fields) {
-            columns += (columns.empty() ? "" : ", ") + field.name + (field.type == FieldType::Date ? " REAL" : " TEXT");
-            if (field.required)
-                columns += " NOT NULL";
-        }
-        if (!database->execute("CREATE TABLE IF NOT EXISTS " + schema.className + " (" + columns + ")", &reason))
+        if (!database->execute("CREATE TABLE IF NOT EXISTS " + schema.className + " (" + columnDefinitions(schema) + ")",
+                               &reason) ||
+            !database->fitTable(schema, reason))
             return failed();
-        // A table made by something else that lacks a column would refuse every write.
-        if (auto missing = database->missingColumn(schema)) {
-            reason = "the table " + schema.className + " has no column " + *missing;
-            damaged = true;
-            return nullptr;
-        }
         for (auto& field : schema.fields) {
             if (field.indexed &&
                 !database->execute("CREATE INDEX IF NOT EXISTS " + schema.className + "_" + field.name + " ON " +
@@ -252,46 +259,96 @@ std::shared_ptr<Database> Database::openChecked(const Configuration& configurati
     return database;
 }
 
-// The busy handler: waits with growing pauses, as SQLite's own busy timeout does,
-// until the lock is free or `busyTimeout` has passed.
+// The busy handler: waits in even pauses until the lock is free or `busyTimeout`
+// has passed.
 int Database::waitWhileLocked(void* database, int attempts)
 {
-    static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    static constexpr int kPauses = int(std::size(kPausesMs));
     const Configuration& configuration = static_cast<Database*>(database)->configuration_;
     if (configuration.whileLocked)
         configuration.whileLocked();
-    int waitedMs = 0;
-    for (int i = 0; i < std::min(attempts, kPauses); ++i)
-        waitedMs += kPausesMs[i];
-    if (attempts > kPauses)
-        waitedMs += (attempts - kPauses) * kPausesMs[kPauses - 1];
-    const int timeoutMs = static_cast<int>(configuration.busyTimeout * 1000);
-    if (waitedMs >= timeoutMs)
+    if (attempts * Configuration::kBusyPauseMs >= configuration.busyTimeout * 1000)
         return 0;
-    sqlite3_sleep(std::min(kPausesMs[std::min(attempts, kPauses - 1)], timeoutMs - waitedMs));
+    sqlite3_sleep(Configuration::kBusyPauseMs);
     return 1;
 }
 
-std::optional<std::string> Database::missingColumn(const Schema& schema)
+// A table another version of the program made may lack a column, which would
+// refuse every write, or have a required one of its own, which would refuse every
+// new record: either way the remembered records would silently stop being used.
+bool Database::fitTable(const Schema& schema, std::string& reason)
 {
     sqlite3_stmt* statement = prepare("PRAGMA table_info(" + schema.className + ")");
     if (!statement)
-        return std::nullopt; // not known, so not judged
-    std::set<std::string> columns;
+        return true; // not known, so not judged
+    std::vector<std::string> columns, requiredColumns; // required: NOT NULL without a default
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (auto* name = sqlite3_column_text(statement, 1))
-            columns.insert(reinterpret_cast<const char*>(name));
+        auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        if (!name)
+            continue;
+        columns.emplace_back(name);
+        if (sqlite3_column_int(statement, 3) != 0 && sqlite3_column_type(statement, 4) == SQLITE_NULL)
+            requiredColumns.emplace_back(name);
     }
     sqlite3_reset(statement);
     if (step != SQLITE_DONE)
-        return std::nullopt;
+        return true;
+    std::vector<std::string> fields;
+    for (auto& field : schema.fields)
+        fields.push_back(field.name);
+    auto lacking = [](const std::vector<std::string>& names, const std::vector<std::string>& in) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return !containsName(in, name); });
+    };
+    if (!lacking(fields, columns) && !lacking(requiredColumns, fields))
+        return true;
+    return rebuildTable(schema, columns, reason);
+}
+
+// Makes the table anew to the schema in one transaction, with every record that
+// has its required fields (filled where a field has a fill), and the values of
+// the columns the schema knows.
+bool Database::rebuildTable(const Schema& schema, const std::vector<std::string>& existingColumns, std::string& reason)
+{
+    const std::string rebuilt = schema.className + "_rebuilt";
+    std::string names, values;
+    std::vector<Value> fills;
     for (auto& field : schema.fields) {
-        if (!columns.count(field.name))
-            return field.name;
+        names += (names.empty() ? "" : ", ") + field.name;
+        std::string value = containsName(existingColumns, field.name) ? field.name : "NULL";
+        if (!field.fill.isNull()) {
+            fills.push_back(field.fill);
+            value = "COALESCE(" + value + ", ?" + std::to_string(fills.size()) + ")";
+        }
+        values += (values.empty() ? "" : ", ") + value;
     }
-    return std::nullopt;
+    std::string error;
+    const bool began = execute("BEGIN IMMEDIATE", &error);
+    sqlite3_stmt* copy = nullptr;
+    bool done = began && execute("DROP TABLE IF EXISTS " + rebuilt, &error) &&
+                execute("CREATE TABLE " + rebuilt + " (" + columnDefinitions(schema) + ")", &error);
+    if (done) {
+        const std::string sql =
+            "INSERT OR IGNORE INTO " + rebuilt + " (" + names + ") SELECT " + values + " FROM " + schema.className;
+        done = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &copy, nullptr) == SQLITE_OK;
+        for (std::size_t i = 0; done && i < fills.size(); ++i)
+            bind(copy, static_cast<int>(i + 1), fills[i]);
+        done = done && sqlite3_step(copy) == SQLITE_DONE;
+        if (!done)
+            error = sqlite3_errmsg(handle_);
+        sqlite3_finalize(copy);
+    }
+    const int kept = sqlite3_changes(handle_);
+    done = done && execute("DROP TABLE " + schema.className, &error) &&
+           execute("ALTER TABLE " + rebuilt + " RENAME TO " + schema.className, &error) && execute("COMMIT", &error);
+    if (!done) {
+        if (began)
+            execute("ROLLBACK");
+        reason = "the table " + schema.className + " is of another shape and cannot be rebuilt: " + error;
+        return false;
+    }
+    Log::warning("Record store: the table ", schema.className, " in ", path_,
+                 " was of another shape; rebuilt to this version's, keeping ", kept, " record(s)");
+    return true;
 }
 
 Database::Database(sqlite3* handle, Configuration configuration)

@@ -22,6 +22,10 @@ struct Field {
     FieldType type;
     bool required;
     bool indexed;
+    // What records stored before the field existed get when it is added to their
+    // table, and what such a record's empty required field is filled with. A
+    // required field without one drops those records.
+    Value fill{};
 };
 
 // One record class: a table with the listed fields and no primary key of its own.
@@ -41,8 +45,10 @@ struct Configuration {
     // How long a statement waits while another connection (another process) holds
     // the write lock, before it fails as "database is locked".
     double busyTimeout = 2.0;
-    // Called each time a statement finds the store locked, before it waits.
+    // Called each time a statement finds the store locked, before it waits one
+    // pause of `kBusyPauseMs`.
     std::function<void()> whileLocked;
+    static constexpr int kBusyPauseMs = 10;
 
     // "default.realm" in the application's data folder.
     static Configuration defaultConfiguration();
@@ -101,9 +107,12 @@ private:
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Nothing (with the reason in `error`) when the file cannot be opened or its
-    // tables cannot be made. A file that is not a database, fails the page check or
-    // has a table that lacks a field's column is moved aside ("<path>.corrupt",
-    // logged) and a new, empty store is made.
+    // tables cannot be made. A file that is not a database or fails the page check
+    // is moved aside ("<path>.corrupt", logged) and a new, empty store is made. A
+    // table of another shape (one that lacks a field's column, or has a required
+    // column the schema does not know) is rebuilt to the schema, keeping its
+    // records and the columns the schema knows (logged once). Column names are
+    // compared as SQLite does, ignoring case.
     static std::shared_ptr<Database> open(const Configuration& configuration, std::string* error = nullptr);
     ~Database();
     Database(const Database&) = delete;
@@ -130,7 +139,8 @@ private:
     Database(sqlite3* handle, Configuration configuration);
     static std::shared_ptr<Database> openChecked(const Configuration& configuration, std::string& reason, bool& damaged);
     static int waitWhileLocked(void* database, int attempts);
-    std::optional<std::string> missingColumn(const Schema& schema);
+    bool fitTable(const Schema& schema, std::string& reason);
+    bool rebuildTable(const Schema& schema, const std::vector<std::string>& existingColumns, std::string& reason);
 
     bool execute(const std::string& sql, std::string* error = nullptr);
     sqlite3_stmt* prepare(const std::string& sql); // cached; reset before it is handed out

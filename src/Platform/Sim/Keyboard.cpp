@@ -170,9 +170,13 @@ bool Keyboard::selectInputSource(const ev::InputSourceRef& source)
 
 void Keyboard::setKeyRepeat(double delay, double interval)
 {
+    // Not a number reads as the shortest time.
+    auto bounded = [](double seconds) {
+        return seconds >= kMinKeyRepeatSeconds ? std::min(seconds, kMaxKeyRepeatSeconds) : kMinKeyRepeatSeconds;
+    };
     std::lock_guard lock(mutex_);
-    repeatDelay_ = delay;
-    repeatInterval_ = interval;
+    repeatDelay_ = bounded(delay);
+    repeatInterval_ = bounded(interval);
 }
 
 std::vector<ev::InputSourceRef> Keyboard::enabledInputSources(const std::optional<std::string>& identifier,

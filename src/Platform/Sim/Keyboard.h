@@ -32,6 +32,11 @@ public:
     bool setEnabledLayouts(const std::vector<std::string>& names);
     // The user picks an enabled layout from the menu bar.
     bool selectLayout(const std::string& name);
+    // The bounds of the repeat delay and interval, in seconds. A key that repeats
+    // at the same instant would never let the clock move on; setKeyRepeat holds
+    // both values within these.
+    static constexpr double kMinKeyRepeatSeconds = 0.01;
+    static constexpr double kMaxKeyRepeatSeconds = 60;
     void setKeyRepeat(double delay, double interval);
 
     // ev::Keyboard

@@ -203,11 +203,17 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
                 for (std::size_t i = 0; i < result.keyboardLayouts.size(); ++i)
                     if (std::find(available.begin(), available.end(), result.keyboardLayouts[i]) == available.end())
                         reader.fail("keyboard.layouts[" + std::to_string(i) + "]", "unknown layout");
-                double seconds = 0;
-                if (reader.number(*keyboard, "keyboard", "keyRepeatDelay", seconds))
-                    result.keyRepeatDelay = seconds;
-                if (reader.number(*keyboard, "keyboard", "keyRepeatInterval", seconds))
-                    result.keyRepeatInterval = seconds;
+                auto repeatSeconds = [&](const char* key, std::optional<double>& out) {
+                    double seconds = 0;
+                    if (!reader.number(*keyboard, "keyboard", key, seconds))
+                        return;
+                    if (seconds >= Keyboard::kMinKeyRepeatSeconds && seconds <= Keyboard::kMaxKeyRepeatSeconds)
+                        out = seconds;
+                    else
+                        reader.fail(std::string("keyboard.") + key, "expected seconds from 0.01 to 60");
+                };
+                repeatSeconds("keyRepeatDelay", result.keyRepeatDelay);
+                repeatSeconds("keyRepeatInterval", result.keyRepeatInterval);
             }
         }
         if (const Json* active = reader.field(json, "activeSpace"))

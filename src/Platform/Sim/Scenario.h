@@ -47,7 +47,7 @@ struct ScenarioLoad {
 //    "dock": true (a Dock with an icon for each regular application with a bundle URL,
 //      showing the application's "dockBadge"),
 //    "keyboard": {"layouts": ["German", "US", …] (Keyboard::availableLayouts(), the first
-//      current), "keyRepeatDelay", "keyRepeatInterval" (seconds)}}
+//      current), "keyRepeatDelay", "keyRepeatInterval" (seconds, 0.01 to 60)}}
 //   An application's "secureInput": true turns secure keyboard entry on for it.
 //   A scenario holds at most 1000 applications and 10000 windows in all, tabs included.
 // Keys it does not know are left for later readers of the same file. Numbers are

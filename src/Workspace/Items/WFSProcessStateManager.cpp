@@ -87,20 +87,17 @@ bool contains(const std::vector<std::shared_ptr<WFSWindowItem>>& windows, const 
     return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-// The last of a group's windows that the window server shows (of a tab group's,
-// the tab the desktop selected in place of one that closed), else its last
-// window. A hidden tab may never have been on screen and so be untracked: taking
-// it would drop the group from the lists while the desktop still shows its tabs.
-std::shared_ptr<WFSWindowItem> shownOrLastWindow(const std::vector<std::shared_ptr<WFSWindowItem>>& windows)
+// The last of a group's windows that the window server shows now (of a tab
+// group's, the tab the desktop selected), or nullptr. A hidden tab may never have
+// been on screen and so be untracked: a group under it would leave the lists
+// while the desktop still shows its tabs.
+std::shared_ptr<WFSWindowItem> shownWindow(const std::vector<std::shared_ptr<WFSWindowItem>>& windows)
 {
-    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-        if ((*window)->windowId() == 0)
-            continue;
-        auto info = WFSWindowInfo::infoForWindowID((*window)->windowId());
-        if (info && info->isOnscreen())
-            return *window;
-    }
-    return windows.empty() ? nullptr : windows.back();
+    auto shown = std::find_if(windows.rbegin(), windows.rend(), [](const std::shared_ptr<WFSWindowItem>& window) {
+        auto info = window->windowId() ? WFSWindowInfo::infoForWindowID(window->windowId()) : nullptr;
+        return info && info->isOnscreen();
+    });
+    return shown == windows.rend() ? nullptr : *shown;
 }
 
 // Results that arrive after a window closed (or before it was added) change nothing.
@@ -306,7 +303,9 @@ void WFSProcessStateManager::removeWindowItemFromItsWindowTabGroupItem(const std
         return;
     auto active = item->activeWindowItem();
     if (!active || !contains(windows, active))
-        active = shownOrLastWindow(windows);
+        active = shownWindow(windows);
+    if (!active && !windows.empty())
+        active = windows.back();
     // Seen first, so that the group is tracked as soon as it shows this window.
     updateWindowItemHasBeenOnscreen(active);
     setWindowTabGroupItemActiveWindowItem(group, active);
@@ -741,11 +740,11 @@ void WFSProcessStateManager::showSelectedTabsOfBackgroundGroups()
         const auto windows = group->windowItems();
         if (!group->tabBar() || isOnscreen(group->activeWindowItem()) || contains(windows, applicationActive))
             continue;
-        auto shown = std::find_if(windows.begin(), windows.end(), isOnscreen);
-        if (shown == windows.end())
+        auto shown = shownWindow(windows);
+        if (!shown)
             continue;
-        updateWindowItemHasBeenOnscreen(*shown);
-        setWindowTabGroupItemActiveWindowItem(group, *shown);
+        updateWindowItemHasBeenOnscreen(shown);
+        setWindowTabGroupItemActiveWindowItem(group, shown);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -189,15 +190,6 @@ TEST_F(DatabaseTest, ADamagedStoreIsMovedAsideAndRecreated)
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
         {"header", [&] { overwrite(0, 100); }},          // no longer a database at all
         {"a page", [&] { overwrite(4096 * 3, 4096); }}, // one table page is garbage
-        {"a table without a column", // made by something else: every write would fail
-         [&] {
-             std::filesystem::remove(configuration().path);
-             auto narrower = configuration();
-             narrower.schemas[0].fields.pop_back();
-             auto database = Database::open(narrower);
-             ASSERT_TRUE(database);
-             database->transaction([&] { database->add(note("query 1", 1)); });
-         }},
     };
     for (auto& [name, damage] : cases) {
         SCOPED_TRACE(name);
@@ -215,6 +207,106 @@ TEST_F(DatabaseTest, ADamagedStoreIsMovedAsideAndRecreated)
         EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("query 1")).count(), 0u);
         EXPECT_TRUE(database->transaction([&] { database->add(note("fresh", 1)); })); // the new store works
     }
+}
+
+// A table that another version of the program made is fitted to this one's
+// schema: no record it can keep is lost, none is set aside, and new records are
+// stored. SQLite's names ignore case, so a table named in another case fits as it is.
+TEST_F(DatabaseTest, ATableOfAnotherShapeKeepsItsRecordsAndTakesNewOnes)
+{
+    struct Shape {
+        const char* name;
+        const char* table;
+        const char* row;
+        bool rebuilt;
+        std::size_t kept;     // records of "kept"
+        Value lastUsedDate;   // what the kept record reads
+        Value title;
+    };
+    const Value kOld("Old");
+    const Value kStored(Value::Date{5});
+    const Value kFilled(Value::Date{7}); // the schema's fill
+    const std::vector<Shape> shapes{
+        {"names in another case", "CREATE TABLE note (QUERY TEXT NOT NULL, LastUsedDate REAL NOT NULL, TITLE TEXT)",
+         "INSERT INTO note VALUES ('kept', 5, 'Old')", false, 1, kStored, kOld},
+        {"older: no optional column", "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL)",
+         "INSERT INTO Note VALUES ('kept', 5)", true, 1, kStored, Value()},
+        {"older: no required column", "CREATE TABLE Note (Query TEXT NOT NULL, title TEXT)",
+         "INSERT INTO Note VALUES ('kept', 'Old')", true, 1, kFilled, kOld},
+        {"an empty required field", "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL, title TEXT, x TEXT NOT NULL)",
+         "INSERT INTO Note VALUES ('kept', NULL, 'Old', 'x')", true, 1, kFilled, kOld},
+        {"newer: a required column of its own",
+         "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL, title TEXT, colour TEXT NOT NULL)",
+         "INSERT INTO Note VALUES ('kept', 5, 'Old', 'red')", true, 1, kStored, kOld},
+        {"newer: columns of its own with defaults or none required",
+         "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL, title TEXT, colour TEXT NOT NULL "
+         "DEFAULT 'red', size REAL)",
+         "INSERT INTO Note VALUES ('kept', 5, 'Old', 'blue', 2)", false, 1, kStored, kOld},
+        // Without a fill, a required field cannot be made up: only such records go.
+        {"no column for a required field without a fill", "CREATE TABLE Note (lastUsedDate REAL NOT NULL, title TEXT)",
+         "INSERT INTO Note VALUES (5, 'Old')", true, 0, Value(), Value()},
+    };
+    auto fitted = configuration();
+    fitted.schemas[0].fields[1].fill = kFilled;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(entry.path());
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(fitted.path.c_str(), &handle), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(handle, shape.table, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(handle, shape.row, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+
+        plat::ScopedLogCapture log;
+        std::string error;
+        auto database = Database::open(fitted, &error);
+        ASSERT_TRUE(database) << error;
+        EXPECT_EQ(log.sink().contains("was of another shape"), shape.rebuilt);
+        EXPECT_FALSE(log.sink().contains("is damaged"));
+        EXPECT_FALSE(std::filesystem::exists(fitted.path + ".corrupt"));
+        auto kept = database->objects("Note", "query", Comparison::Equal, Value("kept")).all();
+        ASSERT_EQ(kept.size(), shape.kept);
+        if (shape.kept) {
+            EXPECT_TRUE(kept[0]->get("lastUsedDate") == shape.lastUsedDate);
+            EXPECT_TRUE(kept[0]->get("title") == shape.title);
+        }
+        EXPECT_TRUE(database->transaction([&] { database->add(note("fresh", 9, "New")); }));
+        database.reset();
+
+        // Fitted once: the next start finds the records as they were left.
+        plat::ScopedLogCapture again;
+        database = Database::open(fitted);
+        ASSERT_TRUE(database);
+        EXPECT_FALSE(again.sink().contains("was of another shape"));
+        EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("kept")).count(), shape.kept);
+        EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("fresh")).count(), 1u);
+    }
+}
+
+// A table that cannot be fitted, as in a store another process holds locked, is
+// neither set aside nor half rebuilt: the store is not opened and says why.
+TEST_F(DatabaseTest, ATableThatCannotBeFittedLeavesTheStoreAsItWas)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(configuration().path.c_str(), &handle), SQLITE_OK);
+    sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL)", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "INSERT INTO Note VALUES ('kept', 5)", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto impatient = configuration();
+    impatient.busyTimeout = 0.01;
+    std::string error;
+    EXPECT_FALSE(Database::open(impatient, &error));
+    EXPECT_NE(error.find("the table Note is of another shape and cannot be rebuilt"), std::string::npos) << error;
+    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    EXPECT_FALSE(std::filesystem::exists(configuration().path + ".corrupt"));
+    plat::ScopedLogCapture log; // once the lock is free, the next start fits it
+    auto database = Database::open(configuration());
+    ASSERT_TRUE(database);
+    EXPECT_TRUE(log.sink().contains("was of another shape"));
+    EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("kept")).count(), 1u);
 }
 
 // A read that meets a page damaged while the store is open is an error in the
@@ -281,8 +373,12 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
     EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("held")).count(), 1u);
     EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("waited")).count(), 1u);
 
+    // The wait is even pauses up to the bound: 50 ms is five pauses, and the
+    // sixth look at the lock gives up.
     auto impatient = configuration();
-    impatient.busyTimeout = 0.01;
+    impatient.busyTimeout = 0.05;
+    int looks = 0;
+    impatient.whileLocked = [&] { ++looks; };
     auto refused = Database::open(impatient);
     ASSERT_TRUE(refused);
     std::promise<void> release;
@@ -290,6 +386,7 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
     plat::ScopedLogCapture log;
     EXPECT_FALSE(refused->transaction([&] { refused->add(note("refused", 3)); }, &error));
     EXPECT_EQ(error, "database is locked");
+    EXPECT_EQ(looks, 6);
     release.set_value();
     holderThread.join();
 }

@@ -10,6 +10,9 @@
 #include "Platform/UI/Window.h"
 #include "Support/DesktopWorld.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ev = plat::ev;
 namespace Key = plat::ev::Key;
 namespace Flag = plat::ev::Flag;
@@ -385,6 +388,50 @@ TEST(ScenarioKeyboard, AScenarioChoosesLayoutsRepeatAndSecureInput)
 
     auto bad = plat::sim::Scenario::parse(R"({"keyboard": {"layouts": ["US", "Klingon"]}})", "input.json");
     EXPECT_EQ(bad.error, "input.json: line 1: field keyboard.layouts[1]: unknown layout");
+}
+
+// A repeat at the same instant would hold the clock for ever: times outside the
+// keyboard's bounds are refused at the line of their field.
+TEST(ScenarioKeyboard, RepeatTimesOutsideTheirBoundsAreRefusedAtTheirLine)
+{
+    const std::vector<std::pair<const char*, const char*>> refused{
+        {"keyRepeatInterval", "0"},    {"keyRepeatInterval", "-1"},   {"keyRepeatInterval", "1e-9"},
+        {"keyRepeatInterval", "0.009"}, {"keyRepeatInterval", "61"},  {"keyRepeatDelay", "0"},
+        {"keyRepeatDelay", "-0.5"},    {"keyRepeatDelay", "1e300"},
+    };
+    for (const auto& [field, value] : refused) {
+        const std::string text =
+            std::string("{\"applications\": [],\n \"keyboard\": {\n  \"") + field + "\": " + value + "}}";
+        auto load = plat::sim::Scenario::parse(text, "input.json");
+        EXPECT_FALSE(load) << text;
+        EXPECT_EQ(load.error, std::string("input.json: line 3: field keyboard.") + field +
+                                  ": expected seconds from 0.01 to 60");
+    }
+    for (const char* value : {"0.01", "60"}) {
+        auto load = plat::sim::Scenario::parse(
+            std::string(R"({"keyboard": {"keyRepeatDelay": )") + value + R"(, "keyRepeatInterval": )" + value + "}}",
+            "input.json");
+        EXPECT_TRUE(load) << load.error;
+    }
+}
+
+// Set another way than by a scenario, a zero interval still lets time move on:
+// held for a second, the key repeats at the shortest interval and then stops.
+TEST_F(InputTest, AKeyboardSetToRepeatAtOnceRepeatsAtTheShortestInterval)
+{
+    keyboard().setKeyRepeat(0, std::nan(""));
+    ASSERT_EQ(keyboard().keyRepeatDelay(), plat::sim::Keyboard::kMinKeyRepeatSeconds);
+    ASSERT_EQ(keyboard().keyRepeatInterval(), plat::sim::Keyboard::kMinKeyRepeatSeconds);
+    keyboard().setKeyRepeat(1e300, -1);
+    EXPECT_EQ(keyboard().keyRepeatDelay(), plat::sim::Keyboard::kMaxKeyRepeatSeconds);
+    keyboard().setKeyRepeat(-1, 0);
+    keyboard().press(Key::W);
+    world.advance(1.005);
+    keyboard().release(Key::W);
+    world.advance(1);
+    const auto events = stream();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "keyDown 13 0x100 repeat"), 100);
+    EXPECT_EQ(events.back(), "keyUp 13 0x100");
 }
 
 TEST_F(InputTest, ASwipeOverTheProgramsWindowReachesItsViewsWithPhases)

@@ -67,17 +67,6 @@ protected:
         return nullptr;
     }
 
-    // The tabs of the window's group, the selected one starred: "One* Two".
-    std::string tabBarOf(sim::WindowNumber number)
-    {
-        auto group = groupOf(number);
-        auto bar = group ? group->tabBar() : nullptr;
-        std::string text;
-        for (const auto& tab : bar ? bar->tabItems() : std::vector<WFSTabItemRef>{})
-            text += (text.empty() ? "" : " ") + tab->title() + (tab == bar->activeTabItem() ? "*" : "");
-        return text;
-    }
-
     std::shared_ptr<WFSTabItem> tab(const std::string& title)
     {
         for (const auto& group : process()->windowTabGroupItems()) {
