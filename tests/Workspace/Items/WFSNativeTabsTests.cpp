@@ -323,6 +323,56 @@ TEST_F(NativeTabs, EveryHiddenTabJoinsSoTheNextTabIsListedAtOnceWhenTheFrontOneC
     }
 }
 
+// The application switches the shown tab of a window that is not its active one:
+// no active window change tells of it, and the tabs update puts the group under
+// the tab now shown, listed under its title, even when that tab was never seen
+// on screen before (tabs found all at once, as at a start).
+TEST_F(NativeTabs, ABackgroundTabGroupFollowsTheTabItsApplicationSwitchedTo)
+{
+    for (bool tabsSeen : {true, false}) {
+        SCOPED_TRACE(tabsSeen ? "tabs seen one by one" : "tabs found at once");
+        ax::Pid finder = launch(tabsSeen ? "Finder" : "Finder at start");
+        desktop().activate(finder);
+        std::vector<sim::WindowNumber> tabs;
+        if (tabsSeen) {
+            tabs.push_back(desktop().openWindow(finder, {.title = "One", .frame = {40, 60, 900, 700}}));
+            world.advance(2);
+            for (const char* title : {"Two", "Three"}) {
+                tabs.push_back(desktop().addTab(tabs[0], title));
+                world.advance(2);
+            }
+        } else {
+            tabs = desktop().openTabbedWindow(finder, {.frame = {40, 60, 900, 700}}, {"One", "Two", "Three"}, 2);
+        }
+        auto notes = desktop().openWindow(finder, {.title = "Notes", .frame = {300, 200, 700, 500}});
+        world.advance(2);
+        auto groupOfTab = [&](sim::WindowNumber number) -> WFSWindowTabGroupItemRef {
+            for (const auto& window : item(finder)->windows()) {
+                if (window->windowId() == number)
+                    return window->tabGroupItem();
+            }
+            return nullptr;
+        };
+        ASSERT_EQ(item(finder)->activeWindowItem()->windowId(), notes);
+        ASSERT_EQ(groupOfTab(tabs[0])->title(), "Three");
+
+        desktop().selectTabInBackground(tabs[1]);
+        EXPECT_TRUE(desktop().window(notes)->isMain) << "the application's main window stays";
+        item(finder)->stateManager()->setNeedsUpdateTabs(true); // as the next activation or title change asks
+        world.advance(1);
+        EXPECT_EQ(item(finder)->activeWindowItem()->windowId(), notes);
+        auto group = groupOfTab(tabs[1]);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->windowItems().size(), 3u);
+        EXPECT_EQ(group->activeWindowItem()->windowId(), tabs[1]);
+        EXPECT_EQ(group->title(), "Two");
+        EXPECT_TRUE(group->isTracked());
+        auto space = WFSWorkspace::sharedWorkspace();
+        for (const auto& items : {space->customGroupsList()->items(), space->spaceGroupsList()->items()})
+            EXPECT_EQ(std::count(items.begin(), items.end(), group), 1);
+    }
+}
+
 TEST_F(NativeTabs, ATabMovedToAWindowOfItsOwnLeavesTheTabGroup)
 {
     auto tabs = openThreeTabs();
