@@ -10,6 +10,7 @@
 #include "Platform/WindowServer/WindowServer.h"
 #include "Preferences/WFPreferencesManager.h"
 #include "Switching/WFOutlineController.h"
+#include "Switching/WFOutlineUpdater.h"
 #include "Switching/WFOutlineView.h"
 #include "Workspace/Base/WFCoreGraphics.h"
 #include "Workspace/Items/WFSNotifications.h"
@@ -280,6 +281,9 @@ void WFSidebarWindowController::showWindow()
         // Placed before it is ordered in, so the window server sees it on its own screen.
         self->contractWindowAnimated(false);
         self->window()->orderFront();
+        // Its outline heeds the model only while shown: what changed since the list
+        // was loaded (when it was built or reset) is read again now.
+        self->outlineController()->updater()->setNeedsReloadOutline(true);
     });
 }
 

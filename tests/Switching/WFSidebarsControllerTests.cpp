@@ -4,15 +4,20 @@
 #include "Switching/WFOutlineDataSource.h"
 #include "Switching/WFSidebarsController.h"
 #include "Workspace/Items/WFSItemDisplay.h"
+#include "Workspace/Items/WFSItem.h"
 #include "Workspace/Items/WFSWorkspace.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace wftest {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using plat::Rect;
 
 class Sidebars : public SidebarTest {
@@ -25,9 +30,15 @@ protected:
         world.runUntilIdle();
     }
 
-    // The settings store's hand-over, in its order.
+    // The settings store's hand-over, in its order; then the sidebars come in collapsed.
     void configure(const char* displayMode = WFDisplayModeAllScreens, const char* edge = WFWindowHorizontalAlignmentRight,
                    std::int64_t inactiveWidth = 1)
+    {
+        handOverSettings(displayMode, edge, inactiveWidth);
+        world.advance(1.2); // shown, collapsed
+    }
+    void handOverSettings(const char* displayMode = WFDisplayModeAllScreens,
+                          const char* edge = WFWindowHorizontalAlignmentRight, std::int64_t inactiveWidth = 1)
     {
         sidebars->setDisplayMode(displayMode);
         sidebars->setSpacesOption(WFSpacesOptionAllOnScreen);
@@ -38,7 +49,6 @@ protected:
         sidebars->setWidth(2);
         sidebars->setInactiveWidth(inactiveWidth);
         sidebars->didInitPreferences();
-        world.advance(1.2); // shown, collapsed
     }
 
     void twoDisplays()
@@ -61,6 +71,19 @@ protected:
         for (const auto& sidebar : sidebars->windowControllers())
             identifiers.push_back(sidebar->window()->displayScreen()->displayIdentifier());
         return identifiers;
+    }
+
+    // The titles of the rows a sidebar lists under its groups; a row of a closed
+    // item reads "(closed)".
+    std::vector<std::string> listed(std::size_t sidebar)
+    {
+        std::vector<std::string> titles;
+        auto view = sidebars->windowControllers().at(sidebar)->outlineController()->outlineViews().front();
+        for (int row = 0; row < view->numberOfRows(); ++row) {
+            if (auto item = view->itemAtRow(row).as<WFSItem>())
+                titles.push_back(item->isOpen() ? item->title() : "(closed)");
+        }
+        return titles;
     }
 
     std::shared_ptr<WFSWorkspace> workspace;
@@ -196,6 +219,57 @@ TEST_F(Sidebars, AScreenChangeRenewsTheWindowConstraints)
     sidebars->didChangeScreenParameters();
     world.advance(3);
     EXPECT_EQ(desktop().window(inbox)->frame, Rect(1000, 80, 409, 300));
+}
+
+// A sidebar comes in a second after it is built, and its outline heeds the model
+// only while it is shown: what changed in that second is listed when it appears,
+// whether it was shown first, built for a screen the display mode added, or had
+// its grouping changed meanwhile.
+TEST_F(Sidebars, WhatChangedBeforeASidebarAppearedIsListedWhenItAppears)
+{
+    const auto mail = desktop().launch({.bundleIdentifier = "com.example.Mail", .localizedName = "Mail"});
+    desktop().activate(mail);
+    world.runUntilIdle();
+    struct Case {
+        const char* name;
+        std::size_t sidebar;
+        plat::ws::SpaceId space;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"shown first", 0, kDesktopSpace, [&] { handOverSettings(); }},
+        {"built for a screen the display mode added", 1, kRightSpace,
+         [&] {
+             configure(WFDisplayModeMenubarScreen);
+             sidebars->setDisplayMode(WFDisplayModeAllScreens);
+         }},
+        {"the grouping changed", 0, kDesktopSpace,
+         [&] {
+             handOverSettings();
+             workspace->setGrouping(std::string(WFWorkspaceGroupingCustom));
+             sidebars->didUpdateGrouping();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sidebars = WFSidebarsController::create();
+        workspace->setGrouping(std::string(WFWorkspaceGroupingBySpace));
+        const plat::Rect frame = c.space == kRightSpace ? plat::Rect(1600, 80, 420, 300) : plat::Rect(100, 80, 420, 300);
+        const std::string name = c.name;
+        const auto closing = desktop().openWindow(mail, {.title = name + " closing", .frame = frame, .space = c.space});
+        world.advance(2);
+
+        c.show();
+        world.advance(0.2); // past the list's first load
+        desktop().openWindow(mail, {.title = name + " opened", .frame = frame, .space = c.space});
+        desktop().closeWindow(closing);
+        world.advance(0.3);
+        ASSERT_FALSE(sidebars->windowControllers().at(c.sidebar)->window()->isVisible());
+        world.advance(0.7);
+        ASSERT_TRUE(sidebars->windowControllers().at(c.sidebar)->window()->isVisible());
+        EXPECT_THAT(listed(c.sidebar), Contains(name + " opened"));
+        EXPECT_THAT(listed(c.sidebar), Not(Contains("(closed)")));
+    }
 }
 
 TEST_F(Sidebars, OutlinesFollowTheGroupingAndTheSpacesOption)

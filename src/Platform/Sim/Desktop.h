@@ -266,6 +266,10 @@ public:
     WindowNumber addTab(WindowNumber window, const std::string& title);
     // The user clicks the tab: its window comes to the front of its application.
     void selectTab(WindowNumber tab);
+    // The application selects a tab of a window that is not its main window (a
+    // script, a download opening there): the tab shows where that window stands,
+    // and the main window stays.
+    void selectTabInBackground(WindowNumber tab);
     // The tab leaves the tab bar and shows as a window of its own, in front.
     void moveTabToNewWindow(WindowNumber tab);
     // Drags the tab to `index` in bar order (clamped to the last place); like a click, the drag selects it.

@@ -56,6 +56,16 @@ void Desktop::selectTab(WindowNumber tab)
         raiseWindowLocked(*window);
 }
 
+void Desktop::selectTabInBackground(WindowNumber tab)
+{
+    std::lock_guard lock(mutex_);
+    Window* window = windowLocked(tab);
+    if (!window || !window->tabSet)
+        return;
+    if (TabSet& set = tabSets_.at(window->tabSet); set.selected != tab)
+        selectTabLocked(set, tab);
+}
+
 void Desktop::moveTabToNewWindow(WindowNumber tab)
 {
     std::lock_guard lock(mutex_);

@@ -647,7 +647,9 @@ void WFSProcessStateManager::updateTabGroupElements()
             continue; // the groups stage moves the window there
 
         if (movedAway || !known) {
-            // The window may be the visible tab of a group whose tabs are all hidden.
+            // The window may be the visible tab of groups whose tabs are all hidden.
+            // Every such group joins it: one left apart would hold a tab the lists
+            // never show, and the next tab the desktop selects could be that one.
             for (const auto& group : groups) {
                 auto members = group->windowItems();
                 if (std::find(members.begin(), members.end(), window) != members.end())
@@ -658,7 +660,6 @@ void WFSProcessStateManager::updateTabGroupElements()
                     continue;
                 for (const auto& member : members)
                     member->setTabGroupElement(found);
-                break;
             }
         } else if (ownGroup) {
             // The whole group follows its visible tab to the new element.

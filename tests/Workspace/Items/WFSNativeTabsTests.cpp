@@ -253,6 +253,115 @@ TEST_F(NativeTabs, ClosingTheSelectedTabKeepsTheGroupUnderItsNextTab)
     }
 }
 
+// A window found with two hidden tabs behind it (as at a start) takes both into
+// its group at once; so when the front tab closes, the tab the desktop shows next
+// is listed at once, in the group, wherever it stood in the bar.
+TEST_F(NativeTabs, EveryHiddenTabJoinsSoTheNextTabIsListedAtOnceWhenTheFrontOneCloses)
+{
+    struct Case {
+        Names tabs;
+        std::size_t selected;
+        std::string next; // the tab the desktop selects when the selected one closes
+        std::string tabsAfter;
+    };
+    const Case cases[] = {
+        {{"Documents", "Pictures", "Music Files"}, 0, "Pictures", "Pictures* Music Files"},
+        {{"Music Files", "Pictures", "Documents"}, 2, "Pictures", "Music Files Pictures*"},
+        {{"Pictures", "Documents", "Music Files"}, 1, "Music Files", "Pictures Music Files*"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        for (bool tabsFocused : {false, true}) {
+            SCOPED_TRACE(c.tabs[c.selected] + " of " + std::to_string(c.tabs.size()) + " selected, " +
+                         (tabsFocused ? "the tabbed window" : "another window") + " focused");
+            ax::Pid finder = launch("Finder " + std::to_string(++run));
+            auto downloads = desktop().openWindow(finder, {.title = "Downloads", .frame = {300, 200, 700, 500}});
+            auto tabs = desktop().openTabbedWindow(finder, {.frame = {40, 60, 900, 700}}, c.tabs, c.selected);
+            desktop().focusWindow(tabsFocused ? tabs[c.selected] : downloads);
+            world.advance(2);
+            auto finderGroups = [&] { return item(finder)->windowTabGroupItems().size(); };
+            auto groupOfNext = [&]() -> WFSWindowTabGroupItemRef {
+                auto shown = tabs[std::find(c.tabs.begin(), c.tabs.end(), c.next) - c.tabs.begin()];
+                for (const auto& window : item(finder)->windows()) {
+                    if (window->windowId() == shown)
+                        return window->tabGroupItem();
+                }
+                return nullptr;
+            };
+            EXPECT_EQ(finderGroups(), 2u) << "Downloads and one group of three tabs";
+
+            desktop().closeWindow(tabs[c.selected]);
+            auto space = WFSWorkspace::sharedWorkspace();
+            for (double wait : {0.1, 2.0}) {
+                SCOPED_TRACE(wait);
+                world.advance(wait);
+                EXPECT_EQ(finderGroups(), 2u);
+                auto group = groupOfNext();
+                ASSERT_TRUE(group);
+                EXPECT_EQ(group->title(), c.next);
+                EXPECT_TRUE(group->isTracked());
+                for (const auto& items : {space->customGroupsList()->items(), space->spaceGroupsList()->items()})
+                    EXPECT_EQ(std::count(items.begin(), items.end(), group), 1);
+            }
+            std::string tabsAfter;
+            auto bar = groupOfNext()->tabBar();
+            for (const auto& tab : bar ? bar->tabItems() : std::vector<WFSTabItemRef>{})
+                tabsAfter += (tabsAfter.empty() ? "" : " ") + tab->title() + (tab == bar->activeTabItem() ? "*" : "");
+            EXPECT_EQ(tabsAfter, c.tabsAfter);
+        }
+    }
+}
+
+// The application switches the shown tab of a window that is not its active one:
+// no active window change tells of it, and the tabs update puts the group under
+// the tab now shown, listed under its title, even when that tab was never seen
+// on screen before (tabs found all at once, as at a start).
+TEST_F(NativeTabs, ABackgroundTabGroupFollowsTheTabItsApplicationSwitchedTo)
+{
+    for (bool tabsSeen : {true, false}) {
+        SCOPED_TRACE(tabsSeen ? "tabs seen one by one" : "tabs found at once");
+        ax::Pid finder = launch(tabsSeen ? "Finder" : "Finder at start");
+        desktop().activate(finder);
+        std::vector<sim::WindowNumber> tabs;
+        if (tabsSeen) {
+            tabs.push_back(desktop().openWindow(finder, {.title = "One", .frame = {40, 60, 900, 700}}));
+            world.advance(2);
+            for (const char* title : {"Two", "Three"}) {
+                tabs.push_back(desktop().addTab(tabs[0], title));
+                world.advance(2);
+            }
+        } else {
+            tabs = desktop().openTabbedWindow(finder, {.frame = {40, 60, 900, 700}}, {"One", "Two", "Three"}, 2);
+        }
+        auto notes = desktop().openWindow(finder, {.title = "Notes", .frame = {300, 200, 700, 500}});
+        world.advance(2);
+        auto groupOfTab = [&](sim::WindowNumber number) -> WFSWindowTabGroupItemRef {
+            for (const auto& window : item(finder)->windows()) {
+                if (window->windowId() == number)
+                    return window->tabGroupItem();
+            }
+            return nullptr;
+        };
+        ASSERT_EQ(item(finder)->activeWindowItem()->windowId(), notes);
+        ASSERT_EQ(groupOfTab(tabs[0])->title(), "Three");
+
+        desktop().selectTabInBackground(tabs[1]);
+        EXPECT_TRUE(desktop().window(notes)->isMain) << "the application's main window stays";
+        item(finder)->stateManager()->setNeedsUpdateTabs(true); // as the next activation or title change asks
+        world.advance(1);
+        EXPECT_EQ(item(finder)->activeWindowItem()->windowId(), notes);
+        auto group = groupOfTab(tabs[1]);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->windowItems().size(), 3u);
+        EXPECT_EQ(group->activeWindowItem()->windowId(), tabs[1]);
+        EXPECT_EQ(group->title(), "Two");
+        EXPECT_TRUE(group->isTracked());
+        auto space = WFSWorkspace::sharedWorkspace();
+        for (const auto& items : {space->customGroupsList()->items(), space->spaceGroupsList()->items()})
+            EXPECT_EQ(std::count(items.begin(), items.end(), group), 1);
+    }
+}
+
 TEST_F(NativeTabs, ATabMovedToAWindowOfItsOwnLeavesTheTabGroup)
 {
     auto tabs = openThreeTabs();
