@@ -71,6 +71,8 @@ void defaultsSeeds(const fs::path& folder)
     writeSeed(folder, "nested past the stack", nested(20000));
     writeSeed(folder, "lone surrogates",
               R"({"version": 1, "values": {"a": "\ud800", "b\udc00": 1, "pair": "\ud83d\ude00", "n": 2}})");
+    writeSeed(folder, "a lone surrogate outside the values",
+              R"({"version": 2, "note": "\ud800", "n\udc00": 1, "values": {"a": 1}})");
 }
 
 void archiveSeeds(const fs::path& folder)

@@ -1,7 +1,10 @@
 #include "Platform/Foundation/JsonCoding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace plat::jsoncoding {
 
@@ -30,6 +33,106 @@ bool isTag(const json& object, const char* tag)
 {
     return object.is_object() && object.size() == 1 && object.contains(tag);
 }
+
+// Builds the parsed value from the reader's events. The JSON library's own builder
+// finds each object member by walking the ones before it (the ordered object is a
+// list), which makes a large object quadratic to read; this one keeps an index of
+// the members of each open object. Like the library's, it keeps a repeated key at
+// its first place with its last value.
+class OrderedBuilder {
+public:
+    explicit OrderedBuilder(json& result) : result_(result) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(json::number_integer_t value) { return add(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return add(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return add(value); }
+    bool string(json::string_t& value) { return add(std::move(value)); }
+    bool binary(json::binary_t& value) { return add(json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool key(json::string_t& name)
+    {
+        Open& object = open_.back();
+        auto& members = static_cast<json::object_t::Container&>(object.value->get_ref<json::object_t&>());
+        std::size_t at = indexOf(object, members, name);
+        if (at == members.size()) {
+            members.emplace_back(name, nullptr);
+            if (!object.index.empty())
+                object.index.emplace(std::move(name), at);
+        }
+        object.member = &members[at].second;
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    struct Open {
+        json* value;
+        std::unordered_map<std::string, std::size_t> index; // large objects: member name to place
+        json* member = nullptr;                             // objects: where the next value goes
+    };
+
+    // Where the member `name` is, or the number of members. Members in order (as
+    // the program writes them) need no search: a name after the last one is new. A
+    // small object is searched; a large one is indexed once it grows past that.
+    static std::size_t indexOf(Open& object, const json::object_t::Container& members, const std::string& name)
+    {
+        if (object.index.empty() && (members.empty() || members.back().first < name))
+            return members.size();
+        constexpr std::size_t kSearched = 16;
+        if (members.size() <= kSearched) {
+            auto found =
+                std::find_if(members.begin(), members.end(), [&](auto& member) { return member.first == name; });
+            return static_cast<std::size_t>(found - members.begin());
+        }
+        if (object.index.empty()) {
+            for (std::size_t at = 0; at < members.size(); ++at)
+                object.index.emplace(members[at].first, at);
+        }
+        auto found = object.index.find(name);
+        return found == object.index.end() ? members.size() : found->second;
+    }
+
+    // Where a value read now belongs: the document, an array's end or the object
+    // member whose key came last.
+    json* place(json&& value)
+    {
+        if (open_.empty()) {
+            result_ = std::move(value);
+            return &result_;
+        }
+        Open& parent = open_.back();
+        if (parent.value->is_array()) {
+            auto& elements = parent.value->get_ref<json::array_t&>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        *parent.member = std::move(value);
+        return parent.member;
+    }
+    bool add(json&& value)
+    {
+        place(std::move(value));
+        return true;
+    }
+    bool open(json&& container)
+    {
+        open_.push_back({place(std::move(container)), {}});
+        return true;
+    }
+    bool close()
+    {
+        open_.pop_back();
+        return true;
+    }
+
+    json& result_;
+    std::vector<Open> open_;
+};
 
 } // namespace
 
@@ -68,9 +171,13 @@ Json parse(std::string_view text, std::string* error)
             *error = tooDeepNestingReason();
         return Json(Json::value_t::discarded);
     }
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded() && error)
-        *error = "not JSON";
+    Json parsed;
+    OrderedBuilder builder(parsed);
+    if (!Json::sax_parse(text, &builder)) {
+        if (error)
+            *error = "not JSON";
+        return Json(Json::value_t::discarded);
+    }
     return parsed;
 }
 

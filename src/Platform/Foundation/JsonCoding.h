@@ -42,7 +42,7 @@ std::optional<Value> decodeScalar(const Json& node);
 // Whole values, dictionaries as JSON objects (the defaults file). Answers nothing
 // for input that is not such a value or nests deeper than `maxDepth`.
 Json encodeValue(const Value& value);
-std::optional<Value> decodeValue(const Json& node, int maxDepth = 64);
+std::optional<Value> decodeValue(const Json& node, int maxDepth = kMaxNesting);
 
 // JSON text that survives invalid UTF-8 in strings (replaced, never thrown).
 std::string dump(const Json& node, int indent = -1);

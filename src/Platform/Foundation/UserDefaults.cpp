@@ -16,6 +16,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <map>
+#include <set>
+#include <unordered_map>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -203,17 +206,35 @@ std::string replacingLoneSurrogates(std::string_view text, std::string_view repl
     return out;
 }
 
-// The keys of `values` whose value (or key) held a lone surrogate: read twice with
-// two different replacements, those are the members that differ.
-std::set<std::string> keysReadDifferently(const jsoncoding::Json& values, const jsoncoding::Json& otherReading)
+// The members of `object` whose value (or name) held a lone surrogate: read twice
+// with two different replacements, those are the members that differ.
+std::set<std::string> membersReadDifferently(const jsoncoding::Json& object, const jsoncoding::Json& otherReading)
 {
+    std::unordered_map<std::string_view, const jsoncoding::Json*> other;
+    for (auto& [key, value] : otherReading.get_ref<const jsoncoding::Json::object_t&>())
+        other.emplace(key, &value);
     std::set<std::string> keys;
-    for (auto& [key, value] : values.items()) {
-        auto other = otherReading.find(key);
-        if (other == otherReading.end() || *other != value)
+    for (auto& [key, value] : object.get_ref<const jsoncoding::Json::object_t&>()) {
+        auto found = other.find(key);
+        if (found == other.end() || *found->second != value)
             keys.insert(key);
     }
     return keys;
+}
+
+// `object` without the members named in `keys`, in one pass (erasing one by one
+// shifts the rest each time).
+void eraseMembers(jsoncoding::Json& object, const std::set<std::string>& keys)
+{
+    if (keys.empty())
+        return;
+    jsoncoding::Json kept = jsoncoding::Json::object();
+    auto& members = kept.get_ref<jsoncoding::Json::object_t&>();
+    for (auto& [key, value] : object.get_ref<jsoncoding::Json::object_t&>()) {
+        if (!keys.contains(key))
+            members.Container::emplace_back(key, std::move(value));
+    }
+    object = std::move(kept);
 }
 
 // Which file is at `path` now: its inode and change time (a write replaces it).
@@ -229,11 +250,12 @@ std::pair<ino_t, std::int64_t> fileVersion(const fs::path& path)
 // processes writing the same defaults wait for it; closing the file releases it.
 // The wait is bounded, so that a process that holds the lock and does nothing
 // (hung, stopped or hostile) cannot hang this one: it lasts while other writers
-// make progress (each write replaces `written`), and at most `waitSeconds` after
-// the last sign of it. `isBusy()` tells that case from other failures.
+// make progress (each write replaces `written`), at most `waitSeconds` after the
+// last sign of it and `UserDefaults::kLockWaitLimit` in all. `isBusy()` tells
+// that case from other failures.
 class FileLock {
 public:
-    FileLock(const fs::path& path, double waitSeconds, const fs::path& written)
+    FileLock(const fs::path& path, double waitSeconds, const fs::path& written, const UserDefaults::LockPause& pause)
     {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) {
@@ -242,9 +264,10 @@ public:
         }
         // Short pauses: a live writer holds the lock for a few milliseconds.
         static constexpr int kPausesMs[] = {1, 2, 5, 10};
-        const int boundMs = static_cast<int>(waitSeconds * 1000);
+        const int quietBoundMs = static_cast<int>(waitSeconds * 1000);
+        const int limitMs = static_cast<int>(UserDefaults::kLockWaitLimit * 1000);
         auto version = fileVersion(written);
-        for (int attempt = 0, waitedMs = 0;; ++attempt) {
+        for (int attempt = 0, quietMs = 0, waitedMs = 0;; ++attempt) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
                 return;
             const int failure = errno;
@@ -252,19 +275,20 @@ public:
                 continue;
             if (auto now = fileVersion(written); now != version) {
                 version = now; // another writer got through: it is alive, keep waiting
-                waitedMs = 0;
+                quietMs = 0;
             }
-            if (failure != EWOULDBLOCK || waitedMs >= boundMs) {
+            if (failure != EWOULDBLOCK || quietMs >= quietBoundMs || waitedMs >= limitMs) {
                 busy_ = failure == EWOULDBLOCK;
                 error_ = busy_ ? "held by another process" : std::strerror(failure);
                 ::close(fd_);
                 fd_ = -1;
                 return;
             }
-            const int pause =
-                std::min(kPausesMs[std::min<std::size_t>(attempt, std::size(kPausesMs) - 1)], boundMs - waitedMs);
-            ::usleep(static_cast<useconds_t>(pause) * 1000);
-            waitedMs += pause;
+            const int pauseMs = std::min({kPausesMs[std::min<std::size_t>(attempt, std::size(kPausesMs) - 1)],
+                                          quietBoundMs - quietMs, limitMs - waitedMs});
+            pause(pauseMs);
+            quietMs += pauseMs;
+            waitedMs += pauseMs;
         }
     }
     ~FileLock()
@@ -285,57 +309,219 @@ private:
     std::string error_;
 };
 
-// Replaces `file` with `text` atomically: a uniquely named temporary file in the
-// same folder (so two writers never share one), flushed to the disk, renamed over
-// the old file, then the folder flushed so the rename itself lasts.
+// A uniquely named temporary file next to `file` ("<file>.tmp-XXXXXX") holding
+// `text`, flushed to the disk. Its writer holds an advisory lock on it until the
+// object goes, so that the removal of leftovers can tell it from a dead writer's.
+class TemporaryFile {
+public:
+    TemporaryFile(const fs::path& file, const std::string& text) : path_(file.string() + ".tmp-XXXXXX")
+    {
+        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            reason_ = std::strerror(errno);
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd_, text) || ::fsync(fd_) != 0) {
+            reason_ = std::strerror(errno);
+            discard();
+        }
+    }
+    ~TemporaryFile() { discard(); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool isWritten() const { return fd_ >= 0; }
+    // The six letters that make the name unique.
+    std::string uniquePart() const { return path_.substr(path_.size() - 6); }
+    const std::string& reason() const { return reason_; }
+    // Moves it to `target` (replacing whatever is there, or never, by a hard link
+    // that fails when `target` exists).
+    bool moveTo(const fs::path& target, bool replace)
+    {
+        const bool moved = replace ? ::rename(path_.c_str(), target.c_str()) == 0
+                                   : ::link(path_.c_str(), target.c_str()) == 0;
+        if (!moved)
+            reason_ = std::strerror(errno);
+        else if (replace)
+            path_.clear(); // nothing left to remove
+        discard();
+        if (moved) {
+            int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder >= 0) { // so that the new name itself lasts
+                ::fsync(folder);
+                ::close(folder);
+            }
+        }
+        return moved;
+    }
+
+private:
+    void discard()
+    {
+        if (fd_ < 0)
+            return;
+        if (!path_.empty())
+            ::unlink(path_.c_str()); // only ever our own temporary file
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    std::string reason_;
+};
+
+// Replaces `file` with `text` atomically: a temporary file in the same folder,
+// renamed over the old file.
 bool replaceFile(const fs::path& file, const std::string& text, std::string& reason)
 {
-    std::string temporary = file.string() + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
+    TemporaryFile temporary(file, text);
+    if (!temporary.isWritten() || !temporary.moveTo(file, true)) {
+        reason = temporary.reason();
         return false;
-    }
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    if (!written)
-        reason = std::strerror(errno);
-    ::close(fd);
-    if (written && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        reason = std::strerror(errno);
-        written = false;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str()); // only ever our own temporary file
-        return false;
-    }
-    int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
     }
     return true;
+}
+
+// The regular files next to `file` named "<file name><infix>" and six letters
+// and digits (mkostemp's), and nothing else.
+std::vector<fs::path> uniquelyNamedFiles(const fs::path& file, const std::string& infix)
+{
+    const std::string prefix = file.filename().string() + infix;
+    auto matches = [&](const fs::directory_entry& entry) {
+        const std::string name = entry.path().filename().string();
+        std::error_code error;
+        return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                           [](unsigned char c) { return std::isalnum(c); }) &&
+               entry.is_regular_file(error) && !entry.is_symlink(error);
+    };
+    std::error_code error;
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        if (matches(*it))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+// True when a writer holds its lock on the temporary file at `path` now.
+bool isBeingWritten(const fs::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// Changes to the settings in the file: a key's new value, or nothing for a
+// removed key.
+using Changes = std::map<std::string, std::optional<jsoncoding::Json>>;
+
+// Applies `changes` to the values read from the file. Every changed value decodes:
+// it was written by this version.
+void applyChanges(Value::Dictionary& values, const Changes& changes)
+{
+    for (auto& [key, value] : changes) {
+        if (auto decoded = value ? jsoncoding::decodeValue(*value) : std::nullopt)
+            values.insert_or_assign(key, std::move(*decoded));
+        else
+            values.erase(key);
+    }
+}
+
+// Applies `changes` to the members of `object` in one pass over it; new keys come
+// last, in order.
+void applyChanges(jsoncoding::Json& object, Changes changes)
+{
+    auto& members = object.get_ref<jsoncoding::Json::object_t&>();
+    std::set<std::string> removed;
+    for (auto& [key, value] : members) {
+        auto change = changes.find(key);
+        if (change == changes.end())
+            continue;
+        if (change->second)
+            value = std::move(*change->second);
+        else
+            removed.insert(key);
+        changes.erase(change);
+    }
+    eraseMembers(object, removed);
+    for (auto& [key, value] : changes) {
+        if (value)
+            object.get_ref<jsoncoding::Json::object_t&>().emplace_back(key, std::move(*value));
+    }
+}
+
+// The changes that runs which ended while another process held the lock left in
+// pending files next to `file`, the oldest file first; the files are answered in
+// `merged`, to be removed once the defaults file holds them. One that cannot be
+// read is moved aside.
+Changes pendingChanges(const fs::path& file, std::vector<fs::path>& merged)
+{
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    for (auto& path : uniquelyNamedFiles(file, ".pending-")) {
+        std::error_code error;
+        files.emplace_back(fs::last_write_time(path, error), path);
+    }
+    std::sort(files.begin(), files.end());
+    Changes changes;
+    for (auto& [time, path] : files) {
+        std::string reason;
+        auto text = readInputFile(path, UserDefaults::kMaxFileBytes, reason);
+        auto pending = text ? jsoncoding::parse(*text) : jsoncoding::Json(jsoncoding::Json::value_t::discarded);
+        auto values = pending.is_object() ? pending.find("values") : pending.end();
+        auto removed = pending.is_object() ? pending.find("removed") : pending.end();
+        const bool readable =
+            values != pending.end() && values->is_object() && removed != pending.end() && removed->is_array() &&
+            std::all_of(removed->begin(), removed->end(), [](auto& key) { return key.is_string(); }) &&
+            std::all_of(values->begin(), values->end(),
+                        [](auto& value) { return jsoncoding::decodeValue(value).has_value(); });
+        if (!readable) {
+            std::error_code error;
+            fs::path aside = unusedAsidePath(path, ".corrupt");
+            fs::rename(path, aside, error);
+            Log::error("UserDefaults: ", path.string(), " ", text ? "is not a file of pending changes" : reason,
+                       error ? "; left where it is" : "; kept as " + aside.string());
+            continue;
+        }
+        for (auto& key : *removed)
+            changes.insert_or_assign(key.get<std::string>(), std::nullopt);
+        for (auto& [key, value] : values->items())
+            changes.insert_or_assign(key, value);
+        merged.push_back(path);
+    }
+    return changes;
 }
 
 } // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::create(fs::path file)
 {
-    return std::shared_ptr<UserDefaults>(new UserDefaults(std::move(file)));
+    // Loaded once shared, so that a write it postpones can be scheduled.
+    std::shared_ptr<UserDefaults> defaults(new UserDefaults(std::move(file)));
+    std::lock_guard lock(defaults->mutex_);
+    defaults->load();
+    return defaults;
 }
 
-UserDefaults::UserDefaults(fs::path file) : file_(std::move(file))
+UserDefaults::UserDefaults(fs::path file)
+    : file_(std::move(file)),
+      lockPause_([](int milliseconds) { ::usleep(static_cast<useconds_t>(milliseconds) * 1000); })
 {
-    load();
 }
 
 UserDefaults::~UserDefaults()
 {
     std::lock_guard lock(mutex_);
     pendingWrite_.cancel();
-    // There is no later write to wait for: a lock still held after the wait is
-    // written past, since keeping this run's changes matters more.
+    // There is no later write: a lock still held after the wait is not written
+    // past (that would lose the holder's change or this one); this run's changes
+    // wait in a pending file instead.
     if (hasUnsavedChanges())
-        writeLocked(IfLockIsHeld::WriteAnyway);
+        writeLocked(IfLockIsHeld::KeepPending, lockWait_);
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::standard()
@@ -362,7 +548,7 @@ void UserDefaults::load()
 
     std::string reason;
     jsoncoding::Json root;
-    std::set<std::string> leftOut;
+    LeftOut leftOut;
     auto values = readStoredFile(root, reason, &leftOut);
     if (!values) {
         moveAside(reason);
@@ -374,43 +560,47 @@ void UserDefaults::load()
         Log::warning("UserDefaults: ", file_.string(), " was written by a newer version (", root["version"].dump(),
                      "); what this version cannot read is kept as it is");
     persistent_ = std::move(*values);
+    if (!uniquelyNamedFiles(file_, ".pending-").empty())
+        rewriteFile_ = true; // an earlier run's last changes
+    // Written once now: else a run that ends before its first write would find
+    // the same left-out settings (and keep another copy) at every start.
+    if (rewriteFile_)
+        writeLocked(IfLockIsHeld::WriteLater, lockWait_);
 }
 
 std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& root, std::string& reason,
-                                                              std::set<std::string>* leftOut) const
+                                                              LeftOut* leftOut) const
 {
     auto text = readInputFile(file_, kMaxFileBytes, reason);
     if (!text)
         return std::nullopt;
-    root = jsoncoding::parse(*text);
-    if (root.is_discarded() && jsoncoding::tooDeepNesting(*text)) {
-        reason = "nests arrays and objects deeper than " + std::to_string(jsoncoding::kMaxNesting) + " levels";
-        return std::nullopt;
-    }
+    std::string error;
+    root = jsoncoding::parse(*text, &error);
     int replaced = 0;
     if (root.is_discarded()) {
-        // One bad string costs only the setting that holds it.
+        // One bad string costs only the setting (or the member of a newer
+        // version's file) that holds it.
         root = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffd", replaced));
         auto otherReading = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffe", replaced));
-        if (replaced > 0 && root.is_object() && otherReading.is_object() && root.contains("values") &&
-            root["values"].is_object() && otherReading.contains("values") && otherReading["values"].is_object()) {
-            auto& values = root["values"];
-            auto& otherValues = otherReading["values"];
-            std::set<std::string> bad = keysReadDifferently(values, otherValues);
-            for (auto& key : keysReadDifferently(otherValues, values))
-                otherValues.erase(key);
-            for (auto& key : bad)
-                values.erase(key);
-            if (root == otherReading) { // nothing outside the left-out settings held one
-                if (leftOut)
-                    *leftOut = std::move(bad);
-            } else {
-                root = jsoncoding::Json(jsoncoding::Json::value_t::discarded);
+        if (replaced > 0 && root.is_object() && otherReading.is_object()) {
+            LeftOut bad{{}, membersReadDifferently(root, otherReading)};
+            auto values = root.find("values");
+            auto otherValues = otherReading.find("values");
+            if (bad.members.contains("values") && values != root.end() && values->is_object() &&
+                otherValues != otherReading.end() && otherValues->is_object()) {
+                bad.members.erase("values");
+                bad.settings = membersReadDifferently(*values, *otherValues);
+                eraseMembers(*values, bad.settings);
             }
+            eraseMembers(root, bad.members);
+            if (leftOut)
+                *leftOut = std::move(bad);
+        } else {
+            root = jsoncoding::Json(jsoncoding::Json::value_t::discarded);
         }
     }
     if (root.is_discarded()) {
-        reason = "is not a defaults file";
+        reason = "is not a defaults file (" + error + ")";
         return std::nullopt;
     }
     return decodeFile(root, reason);
@@ -432,7 +622,7 @@ std::optional<Value::Dictionary> UserDefaults::decodeFile(const jsoncoding::Json
             reason = "holds an unreadable value for \"" + key + "\"";
             return std::nullopt;
         }
-        values.emplace(key, std::move(*value));
+        values.emplace_hint(values.end(), key, std::move(*value)); // the file's keys are mostly in order
     }
     return values;
 }
@@ -456,55 +646,92 @@ void UserDefaults::moveAside(const std::string& reason)
 // The file stays in use without the settings that could not be read; a copy of it
 // keeps them as they were, and the next write leaves them out. They are not this
 // object's changes: a good value another writer stores meanwhile is kept.
-void UserDefaults::keepCopyAside(const std::set<std::string>& leftOut)
+void UserDefaults::keepCopyAside(const LeftOut& leftOut)
 {
-    std::string keys;
-    for (auto& key : leftOut)
-        keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    // The first keys by name, and how many more: a file may hold any number.
+    auto named = [](const std::set<std::string>& keys) {
+        std::string text;
+        std::size_t count = 0;
+        for (auto& key : keys) {
+            if (count++ == kLeftOutKeysLogged)
+                break;
+            text += (text.empty() ? "\"" : ", \"") + key + "\"";
+        }
+        if (keys.size() > kLeftOutKeysLogged)
+            text += " and " + std::to_string(keys.size() - kLeftOutKeysLogged) + " more";
+        return text;
+    };
+    std::string where;
+    if (!leftOut.settings.empty())
+        where = "under " + named(leftOut.settings);
+    if (!leftOut.members.empty())
+        where += (where.empty() ? "in" : " and in") + std::string(" its member(s) ") + named(leftOut.members);
     std::error_code error;
     fs::path aside = unusedAsidePath(file_, ".corrupt");
     fs::copy_file(file_, aside, error);
-    Log::error("UserDefaults: ", file_.string(), " holds text that is not valid Unicode under ", keys,
+    Log::error("UserDefaults: ", file_.string(), " holds text that is not valid Unicode ", where,
                error ? "; the file could not be copied aside (" + error.message() + ")" : "; kept as " + aside.string(),
                "; those settings start from the registered defaults");
     rewriteFile_ = true;
 }
 
 // A write killed between making its temporary file and renaming it leaves the file
-// behind. Every writer makes and renames (or removes) its temporary file while it
-// holds the lock, so while this object holds it, any left is stale. When another
-// writer holds it now, they are left for a later start.
+// behind. Every writer of the defaults file makes and renames (or removes) its
+// temporary file while it holds the lock, and every writer holds a lock on its
+// temporary file while it lives; so while this object holds the lock, an
+// unlocked one is stale. When another writer holds the lock now, they are left
+// for a later start.
 void UserDefaults::removeStaleTemporaryFiles()
 {
-    const std::string prefix = file_.filename().string() + ".tmp-";
-    auto isTemporary = [&](const fs::directory_entry& entry) {
-        // mkostemp's six letters and digits after the prefix, and nothing else.
-        const std::string name = entry.path().filename().string();
-        std::error_code error;
-        return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
-               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                           [](unsigned char c) { return std::isalnum(c); }) &&
-               entry.is_regular_file(error) && !entry.is_symlink(error);
-    };
-    std::error_code error;
-    std::vector<fs::path> stale;
-    for (fs::directory_iterator it(file_.parent_path(), error), end; !error && it != end; it.increment(error)) {
-        if (isTemporary(*it))
-            stale.push_back(it->path());
-    }
+    std::vector<fs::path> stale = uniquelyNamedFiles(file_, ".tmp-");
     if (stale.empty())
         return;
     fs::path lockFile = file_;
     lockFile += ".lock";
-    FileLock lock(lockFile, 0, file_);
+    FileLock lock(lockFile, 0, file_, lockPause_);
     if (!lock.isHeld())
         return;
     std::size_t removed = 0;
+    std::error_code error;
     for (auto& path : stale)
-        removed += fs::remove(path, error) ? 1 : 0;
+        removed += !isBeingWritten(path) && fs::remove(path, error) ? 1 : 0;
     if (removed > 0)
         Log::info("UserDefaults: removed ", removed, " temporary file(s) left by interrupted writes of ",
                   file_.string());
+}
+
+// The form of a pending file: the changed keys' values and the removed keys.
+bool UserDefaults::writePendingFile()
+{
+    jsoncoding::Json values = jsoncoding::Json::object();
+    jsoncoding::Json removed = jsoncoding::Json::array();
+    for (const std::string& key : changedKeys_) {
+        auto found = persistent_.find(key);
+        if (found == persistent_.end())
+            removed.push_back(key);
+        else
+            values[key] = jsoncoding::encodeValue(found->second);
+    }
+    jsoncoding::Json root{{"version", kFileVersion}, {"values", std::move(values)}, {"removed", std::move(removed)}};
+    const std::string text = jsoncoding::dump(root, 2) + "\n";
+    // Made whole under a temporary name, then linked to a name of its own that no
+    // other file has: a merge sees it complete or not at all. A temporary file
+    // that a start's cleanup took meanwhile is made again.
+    std::string reason;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TemporaryFile temporary(file_, text);
+        fs::path pending = file_;
+        pending += ".pending-" + temporary.uniquePart();
+        if (temporary.isWritten() && temporary.moveTo(pending, false)) {
+            Log::warning("UserDefaults: ", file_.string(), ".lock is still held by another process; ",
+                         "the changes are kept in ", pending.string(), " until the next write");
+            return true;
+        }
+        reason = temporary.reason();
+    }
+    Log::error("UserDefaults: ", file_.string(), ".lock is still held by another process and the changes ",
+               "cannot be kept aside (", reason, "); not written");
+    return false;
 }
 
 void UserDefaults::registerDefaults(const Value::Dictionary& defaults)
@@ -642,15 +869,27 @@ std::optional<fs::path> UserDefaults::moveValueAside(const std::string& key)
 bool UserDefaults::synchronize()
 {
     std::lock_guard lock(mutex_);
+    if (!hasUnsavedChanges())
+        return true;
+    // While the lock is held, the scheduled try does the waiting: each save would
+    // stall the caller, and would put that try off again.
+    if (!writeLocked(IfLockIsHeld::WriteLater, waitingForLock_ ? 0 : lockWait_))
+        return false;
     pendingWrite_.cancel();
     writeScheduled_ = false;
-    return !hasUnsavedChanges() || writeLocked(IfLockIsHeld::WriteLater);
+    return true;
 }
 
 void UserDefaults::setLockWait(double seconds)
 {
     std::lock_guard lock(mutex_);
     lockWait_ = seconds;
+}
+
+void UserDefaults::setLockPause(LockPause pause)
+{
+    std::lock_guard lock(mutex_);
+    lockPause_ = std::move(pause);
 }
 
 Value::Dictionary UserDefaults::persistentDomain() const
@@ -679,14 +918,14 @@ void UserDefaults::scheduleWriteHoldingMutex(double delay)
             std::lock_guard lock(self->mutex_);
             self->writeScheduled_ = false;
             if (self->hasUnsavedChanges())
-                self->writeLocked(IfLockIsHeld::WriteLater);
+                self->writeLocked(IfLockIsHeld::WriteLater, self->lockWait_);
         }
     });
 }
 
 // Read-merge-write under the lock: another process's keys survive, and its
 // writes cannot interleave with ours.
-bool UserDefaults::writeLocked(IfLockIsHeld ifHeld)
+bool UserDefaults::writeLocked(IfLockIsHeld ifHeld, double wait)
 {
     if (writesDisabled_)
         return false;
@@ -694,27 +933,30 @@ bool UserDefaults::writeLocked(IfLockIsHeld ifHeld)
     fs::create_directories(file_.parent_path(), ignored);
     fs::path lockFile = file_;
     lockFile += ".lock";
-    // Once a wait was in vain, the tries that follow do not wait again: on the
-    // virtual clock they come quickly, and each would stall the run.
-    const bool waitedInVain = waitingForLock_ && ifHeld == IfLockIsHeld::WriteLater;
-    FileLock lock(lockFile, waitedInVain ? 0 : lockWait_, file_);
-    if (lock.isBusy() && ifHeld == IfLockIsHeld::WriteLater) {
-        if (!waitingForLock_)
-            Log::warning("UserDefaults: ", lockFile.string(), " is held by another process; waited ", lockWait_,
-                         " s; the changes are written later");
-        waitingForLock_ = true;
-        scheduleWriteHoldingMutex(kLockRetryDelay);
+    FileLock lock(lockFile, wait, file_, lockPause_);
+    if (lock.isBusy() && ifHeld == IfLockIsHeld::KeepPending) {
+        if (writePendingFile()) {
+            changedKeys_.clear();
+            rewriteFile_ = false;
+            return true;
+        }
         return false;
     }
     if (lock.isBusy()) {
-        Log::warning("UserDefaults: ", lockFile.string(), " is still held by another process; ", file_.string(),
-                     " written without it");
-    } else if (!lock.isHeld()) {
+        if (!std::exchange(waitingForLock_, true))
+            Log::warning("UserDefaults: ", lockFile.string(), " is held by another process; waited ", wait,
+                         " s; the changes are written later");
+        scheduleWriteHoldingMutex(kLockRetryDelay);
+        return false;
+    }
+    if (!lock.isHeld()) {
         Log::error("UserDefaults: cannot lock ", lockFile.string(), " (", lock.error(), "); ", file_.string(),
                    " not written");
         return false;
     }
-    jsoncoding::Json root = mergedRoot();
+    std::vector<fs::path> merged;
+    Value::Dictionary values;
+    jsoncoding::Json root = mergedRoot(merged, values);
     if (writesDisabled_)
         return false;
     std::string reason;
@@ -722,41 +964,48 @@ bool UserDefaults::writeLocked(IfLockIsHeld ifHeld)
         Log::error("UserDefaults: cannot write ", file_.string(), " (", reason, ")");
         return false;
     }
+    for (auto& path : merged)
+        fs::remove(path, ignored); // the file holds them now
     if (std::exchange(waitingForLock_, false))
         Log::info("UserDefaults: ", file_.string(), " written after waiting for its lock");
-    if (auto values = decodeFile(root, reason))
-        persistent_ = std::move(*values); // now with the other writers' keys too
+    persistent_ = std::move(values); // now with the other writers' keys too
     changedKeys_.clear();
     rewriteFile_ = false;
     return true;
 }
 
-jsoncoding::Json UserDefaults::mergedRoot()
+jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::Dictionary& values)
 {
+    // Other runs' pending changes first: this object's own are newer.
+    Changes changes = pendingChanges(file_, merged);
+    jsoncoding::Json root;
     std::error_code error;
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
-        jsoncoding::Json root;
-        if (readStoredFile(root, reason)) {
+        if (auto stored = readStoredFile(root, reason)) {
             if (!isNewerFile(root))
                 root["version"] = kFileVersion;
-            auto& values = root["values"];
             for (const std::string& key : changedKeys_) {
                 auto found = persistent_.find(key);
-                if (found == persistent_.end())
-                    values.erase(key);
-                else
-                    values[key] = jsoncoding::encodeValue(found->second);
+                changes.insert_or_assign(key, found == persistent_.end()
+                                                  ? std::nullopt
+                                                  : std::optional(jsoncoding::encodeValue(found->second)));
             }
+            values = std::move(*stored);
+            applyChanges(values, changes);
+            applyChanges(root["values"], std::move(changes));
             return root;
         }
         moveAside(reason); // damaged since it was read: kept, and this write starts afresh
     }
     // Nothing to merge into: the whole domain is written.
-    jsoncoding::Json values = jsoncoding::Json::object();
     for (auto& [key, value] : persistent_)
-        values[key] = jsoncoding::encodeValue(value);
-    return {{"version", kFileVersion}, {"values", std::move(values)}};
+        changes.insert_or_assign(key, jsoncoding::encodeValue(value));
+    values.clear();
+    applyChanges(values, changes);
+    root = {{"version", kFileVersion}, {"values", jsoncoding::Json::object()}};
+    applyChanges(root["values"], std::move(changes));
+    return root;
 }
 
 } // namespace plat

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -26,26 +28,38 @@ namespace plat {
 // not a regular file, or is larger than `kMaxFileBytes`, or nests deeper than
 // `jsoncoding::kMaxNesting`) is moved aside (never overwritten) and the settings
 // start from the registered domain. A setting whose text holds a lone UTF-16
-// surrogate is left out alone, with a copy of the file kept aside. Temporary
-// files that interrupted writes left are removed when the file is opened.
+// surrogate is left out alone (so is a member of a newer version's file outside
+// the settings), with a copy of the file kept aside, and the file is written
+// once without it. Temporary files that interrupted writes left are removed
+// when the file is opened; a live writer's never are.
 //
 // Several processes may share the file. A write holds an advisory lock on
 // "<file>.lock" while it reads the file, merges in the keys this object changed
 // since its last write (and only those), and renames a uniquely named temporary
 // file over it; afterwards the object also sees the other writers' keys. A lock
-// held past `kLockWait` postpones the write (logged), except the last one. A file
-// written by a newer version keeps its version, its other members and the values
-// this version cannot read.
+// held past `kLockWait` postpones the write (logged once until it succeeds) and
+// it is tried again every `kLockRetryDelay`. The file is never written past the
+// lock: the last write, when the lock stays held, keeps this object's changes in
+// a pending file of its own ("<file>.pending-XXXXXX"), which the next start or
+// the next write merges in under the lock. A file written by a newer version
+// keeps its version, its other members and the values this version cannot read.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     static constexpr double kWriteDelay = 1.0;
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
-    // How long a write waits for another process's lock, and how long after a wait
-    // in vain the next try comes.
+    // How long a write waits for another process's lock after the last sign that
+    // the holder is alive (it replaced the file), how long it waits at most in
+    // all, and how long after a wait in vain the next try comes.
     static constexpr double kLockWait = 1.0;
+    static constexpr double kLockWaitLimit = 5.0;
     static constexpr double kLockRetryDelay = 5.0;
+    // How many left-out keys the log line names.
+    static constexpr std::size_t kLeftOutKeysLogged = 10;
 
     static std::shared_ptr<UserDefaults> create(std::filesystem::path file);
+    // The pauses of a wait for the lock, in milliseconds: a real sleep unless set
+    // (tests pass one that stands in for the other writer).
+    using LockPause = std::function<void(int milliseconds)>;
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -89,6 +103,7 @@ public:
     bool synchronize();
     // How long a write waits for the lock (`kLockWait` unless set).
     void setLockWait(double seconds);
+    void setLockPause(LockPause pause);
 
     // The persistent domain only (what the file holds after the next write).
     Value::Dictionary persistentDomain() const;
@@ -96,24 +111,35 @@ public:
 private:
     explicit UserDefaults(std::filesystem::path file);
 
+    // What a read left out because its text held a lone surrogate.
+    struct LeftOut {
+        std::set<std::string> settings; // keys in "values"
+        std::set<std::string> members;  // the file's other members
+        bool empty() const { return settings.empty() && members.empty(); }
+    };
+
+    // Reads the file, and writes it at once when it holds what must not stay
+    // (left-out settings, pending files of earlier runs).
     void load();
     // The file's contents (in `root`) and values; nothing, and why, when it cannot
-    // be read or is not a defaults file.
-    // A setting whose text holds a lone surrogate is left out of both (its key in
-    // `leftOut`) and the rest read.
+    // be read or is not a defaults file. What holds a lone surrogate is left out
+    // of both (and named in `leftOut`) and the rest read.
     std::optional<Value::Dictionary> readStoredFile(nlohmann::ordered_json& root, std::string& reason,
-                                                    std::set<std::string>* leftOut = nullptr) const;
+                                                    LeftOut* leftOut = nullptr) const;
     // The values of a parsed file; nothing when it is not a defaults file.
     std::optional<Value::Dictionary> decodeFile(const nlohmann::ordered_json& root, std::string& reason) const;
     void moveAside(const std::string& reason);
-    void keepCopyAside(const std::set<std::string>& leftOut);
+    void keepCopyAside(const LeftOut& leftOut);
     void removeStaleTemporaryFiles();
+    // Keeps the unsaved changes in a pending file of this object's own.
+    bool writePendingFile();
     void scheduleWrite();
     void scheduleWriteHoldingMutex(double delay);
-    enum class IfLockIsHeld { WriteLater, WriteAnyway };
-    bool writeLocked(IfLockIsHeld ifHeld);
-    // The file's contents with this object's changes merged in, under the lock.
-    nlohmann::ordered_json mergedRoot();
+    enum class IfLockIsHeld { WriteLater, KeepPending };
+    bool writeLocked(IfLockIsHeld ifHeld, double wait);
+    // The file's contents with the pending files (answered in `merged`) and this
+    // object's changes merged in, under the lock; their settings in `values`.
+    nlohmann::ordered_json mergedRoot(std::vector<std::filesystem::path>& merged, Value::Dictionary& values);
     bool hasUnsavedChanges() const { return !changedKeys_.empty() || rewriteFile_; }
     template <class T, class Coerce> std::optional<T> lookup(const std::string& key, Coerce coerce) const;
 
@@ -125,8 +151,9 @@ private:
     bool writeScheduled_ = false;
     bool writesDisabled_ = false; // the unreadable file could not be moved aside
     bool waitingForLock_ = false;  // a write waited in vain; a later one is scheduled
-    bool rewriteFile_ = false;     // the file holds settings that were left out
+    bool rewriteFile_ = false;     // the file holds what was left out, or pending files wait
     double lockWait_ = kLockWait;
+    LockPause lockPause_;
     TaskHandle pendingWrite_;
 };
 

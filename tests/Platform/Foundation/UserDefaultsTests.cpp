@@ -1,3 +1,4 @@
+#include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Support/SimulatedWorld.h"
@@ -5,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -22,6 +24,13 @@ namespace fs = std::filesystem;
 using wftest::readText;
 
 namespace {
+
+std::size_t countLines(const plat::CapturingLogSink& sink, const std::string& fragment)
+{
+    auto entries = sink.entries();
+    return std::size_t(std::count_if(entries.begin(), entries.end(),
+                                     [&](auto& entry) { return entry.message.find(fragment) != std::string::npos; }));
+}
 
 void writeText(const fs::path& file, const std::string& text)
 {
@@ -182,8 +191,6 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
              writeText(f, R"({"version": 2, "values": {"deep": )" + std::string(100000, '[') +
                               std::string(100000, ']') + "}}");
          }},
-        {"a lone surrogate outside the values",
-         [](const fs::path& f) { writeText(f, R"({"version": 1, "note": "\ud800", "values": {"k": "v"}})"); }},
         {"a lone surrogate as the values",
          [](const fs::path& f) { writeText(f, R"({"version": 1, "values": "\ud83d2ude00"})"); }},
         {"unreadable", [](const fs::path& f) { fs::create_directories(f / "a folder, not a file"); }},
@@ -201,7 +208,8 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
         EXPECT_EQ(defaults->stringForKey("k"), "registered");
         EXPECT_TRUE(log.sink().contains("kept as " + file().string() + ".corrupt"));
         if (test.name == std::string("nested past what the stack holds")) {
-            EXPECT_TRUE(log.sink().contains(file().string() + " nests arrays and objects deeper than 512 levels;"));
+            EXPECT_TRUE(log.sink().contains(file().string() + " is not a defaults file (" +
+                                            plat::jsoncoding::tooDeepNestingReason() + ");"));
         }
 
         fs::path aside = fs::path(file()) += ".corrupt";
@@ -350,6 +358,82 @@ TEST_F(UserDefaultsTest, ALoneSurrogateCostsOnlyTheSettingThatHoldsIt)
     EXPECT_EQ(storedDomain(), stored);
 }
 
+TEST_F(UserDefaultsTest, AnOddPartCostsOnlyWhatHoldsItAndTheFileIsMendedOnce)
+{
+    auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    Value deep510 = 1;
+    for (int i = 0; i < 510; ++i)
+        deep510 = Value(Value::Array{deep510});
+    struct Case {
+        const char* name;
+        std::string text;
+        Value::Dictionary survivors;
+        bool copyKept;
+    };
+    const std::vector<Case> cases{
+        {"a newer version's member", R"({"version": 2, "note": "\ud800", "values": {"a": 1, "b": "x"}})",
+         {{"a", 1}, {"b", "x"}}, true},
+        {"a member of this version's file", R"({"version": 1, "values": {"a": 1}, "extra": ["\udc00"]})",
+         {{"a", 1}}, true},
+        {"a member's name", R"({"version": 1, "no\udc00te": 1, "values": {"a": 1}})", {{"a", 1}}, true},
+        {"a member and a setting", R"({"version": 3, "note": "\ud800", "values": {"a": 1, "b": "\ud800"}})",
+         {{"a", 1}}, true},
+        {"a setting nested 100 deep", R"({"version": 1, "values": {"a": 1, "deep": )" + nested(100) + "}}",
+         {{"a", 1}, {"deep", plat::jsoncoding::decodeValue(nlohmann::ordered_json::parse(nested(100))).value()}},
+         false},
+        {"a setting nested as deep as a file is read", R"({"version": 1, "values": {"a": 1, "deep": )" +
+                                                           nested(510) + "}}",
+         {{"a", 1}, {"deep", deep510}}, false},
+    };
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(file().parent_path());
+        writeText(file(), test.text);
+        plat::ScopedLogCapture log;
+        EXPECT_EQ(UserDefaults::create(file())->persistentDomain(), test.survivors);
+        const fs::path aside = fs::path(file()) += ".corrupt";
+        EXPECT_EQ(fs::exists(aside), test.copyKept);
+        if (test.copyKept) {
+            EXPECT_EQ(readText(aside), test.text);
+        }
+        EXPECT_EQ(storedDomain(), test.survivors);
+        EXPECT_FALSE(fs::exists(fs::path(file()) += ".corrupt-2"));
+    }
+}
+
+TEST_F(UserDefaultsTest, ALeftOutSettingIsWrittenOutAtOnceAndTheLogNamesAFewKeys)
+{
+    std::string text = R"({"version": 1, "values": {"good": 1)";
+    for (int i = 0; i < 25; ++i)
+        text += ", \"bad" + std::to_string(100 + i) + "\": \"\\ud800\"";
+    text += "}}";
+    writeText(file(), text);
+
+    // A run that is killed before it writes anything of its own.
+    plat::ScopedLogCapture log;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto killed = UserDefaults::create(file());
+        _exit(0); // before its destructor: no end-of-run write
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    EXPECT_EQ(readText(fs::path(file()) += ".corrupt"), text);
+    EXPECT_EQ(nlohmann::json::parse(readText(file()))["values"], nlohmann::json::parse(R"({"good": 1})"));
+    // Later starts find nothing left to leave out, and keep no further copy.
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"good", 1}}));
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".corrupt-2"));
+
+    // The log line names the first keys and counts the rest.
+    writeText(file(), text);
+    UserDefaults::create(file());
+    EXPECT_TRUE(log.sink().contains(R"(under "bad100", "bad101", "bad102", "bad103", "bad104", "bad105", "bad106", )"
+                                    R"("bad107", "bad108", "bad109" and 15 more; kept as)"));
+    EXPECT_FALSE(log.sink().contains("bad110"));
+}
+
 TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothing)
 {
     auto defaults = UserDefaults::create(file());
@@ -376,13 +460,139 @@ TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothi
     EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first", 1}, {"second", 2}}));
     EXPECT_TRUE(log.sink().contains("written after waiting for its lock"));
 
-    // The last write has no later one: it is written past a held lock.
-    holder = holdLock();
-    defaults->set("last", 3);
-    defaults.reset();
-    ::close(holder);
-    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first", 1}, {"second", 2}, {"last", 3}}));
-    EXPECT_TRUE(log.sink().contains("is still held by another process; " + file().string() + " written without it"));
+}
+
+// Files next to the defaults file whose names start with `infix`'s form.
+std::vector<fs::path> filesNamed(const fs::path& file, const std::string& infix)
+{
+    std::vector<fs::path> found;
+    for (auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(file.filename().string() + infix))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+// The last write has no later one. Written past a held lock, it would lose the
+// holder's change or its own: it keeps its changes in a pending file instead,
+// which the next start, or the next write, merges in under the lock.
+TEST_F(UserDefaultsTest, TheLastWriteNeverWritesPastAHeldLock)
+{
+    for (bool mergedByAWriter : {false, true}) {
+        SCOPED_TRACE(mergedByAWriter ? "merged by the next write" : "merged by the next start");
+        fs::remove_all(file().parent_path());
+        auto defaults = UserDefaults::create(file());
+        defaults->setLockWait(0);
+        defaults->set("kept", 1);
+        defaults->set("removed", 2);
+        defaults->set("overridden", "old");
+        ASSERT_TRUE(defaults->synchronize());
+        auto writer = UserDefaults::create(file()); // another run, still going
+
+        int holder = ::open((file().string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        const std::string before = readText(file());
+        plat::ScopedLogCapture log;
+        defaults->set("last", 3);
+        defaults->set("overridden", "pending");
+        defaults->remove("removed");
+        defaults.reset();
+        EXPECT_EQ(readText(file()), before);
+        ASSERT_EQ(filesNamed(file(), ".pending-").size(), 1u);
+        EXPECT_TRUE(log.sink().contains("is still held by another process; the changes are kept in " +
+                                        filesNamed(file(), ".pending-")[0].string()));
+        ::close(holder);
+
+        const Value::Dictionary expected{{"kept", 1}, {"last", 3}, {"overridden", "pending"}};
+        if (mergedByAWriter) {
+            writer->set("overridden", "newer");
+            ASSERT_TRUE(writer->synchronize());
+            const Value::Dictionary newer{{"kept", 1}, {"last", 3}, {"overridden", "newer"}};
+            EXPECT_EQ(writer->persistentDomain(), newer);
+        } else {
+            EXPECT_EQ(storedDomain(), expected);
+        }
+        EXPECT_TRUE(filesNamed(file(), ".pending-").empty());
+        EXPECT_TRUE(filesNamed(file(), ".tmp-").empty());
+    }
+
+    // One that cannot be read is kept aside and costs nothing else.
+    const fs::path damaged = fs::path(file()) += ".pending-Bad001";
+    writeText(damaged, R"({"values": {"k": {"$data": "!!"}}, "removed": []})");
+    plat::ScopedLogCapture log;
+    EXPECT_EQ(storedDomain().count("kept"), 1u);
+    EXPECT_TRUE(log.sink().contains(damaged.string() + " is not a file of pending changes; kept as " +
+                                    damaged.string() + ".corrupt"));
+    EXPECT_FALSE(fs::exists(damaged));
+}
+
+// A pause of the wait for the lock stands in for the other writer: it replaces the
+// file (a sign of life) and, when told, lets go of the lock.
+struct OtherWriter {
+    fs::path file;
+    int lockFd = -1;
+    int pauses = 0;
+    int pausedMs = 0;
+    bool makesProgress = true;
+    int letsGoAfterPauses = -1; // never
+
+    void hold()
+    {
+        lockFd = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+    }
+    void letGo()
+    {
+        if (lockFd >= 0)
+            ::close(lockFd);
+        lockFd = -1;
+    }
+    void pause(int milliseconds)
+    {
+        ++pauses;
+        pausedMs += milliseconds;
+        if (makesProgress) { // a new file in place of the old one, as a write makes it
+            fs::path next = file;
+            next += ".next";
+            fs::copy_file(file, next, fs::copy_options::overwrite_existing);
+            fs::rename(next, file);
+        }
+        if (pauses == letsGoAfterPauses || pausedMs > 4 * int(UserDefaults::kLockWaitLimit * 1000))
+            letGo(); // the last, so that a wait without an end still ends the test
+    }
+};
+
+TEST_F(UserDefaultsTest, AWaitForABusyWriterEndsAndEachChangeIsStillWrittenSoon)
+{
+    auto defaults = UserDefaults::create(file());
+    defaults->set("first", 1);
+    ASSERT_TRUE(defaults->synchronize());
+    OtherWriter other{file()};
+    other.hold();
+    defaults->setLockPause([&](int milliseconds) { other.pause(milliseconds); });
+
+    // A writer that keeps making progress is waited for, but not for ever.
+    plat::ScopedLogCapture log;
+    defaults->set("second", 2);
+    EXPECT_FALSE(defaults->synchronize());
+    EXPECT_EQ(other.pausedMs, int(UserDefaults::kLockWaitLimit * 1000));
+
+    // Saves meanwhile neither wait nor log again, nor put the next try off.
+    for (int i = 0; i < 20; ++i) {
+        defaults->set("save " + std::to_string(i), i);
+        const int pausesBefore = other.pauses;
+        EXPECT_FALSE(defaults->synchronize());
+        EXPECT_EQ(other.pauses, pausesBefore);
+        world.advance(UserDefaults::kLockRetryDelay / 10);
+    }
+    EXPECT_EQ(countLines(log.sink(), "is held by another process"), 1u);
+
+    // The try that follows waits again, and gets through once the writer lets go.
+    other.letsGoAfterPauses = other.pauses + 30;
+    world.advance(UserDefaults::kLockRetryDelay);
+    EXPECT_EQ(storedDomain().size(), 22u);
+    EXPECT_TRUE(log.sink().contains("written after waiting for its lock"));
+    other.letGo();
 }
 
 TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileIsOpened)
@@ -399,6 +609,12 @@ TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileI
         writeText(folder / name, "keep");
     fs::create_directories(folder / "defaults.json.tmp-Folder");
 
+    // A live writer's temporary file is never removed: it holds a lock on it.
+    const fs::path live = folder / "defaults.json.tmp-Live01";
+    writeText(live, "{\"being written");
+    int liveWriter = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(liveWriter, LOCK_EX | LOCK_NB), 0);
+
     // While another writer holds the lock, its temporary file may be live: none is removed.
     {
         int holder = ::open((file().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -412,6 +628,8 @@ TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileI
     plat::ScopedLogCapture log;
     EXPECT_EQ(UserDefaults::create(file())->integerForKey("k"), 1);
     EXPECT_TRUE(log.sink().contains("removed 2 temporary file(s) left by interrupted writes"));
+    EXPECT_TRUE(fs::exists(live));
+    ::close(liveWriter);
     for (auto& name : stale)
         EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (auto& name : notOurs)
