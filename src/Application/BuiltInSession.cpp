@@ -39,7 +39,9 @@ const char* const kBuiltInScenario = R"({
 // excluded, the shortcuts paused while Safari is active and resumed) and the
 // sidebar's own menu (hidden for now, back when the pointer returns), with a list
 // of what the panels show. At the end the user opens the Welcome pane and checks
-// for updates, against a feed the run serves itself that lists a newer release.
+// for updates, against a feed the run serves itself that lists a newer release,
+// closes the windows, and Command-Tabs from Safari to the program's own row: its
+// Dock icon is pressed and the preferences come back.
 const char* const kBuiltInScript = R"({
   "trustedAtStart": false,
   "updateFeed": [{"build": "100", "version": "0.2.0"}],
@@ -124,6 +126,15 @@ const char* const kBuiltInScript = R"({
 
     {"at": 100.0, "action": "reopen"},
     {"at": 100.5, "action": "click", "point": [360, 167]},
-    {"at": 101.0, "action": "clickButton", "title": "Check Now"}
+    {"at": 101.0, "action": "clickButton", "title": "Check Now"},
+
+    {"at": 103.0, "action": "tap", "key": "W", "modifiers": ["Command"]},
+    {"at": 104.0, "action": "reopen"},
+    {"at": 104.5, "action": "tap", "key": "W", "modifiers": ["Command"]},
+    {"at": 105.0, "action": "activate", "application": "Safari"},
+    {"at": 106.0, "action": "press", "key": "Command"},
+    {"at": 106.2, "action": "tap", "key": "Tab"},
+    {"at": 106.6, "action": "list"},
+    {"at": 107.0, "action": "release", "key": "Command"}
   ]
 })";

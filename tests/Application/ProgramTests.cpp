@@ -98,7 +98,7 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
                              "drag from (1330, 327) to (1330, 441): dropped", "the program shows: secure input info, status item",
                              "t= 62.50  log: The accessibility permission is missing",
                              "log: Update available: 0.2.0 (build 100)", "\"Software Update\" · picture",
-                             "Usage Count    6", "Recent Count   2", "Sidebar Count  1"})
+                             "Usage Count    7", "Recent Count   3", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
     // A row's menu and the sidebar's menu, each pictured open and answered; their effects show in
     // what the program lists after a Command-Tab and in what it shows.
@@ -126,6 +126,12 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     EXPECT_NE(after("t= 89.00").find("chose \"Hide For Now\""), std::string::npos);
     EXPECT_NE(after("t= 90.00").find("the program shows: sidebar ·"), std::string::npos) << after("t= 90.00");
     EXPECT_NE(after("t= 92.00").find("the program shows: sidebar ×2 ·"), std::string::npos) << after("t= 92.00");
+    // The preferences closed, Command-Tab from Safari preselects the program's own row; its Dock
+    // icon, pressed on release, brings them back.
+    EXPECT_NE(after("t=106.60").find("\n            >   Wayfold\n"), std::string::npos) << after("t=106.60");
+    EXPECT_NE(after("t=107.00  release Command").find("the program shows: sidebar ×2, \"Wayfold\" ·"),
+              std::string::npos)
+        << after("t=107.00");
     EXPECT_TRUE(fs::exists(file("out/01-start.png")));
     EXPECT_TRUE(fs::exists(file("out/05-click-the-button-continue.png")));
     EXPECT_TRUE(fs::exists(file("out/06-click-the-button-continue-display2.png")));

@@ -234,6 +234,56 @@ TEST_F(WFApplicationControllerTests, ReopeningShowsThePreferencesOnlyOnceWired)
     EXPECT_TRUE(preferencesOnScreen());
 }
 
+// The program on a desktop whose Dock was there before it: its own icon stands there.
+class WFApplicationControllerWithDockTests : public WFApplicationControllerTests {
+protected:
+    void SetUp() override
+    {
+        world.desktop().launchDock();
+        WFApplicationControllerTests::SetUp();
+    }
+    WFSProcessItemRef programItem() const
+    {
+        for (const auto& process : WFSWorkspace::sharedWorkspace()->processes())
+            if (process->isCurrentProcess())
+                return process;
+        return nullptr;
+    }
+};
+
+TEST_F(WFApplicationControllerWithDockTests, ActivatingTheProgramsOwnItemPressesItsDockIconAndShowsThePreferences)
+{
+    launch(true);
+    world.advance(5); // the panels are made and the Dock reader has matched the icons
+    const plat::ax::Pid program = *desktop().currentProcess();
+    controller->preferencesWindowController()->window()->close();
+    world.runUntilIdle();
+    ASSERT_FALSE(preferencesOnScreen());
+    const auto item = programItem();
+    ASSERT_TRUE(item && item->dockItemElement());
+
+    controller->panelsController()->outlineController()->actions()->activateItem(item);
+    world.runUntilIdle();
+    EXPECT_EQ(desktop().application(program)->reopens, 1) << "its Dock icon was pressed";
+    EXPECT_TRUE(desktop().application(program)->active);
+    EXPECT_TRUE(preferencesOnScreen());
+
+    // Command-Tab after the preferences closed preselects the program's own row;
+    // releasing Command presses its Dock icon again.
+    controller->preferencesWindowController()->window()->close();
+    world.runUntilIdle();
+    ASSERT_FALSE(preferencesOnScreen());
+    desktop().keyboard()->press(plat::ev::Key::Command);
+    desktop().keyboard()->tap(plat::ev::Key::Tab);
+    world.runUntilIdle();
+    EXPECT_EQ(controller->panelsController()->outlineController()->actions()->selectedItem(), item);
+    desktop().keyboard()->release(plat::ev::Key::Command);
+    world.advance(1);
+    world.runUntilIdle();
+    EXPECT_EQ(desktop().application(program)->reopens, 2) << "its Dock icon was pressed";
+    EXPECT_TRUE(preferencesOnScreen());
+}
+
 TEST_F(WFApplicationControllerTests, ClosingThePreferencesDropsTheirControllerAndTheNextUseMakesAnother)
 {
     launch(true);

@@ -87,7 +87,8 @@ struct ElementSpec {
     std::set<std::string> actions{};
     // Pressing the element activates this application, as a Dock icon does (0: nothing).
     ax::Pid pressActivates = 0;
-    // Pressing it also asks that application to reopen, as a Dock icon does.
+    // Pressing it also asks that application to reopen, as a Dock icon does; the
+    // running program is told through its application's delegate.
     bool pressReopens = false;
 };
 

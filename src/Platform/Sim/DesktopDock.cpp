@@ -3,6 +3,8 @@
 #include "Platform/Sim/Desktop.h"
 
 #include "Platform/Accessibility/Constants.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/Application.h"
 
 namespace plat::sim {
 
@@ -113,8 +115,14 @@ void Desktop::dockApplicationDidTerminateLocked(ax::Pid pid)
 
 void Desktop::reopenLocked(ax::Pid pid)
 {
-    if (Application* application = applicationLocked(pid); application && !application->info.terminated)
-        ++application->info.reopens;
+    Application* application = applicationLocked(pid);
+    if (!application || application->info.terminated)
+        return;
+    ++application->info.reopens;
+    // The running program hears of it as the platform tells an application: on its
+    // main queue, once the press (made on any queue, under the desktop's lock) is done.
+    if (currentProcess_ && pid == *currentProcess_)
+        RunLoop::main().post([] { ui::Application::shared().reopen(); });
 }
 
 } // namespace plat::sim

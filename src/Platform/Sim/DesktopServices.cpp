@@ -42,6 +42,9 @@ ax::Pid launchProgram(Desktop& desktop)
                                             .bundleUrl = "file://" + mainBundlePath(),
                                             .icon = bundle.identifier});
     desktop.setCurrentProcess(program);
+    // A regular application shows in the Dock; pressing its icon reopens the program.
+    if (desktop.dockProcess())
+        desktop.addDockIcon({.application = program});
     return program;
 }
 

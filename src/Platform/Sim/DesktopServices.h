@@ -17,7 +17,8 @@ namespace plat::sim {
 void registerDesktopServices(Context& context, const std::shared_ptr<Desktop>& desktop);
 
 // Launches the running program on the desktop as the application its bundle
-// describes, with its icon, and makes it the desktop's current process.
+// describes, with its icon, and makes it the desktop's current process. When
+// the desktop has a Dock, the program gets its icon there.
 ax::Pid launchProgram(Desktop& desktop);
 
 } // namespace plat::sim

@@ -111,13 +111,13 @@ void SimulatedScreenBackdrop::drawScreen(const ui::Screen& screen, gfx::Graphics
             drawWindow(it->first, box, it->second, palette, context);
     }
 
-    // The Dock stands at the bottom of the menu-bar screen.
+    // The Dock stands at the bottom of the menu-bar screen, with every regular
+    // application in it, the program's own among them.
     if (screen.frame() != screens.front()->frame())
         return;
     std::vector<ApplicationInfo> docked;
     for (const ApplicationInfo& application : desktop->applications()) {
-        if (application.activationPolicy == ActivationPolicy::Regular && !(program && application.pid == *program) &&
-            application.bundleIdentifier != "com.apple.dock")
+        if (application.activationPolicy == ActivationPolicy::Regular && application.bundleIdentifier != "com.apple.dock")
             docked.push_back(application);
     }
     if (docked.empty())

@@ -59,10 +59,13 @@ std::string Updater::feedRequestURL()
 
 void Updater::check(bool userInitiated)
 {
-    if (checking_)
+    if (checking_) {
+        // The running check answers for the user too: it reads the same feed.
+        checkUserInitiated_ = checkUserInitiated_ || userInitiated;
         return;
+    }
+    checkUserInitiated_ = userInitiated;
     UpdateCheckResult result;
-    result.userInitiated = userInitiated;
     if (!feedURL_) {
         finishCheck(std::move(result), "", "no update feed address is set");
         return;
@@ -83,6 +86,7 @@ void Updater::check(bool userInitiated)
 void Updater::finishCheck(UpdateCheckResult result, const std::string& body, const std::string& fetchError)
 {
     checking_ = false;
+    result.userInitiated = checkUserInitiated_;
     std::string error = fetchError;
     std::optional<Appcast> appcast;
     if (error.empty())

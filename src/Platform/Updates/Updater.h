@@ -69,7 +69,8 @@ public:
     bool setFeedURL(const std::string& url);
 
     // A check the user asked for, and one the updater makes on its own. While a
-    // check runs, another is not started.
+    // check runs, another is not started; a user's request made meanwhile makes
+    // the running check a user-initiated one, so that it answers.
     void checkForUpdates();
     void checkForUpdatesInBackground();
 
@@ -91,6 +92,7 @@ private:
     double checkInterval_ = kDefaultCheckInterval;
     std::optional<std::string> feedURL_;
     bool checking_ = false;
+    bool checkUserInitiated_ = false; // of the running check
     std::optional<UpdateCheckResult> lastResult_;
     std::shared_ptr<UpdateAlertController> alert_;
     TaskHandle automaticCheck_;

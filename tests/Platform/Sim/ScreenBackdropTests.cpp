@@ -68,6 +68,23 @@ TEST_F(ScreenBackdrop, TheDockShrinksToFitTheScreen)
     EXPECT_FALSE(near(pixelAt(30, 875), 0.45, 0.58, 0.74)) << "the first icon, near the edge";
 }
 
+TEST_F(ScreenBackdrop, TheProgramsOwnIconStandsInTheDock)
+{
+    // The Dock is centred: one more icon moves its left end leftwards.
+    auto dockLeftEnd = [&] {
+        auto& application = plat::ui::Application::shared();
+        application.setSystemAppearance(plat::gfx::Appearance::Light);
+        const auto image = plat::ui::Renderer(1).renderScreen(*application.screens().front());
+        for (int x = 0; x < 1440; ++x)
+            if (!near(image->pixel(x, 875), 0.45, 0.58, 0.74))
+                return x;
+        return 1440;
+    };
+    const int withoutProgram = dockLeftEnd();
+    world.runProgramOnDesktop();
+    EXPECT_LT(dockLeftEnd(), withoutProgram - 20);
+}
+
 TEST_F(ScreenBackdrop, TheDocksIconsShowTheirBadges)
 {
     auto& desktop = world.desktop();

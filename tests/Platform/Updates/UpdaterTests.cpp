@@ -112,6 +112,56 @@ TEST_F(UpdaterTest, ACheckTheUserAskedForSaysSoInAnAlertWhenItFailsOrFindsNothin
     EXPECT_EQ(shown.size(), 3u) << "a check of its own fails in the log only";
 }
 
+// "Check Now" while the updater's own check is still fetching: no second request
+// goes out, and the running check answers as the user's would.
+TEST_F(UpdaterTest, ACheckTheUserAsksForWhileABackgroundCheckRunsIsAnsweredByThatCheck)
+{
+    struct Case {
+        std::string body;
+        int status;
+        Outcome outcome;
+        const char* answer; // the alert's message; none when the update window opens
+    };
+    auto alerts = std::make_shared<plat::sim::SimulatedAlerts>();
+    world.context().setService<plat::ui::AlertPresenter>(alerts);
+    ASSERT_TRUE(updater->setFeedURL(server.url()));
+    int requests = 0;
+    for (const Case& c : {Case{plat::sim::FeedServer::appcast({{"1", "0.1.0"}}), 200, Outcome::UpToDate,
+                               "You\u2019re up-to-date!"},
+                          Case{"Server error", 500, Outcome::Failed, "Update Error!"},
+                          Case{plat::sim::FeedServer::appcast({{"5", "2.0"}}), 200, Outcome::UpdateAvailable, nullptr}}) {
+        SCOPED_TRACE(c.body);
+        server.serve(c.body, c.status);
+        const size_t alertsBefore = alerts->shownAlerts().size();
+        updater->checkForUpdatesInBackground();
+        ASSERT_TRUE(updater->isChecking());
+        updater->checkForUpdates();
+        world.runUntilIdle();
+
+        EXPECT_EQ(server.requestCount(), ++requests);
+        ASSERT_TRUE(updater->lastResult());
+        EXPECT_EQ(updater->lastResult()->outcome, c.outcome);
+        EXPECT_TRUE(updater->lastResult()->userInitiated);
+        const auto& shown = alerts->shownAlerts();
+        if (c.answer) {
+            ASSERT_EQ(shown.size(), alertsBefore + 1);
+            EXPECT_EQ(shown.back().messageText, c.answer);
+        } else {
+            EXPECT_EQ(shown.size(), alertsBefore);
+            ASSERT_TRUE(updater->updateAlert());
+            EXPECT_TRUE(updater->updateAlert()->window()->isVisible());
+        }
+    }
+
+    // The next check of its own is again a quiet one.
+    server.serve("Server error", 500);
+    const size_t alertsBefore = alerts->shownAlerts().size();
+    updater->checkForUpdatesInBackground();
+    world.runUntilIdle();
+    EXPECT_FALSE(updater->lastResult()->userInitiated);
+    EXPECT_EQ(alerts->shownAlerts().size(), alertsBefore);
+}
+
 TEST_F(UpdaterTest, AFeedThatCannotBeFetchedOrReadFailsTheCheckWithoutAnOffer)
 {
     struct Case {
