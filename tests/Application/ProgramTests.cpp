@@ -64,7 +64,7 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
         {"--script script.json", "wayfold: script.json: line 1: field steps[0].action: expected one of"},
         {"--scenario /dev/zero", "wayfold: /dev/zero: is not a regular file"},
         {"--scenario huge.json", "wayfold: huge.json: is larger than 8 MiB"},
-        {"--scenario overflow.json", "wayfold: overflow.json: [json.exception.out_of_range.406] number overflow"},
+        {"--scenario overflow.json", "wayfold: overflow.json: line 1: number overflow parsing '1e400'"},
         {"--scenario layer.json", "wayfold: layer.json: line 1: field applications[0].windows[0].layer: expected a window layer"},
         {"--script late.json", "wayfold: late.json: line 1: field steps[0].at: expected seconds, from 0 to 86400 (a day)"},
         {"--script far.json", "wayfold: far.json: line 1: field steps[0].point: expected [x, y], each from -100000 to 100000"},

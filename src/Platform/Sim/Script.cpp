@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Sim/JsonFieldReader.h"
 #include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/SecureInput.h"
@@ -178,6 +179,8 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
         return step;
     case Action::Type:
         reader.string(json, path, "text", step.text, true);
+        if (text::utf16Length(step.text) > Script::kMaxTypedCharacters)
+            reader.fail(path + ".text", "expected at most 10000 characters");
         return step;
     case Action::MovePointer:
     case Action::Click:

@@ -108,6 +108,8 @@ public:
     static constexpr double kMaxTime = 24 * 60 * 60;
     // The farthest a point may lie from the origin on either axis, in points.
     static constexpr double kMaxCoordinate = 100000;
+    // The most characters one "type" step types.
+    static constexpr std::size_t kMaxTypedCharacters = 10000;
 
     static ScriptLoad parse(const std::string& text, const std::string& fileName);
     static ScriptLoad load(const std::string& path);

@@ -243,8 +243,15 @@ TEST(ScriptErrors, AFieldsProblemNamesTheLineItIsWrittenOn)
 TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"{\"steps\": [\n  {\"action\": \"hide\",}\n]}", "s.json: [json.exception.parse_error.101] parse error at line 2"},
-        {R"({"steps": [{"at": 1e400}]})", "s.json: [json.exception.out_of_range.406] number overflow"},
+        // The library's own words, without its tag, on the line the problem is on.
+        {"{\"steps\": [\n  {\"action\": \"hide\",}\n]}",
+         "s.json: line 2: syntax error while parsing object key - unexpected '}'; expected string literal"},
+        {"{\"steps\": [\n\n  {\"at\": 1e999}]}", "s.json: line 3: number overflow parsing '1e999'"},
+        {R"({"steps": [{"at": 1e400}]})", "s.json: line 1: number overflow parsing '1e400'"},
+        {"{\"steps\": [\n  {\"action\": \"list\"}\n", "s.json: line 3: syntax error while parsing array - unexpected end of input"},
+        {"{\"steps\": [\n  {\"action\": \"list\"}\n]}\n  x", "s.json: line 4: syntax error while parsing value - invalid literal"},
+        {R"({"steps": [{"action": "type", "text": ")" + std::string(10001, 'a') + R"("}]})",
+         "s.json: line 1: field steps[0].text: expected at most 10000 characters"},
         {"[]", "s.json: line 1: field (top level): expected an object"},
         {"{}", "s.json: line 1: field steps: missing"},
         {R"({"steps": {}})", "s.json: line 1: field steps: expected an array"},
@@ -280,6 +287,12 @@ TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
         EXPECT_FALSE(load) << text;
         EXPECT_EQ(load.error.substr(0, error.size()), error) << load.error;
     }
+    // As long as a typed text may be, counted in characters, not bytes.
+    std::string accented;
+    for (int i = 0; i < 10000; ++i)
+        accented += "\u00e9";
+    for (const std::string& text : {std::string(10000, 'a'), accented})
+        EXPECT_TRUE(Script::parse(R"({"steps": [{"action": "type", "text": ")" + text + R"("}]})", "s.json"));
 }
 
 TEST(ScriptLoads, AnUpdateFeedListsItsReleasesAndItsAbsenceKeepsTheProgramsOwnFeed)
