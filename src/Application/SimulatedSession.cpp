@@ -56,6 +56,9 @@ namespace {
 // Seconds the run goes on after the script's last step, for what it set off.
 constexpr double kSettleTime = 2.0;
 
+// Long enough for a step's words and the entry or window they name.
+constexpr std::size_t kMaxSlugLength = 60;
+
 std::string slug(const std::string& text)
 {
     std::string result;
@@ -64,7 +67,7 @@ std::string slug(const std::string& text)
             result += static_cast<char>(std::tolower(c));
         else if (!result.empty() && result.back() != '-')
             result += '-';
-        if (result.size() >= 40)
+        if (result.size() >= kMaxSlugLength)
             break;
     }
     while (!result.empty() && result.back() == '-')
