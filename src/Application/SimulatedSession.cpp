@@ -23,6 +23,7 @@
 #include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/LoginItems.h"
+#include "Platform/UI/Menu.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Window.h"
 #include "Input/WFSecureInputInfoWindow.h"
@@ -55,6 +56,9 @@ namespace {
 // Seconds the run goes on after the script's last step, for what it set off.
 constexpr double kSettleTime = 2.0;
 
+// Long enough for a step's words and the entry or window they name.
+constexpr std::size_t kMaxSlugLength = 60;
+
 std::string slug(const std::string& text)
 {
     std::string result;
@@ -63,7 +67,7 @@ std::string slug(const std::string& text)
             result += static_cast<char>(std::tolower(c));
         else if (!result.empty() && result.back() != '-')
             result += '-';
-        if (result.size() >= 40)
+        if (result.size() >= kMaxSlugLength)
             break;
     }
     while (!result.empty() && result.back() == '-')
@@ -114,8 +118,10 @@ std::size_t displayNumber(const plat::ui::Window& window)
 // the program's windows, pictures of the screens.
 class Session final : public plat::sim::ScriptProgram {
 public:
-    Session(plat::sim::Desktop& desktop, std::shared_ptr<WFApplicationController> controller, fs::path outputFolder)
-        : desktop_(desktop), controller_(std::move(controller)), outputFolder_(std::move(outputFolder))
+    Session(plat::sim::Desktop& desktop, std::shared_ptr<WFApplicationController> controller, fs::path outputFolder,
+            bool picturesWanted)
+        : desktop_(desktop), controller_(std::move(controller)), outputFolder_(std::move(outputFolder)),
+          picturesWanted_(picturesWanted)
     {
     }
 
@@ -173,15 +179,19 @@ public:
         return "front: " + front + " · the program shows: " + (program.empty() ? "nothing" : program);
     }
 
-    // Pictures of every screen, numbered in the order they are taken.
-    std::string picture(const std::string& name)
+    // Pictures of every screen, numbered in the order they are taken: the files
+    // written, or nothing when the run writes no pictures.
+    std::string writePictures(const std::string& name)
     {
+        if (!picturesWanted_)
+            return {};
         const auto& screens = plat::ui::Application::shared().screens();
         const plat::ui::Renderer renderer(screens.size() > 1 ? 1 : 2);
         std::string written;
         for (std::size_t i = 0; i < screens.size(); ++i) {
+            // Six digits keep the files in order: a script of at most 8 MiB has fewer steps than that.
             char prefix[16];
-            std::snprintf(prefix, sizeof prefix, "%02d-", ++pictures_);
+            std::snprintf(prefix, sizeof prefix, "%06d-", ++pictures_);
             std::string file = prefix + slug(name) + (i == 0 ? "" : "-display" + std::to_string(i + 1)) + ".png";
             if (!renderer.writeScreen(*screens[i], (outputFolder_ / file).string())) {
                 std::fprintf(stderr, "wayfold: cannot write %s\n", (outputFolder_ / file).c_str());
@@ -190,6 +200,12 @@ public:
             written += (written.empty() ? "" : ", ") + file;
         }
         return written;
+    }
+    // " · picture FILE, …" for the timeline, or nothing.
+    std::string picture(const std::string& name)
+    {
+        const std::string written = writePictures(name);
+        return written.empty() ? written : " · picture " + written;
     }
 
     std::string changeSetting(const std::string& name, const plat::Value& value) override
@@ -235,8 +251,12 @@ public:
 
     std::string takePicture(const std::string& name, const std::string& windowTitle) override
     {
-        if (windowTitle.empty())
-            return "picture " + picture(name);
+        if (!picturesWanted_)
+            return "skipped: the run writes no pictures";
+        if (windowTitle.empty()) {
+            const std::string written = writePictures(name);
+            return written.empty() ? "skipped: no picture could be written" : "picture " + written;
+        }
         for (const auto& window : plat::ui::Application::shared().orderedWindows()) {
             if (window->title() != windowTitle)
                 continue;
@@ -252,6 +272,7 @@ private:
     plat::sim::Desktop& desktop_;
     std::shared_ptr<WFApplicationController> controller_;
     fs::path outputFolder_;
+    bool picturesWanted_;
     double start_ = 0;
     int pictures_ = 0;
 };
@@ -277,6 +298,24 @@ std::unique_ptr<plat::Executor> makeExecutor(bool realtime)
     if (realtime)
         return std::make_unique<plat::ThreadedExecutor>();
     return std::make_unique<plat::SimulatedExecutor>();
+}
+
+// A menu's picture is named after the menu that opened: its title, or else its
+// first two entries.
+std::string menuPictureName(const plat::ui::Menu& menu)
+{
+    if (!menu.title().empty())
+        return "menu " + menu.title();
+    std::string name = "menu";
+    int named = 0;
+    for (const auto& item : menu.items()) {
+        if (item->isSeparatorItem() || item->title().empty())
+            continue;
+        name += " " + item->title();
+        if (++named == 2)
+            break;
+    }
+    return name;
 }
 
 void printSummary(const std::shared_ptr<WFApplicationController>& controller)
@@ -342,22 +381,19 @@ int runSimulatedSession(const ProgramOptions& options)
     }
 
     auto controller = WFApplicationController::create();
-    Session session(*desktop, controller, options.outputFolder);
+    Session session(*desktop, controller, options.outputFolder, options.pictures);
     plat::ui::Application& application = plat::ui::Application::shared();
     application.setDelegate(controller);
     // The script's user reads an alert and answers it at a later step.
     desktop->alerts()->setAnswersMayComeLater(true);
     desktop->alerts()->setWhileOpen([&session](plat::ui::Alert& alert, plat::ui::Window&) {
-        session.note("alert \"" + alert.messageText() + "\" · picture " + session.picture(alert.messageText()));
+        session.note("alert \"" + alert.messageText() + "\"" + session.picture(alert.messageText()));
     });
-    desktop->menus()->setWhileOpen([&session, &desktop](plat::ui::Menu& menu, plat::ui::Window&) {
+    desktop->menus()->setWhileOpen([&session](plat::ui::Menu& menu, plat::ui::Window&) {
         std::string entries;
         for (const auto& item : menu.items())
             entries += (entries.empty() ? "" : " · ") + (item->isSeparatorItem() ? std::string("—") : item->title());
-        // Named by the entry about to be chosen, so that each menu's picture tells what happened.
-        const auto answer = desktop->menus()->nextAnswer();
-        const std::string name = "menu " + (answer.empty() ? std::string("dismissed") : answer.back());
-        session.note("menu: " + entries + " · picture " + session.picture(name));
+        session.note("menu: " + entries + session.picture(menuPictureName(menu)));
     });
     desktop->menus()->setWhenClosed([&session](const std::string& how) { session.note(how); });
     const auto activations = context.defaultCenter().addObserver(
@@ -380,7 +416,7 @@ int runSimulatedSession(const ProgramOptions& options)
         session.note("the update feed of this run lists " + std::to_string(script.updateFeed->size()) +
                      " release(s) at " + updateFeed->url());
     }
-    session.note(session.state() + " · picture " + session.picture("start"));
+    session.note(session.state() + session.picture("start"));
 
     // Each step is pictured just before the next one, once what it set off has
     // shown; a picture step stands for the step before it.
@@ -402,7 +438,7 @@ int runSimulatedSession(const ProgramOptions& options)
         });
         if (pictureAt > steps[i].at && !pictured)
             runLoop.after(pictureAt, [&session, step = steps[i]] {
-                session.note(session.state() + " · picture " + session.picture(plat::sim::Script::describe(step)));
+                session.note(session.state() + session.picture(plat::sim::Script::describe(step)));
             });
     }
     const double end = steps.empty() ? kSettleTime : steps.back().at + kSettleTime;
@@ -417,6 +453,9 @@ int runSimulatedSession(const ProgramOptions& options)
     runLoop.runUntil([&] { return finished || application.isTerminated(); });
     if (application.isTerminated())
         session.say("the program quit");
+    // Answers whose click never came: the script's author should hear that they went unused.
+    for (const auto& answer : desktop->menus()->answersWaitingForAClick())
+        session.say("never used: the menu answer " + plat::sim::Script::menuAnswerText(answer) + " (no click came after it)");
 
     plat::Log::removeSink(logSink);
     printSummary(controller);

@@ -10,7 +10,7 @@ namespace {
 int usage(const char* problem, const char* argument)
 {
     std::fprintf(stderr,
-                 "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--realtime] [--version]\n",
+                 "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--realtime] [--no-pictures] [--version]\n",
                  problem, argument);
     return 2;
 }
@@ -30,6 +30,8 @@ int main(int argc, char** argv)
             return 0;
         } else if (std::strcmp(argument, "--realtime") == 0) {
             options.realtime = true;
+        } else if (std::strcmp(argument, "--no-pictures") == 0) {
+            options.pictures = false;
         } else if (std::strcmp(argument, "--scenario") == 0 || std::strcmp(argument, "--script") == 0 ||
                    std::strcmp(argument, "--out") == 0) {
             const char* given = value();

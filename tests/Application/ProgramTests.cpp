@@ -64,7 +64,7 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
         {"--script script.json", "wayfold: script.json: line 1: field steps[0].action: expected one of"},
         {"--scenario /dev/zero", "wayfold: /dev/zero: is not a regular file"},
         {"--scenario huge.json", "wayfold: huge.json: is larger than 8 MiB"},
-        {"--scenario overflow.json", "wayfold: overflow.json: [json.exception.out_of_range.406] number overflow"},
+        {"--scenario overflow.json", "wayfold: overflow.json: line 1: number overflow parsing '1e400'"},
         {"--scenario layer.json", "wayfold: layer.json: line 1: field applications[0].windows[0].layer: expected a window layer"},
         {"--script late.json", "wayfold: late.json: line 1: field steps[0].at: expected seconds, from 0 to 86400 (a day)"},
         {"--script far.json", "wayfold: far.json: line 1: field steps[0].point: expected [x, y], each from -100000 to 100000"},
@@ -108,7 +108,8 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     };
     EXPECT_NE(after("t= 71.00  Control-click at (1330, 413)").find("menu: Close Window · Quit Notes"), std::string::npos);
     EXPECT_NE(after("t= 71.00").find("chose \"Close Window\""), std::string::npos) << after("t= 71.00");
-    EXPECT_NE(after("t= 73.00").find("-menu-do-not-show-mail-windows.png"), std::string::npos) << after("t= 73.00");
+    // A menu's picture is named after the menu that opened.
+    EXPECT_NE(after("t= 71.00").find("-menu-close-window-quit-notes.png"), std::string::npos) << after("t= 71.00");
     EXPECT_NE(after("t= 73.00").find("chose \"Do Not Show Mail Windows\""), std::string::npos);
     const std::string listed = after("t= 76.60  list what the program shows");
     EXPECT_NE(listed.find("panel on display 1:\n              Visible\n"), std::string::npos) << listed;
@@ -132,9 +133,9 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     EXPECT_NE(after("t=107.00  release Command").find("the program shows: sidebar ×2, \"Wayfold\" ·"),
               std::string::npos)
         << after("t=107.00");
-    EXPECT_TRUE(fs::exists(file("out/01-start.png")));
-    EXPECT_TRUE(fs::exists(file("out/05-click-the-button-continue.png")));
-    EXPECT_TRUE(fs::exists(file("out/06-click-the-button-continue-display2.png")));
+    EXPECT_TRUE(fs::exists(file("out/000001-start.png")));
+    EXPECT_TRUE(fs::exists(file("out/000005-click-the-button-continue.png")));
+    EXPECT_TRUE(fs::exists(file("out/000006-click-the-button-continue-display2.png")));
     EXPECT_TRUE(fs::exists(file("out/preferences.png")));
     // The program put itself among the login items of the run's own home.
     EXPECT_TRUE(fs::exists(file("out/home/config/autostart/wayfold.desktop")));
@@ -151,7 +152,7 @@ TEST_F(ProgramTest, ALoginItemLaunchOpensNoWindowAndAnAbortedPermissionAlertQuit
     // From the login items with the permission: no window at the start.
     EXPECT_NE(timeline.find("the program starts from the login items, with the accessibility permission"),
               std::string::npos);
-    EXPECT_NE(timeline.find("front: Safari \"Wayfold — Start Page\" · the program shows: nothing · picture 01-start"),
+    EXPECT_NE(timeline.find("front: Safari \"Wayfold — Start Page\" · the program shows: nothing · picture 000001-start.png"),
               std::string::npos)
         << timeline;
     EXPECT_NE(timeline.find("t= 70.00  the program quit"), std::string::npos) << timeline;
@@ -167,8 +168,41 @@ TEST_F(ProgramTest, CheckNowAgainstTheRunsOwnFeedAnswersInAnAlert)
     const std::string timeline = readText(file("stdout.txt"));
     EXPECT_NE(timeline.find("the update feed of this run lists 1 release(s) at http://127.0.0.1:"), std::string::npos)
         << timeline;
-    EXPECT_NE(timeline.find("alert \"You\u2019re up-to-date!\" · picture 03-you-re-up-to-date.png"), std::string::npos)
+    EXPECT_NE(timeline.find("alert \"You\u2019re up-to-date!\" · picture 000003-you-re-up-to-date.png"), std::string::npos)
         << timeline;
+}
+
+TEST_F(ProgramTest, AMenuAnswerIsForTheNextClickAndOneNeverUsedIsToldAtTheEnd)
+{
+    std::ofstream(file("answers.json")) << R"({"steps": [
+        {"at": 1, "action": "answerMenu", "path": ["Close Window"]},
+        {"at": 2, "action": "click", "point": [700, 450]},
+        {"at": 3, "action": "answerMenu", "path": ["Quit Notes"]},
+        {"at": 4, "action": "answerMenu", "path": []}]})";
+    ASSERT_EQ(run("--script answers.json --out out"), 0) << stderrText();
+    const std::string timeline = readText(file("stdout.txt"));
+    for (const char* line : {"t=  2.00  click at (700, 450)\n"
+                             "            click at (700, 450): it opened no menu, so the answer \"Close Window\" given "
+                             "for it is dropped\n",
+                             "never used: the menu answer \"Quit Notes\" (no click came after it)\n",
+                             "never used: the menu answer (dismiss) (no click came after it)\n"})
+        EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
+}
+
+TEST_F(ProgramTest, ARunWithoutPicturesKeepsItsWholeTimeline)
+{
+    std::ofstream(file("quiet.json")) << R"({"steps": [
+        {"at": 1, "action": "activate", "application": "Notes"},
+        {"at": 2, "action": "picture", "name": "notes"}]})";
+    ASSERT_EQ(run("--script quiet.json --out out --no-pictures"), 0) << stderrText();
+    const std::string timeline = readText(file("stdout.txt"));
+    for (const char* line : {"front: Wayfold · the program shows: \"Wayfold\"\n", "t=  1.00  activate Notes\n",
+                             "t=  2.00  picture \"notes\"\n            skipped: the run writes no pictures\n"
+                             "            front: Notes \"Groceries\" · the program shows: sidebar ×2\n",
+                             "After the session:"})
+        EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
+    for (const auto& entry : fs::recursive_directory_iterator(file("out")))
+        EXPECT_NE(entry.path().extension(), ".png") << entry.path();
 }
 
 TEST_F(ProgramTest, AProblemInAScriptNamesItsLine)

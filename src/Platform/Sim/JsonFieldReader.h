@@ -85,10 +85,60 @@ public:
             out = Json::parse(text);
             return true;
         } catch (const Json::exception& exception) {
-            error = fileName + ": " + exception.what();
+            error = fileName + ": line " + std::to_string(ProblemLocator::lineOf(text)) + ": " + reason(exception);
             return false;
         }
     }
+
+    // The library's words for a parse failure, without its "[json.exception.…] "
+    // tag or its own "parse error at line N, column M: " (the line is said before it).
+    static std::string reason(const Json::exception& exception)
+    {
+        std::string what = exception.what();
+        if (what.starts_with("[json.exception."))
+            if (const auto tagEnd = what.find("] "); tagEnd != std::string::npos)
+                what.erase(0, tagEnd + 2);
+        if (what.starts_with("parse error at line "))
+            if (const auto positionEnd = what.find(": "); positionEnd != std::string::npos)
+                what.erase(0, positionEnd + 2);
+        return what;
+    }
+
+    // Finds the line where a text that does not parse goes wrong: the library's
+    // event parser reports where each failure is, a number too large among them.
+    class ProblemLocator final : public nlohmann::json_sax<Json> {
+    public:
+        static std::size_t lineOf(const std::string& text)
+        {
+            ProblemLocator locator;
+            Json::sax_parse(text, &locator);
+            const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(locator.offset_, text.size()));
+            return 1 + static_cast<std::size_t>(std::count(text.begin(), end, '\n'));
+        }
+
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        // `offset` is the count of characters read when the failure was found:
+        // the token in error is the last one read, so its line ends there.
+        bool parse_error(std::size_t offset, const std::string&, const nlohmann::detail::exception&) override
+        {
+            offset_ = offset == 0 ? 0 : offset - 1;
+            return false;
+        }
+
+    private:
+        std::size_t offset_ = 0;
+    };
 
     bool ok() const { return problem.empty(); }
 

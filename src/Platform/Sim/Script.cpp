@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Sim/JsonFieldReader.h"
 #include "Platform/Sim/Keyboard.h"
 #include "Platform/Sim/SecureInput.h"
@@ -178,6 +179,8 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
         return step;
     case Action::Type:
         reader.string(json, path, "text", step.text, true);
+        if (text::utf16Length(step.text) > Script::kMaxTypedCharacters)
+            reader.fail(path + ".text", "expected at most 10000 characters");
         return step;
     case Action::MovePointer:
     case Action::Click:
@@ -387,12 +390,12 @@ std::string withModifiers(const ScriptStep& step, const std::string& what)
     return held + what;
 }
 
-std::string menuPathText(const std::vector<std::string>& path)
+
+// What a click says of the menu answer it dropped, having opened no menu.
+std::string droppedAnswerText(const std::optional<std::vector<std::string>>& dropped)
 {
-    std::string text;
-    for (const auto& title : path)
-        text += (text.empty() ? "" : " › ") + title;
-    return text;
+    return dropped ? ": it opened no menu, so the answer " + Script::menuAnswerText(*dropped) + " given for it is dropped"
+                   : std::string();
 }
 
 std::string pointText(plat::Point point)
@@ -440,6 +443,16 @@ std::string slide(Desktop& desktop, const ScriptStep& step)
 
 } // namespace
 
+std::string Script::menuAnswerText(const std::vector<std::string>& path)
+{
+    if (path.empty())
+        return "(dismiss)";
+    std::string text;
+    for (const auto& title : path)
+        text += (text.empty() ? "" : " › ") + title;
+    return "\"" + text + "\"";
+}
+
 std::string Script::describe(const ScriptStep& step)
 {
     std::string what = actionName(step.action);
@@ -480,7 +493,8 @@ std::string Script::describe(const ScriptStep& step)
     case Action::Picture:
         return "picture \"" + step.text + "\"";
     case Action::AnswerMenu:
-        return step.path.empty() ? "dismiss the next menu" : "answer the next menu with \"" + menuPathText(step.path) + "\"";
+        return step.path.empty() ? "dismiss the menu of the next click"
+                                 : "answer the menu of the next click with " + Script::menuAnswerText(step.path);
     case Action::List:
         return "list what the program shows";
     default:
@@ -530,12 +544,14 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
         desktop.pointer().moveTo(frameworkPoint(step.position));
         return describe(step);
     case Action::Click: {
-        for (ev::KeyCode modifier : step.modifiers)
-            desktop.keyboard()->press(modifier);
-        desktop.pointer().click(frameworkPoint(step.position), desktop.keyboard()->flags());
-        for (auto modifier = step.modifiers.rbegin(); modifier != step.modifiers.rend(); ++modifier)
-            desktop.keyboard()->release(*modifier);
-        return describe(step);
+        const auto dropped = desktop.menus()->click([&] {
+            for (ev::KeyCode modifier : step.modifiers)
+                desktop.keyboard()->press(modifier);
+            desktop.pointer().click(frameworkPoint(step.position), desktop.keyboard()->flags());
+            for (auto modifier = step.modifiers.rbegin(); modifier != step.modifiers.rend(); ++modifier)
+                desktop.keyboard()->release(*modifier);
+        });
+        return describe(step) + droppedAnswerText(dropped);
     }
     case Action::Drag: {
         const auto result = desktop.dragAndDrop().drag(frameworkPoint(step.position), frameworkPoint(step.to));
@@ -548,8 +564,8 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
     case Action::ClickButton:
         for (const auto& window : ui::Application::shared().orderedWindows()) {
             if (auto button = buttonTitled(window->contentView(), step.title)) {
-                button->performClick();
-                return describe(step);
+                const auto dropped = desktop.menus()->click([&button] { button->performClick(); });
+                return describe(step) + droppedAnswerText(dropped);
             }
         }
         return "skipped: no button titled \"" + step.title + "\" on screen";
@@ -577,7 +593,7 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
     case Action::Picture:
         return program ? program->takePicture(step.text, step.window) : "skipped: no program to picture";
     case Action::AnswerMenu:
-        desktop.menus()->chooseNext(step.path);
+        desktop.menus()->answerNextClick(step.path);
         return describe(step);
     case Action::List:
         return program ? program->listShown() : "skipped: no program to list";

@@ -80,16 +80,17 @@ struct ScriptLoad {
 //     "trusted": true to grant the program accessibility access, false to revoke it)
 //     | "press" | "release" (with "key": a key name, "Command", "Tab", "A", "2" …)
 //     | "tap" (with "key" and "modifiers": [key names held around it])
-//     | "type" (with "text") | "movePointer" | "click" (with "point": [x, y], top-left
+//     | "type" (with "text", at most 10000 characters) | "movePointer" | "click" (with "point": [x, y], top-left
 //     desktop coordinates, and "modifiers"; a Control-click opens a row's menu) | "drag"
 //     (with "from" and "to")
 //     | "slide" (two fingers down the trackpad's "edge": "left" or "right", for
 //     "duration" seconds) | "clickButton" (with "title": a button in the program's
 //     front window that has one) | "answerAlert" (with "button": the title the
 //     next alert is answered with) | "answerMenu" (with "path": ["Title",
-//     "Sub-title"], the entry the next menu the program opens is answered with, a
-//     submenu's entry after its title; [] or a path that names no enabled entry
-//     dismisses that menu) | "endModal" (with "response": "stop" or
+//     "Sub-title"], the entry the menu that the next "click" or "clickButton"
+//     opens is answered with, a submenu's entry after its title; [] or a path that
+//     names no enabled entry dismisses that menu; a click that opens no menu drops
+//     the answer, and a menu opened otherwise is dismissed) | "endModal" (with "response": "stop" or
 //     "abort": ends the program's modal run as its window's buttons do)
 //     | "reopen" (the user opens the running program again) | "secureInput" (with
 //     "application" and "on") | "setting" (with "name" and "value": changed as
@@ -108,6 +109,8 @@ public:
     static constexpr double kMaxTime = 24 * 60 * 60;
     // The farthest a point may lie from the origin on either axis, in points.
     static constexpr double kMaxCoordinate = 100000;
+    // The most characters one "type" step types.
+    static constexpr std::size_t kMaxTypedCharacters = 10000;
 
     static ScriptLoad parse(const std::string& text, const std::string& fileName);
     static ScriptLoad load(const std::string& path);
@@ -125,6 +128,8 @@ public:
     // The key with that name ("Command", "RightOption", "Tab", "Grave", "A", "2", …).
     static std::optional<ev::KeyCode> keyNamed(const std::string& name);
     static std::string describe(const ScriptStep& step);
+    // A menu answer as the timeline says it: "\"Title › Sub-title\"", or "(dismiss)".
+    static std::string menuAnswerText(const std::vector<std::string>& path);
 };
 
 } // namespace plat::sim

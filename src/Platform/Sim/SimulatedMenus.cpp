@@ -137,8 +137,26 @@ std::vector<std::string> titlesOf(const ui::Menu& menu)
 
 } // namespace
 
+std::optional<std::vector<std::string>> SimulatedMenus::click(const std::function<void()>& click)
+{
+    if (clickAnswers_.empty()) {
+        click();
+        return std::nullopt;
+    }
+    std::vector<std::string> answer = std::move(clickAnswers_.front());
+    clickAnswers_.pop_front();
+    const std::size_t tracked = menusTracked_;
+    answers_.push_front(answer);
+    click();
+    if (menusTracked_ != tracked)
+        return std::nullopt;
+    answers_.pop_front(); // no menu took it
+    return answer;
+}
+
 std::shared_ptr<ui::MenuItem> SimulatedMenus::trackMenu(ui::Menu& menu, Point location)
 {
+    ++menusTracked_;
     opened_.push_back(titlesOf(menu));
     auto view = ui::View::create<MenuView>(menu);
     const Size size = view->fittingSize();

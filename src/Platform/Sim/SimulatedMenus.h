@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,15 @@ public:
     // A menu that opens with no answer waiting is dismissed.
     void chooseNext(std::vector<std::string> titles) { answers_.push_back(std::move(titles)); }
     void dismissNext() { answers_.push_back({}); }
-    // The titles the next menu to open will be answered with; none when it will be dismissed.
-    std::vector<std::string> nextAnswer() const { return answers_.empty() ? std::vector<std::string>() : answers_.front(); }
+    // Answers given for clicks, as a script gives them: the next click takes the
+    // first one waiting, and the menu that click opens is answered with it.
+    void answerNextClick(std::vector<std::string> titles) { clickAnswers_.push_back(std::move(titles)); }
+    // Runs `click` with the first answer waiting for a click ready for the menu it
+    // opens. Answers that answer when the click opened no menu: it is dropped
+    // then, so that it never reaches a later, unrelated menu.
+    std::optional<std::vector<std::string>> click(const std::function<void()>& click);
+    // The answers given for clicks that never came, in order.
+    const std::deque<std::vector<std::string>>& answersWaitingForAClick() const { return clickAnswers_; }
     // Runs while a menu is on screen, before the answer is taken (to picture it).
     void setWhileOpen(std::function<void(ui::Menu&, ui::Window&)> handler) { whileOpen_ = std::move(handler); }
     // Hears how each menu closed: the entry chosen, or why it was dismissed.
@@ -33,6 +41,8 @@ public:
 
 private:
     std::deque<std::vector<std::string>> answers_;
+    std::deque<std::vector<std::string>> clickAnswers_;
+    std::size_t menusTracked_ = 0;
     // The entry the titles lead to through the submenus, or nullptr (saying why).
     std::shared_ptr<ui::MenuItem> follow(ui::Menu& menu, const std::vector<std::string>& titles);
     void closed(const std::string& how) const;

@@ -50,6 +50,7 @@ std::shared_ptr<Window> Alert::window()
         window_->setTitlebarAppearsTransparent(true);
         window_->setLevel(WindowLevelFloating);
         window_->setAnimationBehavior(WindowAnimationBehavior::AlertPanel);
+        window_->setHasShadow(true); // it stands out from the window it speaks for
         window_->setSubrole("AXDialog"); // a dialog, never one of the application's standard windows
     }
     layout(*window_);

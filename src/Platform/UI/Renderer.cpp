@@ -33,6 +33,28 @@ gfx::Color menuBarColor(gfx::Appearance appearance)
                                                : gfx::Color::calibratedRGB(0.96, 0.96, 0.96, 0.9);
 }
 
+// A soft drop shadow under a window's box, falling below it: layers of faint
+// black, each larger than the one before, so that it fades away from the edge.
+void drawShadow(const Rect& box, gfx::GraphicsContext& context)
+{
+    constexpr int kLayers = 12;
+    constexpr double kSpread = 16;  // points the shadow reaches past the edge
+    constexpr double kDrop = 6;     // points it falls below the window
+    constexpr double kDarkest = 0.3; // its opacity next to the edge
+    const auto layer = gfx::Color::calibratedRGB(0, 0, 0, 1 - std::pow(1 - kDarkest, 1.0 / kLayers));
+    for (int i = 1; i <= kLayers; ++i) {
+        const double spread = kSpread * i / kLayers;
+        context.fill(gfx::BezierPath::roundedRect(box.offsetBy(0, kDrop).insetBy(-spread, -spread), spread), layer);
+    }
+}
+
+// The thin line around a window that stands out from what lies below it.
+gfx::Color borderColor(gfx::Appearance appearance)
+{
+    return appearance == gfx::Appearance::Dark ? gfx::Color::calibratedRGB(1, 1, 1, 0.25)
+                                               : gfx::Color::calibratedRGB(0, 0, 0, 0.3);
+}
+
 } // namespace
 
 std::unique_ptr<gfx::Bitmap> Renderer::renderWindow(Window& window) const
@@ -69,6 +91,8 @@ std::unique_ptr<gfx::Bitmap> Renderer::renderScreen(const Screen& screen) const
             continue;
         context.saveGState();
         context.translate(frame.minX() - area.minX(), area.maxY() - frame.maxY());
+        if (window.hasShadow())
+            drawShadow(Rect(0, 0, frame.width(), frame.height()), context);
         drawWindow(window, context);
         context.restoreGState();
     }
@@ -124,6 +148,8 @@ void Renderer::drawWindow(Window& window, gfx::GraphicsContext& context) const
         bar->layoutSubtreeIfNeeded();
         drawView(*bar, frame.height(), context);
     }
+    if (window.hasShadow())
+        context.stroke(gfx::BezierPath::rect(box.insetBy(0.5, 0.5)), borderColor(window.effectiveAppearance()));
     auto mask = window.cornerMask();
     context.endTransparencyLayer(window.alphaValue(), mask.get(), box);
     context.restoreGState();

@@ -2,6 +2,8 @@
 
 #include "Platform/Graphics/GraphicsContext.h"
 
+#include <algorithm>
+
 namespace plat::ui {
 
 void VisualEffectView::setMaterial(Material material)
@@ -35,7 +37,12 @@ gfx::Color VisualEffectView::fillColor(Material material, gfx::Appearance appear
 
 void VisualEffectView::draw(const Rect&, gfx::GraphicsContext& context)
 {
-    context.fill(bounds(), fillColor(material_, effectiveAppearance()));
+    gfx::RGBA fill = fillColor(material_, effectiveAppearance()).resolved(effectiveAppearance());
+    // Nothing here blurs what lies behind the window: a frosted fill, all but
+    // opaque, keeps it from being read through the material.
+    if (blendingMode_ == BlendingMode::BehindWindow)
+        fill.alpha = std::max(fill.alpha, kFrostedOpacity);
+    context.fill(bounds(), gfx::Color::calibratedRGB(fill.red, fill.green, fill.blue, fill.alpha));
 }
 
 } // namespace plat::ui

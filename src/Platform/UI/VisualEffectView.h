@@ -5,9 +5,14 @@
 namespace plat::ui {
 
 // A backdrop view. Without a compositor to blur what lies behind, it draws a
-// fixed translucent fill chosen by its material and effective appearance.
+// fixed fill chosen by its material and effective appearance: translucent
+// within its window, frosted (nearly opaque) over what lies behind the window.
 class VisualEffectView : public View {
 public:
+    // The least opacity of a fill over what lies behind the window: black text
+    // on white behind it differs by no more than a few levels of 255.
+    static constexpr double kFrostedOpacity = 0.99;
+
     // Numbered as the platform numbers them.
     enum class Material {
         Titlebar = 3,

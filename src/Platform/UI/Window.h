@@ -116,6 +116,10 @@ public:
     void setBackgroundColor(const gfx::Color& color) { backgroundColor_ = color; }
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
+    // Whether the window is drawn standing out from what lies below it, with a
+    // thin border and a drop shadow, as the platform draws its alerts and panels.
+    bool hasShadow() const { return hasShadow_; }
+    void setHasShadow(bool hasShadow) { hasShadow_ = hasShadow; }
     bool isMovable() const { return movable_; }
     void setMovable(bool movable) { movable_ = movable; }
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
@@ -264,6 +268,7 @@ private:
     std::optional<PropertyAnimation> alphaAnimation_;
     gfx::Color backgroundColor_ = gfx::Color::system(gfx::SystemColor::WindowBackground);
     bool opaque_ = true;
+    bool hasShadow_ = false;
     bool movable_ = true;
     bool hidesOnDeactivate_ = false;
     bool ignoresMouseEvents_ = false;

@@ -140,7 +140,8 @@ TEST_F(ScenarioTest, AScenarioWindowWithTabsKeepsItsOwnTabSelected)
 TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"{\"applications\": [\n  {\"name\": \"A\",}\n]}", "bad.json: [json.exception.parse_error.101] parse error at line 2"},
+        {"{\"applications\": [\n  {\"name\": \"A\",}\n]}",
+         "bad.json: line 2: syntax error while parsing object key - unexpected '}'; expected string literal"},
         {"[]", "bad.json: line 1: field (top level): expected an object"},
         {R"({"applications": {}})", "bad.json: line 1: field applications: expected an array"},
         {R"({"applications": [{"bundleIdentifier": "x"}]})", "bad.json: line 1: field applications[0].name: missing"},
@@ -173,7 +174,7 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
         {R"({"displays": [{"spaces": [{"id": 1, "type": 1e10}]}]})",
          "bad.json: line 1: field displays[0].spaces[0].type: expected a space type"},
         {R"({"applications": [{"name": "A", "launchDate": 1e400}]})",
-         "bad.json: [json.exception.out_of_range.406] number overflow"},
+         "bad.json: line 1: number overflow parsing '1e400'"},
         {R"({"displays": [{"spaces": [{"type": "desktop"}]}]})", "bad.json: line 1: field displays[0].spaces[0].id: missing"},
         {R"({"displays": [{"spaces": [{"id": 1, "type": "wide"}]}]})",
          "bad.json: line 1: field displays[0].spaces[0].type: expected \"desktop\", \"fullscreen\" or a number"},

@@ -7,12 +7,15 @@
 #include "Platform/Sim/Script.h"
 #include "Platform/Sim/SecureInput.h"
 #include "Platform/Sim/SimulatedAlerts.h"
+#include "Platform/Sim/SimulatedMenus.h"
 #include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Menu.h"
 #include "Support/DesktopWorld.h"
 #include "Support/TemporaryDirectory.h"
 
+#include <deque>
 #include <fstream>
 
 using plat::sim::Script;
@@ -146,8 +149,8 @@ TEST_F(ScriptTest, AUsersHandsReachTheKeyboardMouseTrackpadAlertsAndTheProgram)
                                               "answer the next alert with \"Later\"",
                                               "skipped: the program runs nothing modally", "set inputDoubleTouchSwitchGestureActive",
                                               "pictured", "skipped: no button titled \"Continue\" on screen",
-                                              "answer the next menu with \"Quit Mail\"", "dismiss the next menu",
-                                              "listed"}));
+                                              "answer the menu of the next click with \"Quit Mail\"",
+                                              "dismiss the menu of the next click", "listed"}));
     EXPECT_EQ(program.asked, (std::vector<std::string>{"inputDoubleTouchSwitchGestureActive=true", "picture after of Wayfold",
                                                        "list"}));
 
@@ -169,13 +172,84 @@ TEST_F(ScriptTest, AUsersHandsReachTheKeyboardMouseTrackpadAlertsAndTheProgram)
     alert->addButtonWithTitle("Later");
     EXPECT_EQ(alert->runModal(), plat::ui::kAlertFirstButtonReturn + 1);
 
-    // The queued menu answers go to the next menus, in order.
+    // The menu answers wait for the clicks to come: a menu that opens otherwise is not theirs.
     int quits = 0;
     auto menu = std::make_shared<plat::ui::Menu>();
     menu->addItem(std::make_shared<plat::ui::MenuItem>("Quit Mail", [&quits](plat::ui::MenuItem&) { ++quits; }));
-    EXPECT_TRUE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
     EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(world.desktop().menus()->answersWaitingForAClick(),
+              (std::deque<std::vector<std::string>>{{"Quit Mail"}, {}}));
+}
+
+namespace {
+
+// Opens its menu where it is clicked, as a row opens its context menu; holds a
+// button that opens the same menu below itself, as a pop-up button does.
+class MenuOpener : public plat::ui::View {
+public:
+    MenuOpener()
+    {
+        button->setTitle("Options");
+        button->setFrame(plat::Rect(0, 0, 80, 20));
+        button->setAction([this](plat::ui::Control&) { menu->popUpMenuPositioningItem(nullptr, {0, 0}, button.get()); });
+    }
+    void mouseDown(const plat::ui::Event& event) override { plat::ui::Menu::popUpContextMenu(menu, event, *this); }
+
+    std::shared_ptr<plat::ui::Menu> menu = std::make_shared<plat::ui::Menu>();
+    std::shared_ptr<plat::ui::Button> button = plat::ui::View::create<plat::ui::Button>();
+};
+
+} // namespace
+
+TEST_F(ScriptTest, AMenuAnswerBelongsToTheNextClickAlone)
+{
+    plat::ui::Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
+    auto opener = plat::ui::View::create<MenuOpener>();
+    std::vector<std::string> chosen;
+    for (const char* title : {"Close Window", "Quit Mail"})
+        opener->menu->addItem(std::make_shared<plat::ui::MenuItem>(
+            title, [&chosen](plat::ui::MenuItem& item) { chosen.push_back(item.title()); }));
+    opener->addSubview(opener->button);
+    // At (100, 300) to (300, 400) from the top left of the screen.
+    auto window = std::make_shared<plat::ui::Window>(plat::Rect(100, 500, 200, 100), plat::ui::WindowStyleBorderless);
+    window->setContentView(opener);
+    window->orderFront();
+
+    auto script = Script::parse(R"({"steps": [
+      {"action": "answerMenu", "path": ["Quit Mail"]},
+      {"action": "click", "point": [700, 700]},
+      {"action": "click", "point": [250, 350]},
+      {"action": "answerMenu", "path": ["Close Window"]},
+      {"action": "click", "point": [250, 350]},
+      {"action": "answerMenu", "path": ["Quit Mail"]},
+      {"action": "clickButton", "title": "Options"},
+      {"action": "answerMenu", "path": []},
+      {"action": "answerMenu", "path": ["Close Window"]}
+    ]})",
+                                "answers.json");
+    ASSERT_TRUE(script) << script.error;
+    std::vector<std::string> said;
+    for (const ScriptStep& step : *script.steps)
+        said.push_back(Script::perform(step, world.desktop()));
+
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "answer the menu of the next click with \"Quit Mail\"",
+                        "click at (700, 700): it opened no menu, so the answer \"Quit Mail\" given for it is dropped",
+                        "click at (250, 350)",
+                        "answer the menu of the next click with \"Close Window\"",
+                        "click at (250, 350)",
+                        "answer the menu of the next click with \"Quit Mail\"",
+                        "click the button \"Options\"",
+                        "dismiss the menu of the next click",
+                        "answer the menu of the next click with \"Close Window\"",
+                    }));
+    // The dropped answer never reached the menu of the click after it, which was dismissed.
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Close Window", "Quit Mail"}));
+    EXPECT_EQ(world.desktop().menus()->openedMenus().size(), 3u);
+    // The answers no click came for are kept, in order, to be told at the end.
+    EXPECT_EQ(world.desktop().menus()->answersWaitingForAClick(),
+              (std::deque<std::vector<std::string>>{{}, {"Close Window"}}));
 }
 
 TEST_F(ScriptTest, EndModalEndsTheProgramsModalRunAsItsButtonsWould)
@@ -243,8 +317,15 @@ TEST(ScriptErrors, AFieldsProblemNamesTheLineItIsWrittenOn)
 TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"{\"steps\": [\n  {\"action\": \"hide\",}\n]}", "s.json: [json.exception.parse_error.101] parse error at line 2"},
-        {R"({"steps": [{"at": 1e400}]})", "s.json: [json.exception.out_of_range.406] number overflow"},
+        // The library's own words, without its tag, on the line the problem is on.
+        {"{\"steps\": [\n  {\"action\": \"hide\",}\n]}",
+         "s.json: line 2: syntax error while parsing object key - unexpected '}'; expected string literal"},
+        {"{\"steps\": [\n\n  {\"at\": 1e999}]}", "s.json: line 3: number overflow parsing '1e999'"},
+        {R"({"steps": [{"at": 1e400}]})", "s.json: line 1: number overflow parsing '1e400'"},
+        {"{\"steps\": [\n  {\"action\": \"list\"}\n", "s.json: line 3: syntax error while parsing array - unexpected end of input"},
+        {"{\"steps\": [\n  {\"action\": \"list\"}\n]}\n  x", "s.json: line 4: syntax error while parsing value - invalid literal"},
+        {R"({"steps": [{"action": "type", "text": ")" + std::string(10001, 'a') + R"("}]})",
+         "s.json: line 1: field steps[0].text: expected at most 10000 characters"},
         {"[]", "s.json: line 1: field (top level): expected an object"},
         {"{}", "s.json: line 1: field steps: missing"},
         {R"({"steps": {}})", "s.json: line 1: field steps: expected an array"},
@@ -280,6 +361,12 @@ TEST(ScriptErrors, AMalformedScriptIsRefusedNamingTheFileAndField)
         EXPECT_FALSE(load) << text;
         EXPECT_EQ(load.error.substr(0, error.size()), error) << load.error;
     }
+    // As long as a typed text may be, counted in characters, not bytes.
+    std::string accented;
+    for (int i = 0; i < 10000; ++i)
+        accented += "\u00e9";
+    for (const std::string& text : {std::string(10000, 'a'), accented})
+        EXPECT_TRUE(Script::parse(R"({"steps": [{"action": "type", "text": ")" + text + R"("}]})", "s.json"));
 }
 
 TEST(ScriptLoads, AnUpdateFeedListsItsReleasesAndItsAbsenceKeepsTheProgramsOwnFeed)

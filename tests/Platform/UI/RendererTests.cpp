@@ -1,9 +1,11 @@
 #include "Platform/UI/Renderer.h"
 
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/UI/Alert.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/VisualEffectView.h"
 #include "Platform/UI/Window.h"
 
 #include "Support/SimulatedWorld.h"
@@ -165,4 +167,53 @@ TEST_F(RendererTests, TheDefaultButtonShowsInTheAccentColourADisabledOneGreysIts
     button->setEnabled(false);
     EXPECT_FALSE(isAccent(bezel())) << "a disabled button is not pressed by Return";
     EXPECT_GT(darkestTitle(), 0.4);
+}
+
+TEST_F(RendererTests, AnAlertStandsOutFromTheWindowBelowWithABorderAndADropShadow)
+{
+    EXPECT_TRUE(Alert().window()->hasShadow());
+
+    const gfx::Color white = gfx::Color::calibratedRGB(1, 1, 1);
+    auto below = makeWindow(Rect(0, 0, 400, 280), white);
+    auto alert = makeWindow(Rect(100, 100, 200, 100), white, true);
+    alert->setHasShadow(true);
+    auto bitmap = renderer.renderScreen(*screen);
+    // The alert spans columns 100..300 and rows 100..200 of the picture.
+    const auto brightness = [&](int x, int y) { return bitmap->pixel(x, y).green; };
+    EXPECT_GT(brightness(200, 150), 0.97) << "inside the alert";
+    EXPECT_LT(brightness(200, 100), 0.9) << "its border";
+    EXPECT_LT(brightness(100, 150), 0.9) << "its border";
+    EXPECT_LT(brightness(200, 203), 0.85) << "the shadow just below it";
+    EXPECT_LT(brightness(200, 210), brightness(200, 216) - 0.01) << "the shadow fades away from the alert";
+    EXPECT_GT(brightness(200, 240), 0.99) << "the window below, away from the alert";
+
+    alert->setHasShadow(false);
+    EXPECT_GT(renderer.renderScreen(*screen)->pixel(200, 203).green, 0.99);
+}
+
+TEST_F(RendererTests, AMaterialOverWhatLiesBehindTheWindowHidesTheTextThere)
+{
+    // Black marks on white, as text lies under a panel.
+    auto below = makeWindow(Rect(0, 0, 200, 200), gfx::Color::calibratedRGB(1, 1, 1), true);
+    const auto contrast = [&](VisualEffectView::BlendingMode mode, gfx::Appearance appearance) {
+        auto panel = std::make_shared<Window>(Rect(0, 0, 200, 200), WindowStyleBorderless);
+        panel->setOpaque(false);
+        panel->setBackgroundColor(gfx::Color::clear());
+        panel->setAppearance(appearance);
+        auto material = View::create<VisualEffectView>();
+        material->setMaterial(appearance == gfx::Appearance::Dark ? VisualEffectView::Material::Sidebar
+                                                                  : VisualEffectView::Material::Popover);
+        material->setBlendingMode(mode);
+        panel->setContentView(material);
+        panel->orderFront();
+        auto bitmap = renderer.renderScreen(*screen);
+        panel->orderOut();
+        // Over the black marker at the top left, against the white beside it.
+        return std::abs(bitmap->pixel(5, 105).green - bitmap->pixel(50, 150).green);
+    };
+    for (const auto appearance : {gfx::Appearance::Light, gfx::Appearance::Dark}) {
+        EXPECT_LT(contrast(VisualEffectView::BlendingMode::BehindWindow, appearance), 0.015);
+        EXPECT_GT(contrast(VisualEffectView::BlendingMode::WithinWindow, appearance), 0.04)
+            << "within its window a material stays translucent";
+    }
 }
