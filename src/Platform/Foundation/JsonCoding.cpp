@@ -1,6 +1,5 @@
 #include "Platform/Foundation/JsonCoding.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -55,13 +54,10 @@ public:
     {
         Open& object = open_.back();
         auto& members = static_cast<json::object_t::Container&>(object.value->get_ref<json::object_t&>());
-        std::size_t at = indexOf(object, members, name);
-        if (at == members.size()) {
-            members.emplace_back(name, nullptr);
-            if (!object.index.empty())
-                object.index.emplace(std::move(name), at);
-        }
-        object.member = &members[at].second;
+        auto [found, isNew] = object.index.try_emplace(name, members.size());
+        if (isNew)
+            members.emplace_back(std::move(name), nullptr);
+        object.member = &members[found->second].second;
         return true;
     }
     bool end_object() { return close(); }
@@ -72,30 +68,9 @@ public:
 private:
     struct Open {
         json* value;
-        std::unordered_map<std::string, std::size_t> index; // large objects: member name to place
+        std::unordered_map<std::string, std::size_t> index; // objects: member name to place
         json* member = nullptr;                             // objects: where the next value goes
     };
-
-    // Where the member `name` is, or the number of members. Members in order (as
-    // the program writes them) need no search: a name after the last one is new. A
-    // small object is searched; a large one is indexed once it grows past that.
-    static std::size_t indexOf(Open& object, const json::object_t::Container& members, const std::string& name)
-    {
-        if (object.index.empty() && (members.empty() || members.back().first < name))
-            return members.size();
-        constexpr std::size_t kSearched = 16;
-        if (members.size() <= kSearched) {
-            auto found =
-                std::find_if(members.begin(), members.end(), [&](auto& member) { return member.first == name; });
-            return static_cast<std::size_t>(found - members.begin());
-        }
-        if (object.index.empty()) {
-            for (std::size_t at = 0; at < members.size(); ++at)
-                object.index.emplace(members[at].first, at);
-        }
-        auto found = object.index.find(name);
-        return found == object.index.end() ? members.size() : found->second;
-    }
 
     // Where a value read now belongs: the document, an array's end or the object
     // member whose key came last.
