@@ -603,10 +603,11 @@ std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& 
         reason = "is not a defaults file (" + error + ")";
         return std::nullopt;
     }
-    return decodeFile(root, reason);
+    return decodeFile(root, reason, leftOut);
 }
 
-std::optional<Value::Dictionary> UserDefaults::decodeFile(const jsoncoding::Json& root, std::string& reason) const
+std::optional<Value::Dictionary> UserDefaults::decodeFile(jsoncoding::Json& root, std::string& reason,
+                                                          LeftOut* leftOut) const
 {
     auto stored = root.is_object() ? root.find("values") : root.end();
     if (!root.is_object() || stored == root.end() || !stored->is_object()) {
@@ -614,16 +615,21 @@ std::optional<Value::Dictionary> UserDefaults::decodeFile(const jsoncoding::Json
         return std::nullopt;
     }
     Value::Dictionary values;
+    std::set<std::string> unreadable;
     for (auto& [key, node] : stored->items()) {
         auto value = jsoncoding::decodeValue(node);
         if (!value) {
-            if (isNewerFile(root))
-                continue; // a kind of value from a newer version: left in the file untouched
-            reason = "holds an unreadable value for \"" + key + "\"";
-            return std::nullopt;
+            // A kind of value from a newer version is left in the file untouched;
+            // a damaged one of this version's costs only its own setting.
+            if (!isNewerFile(root))
+                unreadable.insert(key);
+            continue;
         }
         values.emplace_hint(values.end(), key, std::move(*value)); // the file's keys are mostly in order
     }
+    eraseMembers(*stored, unreadable);
+    if (leftOut)
+        leftOut->settings.merge(unreadable);
     return values;
 }
 
@@ -669,7 +675,7 @@ void UserDefaults::keepCopyAside(const LeftOut& leftOut)
     std::error_code error;
     fs::path aside = unusedAsidePath(file_, ".corrupt");
     fs::copy_file(file_, aside, error);
-    Log::error("UserDefaults: ", file_.string(), " holds text that is not valid Unicode ", where,
+    Log::error("UserDefaults: ", file_.string(), " holds what cannot be read ", where,
                error ? "; the file could not be copied aside (" + error.message() + ")" : "; kept as " + aside.string(),
                "; those settings start from the registered defaults");
     rewriteFile_ = true;

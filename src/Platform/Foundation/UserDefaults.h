@@ -111,7 +111,8 @@ public:
 private:
     explicit UserDefaults(std::filesystem::path file);
 
-    // What a read left out because its text held a lone surrogate.
+    // What a read left out because its text held a lone surrogate, or its value
+    // could not be decoded.
     struct LeftOut {
         std::set<std::string> settings; // keys in "values"
         std::set<std::string> members;  // the file's other members
@@ -122,12 +123,15 @@ private:
     // (left-out settings, pending files of earlier runs).
     void load();
     // The file's contents (in `root`) and values; nothing, and why, when it cannot
-    // be read or is not a defaults file. What holds a lone surrogate is left out
-    // of both (and named in `leftOut`) and the rest read.
+    // be read or is not a defaults file. What holds a lone surrogate or a value
+    // that does not decode is left out of both (and named in `leftOut`) and the
+    // rest read.
     std::optional<Value::Dictionary> readStoredFile(nlohmann::ordered_json& root, std::string& reason,
                                                     LeftOut* leftOut = nullptr) const;
-    // The values of a parsed file; nothing when it is not a defaults file.
-    std::optional<Value::Dictionary> decodeFile(const nlohmann::ordered_json& root, std::string& reason) const;
+    // The values of a parsed file; nothing when it is not a defaults file. A
+    // value of this version's file that does not decode is taken out of `root`.
+    std::optional<Value::Dictionary> decodeFile(nlohmann::ordered_json& root, std::string& reason,
+                                                LeftOut* leftOut) const;
     void moveAside(const std::string& reason);
     void keepCopyAside(const LeftOut& leftOut);
     void removeStaleTemporaryFiles();

@@ -180,7 +180,6 @@ TEST_F(UserDefaultsTest, ABadFileIsKeptAsideAndTheSettingsStartFromTheRegistered
     const std::vector<Case> cases{
         {"not JSON", [](const fs::path& f) { writeText(f, "{\"version\": 1, \"values\": {"); }},
         {"not a defaults file", [](const fs::path& f) { writeText(f, "[1, 2, 3]"); }},
-        {"a bad tagged value", [](const fs::path& f) { writeText(f, R"({"values": {"k": {"$data": "!!"}}})"); }},
         {"empty", [](const fs::path& f) { writeText(f, ""); }},
         {"nested beyond reason",
          [](const fs::path& f) {
@@ -333,7 +332,7 @@ TEST_F(UserDefaultsTest, ALoneSurrogateCostsOnlyTheSettingThatHoldsIt)
     const Value::Dictionary readable{{"a", "fine"}, {"e", 5}, {"pair", "\xF0\x9F\x98\x80"}, {"escaped", "\\ud800"}};
     EXPECT_EQ(defaults->persistentDomain(), readable);
     const fs::path aside = fs::path(file()) += ".corrupt";
-    EXPECT_TRUE(log.sink().contains(" holds text that is not valid Unicode under \"b\", \"c\", \"high then high\"; "
+    EXPECT_TRUE(log.sink().contains(" holds what cannot be read under \"b\", \"c\", \"high then high\"; "
                                     "kept as " + aside.string()));
     EXPECT_EQ(readText(aside), original);
 
@@ -342,7 +341,7 @@ TEST_F(UserDefaultsTest, ALoneSurrogateCostsOnlyTheSettingThatHoldsIt)
     {
         plat::ScopedLogCapture nextStart;
         EXPECT_EQ(storedDomain(), readable);
-        EXPECT_FALSE(nextStart.sink().contains("not valid Unicode"));
+        EXPECT_FALSE(nextStart.sink().contains("cannot be read"));
     }
 
     // They are not this object's changes: a good value that another writer stores
@@ -378,6 +377,7 @@ TEST_F(UserDefaultsTest, AnOddPartCostsOnlyWhatHoldsItAndTheFileIsMendedOnce)
         {"a member's name", R"({"version": 1, "no\udc00te": 1, "values": {"a": 1}})", {{"a", 1}}, true},
         {"a member and a setting", R"({"version": 3, "note": "\ud800", "values": {"a": 1, "b": "\ud800"}})",
          {{"a", 1}}, true},
+        {"a bad tagged value", R"({"values": {"a": 1, "k": {"$data": "!!"}}})", {{"a", 1}}, true},
         {"a setting nested 100 deep", R"({"version": 1, "values": {"a": 1, "deep": )" + nested(100) + "}}",
          {{"a", 1}, {"deep", plat::jsoncoding::decodeValue(nlohmann::ordered_json::parse(nested(100))).value()}},
          false},
