@@ -1,4 +1,4 @@
-// The defaults file at a size a user could reach: 50,000 settings, about 1.4 MB.
+// The defaults file at a size a user could reach: 50,000 settings, about 2 MB.
 // Opening it and writing one change must stay far below a frame of a second, as
 // both run on the main queue.
 #include "BenchHome.h"
@@ -30,7 +30,7 @@ std::filesystem::path writeLargeDefaultsFile()
     return file;
 }
 
-void readLargeDefaultsFile(benchmark::State& state)
+void BM_ReadLargeDefaultsFile(benchmark::State& state)
 {
     BenchHome home("defaults-bench");
     const auto file = writeLargeDefaultsFile();
@@ -38,9 +38,9 @@ void readLargeDefaultsFile(benchmark::State& state)
         benchmark::DoNotOptimize(plat::UserDefaults::create(file)->integerForKey("WFSetting.3"));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
-BENCHMARK(readLargeDefaultsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeDefaultsFile)->Unit(benchmark::kMillisecond);
 
-void writeOneChangeToLargeDefaultsFile(benchmark::State& state)
+void BM_WriteOneChangeToLargeDefaultsFile(benchmark::State& state)
 {
     BenchHome home("defaults-bench");
     auto defaults = plat::UserDefaults::create(writeLargeDefaultsFile());
@@ -50,6 +50,6 @@ void writeOneChangeToLargeDefaultsFile(benchmark::State& state)
         benchmark::DoNotOptimize(defaults->synchronize());
     }
 }
-BENCHMARK(writeOneChangeToLargeDefaultsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOneChangeToLargeDefaultsFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
