@@ -136,7 +136,7 @@ void searchStoreSeeds(const fs::path& folder)
 {
     plat::db::Configuration configuration;
     configuration.path = (wffuzz::scratchFolder() / "default.realm").string();
-    configuration.schemas = {WFQShortcut::schema()};
+    configuration.schemas = {WFQShortcut::schema(1000)}; // records that lack a last use get this one
     {
         auto database = plat::db::Database::open(configuration);
         database->transaction([&] {

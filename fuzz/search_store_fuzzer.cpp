@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wffuzz::emptyScratchFolder();
     plat::db::Configuration configuration;
     configuration.path = (wffuzz::scratchFolder() / "default.realm").string();
-    configuration.schemas = {WFQShortcut::schema()};
+    configuration.schemas = {WFQShortcut::schema(1000)}; // records that lack a last use get this one
     wffuzz::writeFile(configuration.path, data, size);
     std::string error;
     auto database = plat::db::Database::open(configuration, &error);
