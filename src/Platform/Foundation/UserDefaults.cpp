@@ -332,7 +332,7 @@ public:
 
     bool isWritten() const { return fd_ >= 0; }
     // The six letters that make the name unique.
-    std::string uniquePart() const { return path_.substr(path_.size() - 6); }
+    std::string uniqueSuffix() const { return path_.substr(path_.size() - 6); }
     const std::string& reason() const { return reason_; }
     // Moves it to `target` (replacing whatever is there, or never, by a hard link
     // that fails when `target` exists).
@@ -472,6 +472,8 @@ Changes pendingChanges(const fs::path& file, std::vector<fs::path>& merged)
         std::string reason;
         auto text = readInputFile(path, UserDefaults::kMaxFileBytes, reason);
         auto pending = text ? jsoncoding::parse(*text) : jsoncoding::Json(jsoncoding::Json::value_t::discarded);
+        if (pending.is_object() && isNewerFile(pending))
+            continue; // may hold kinds of values this version cannot read: left for the newer one
         auto values = pending.is_object() ? pending.find("values") : pending.end();
         auto removed = pending.is_object() ? pending.find("removed") : pending.end();
         const bool readable =
@@ -542,26 +544,24 @@ fs::path UserDefaults::standardFilePath()
 void UserDefaults::load()
 {
     removeStaleTemporaryFiles(); // also those of a first write that never ended
+    // An earlier run's last changes, whatever became of the file since.
+    rewriteFile_ = !uniquelyNamedFiles(file_, ".pending-").empty();
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(file_, error)))
-        return; // first run: nothing stored yet
-
-    std::string reason;
-    jsoncoding::Json root;
-    LeftOut leftOut;
-    auto values = readStoredFile(root, reason, &leftOut);
-    if (!values) {
-        moveAside(reason);
-        return;
+    if (fs::exists(fs::symlink_status(file_, error))) {
+        std::string reason;
+        jsoncoding::Json root;
+        LeftOut leftOut;
+        if (auto values = readStoredFile(root, reason, &leftOut)) {
+            if (!leftOut.empty())
+                rewriteFile_ = true; // the write that leaves them out keeps a copy first
+            if (isNewerFile(root))
+                Log::warning("UserDefaults: ", file_.string(), " was written by a newer version (",
+                             root["version"].dump(), "); what this version cannot read is kept as it is");
+            persistent_ = std::move(*values);
+        } else {
+            moveAside(reason);
+        }
     }
-    if (!leftOut.empty())
-        keepCopyAside(leftOut);
-    if (isNewerFile(root))
-        Log::warning("UserDefaults: ", file_.string(), " was written by a newer version (", root["version"].dump(),
-                     "); what this version cannot read is kept as it is");
-    persistent_ = std::move(*values);
-    if (!uniquelyNamedFiles(file_, ".pending-").empty())
-        rewriteFile_ = true; // an earlier run's last changes
     // Written once now: else a run that ends before its first write would find
     // the same left-out settings (and keep another copy) at every start.
     if (rewriteFile_)
@@ -649,9 +649,9 @@ void UserDefaults::moveAside(const std::string& reason)
                "; settings start from the registered defaults");
 }
 
-// The file stays in use without the settings that could not be read; a copy of it
-// keeps them as they were, and the next write leaves them out. They are not this
-// object's changes: a good value another writer stores meanwhile is kept.
+// The file stays in use without the settings that could not be read: the write that
+// leaves them out first keeps a copy of it as it was. They are not this object's
+// changes: a good value another writer stores meanwhile is kept.
 void UserDefaults::keepCopyAside(const LeftOut& leftOut)
 {
     // The first keys by name, and how many more: a file may hold any number.
@@ -678,7 +678,6 @@ void UserDefaults::keepCopyAside(const LeftOut& leftOut)
     Log::error("UserDefaults: ", file_.string(), " holds what cannot be read ", where,
                error ? "; the file could not be copied aside (" + error.message() + ")" : "; kept as " + aside.string(),
                "; those settings start from the registered defaults");
-    rewriteFile_ = true;
 }
 
 // A write killed between making its temporary file and renaming it leaves the file
@@ -711,12 +710,13 @@ bool UserDefaults::writePendingFile()
 {
     jsoncoding::Json values = jsoncoding::Json::object();
     jsoncoding::Json removed = jsoncoding::Json::array();
-    for (const std::string& key : changedKeys_) {
+    for (const std::string& key : changedKeys_) { // in order, and each once: appended without a search
         auto found = persistent_.find(key);
         if (found == persistent_.end())
             removed.push_back(key);
         else
-            values[key] = jsoncoding::encodeValue(found->second);
+            values.get_ref<jsoncoding::Json::object_t&>().Container::emplace_back(key,
+                                                                                  jsoncoding::encodeValue(found->second));
     }
     jsoncoding::Json root{{"version", kFileVersion}, {"values", std::move(values)}, {"removed", std::move(removed)}};
     const std::string text = jsoncoding::dump(root, 2) + "\n";
@@ -727,7 +727,7 @@ bool UserDefaults::writePendingFile()
     for (int attempt = 0; attempt < 3; ++attempt) {
         TemporaryFile temporary(file_, text);
         fs::path pending = file_;
-        pending += ".pending-" + temporary.uniquePart();
+        pending += ".pending-" + temporary.uniqueSuffix();
         if (temporary.isWritten() && temporary.moveTo(pending, false)) {
             Log::warning("UserDefaults: ", file_.string(), ".lock is still held by another process; ",
                          "the changes are kept in ", pending.string(), " until the next write");
@@ -879,7 +879,7 @@ bool UserDefaults::synchronize()
         return true;
     // While the lock is held, the scheduled try does the waiting: each save would
     // stall the caller, and would put that try off again.
-    if (!writeLocked(IfLockIsHeld::WriteLater, waitingForLock_ ? 0 : lockWait_))
+    if (!writeLocked(IfLockIsHeld::WriteLater, waitingForLock_ && writeScheduled_ ? 0 : lockWait_))
         return false;
     pendingWrite_.cancel();
     writeScheduled_ = false;
@@ -988,7 +988,12 @@ jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::
     std::error_code error;
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
-        if (auto stored = readStoredFile(root, reason)) {
+        LeftOut leftOut;
+        if (auto stored = readStoredFile(root, reason, &leftOut)) {
+            // What cannot be read (found at the start, or stored by another writer
+            // since) is copied aside before this write leaves it out.
+            if (!leftOut.empty())
+                keepCopyAside(leftOut);
             if (!isNewerFile(root))
                 root["version"] = kFileVersion;
             for (const std::string& key : changedKeys_) {

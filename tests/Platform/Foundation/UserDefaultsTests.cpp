@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -357,7 +358,7 @@ TEST_F(UserDefaultsTest, ALoneSurrogateCostsOnlyTheSettingThatHoldsIt)
     EXPECT_EQ(storedDomain(), stored);
 }
 
-TEST_F(UserDefaultsTest, AnOddPartCostsOnlyWhatHoldsItAndTheFileIsMendedOnce)
+TEST_F(UserDefaultsTest, AnOddMemberCostsOnlyWhatHoldsItAndTheFileIsMendedOnce)
 {
     auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
     Value deep510 = 1;
@@ -524,6 +525,43 @@ TEST_F(UserDefaultsTest, TheLastWriteNeverWritesPastAHeldLock)
     EXPECT_TRUE(log.sink().contains(damaged.string() + " is not a file of pending changes; kept as " +
                                     damaged.string() + ".corrupt"));
     EXPECT_FALSE(fs::exists(damaged));
+}
+
+TEST_F(UserDefaultsTest, PendingFilesAreMergedOldestFirstEvenWithoutADefaultsFile)
+{
+    fs::create_directories(file().parent_path());
+    const auto pendingFile = [&](const char* suffix, const std::string& text, int age) {
+        const fs::path path = fs::path(file()) += std::string(".pending-") + suffix;
+        writeText(path, text);
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(age));
+        return path;
+    };
+    pendingFile("Older1", R"({"version": 1, "values": {"k": "older", "a": 1}, "removed": []})", 20);
+    pendingFile("Newer1", R"({"version": 1, "values": {"k": "newer"}, "removed": ["a"]})", 10);
+    const fs::path newerVersion =
+        pendingFile("Later9", R"({"version": 2, "values": {"k": {"$kind": "new"}}, "removed": []})", 5);
+
+    // The defaults file itself is gone (or was damaged): the runs' last changes still count.
+    EXPECT_EQ(UserDefaults::create(file())->persistentDomain(), (Value::Dictionary{{"k", "newer"}}));
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", "newer"}}));
+    // A newer version's pending changes are left for it.
+    EXPECT_EQ(filesNamed(file(), ".pending-"), std::vector<fs::path>{newerVersion});
+}
+
+TEST_F(UserDefaultsTest, AWriteKeepsACopyOfWhatAnotherWriterStoredThatCannotBeRead)
+{
+    auto defaults = UserDefaults::create(file());
+    defaults->set("mine", 1);
+    ASSERT_TRUE(defaults->synchronize());
+    const std::string other = R"({"version": 1, "values": {"mine": 1, "theirs": {"$data": "!!"}}})";
+    writeText(file(), other); // another process, since
+
+    plat::ScopedLogCapture log;
+    defaults->set("mine", 2);
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(readText(fs::path(file()) += ".corrupt"), other);
+    EXPECT_TRUE(log.sink().contains("holds what cannot be read under \"theirs\""));
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"mine", 2}}));
 }
 
 // A pause of the wait for the lock stands in for the other writer: it replaces the
