@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 
@@ -17,6 +18,13 @@ namespace {
 
 using Json = nlohmann::json;
 using Reader = JsonFieldReader;
+
+// A number as a scenario writes it: the shortest text that reads back as it ("0.01", "60").
+std::string numberText(double number)
+{
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
+}
 
 WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
 {
@@ -210,7 +218,9 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
                     if (seconds >= Keyboard::kMinKeyRepeatSeconds && seconds <= Keyboard::kMaxKeyRepeatSeconds)
                         out = seconds;
                     else
-                        reader.fail(std::string("keyboard.") + key, "expected seconds from 0.01 to 60");
+                        reader.fail(std::string("keyboard.") + key,
+                                    "expected seconds from " + numberText(Keyboard::kMinKeyRepeatSeconds) + " to " +
+                                        numberText(Keyboard::kMaxKeyRepeatSeconds));
                 };
                 repeatSeconds("keyRepeatDelay", result.keyRepeatDelay);
                 repeatSeconds("keyRepeatInterval", result.keyRepeatInterval);

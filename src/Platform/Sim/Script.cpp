@@ -180,7 +180,7 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
     case Action::Type:
         reader.string(json, path, "text", step.text, true);
         if (text::utf16Length(step.text) > Script::kMaxTypedCharacters)
-            reader.fail(path + ".text", "expected at most 10000 characters");
+            reader.fail(path + ".text", "expected at most " + std::to_string(Script::kMaxTypedCharacters) + " characters");
         return step;
     case Action::MovePointer:
     case Action::Click:
@@ -389,7 +389,6 @@ std::string withModifiers(const ScriptStep& step, const std::string& what)
         held += keyName(modifier) + "-";
     return held + what;
 }
-
 
 // What a click says of the menu answer it dropped, having opened no menu.
 std::string droppedAnswerText(const std::optional<std::vector<std::string>>& dropped)

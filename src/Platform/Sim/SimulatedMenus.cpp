@@ -9,6 +9,7 @@
 #include "Platform/UI/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat::sim {
 
@@ -139,24 +140,21 @@ std::vector<std::string> titlesOf(const ui::Menu& menu)
 
 std::optional<std::vector<std::string>> SimulatedMenus::click(const std::function<void()>& click)
 {
-    if (clickAnswers_.empty()) {
-        click();
-        return std::nullopt;
+    std::optional<std::vector<std::string>> answer;
+    if (!clickAnswers_.empty()) {
+        answer = std::move(clickAnswers_.front());
+        clickAnswers_.pop_front();
     }
-    std::vector<std::string> answer = std::move(clickAnswers_.front());
-    clickAnswers_.pop_front();
-    const std::size_t tracked = menusTracked_;
-    answers_.push_front(answer);
+    runningClicks_.push_back(std::move(answer));
     click();
-    if (menusTracked_ != tracked)
-        return std::nullopt;
-    answers_.pop_front(); // no menu took it
-    return answer;
+    // Clicks inside this one have come and gone by now, so the last slot is this click's.
+    std::optional<std::vector<std::string>> unused = std::move(runningClicks_.back());
+    runningClicks_.pop_back();
+    return unused;
 }
 
 std::shared_ptr<ui::MenuItem> SimulatedMenus::trackMenu(ui::Menu& menu, Point location)
 {
-    ++menusTracked_;
     opened_.push_back(titlesOf(menu));
     auto view = ui::View::create<MenuView>(menu);
     const Size size = view->fittingSize();
@@ -173,13 +171,18 @@ std::shared_ptr<ui::MenuItem> SimulatedMenus::trackMenu(ui::Menu& menu, Point lo
 
     window->orderOut();
     window->close();
-    if (answers_.empty()) {
+    std::optional<std::vector<std::string>> answer;
+    if (!runningClicks_.empty() && runningClicks_.back()) {
+        answer = std::exchange(runningClicks_.back(), std::nullopt);
+    } else if (!answers_.empty()) {
+        answer = std::move(answers_.front());
+        answers_.pop_front();
+    }
+    if (!answer) {
         closed("the menu was dismissed: no answer was waiting");
         return nullptr;
     }
-    const std::vector<std::string> titles = std::move(answers_.front());
-    answers_.pop_front();
-    return follow(menu, titles);
+    return follow(menu, *answer);
 }
 
 void SimulatedMenus::closed(const std::string& how) const

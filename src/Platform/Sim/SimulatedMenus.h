@@ -24,9 +24,10 @@ public:
     // Answers given for clicks, as a script gives them: the next click takes the
     // first one waiting, and the menu that click opens is answered with it.
     void answerNextClick(std::vector<std::string> titles) { clickAnswers_.push_back(std::move(titles)); }
-    // Runs `click` with the first answer waiting for a click ready for the menu it
-    // opens. Answers that answer when the click opened no menu: it is dropped
-    // then, so that it never reaches a later, unrelated menu.
+    // Runs `click` holding the first answer waiting for a click: the menu it opens
+    // takes that answer, ahead of those waiting for the next menus. Returns the
+    // answer when no menu took it, which drops it, so that it never reaches a
+    // later, unrelated menu.
     std::optional<std::vector<std::string>> click(const std::function<void()>& click);
     // The answers given for clicks that never came, in order.
     const std::deque<std::vector<std::string>>& answersWaitingForAClick() const { return clickAnswers_; }
@@ -42,7 +43,11 @@ public:
 private:
     std::deque<std::vector<std::string>> answers_;
     std::deque<std::vector<std::string>> clickAnswers_;
-    std::size_t menusTracked_ = 0;
+    // The answer each running click holds, innermost last (none once its menu
+    // took it, or when none was given for it). A click can run inside another,
+    // when the outer one's handling runs the program modally and later steps
+    // click meanwhile; a menu belongs to the innermost.
+    std::vector<std::optional<std::vector<std::string>>> runningClicks_;
     // The entry the titles lead to through the submenus, or nullptr (saying why).
     std::shared_ptr<ui::MenuItem> follow(ui::Menu& menu, const std::vector<std::string>& titles);
     void closed(const std::string& how) const;

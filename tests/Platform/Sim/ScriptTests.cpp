@@ -252,6 +252,67 @@ TEST_F(ScriptTest, AMenuAnswerBelongsToTheNextClickAlone)
               (std::deque<std::vector<std::string>>{{}, {"Close Window"}}));
 }
 
+TEST_F(ScriptTest, AClickInsideAnotherClicksModalRunNeitherTakesNorPassesOnItsAnswer)
+{
+    plat::ui::Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
+    auto opener = plat::ui::View::create<MenuOpener>();
+    std::vector<std::string> chosen;
+    for (const char* title : {"Close Window", "Quit Mail"})
+        opener->menu->addItem(std::make_shared<plat::ui::MenuItem>(
+            title, [&chosen](plat::ui::MenuItem& item) { chosen.push_back(item.title()); }));
+    opener->addSubview(opener->button);
+    // "Ask" runs the program modally, as an alert does, so later steps run while its click is under way.
+    auto ask = plat::ui::View::create<plat::ui::Button>();
+    ask->setTitle("Ask");
+    ask->setFrame(plat::Rect(100, 0, 80, 20));
+    ask->setAction([this](plat::ui::Control&) { world.runLoop().runModal(); });
+    opener->addSubview(ask);
+    // At (100, 300) to (300, 400) from the top left of the screen.
+    auto window = std::make_shared<plat::ui::Window>(plat::Rect(100, 500, 200, 100), plat::ui::WindowStyleBorderless);
+    window->setContentView(opener);
+    window->orderFront();
+
+    // Inside the modal run the menu of a click with no answer of its own is
+    // dismissed, not given the answer for "Ask"; that answer goes unused, is
+    // dropped when its click ends, and never reaches the click after the run.
+    for (const bool clickWithoutAnAnswerInside : {false, true}) {
+        SCOPED_TRACE(clickWithoutAnAnswerInside ? "a click without an answer inside" : "answered clicks only");
+        const std::string inside = clickWithoutAnAnswerInside ? R"({"action": "click", "point": [250, 350]},)" : "";
+        auto script = Script::parse(R"({"steps": [
+          {"action": "answerMenu", "path": ["Quit Mail"]},
+          {"action": "clickButton", "title": "Ask"},
+          {"at": 1, "action": "answerMenu", "path": ["Close Window"]},
+          {"action": "clickButton", "title": "Options"},)" +
+                                        inside + R"(
+          {"at": 2, "action": "endModal", "response": "stop"},
+          {"at": 3, "action": "click", "point": [250, 350]}
+        ]})",
+                                    "nested.json");
+        ASSERT_TRUE(script) << script.error;
+        std::vector<std::string> said;
+        chosen.clear();
+        const std::size_t menusBefore = world.desktop().menus()->openedMenus().size();
+        Script::schedule(*script.steps, world.desktop(),
+                         [&](const ScriptStep&, const std::string& what) { said.push_back(what); });
+        world.advance(4);
+
+        std::vector<std::string> expected{"answer the menu of the next click with \"Quit Mail\"",
+                                          "answer the menu of the next click with \"Close Window\"",
+                                          "click the button \"Options\""};
+        if (clickWithoutAnAnswerInside)
+            expected.push_back("click at (250, 350)");
+        for (const char* after : {"end the program's modal run (stop)",
+                                  "click the button \"Ask\": it opened no menu, so the answer \"Quit Mail\" given "
+                                  "for it is dropped",
+                                  "click at (250, 350)"})
+            expected.push_back(after);
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(chosen, (std::vector<std::string>{"Close Window"}));
+        EXPECT_EQ(world.desktop().menus()->openedMenus().size() - menusBefore, clickWithoutAnAnswerInside ? 3u : 2u);
+        EXPECT_TRUE(world.desktop().menus()->answersWaitingForAClick().empty());
+    }
+}
+
 TEST_F(ScriptTest, EndModalEndsTheProgramsModalRunAsItsButtonsWould)
 {
     auto script = Script::parse(R"({"trustedAtStart": false, "steps": [
