@@ -249,6 +249,13 @@ protected:
                 return process;
         return nullptr;
     }
+    WFSProcessItemRef processItem(plat::ax::Pid pid) const
+    {
+        for (const auto& process : WFSWorkspace::sharedWorkspace()->processes())
+            if (process->processIdentifier() == pid)
+                return process;
+        return nullptr;
+    }
 };
 
 TEST_F(WFApplicationControllerWithDockTests, ActivatingTheProgramsOwnItemPressesItsDockIconAndShowsThePreferences)
@@ -282,6 +289,31 @@ TEST_F(WFApplicationControllerWithDockTests, ActivatingTheProgramsOwnItemPresses
     world.runUntilIdle();
     EXPECT_EQ(desktop().application(program)->reopens, 2) << "its Dock icon was pressed";
     EXPECT_TRUE(preferencesOnScreen());
+}
+
+// Another application's Dock icon pressed reopens that application, not the program.
+TEST_F(WFApplicationControllerWithDockTests, ActivatingAnotherApplicationsItemPressesOnlyItsDockIcon)
+{
+    const plat::ax::Pid notes = desktop().launch(
+        {.bundleIdentifier = "com.example.Notes", .localizedName = "Notes", .bundleUrl = "file:///Applications/Notes.app/"});
+    desktop().addDockIcon({notes});
+    launch(true);
+    world.advance(5); // the panels are made and the Dock reader has matched the icons
+    const plat::ax::Pid program = *desktop().currentProcess();
+    controller->preferencesWindowController()->window()->close();
+    world.runUntilIdle();
+    ASSERT_FALSE(preferencesOnScreen());
+    WFSWorkspace::sharedWorkspace()->setPressDockIconWhenActivatingApplication(true);
+    const auto item = processItem(notes);
+    ASSERT_TRUE(item && item->dockItemElement());
+
+    controller->panelsController()->outlineController()->actions()->activateItem(item);
+    world.runUntilIdle();
+    EXPECT_EQ(desktop().application(notes)->reopens, 1) << "its Dock icon was pressed";
+    EXPECT_TRUE(desktop().application(notes)->active);
+    EXPECT_EQ(desktop().application(program)->reopens, 0);
+    EXPECT_FALSE(desktop().application(program)->active);
+    EXPECT_FALSE(preferencesOnScreen());
 }
 
 TEST_F(WFApplicationControllerTests, ClosingThePreferencesDropsTheirControllerAndTheNextUseMakesAnother)

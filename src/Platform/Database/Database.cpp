@@ -322,20 +322,29 @@ bool Database::rebuildTable(const Schema& schema, const std::vector<std::string>
         values += (values.empty() ? "" : ", ") + value;
     }
     std::string error;
+    // The rebuild keeps only what this version knows: the table as it was (another
+    // version's columns, records without a required field) stays in a copy beside
+    // the store, and without one nothing is rebuilt.
+    const std::string copy = unusedAsidePath(path_, ".before-rebuild").string();
+    if (!copyStore(copy, error)) {
+        reason = "the table " + schema.className + " is of another shape and cannot be copied before it is rebuilt: " + error;
+        return false;
+    }
     const bool began = execute("BEGIN IMMEDIATE", &error);
-    sqlite3_stmt* copy = nullptr;
-    bool done = began && execute("DROP TABLE IF EXISTS " + rebuilt, &error) &&
+    const int before = began ? countRecords(schema.className, error) : -1;
+    sqlite3_stmt* insert = nullptr;
+    bool done = before >= 0 && execute("DROP TABLE IF EXISTS " + rebuilt, &error) &&
                 execute("CREATE TABLE " + rebuilt + " (" + columnDefinitions(schema) + ")", &error);
     if (done) {
         const std::string sql =
             "INSERT OR IGNORE INTO " + rebuilt + " (" + names + ") SELECT " + values + " FROM " + schema.className;
-        done = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &copy, nullptr) == SQLITE_OK;
+        done = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK;
         for (std::size_t i = 0; done && i < fills.size(); ++i)
-            bind(copy, static_cast<int>(i + 1), fills[i]);
-        done = done && sqlite3_step(copy) == SQLITE_DONE;
+            bind(insert, static_cast<int>(i + 1), fills[i]);
+        done = done && sqlite3_step(insert) == SQLITE_DONE;
         if (!done)
             error = sqlite3_errmsg(handle_);
-        sqlite3_finalize(copy);
+        sqlite3_finalize(insert);
     }
     const int kept = sqlite3_changes(handle_);
     done = done && execute("DROP TABLE " + schema.className, &error) &&
@@ -343,12 +352,43 @@ bool Database::rebuildTable(const Schema& schema, const std::vector<std::string>
     if (!done) {
         if (began)
             execute("ROLLBACK");
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored); // the store is still as it was
         reason = "the table " + schema.className + " is of another shape and cannot be rebuilt: " + error;
         return false;
     }
     Log::warning("Record store: the table ", schema.className, " in ", path_,
-                 " was of another shape; rebuilt to this version's, keeping ", kept, " record(s)");
+                 " was of another shape; rebuilt to this version's, keeping ", kept, " record(s) and dropping ",
+                 before - kept, "; the store as it was is kept as ", copy);
     return true;
+}
+
+// The number of records in the table, or -1 when it cannot be read.
+int Database::countRecords(const std::string& table, std::string& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "SELECT COUNT(*) FROM " + table;
+    const int count = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+                              sqlite3_step(statement) == SQLITE_ROW
+                          ? sqlite3_column_int(statement, 0)
+                          : -1;
+    if (count < 0)
+        error = sqlite3_errmsg(handle_);
+    sqlite3_finalize(statement);
+    return count;
+}
+
+// Writes a consistent copy of the whole store to a new file at `path`.
+bool Database::copyStore(const std::string& path, std::string& error)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool copied = sqlite3_prepare_v2(handle_, "VACUUM INTO ?", -1, &statement, nullptr) == SQLITE_OK &&
+                  sqlite3_bind_text(statement, 1, path.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                  sqlite3_step(statement) == SQLITE_DONE;
+    if (!copied)
+        error = sqlite3_errmsg(handle_);
+    sqlite3_finalize(statement);
+    return copied;
 }
 
 Database::Database(sqlite3* handle, Configuration configuration)

@@ -111,8 +111,10 @@ public:
     // is moved aside ("<path>.corrupt", logged) and a new, empty store is made. A
     // table of another shape (one that lacks a field's column, or has a required
     // column the schema does not know) is rebuilt to the schema, keeping its
-    // records and the columns the schema knows (logged once). Column names are
-    // compared as SQLite does, ignoring case.
+    // records and the columns the schema knows (logged once, with the records
+    // kept and dropped), once a copy of the store as it was is made beside it
+    // ("<path>.before-rebuild"); a store that cannot be copied is not rebuilt.
+    // Column names are compared as SQLite does, ignoring case.
     static std::shared_ptr<Database> open(const Configuration& configuration, std::string* error = nullptr);
     ~Database();
     Database(const Database&) = delete;
@@ -141,6 +143,8 @@ private:
     static int waitWhileLocked(void* database, int attempts);
     bool fitTable(const Schema& schema, std::string& reason);
     bool rebuildTable(const Schema& schema, const std::vector<std::string>& existingColumns, std::string& reason);
+    int countRecords(const std::string& table, std::string& error);
+    bool copyStore(const std::string& path, std::string& error);
 
     bool execute(const std::string& sql, std::string* error = nullptr);
     sqlite3_stmt* prepare(const std::string& sql); // cached; reset before it is handed out

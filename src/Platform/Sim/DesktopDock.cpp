@@ -3,6 +3,7 @@
 #include "Platform/Sim/Desktop.h"
 
 #include "Platform/Accessibility/Constants.h"
+#include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 
@@ -121,8 +122,11 @@ void Desktop::reopenLocked(ax::Pid pid)
     ++application->info.reopens;
     // The running program hears of it as the platform tells an application: on its
     // main queue, once the press (made on any queue, under the desktop's lock) is done.
-    if (currentProcess_ && pid == *currentProcess_)
-        RunLoop::main().post([] { ui::Application::shared().reopen(); });
+    // A desktop driven without an application world has no program to tell.
+    if (!currentProcess_ || pid != *currentProcess_)
+        return;
+    if (auto* context = Context::currentOrNull())
+        context->mainRunLoop().post([] { ui::Application::shared().reopen(); });
 }
 
 } // namespace plat::sim

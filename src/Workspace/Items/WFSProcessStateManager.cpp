@@ -47,9 +47,20 @@ bool sameElement(const std::shared_ptr<WAXElement>& a, const std::shared_ptr<WAX
     return a && b && a->isEqual(*b);
 }
 
-bool isOnscreen(const std::shared_ptr<WFSWindowItem>& window)
+// Two answers to "is it on screen": as the window infos were last read (a tabs
+// update reads them at its start, on the application queue, and judges the tab
+// elements by them), and as the window server answers now. What is decided later,
+// on the main queue or when a tab closes, needs the second: the tab the desktop
+// selected in place of a closed one was hidden when last read.
+bool isOnscreenAsLastRead(const std::shared_ptr<WFSWindowItem>& window)
 {
     auto info = window ? window->info() : nullptr;
+    return info && info->isOnscreen();
+}
+
+bool isOnscreenNow(const std::shared_ptr<WFSWindowItem>& window)
+{
+    auto info = window && window->windowId() ? WFSWindowInfo::infoForWindowID(window->windowId()) : nullptr;
     return info && info->isOnscreen();
 }
 
@@ -93,10 +104,7 @@ bool contains(const std::vector<std::shared_ptr<WFSWindowItem>>& windows, const 
 // while the desktop still shows its tabs.
 std::shared_ptr<WFSWindowItem> shownWindow(const std::vector<std::shared_ptr<WFSWindowItem>>& windows)
 {
-    auto shown = std::find_if(windows.rbegin(), windows.rend(), [](const std::shared_ptr<WFSWindowItem>& window) {
-        auto info = window->windowId() ? WFSWindowInfo::infoForWindowID(window->windowId()) : nullptr;
-        return info && info->isOnscreen();
-    });
+    auto shown = std::find_if(windows.rbegin(), windows.rend(), isOnscreenNow);
     return shown == windows.rend() ? nullptr : *shown;
 }
 
@@ -605,7 +613,7 @@ void WFSProcessStateManager::updateTabGroupElements()
     const auto groups = item->windowTabGroupItems();
     for (const auto& window : windows) {
         auto windowItem = std::dynamic_pointer_cast<WFSOtherProcessWindowItem>(window);
-        if (!windowItem || !window->isStandardWindow() || !isOnscreen(window))
+        if (!windowItem || !window->isStandardWindow() || !isOnscreenAsLastRead(window))
             continue;
 
         // Does the element the window knows still belong to it?
@@ -654,7 +662,7 @@ void WFSProcessStateManager::updateTabGroupElements()
                 auto members = group->windowItems();
                 if (std::find(members.begin(), members.end(), window) != members.end())
                     continue;
-                if (std::any_of(members.begin(), members.end(), isOnscreen))
+                if (std::any_of(members.begin(), members.end(), isOnscreenAsLastRead))
                     continue;
                 if (!isVisibleTabOf(window, group->activeWindowItem()))
                     continue;
@@ -665,7 +673,7 @@ void WFSProcessStateManager::updateTabGroupElements()
             // The whole group follows its visible tab to the new element.
             auto members = ownGroup->windowItems();
             bool otherVisible = std::any_of(members.begin(), members.end(), [&](const auto& member) {
-                return member != window && isOnscreen(member);
+                return member != window && isOnscreenAsLastRead(member);
             });
             if (otherVisible)
                 continue;
@@ -739,7 +747,7 @@ void WFSProcessStateManager::showSelectedTabsOfBackgroundGroups()
     auto applicationActive = item->activeWindowItem();
     for (const auto& group : item->windowTabGroupItems()) {
         const auto windows = group->windowItems();
-        if (!group->tabBar() || isOnscreen(group->activeWindowItem()) || contains(windows, applicationActive))
+        if (!group->tabBar() || isOnscreenNow(group->activeWindowItem()) || contains(windows, applicationActive))
             continue;
         auto shown = shownWindow(windows);
         if (!shown)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +39,27 @@ protected:
         object->set("lastUsedDate", Value::Date{date});
         object->set("title", title);
         return object;
+    }
+
+    // A store's tables and records as text, read with SQLite itself:
+    // "CREATE TABLE Note (…)|kept,5.0,Old|".
+    static std::string contents(const std::string& path)
+    {
+        sqlite3* handle = nullptr;
+        std::string text;
+        if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            auto add = [](void* into, int count, char** values, char**) {
+                std::string& out = *static_cast<std::string*>(into);
+                for (int i = 0; i < count; ++i)
+                    out += (i ? "," : "") + std::string(values[i] ? values[i] : "NULL");
+                out += "|";
+                return 0;
+            };
+            sqlite3_exec(handle, "SELECT sql FROM sqlite_master WHERE type = 'table'", add, &text, nullptr);
+            sqlite3_exec(handle, "SELECT * FROM Note", add, &text, nullptr);
+        }
+        sqlite3_close(handle);
+        return text;
     }
 
     wftest::TemporaryDirectory folder;
@@ -210,8 +232,10 @@ TEST_F(DatabaseTest, ADamagedStoreIsMovedAsideAndRecreated)
 }
 
 // A table that another version of the program made is fitted to this one's
-// schema: no record it can keep is lost, none is set aside, and new records are
-// stored. SQLite's names ignore case, so a table named in another case fits as it is.
+// schema: no record it can keep is lost, new records are stored, and the store as
+// it was stays in a copy beside it, for that version's columns and the records
+// this one drops. SQLite's names ignore case, so a table named in another case
+// fits as it is.
 TEST_F(DatabaseTest, ATableOfAnotherShapeKeepsItsRecordsAndTakesNewOnes)
 {
     struct Shape {
@@ -257,6 +281,8 @@ TEST_F(DatabaseTest, ATableOfAnotherShapeKeepsItsRecordsAndTakesNewOnes)
         EXPECT_EQ(sqlite3_exec(handle, shape.table, nullptr, nullptr, nullptr), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(handle, shape.row, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(handle);
+        const std::string original = contents(fitted.path);
+        const std::string copy = fitted.path + ".before-rebuild";
 
         plat::ScopedLogCapture log;
         std::string error;
@@ -265,6 +291,13 @@ TEST_F(DatabaseTest, ATableOfAnotherShapeKeepsItsRecordsAndTakesNewOnes)
         EXPECT_EQ(log.sink().contains("was of another shape"), shape.rebuilt);
         EXPECT_FALSE(log.sink().contains("is damaged"));
         EXPECT_FALSE(std::filesystem::exists(fitted.path + ".corrupt"));
+        EXPECT_EQ(std::filesystem::exists(copy), shape.rebuilt);
+        if (shape.rebuilt) {
+            EXPECT_EQ(contents(copy), original);
+            EXPECT_TRUE(log.sink().contains("keeping " + std::to_string(shape.kept) + " record(s) and dropping " +
+                                            std::to_string(1 - shape.kept)));
+            EXPECT_TRUE(log.sink().contains(copy));
+        }
         auto kept = database->objects("Note", "query", Comparison::Equal, Value("kept")).all();
         ASSERT_EQ(kept.size(), shape.kept);
         if (shape.kept) {
@@ -279,6 +312,7 @@ TEST_F(DatabaseTest, ATableOfAnotherShapeKeepsItsRecordsAndTakesNewOnes)
         database = Database::open(fitted);
         ASSERT_TRUE(database);
         EXPECT_FALSE(again.sink().contains("was of another shape"));
+        EXPECT_FALSE(std::filesystem::exists(copy + "-2"));
         EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("kept")).count(), shape.kept);
         EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("fresh")).count(), 1u);
     }
@@ -302,11 +336,42 @@ TEST_F(DatabaseTest, ATableThatCannotBeFittedLeavesTheStoreAsItWas)
     sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(handle);
     EXPECT_FALSE(std::filesystem::exists(configuration().path + ".corrupt"));
+    EXPECT_FALSE(std::filesystem::exists(configuration().path + ".before-rebuild")) << "nothing was rebuilt";
     plat::ScopedLogCapture log; // once the lock is free, the next start fits it
     auto database = Database::open(configuration());
     ASSERT_TRUE(database);
     EXPECT_TRUE(log.sink().contains("was of another shape"));
     EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("kept")).count(), 1u);
+}
+
+// Without a copy of the store as it was, a table of another shape is not rebuilt:
+// the store does not open this run, and its table and records stay as they were.
+// Here the copy cannot be made because SQLite refuses a path much over 500 bytes:
+// the store's own path is just short enough, the copy's is not.
+TEST_F(DatabaseTest, ATableIsNotRebuiltWithoutACopyOfTheStoreAsItWas)
+{
+    auto deep = configuration();
+    std::filesystem::path folderPath = folder.path();
+    const std::size_t fileName = std::string("/default.realm").size();
+    while (folderPath.string().size() + fileName < 495)
+        folderPath /= std::string(std::min<std::size_t>(200, 495 - folderPath.string().size() - fileName - 1), 'd');
+    std::filesystem::create_directories(folderPath);
+    deep.path = (folderPath / "default.realm").string();
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(deep.path.c_str(), &handle), SQLITE_OK);
+    sqlite3_exec(handle, "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL, colour TEXT NOT NULL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "INSERT INTO Note VALUES ('kept', 5, 'red')", nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+    const std::string original = contents(deep.path);
+
+    std::string error;
+    EXPECT_FALSE(Database::open(deep, &error));
+    EXPECT_NE(error.find("the table Note is of another shape and cannot be copied before it is rebuilt"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(contents(deep.path), original);
+    EXPECT_FALSE(std::filesystem::exists(deep.path + ".before-rebuild"));
 }
 
 // A read that meets a page damaged while the store is open is an error in the

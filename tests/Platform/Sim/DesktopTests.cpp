@@ -59,6 +59,22 @@ TEST_F(DesktopModelTest, ApplicationsCarryTheirIdentityAndStates)
     EXPECT_EQ(desktop().openWindow(pid, {.title = "Too late"}), 0u);
 }
 
+// A desktop driven on its own, with no application world: pressing the program's
+// Dock icon activates it and counts the reopen, with no program to tell of it.
+TEST(DesktopWithoutAWorld, PressingTheProgramsDockIconCountsItsReopen)
+{
+    ASSERT_EQ(plat::Context::currentOrNull(), nullptr);
+    auto desktop = std::make_shared<plat::sim::Desktop>();
+    plat::sim::SimulatedAccessibility accessibility(desktop);
+    desktop->setTrusted(true);
+    const ax::Pid program = desktop->launch({.bundleIdentifier = "org.wayfold.Wayfold"});
+    desktop->setCurrentProcess(program);
+    const auto icon = desktop->addDockIcon({program});
+    EXPECT_EQ(accessibility.performAction(desktop->elementRef(icon), ax::NSAccessibilityPressAction), ax::Error::Success);
+    EXPECT_EQ(desktop->application(program)->reopens, 1);
+    EXPECT_TRUE(desktop->application(program)->active);
+}
+
 TEST_F(DesktopModelTest, TheMainWindowFollowsOpeningMinimizingAndClosing)
 {
     auto pid = desktop().launch({.bundleIdentifier = "com.example.Editor"});
