@@ -242,12 +242,15 @@ protected:
         world.desktop().launchDock();
         WFApplicationControllerTests::SetUp();
     }
-    WFSProcessItemRef programItem() const
+    // Launched with the permission, its panels made and the Dock's icons matched,
+    // the preferences it opened with closed.
+    void launchAndClosePreferences()
     {
-        for (const auto& process : WFSWorkspace::sharedWorkspace()->processes())
-            if (process->isCurrentProcess())
-                return process;
-        return nullptr;
+        launch(true);
+        world.advance(5);
+        controller->preferencesWindowController()->window()->close();
+        world.runUntilIdle();
+        ASSERT_FALSE(preferencesOnScreen());
     }
     WFSProcessItemRef processItem(plat::ax::Pid pid) const
     {
@@ -260,13 +263,9 @@ protected:
 
 TEST_F(WFApplicationControllerWithDockTests, ActivatingTheProgramsOwnItemPressesItsDockIconAndShowsThePreferences)
 {
-    launch(true);
-    world.advance(5); // the panels are made and the Dock reader has matched the icons
+    launchAndClosePreferences();
     const plat::ax::Pid program = *desktop().currentProcess();
-    controller->preferencesWindowController()->window()->close();
-    world.runUntilIdle();
-    ASSERT_FALSE(preferencesOnScreen());
-    const auto item = programItem();
+    const auto item = processItem(program);
     ASSERT_TRUE(item && item->dockItemElement());
 
     controller->panelsController()->outlineController()->actions()->activateItem(item);
@@ -297,12 +296,8 @@ TEST_F(WFApplicationControllerWithDockTests, ActivatingAnotherApplicationsItemPr
     const plat::ax::Pid notes = desktop().launch(
         {.bundleIdentifier = "com.example.Notes", .localizedName = "Notes", .bundleUrl = "file:///Applications/Notes.app/"});
     desktop().addDockIcon({notes});
-    launch(true);
-    world.advance(5); // the panels are made and the Dock reader has matched the icons
+    launchAndClosePreferences();
     const plat::ax::Pid program = *desktop().currentProcess();
-    controller->preferencesWindowController()->window()->close();
-    world.runUntilIdle();
-    ASSERT_FALSE(preferencesOnScreen());
     WFSWorkspace::sharedWorkspace()->setPressDockIconWhenActivatingApplication(true);
     const auto item = processItem(notes);
     ASSERT_TRUE(item && item->dockItemElement());

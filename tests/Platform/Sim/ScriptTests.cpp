@@ -196,6 +196,24 @@ public:
     }
     void mouseDown(const plat::ui::Event& event) override { plat::ui::Menu::popUpContextMenu(menu, event, *this); }
 
+    // One whose menu offers "Close Window" and "Quit Mail" (each noted in `chosen`),
+    // in a window at (100, 300) to (300, 400) from the top left of the screen.
+    static std::pair<std::shared_ptr<MenuOpener>, std::shared_ptr<plat::ui::Window>>
+    showInAWindow(std::vector<std::string>& chosen)
+    {
+        plat::ui::Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
+        auto opener = plat::ui::View::create<MenuOpener>();
+        for (const char* title : {"Close Window", "Quit Mail"})
+            opener->menu->addItem(std::make_shared<plat::ui::MenuItem>(
+                title, [&chosen](plat::ui::MenuItem& item) { chosen.push_back(item.title()); }));
+        opener->addSubview(opener->button);
+        auto window =
+            std::make_shared<plat::ui::Window>(plat::Rect(100, 500, 200, 100), plat::ui::WindowStyleBorderless);
+        window->setContentView(opener);
+        window->orderFront();
+        return {opener, window};
+    }
+
     std::shared_ptr<plat::ui::Menu> menu = std::make_shared<plat::ui::Menu>();
     std::shared_ptr<plat::ui::Button> button = plat::ui::View::create<plat::ui::Button>();
 };
@@ -204,17 +222,8 @@ public:
 
 TEST_F(ScriptTest, AMenuAnswerBelongsToTheNextClickAlone)
 {
-    plat::ui::Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
-    auto opener = plat::ui::View::create<MenuOpener>();
     std::vector<std::string> chosen;
-    for (const char* title : {"Close Window", "Quit Mail"})
-        opener->menu->addItem(std::make_shared<plat::ui::MenuItem>(
-            title, [&chosen](plat::ui::MenuItem& item) { chosen.push_back(item.title()); }));
-    opener->addSubview(opener->button);
-    // At (100, 300) to (300, 400) from the top left of the screen.
-    auto window = std::make_shared<plat::ui::Window>(plat::Rect(100, 500, 200, 100), plat::ui::WindowStyleBorderless);
-    window->setContentView(opener);
-    window->orderFront();
+    auto [opener, window] = MenuOpener::showInAWindow(chosen);
 
     auto script = Script::parse(R"({"steps": [
       {"action": "answerMenu", "path": ["Quit Mail"]},
@@ -254,23 +263,14 @@ TEST_F(ScriptTest, AMenuAnswerBelongsToTheNextClickAlone)
 
 TEST_F(ScriptTest, AClickInsideAnotherClicksModalRunNeitherTakesNorPassesOnItsAnswer)
 {
-    plat::ui::Application::shared().setScreens({plat::ui::Screen::create(plat::Rect(0, 0, 1440, 900), 24, 1)});
-    auto opener = plat::ui::View::create<MenuOpener>();
     std::vector<std::string> chosen;
-    for (const char* title : {"Close Window", "Quit Mail"})
-        opener->menu->addItem(std::make_shared<plat::ui::MenuItem>(
-            title, [&chosen](plat::ui::MenuItem& item) { chosen.push_back(item.title()); }));
-    opener->addSubview(opener->button);
+    auto [opener, window] = MenuOpener::showInAWindow(chosen);
     // "Ask" runs the program modally, as an alert does, so later steps run while its click is under way.
     auto ask = plat::ui::View::create<plat::ui::Button>();
     ask->setTitle("Ask");
     ask->setFrame(plat::Rect(100, 0, 80, 20));
     ask->setAction([this](plat::ui::Control&) { world.runLoop().runModal(); });
     opener->addSubview(ask);
-    // At (100, 300) to (300, 400) from the top left of the screen.
-    auto window = std::make_shared<plat::ui::Window>(plat::Rect(100, 500, 200, 100), plat::ui::WindowStyleBorderless);
-    window->setContentView(opener);
-    window->orderFront();
 
     // Inside the modal run the menu of a click with no answer of its own is
     // dismissed, not given the answer for "Ask"; that answer goes unused, is
