@@ -418,15 +418,14 @@ bool isBeingWritten(const fs::path& path)
 
 // Changes to the settings in the file: a key's new value, or nothing for a
 // removed key.
-using Changes = std::map<std::string, std::optional<jsoncoding::Json>>;
+using Changes = std::map<std::string, std::optional<Value>>;
 
-// Applies `changes` to the values read from the file. Every changed value decodes:
-// it was written by this version.
+// Applies `changes` to the values read from the file.
 void applyChanges(Value::Dictionary& values, const Changes& changes)
 {
     for (auto& [key, value] : changes) {
-        if (auto decoded = value ? jsoncoding::decodeValue(*value) : std::nullopt)
-            values.insert_or_assign(key, std::move(*decoded));
+        if (value)
+            values.insert_or_assign(key, *value);
         else
             values.erase(key);
     }
@@ -443,7 +442,7 @@ void applyChanges(jsoncoding::Json& object, Changes changes)
         if (change == changes.end())
             continue;
         if (change->second)
-            value = std::move(*change->second);
+            value = jsoncoding::encodeValue(*change->second);
         else
             removed.insert(key);
         changes.erase(change);
@@ -451,7 +450,7 @@ void applyChanges(jsoncoding::Json& object, Changes changes)
     eraseMembers(object, removed);
     for (auto& [key, value] : changes) {
         if (value)
-            object.get_ref<jsoncoding::Json::object_t&>().emplace_back(key, std::move(*value));
+            object.get_ref<jsoncoding::Json::object_t&>().emplace_back(key, jsoncoding::encodeValue(*value));
     }
 }
 
@@ -476,11 +475,22 @@ Changes pendingChanges(const fs::path& file, std::vector<fs::path>& merged)
             continue; // may hold kinds of values this version cannot read: left for the newer one
         auto values = pending.is_object() ? pending.find("values") : pending.end();
         auto removed = pending.is_object() ? pending.find("removed") : pending.end();
-        const bool readable =
-            values != pending.end() && values->is_object() && removed != pending.end() && removed->is_array() &&
-            std::all_of(removed->begin(), removed->end(), [](auto& key) { return key.is_string(); }) &&
-            std::all_of(values->begin(), values->end(),
-                        [](auto& value) { return jsoncoding::decodeValue(value).has_value(); });
+        bool readable = values != pending.end() && values->is_object() && removed != pending.end() &&
+                        removed->is_array() &&
+                        std::all_of(removed->begin(), removed->end(), [](auto& key) { return key.is_string(); });
+        Changes fileChanges;
+        if (readable) {
+            for (auto& key : *removed)
+                fileChanges.insert_or_assign(key.get<std::string>(), std::nullopt);
+            for (auto& [key, value] : values->items()) {
+                auto decoded = jsoncoding::decodeValue(value);
+                if (!decoded) {
+                    readable = false;
+                    break;
+                }
+                fileChanges.insert_or_assign(key, std::move(*decoded));
+            }
+        }
         if (!readable) {
             std::error_code error;
             fs::path aside = unusedAsidePath(path, ".corrupt");
@@ -489,10 +499,8 @@ Changes pendingChanges(const fs::path& file, std::vector<fs::path>& merged)
                        error ? "; left where it is" : "; kept as " + aside.string());
             continue;
         }
-        for (auto& key : *removed)
-            changes.insert_or_assign(key.get<std::string>(), std::nullopt);
-        for (auto& [key, value] : values->items())
-            changes.insert_or_assign(key, value);
+        for (auto& [key, value] : fileChanges)
+            changes.insert_or_assign(key, std::move(value));
         merged.push_back(path);
     }
     return changes;
@@ -551,7 +559,7 @@ void UserDefaults::load()
         std::string reason;
         jsoncoding::Json root;
         LeftOut leftOut;
-        if (auto values = readStoredFile(root, reason, &leftOut)) {
+        if (auto values = readStoredFile(root, reason, leftOut)) {
             if (!leftOut.empty())
                 rewriteFile_ = true; // the write that leaves them out keeps a copy first
             if (isNewerFile(root))
@@ -569,7 +577,7 @@ void UserDefaults::load()
 }
 
 std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& root, std::string& reason,
-                                                              LeftOut* leftOut) const
+                                                              LeftOut& leftOut) const
 {
     auto text = readInputFile(file_, kMaxFileBytes, reason);
     if (!text)
@@ -593,8 +601,7 @@ std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& 
                 eraseMembers(*values, bad.settings);
             }
             eraseMembers(root, bad.members);
-            if (leftOut)
-                *leftOut = std::move(bad);
+            leftOut = std::move(bad);
         } else {
             root = jsoncoding::Json(jsoncoding::Json::value_t::discarded);
         }
@@ -607,7 +614,7 @@ std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& 
 }
 
 std::optional<Value::Dictionary> UserDefaults::decodeFile(jsoncoding::Json& root, std::string& reason,
-                                                          LeftOut* leftOut) const
+                                                          LeftOut& leftOut) const
 {
     auto stored = root.is_object() ? root.find("values") : root.end();
     if (!root.is_object() || stored == root.end() || !stored->is_object()) {
@@ -628,8 +635,7 @@ std::optional<Value::Dictionary> UserDefaults::decodeFile(jsoncoding::Json& root
         values.emplace_hint(values.end(), key, std::move(*value)); // the file's keys are mostly in order
     }
     eraseMembers(*stored, unreadable);
-    if (leftOut)
-        leftOut->settings.merge(unreadable);
+    leftOut.settings.merge(unreadable);
     return values;
 }
 
@@ -989,7 +995,7 @@ jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
         LeftOut leftOut;
-        if (auto stored = readStoredFile(root, reason, &leftOut)) {
+        if (auto stored = readStoredFile(root, reason, leftOut)) {
             // What cannot be read (found at the start, or stored by another writer
             // since) is copied aside before this write leaves it out.
             if (!leftOut.empty())
@@ -998,9 +1004,8 @@ jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::
                 root["version"] = kFileVersion;
             for (const std::string& key : changedKeys_) {
                 auto found = persistent_.find(key);
-                changes.insert_or_assign(key, found == persistent_.end()
-                                                  ? std::nullopt
-                                                  : std::optional(jsoncoding::encodeValue(found->second)));
+                changes.insert_or_assign(key, found == persistent_.end() ? std::nullopt
+                                                                         : std::optional(found->second));
             }
             values = std::move(*stored);
             applyChanges(values, changes);
@@ -1011,7 +1016,7 @@ jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::
     }
     // Nothing to merge into: the whole domain is written.
     for (auto& [key, value] : persistent_)
-        changes.insert_or_assign(key, jsoncoding::encodeValue(value));
+        changes.insert_or_assign(key, value);
     values.clear();
     applyChanges(values, changes);
     root = {{"version", kFileVersion}, {"values", jsoncoding::Json::object()}};

@@ -127,11 +127,11 @@ private:
     // that does not decode is left out of both (and named in `leftOut`) and the
     // rest read.
     std::optional<Value::Dictionary> readStoredFile(nlohmann::ordered_json& root, std::string& reason,
-                                                    LeftOut* leftOut = nullptr) const;
+                                                    LeftOut& leftOut) const;
     // The values of a parsed file; nothing when it is not a defaults file. A
     // value of this version's file that does not decode is taken out of `root`.
     std::optional<Value::Dictionary> decodeFile(nlohmann::ordered_json& root, std::string& reason,
-                                                LeftOut* leftOut) const;
+                                                LeftOut& leftOut) const;
     void moveAside(const std::string& reason);
     void keepCopyAside(const LeftOut& leftOut);
     void removeStaleTemporaryFiles();
