@@ -330,28 +330,32 @@ bool Database::rebuildTable(const Schema& schema, const std::vector<std::string>
         reason = "the table " + schema.className + " is of another shape and cannot be copied before it is rebuilt: " + error;
         return false;
     }
-    const bool began = execute("BEGIN IMMEDIATE", &error);
-    const int before = began ? countRecords(schema.className, error) : -1;
-    sqlite3_stmt* insert = nullptr;
-    bool done = before >= 0 && execute("DROP TABLE IF EXISTS " + rebuilt, &error) &&
-                execute("CREATE TABLE " + rebuilt + " (" + columnDefinitions(schema) + ")", &error);
-    if (done) {
-        const std::string sql =
-            "INSERT OR IGNORE INTO " + rebuilt + " (" + names + ") SELECT " + values + " FROM " + schema.className;
-        done = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK;
-        for (std::size_t i = 0; done && i < fills.size(); ++i)
-            bind(insert, static_cast<int>(i + 1), fills[i]);
-        done = done && sqlite3_step(insert) == SQLITE_DONE;
-        if (!done)
-            error = sqlite3_errmsg(handle_);
-        sqlite3_finalize(insert);
-    }
-    const int kept = sqlite3_changes(handle_);
-    done = done && execute("DROP TABLE " + schema.className, &error) &&
-           execute("ALTER TABLE " + rebuilt + " RENAME TO " + schema.className, &error) && execute("COMMIT", &error);
+    int before = 0, kept = 0;
+    const bool done = transaction(
+        [&] {
+            std::string failure;
+            before = countRecords(schema.className, failure);
+            sqlite3_stmt* insert = nullptr;
+            bool copied = before >= 0 && execute("DROP TABLE IF EXISTS " + rebuilt, &failure) &&
+                          execute("CREATE TABLE " + rebuilt + " (" + columnDefinitions(schema) + ")", &failure);
+            if (copied) {
+                const std::string sql = "INSERT OR IGNORE INTO " + rebuilt + " (" + names + ") SELECT " + values +
+                                        " FROM " + schema.className;
+                copied = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK;
+                for (std::size_t i = 0; copied && i < fills.size(); ++i)
+                    bind(insert, static_cast<int>(i + 1), fills[i]);
+                copied = copied && sqlite3_step(insert) == SQLITE_DONE;
+                if (!copied)
+                    failure = sqlite3_errmsg(handle_);
+                sqlite3_finalize(insert);
+                kept = sqlite3_changes(handle_);
+            }
+            if (!copied || !execute("DROP TABLE " + schema.className, &failure) ||
+                !execute("ALTER TABLE " + rebuilt + " RENAME TO " + schema.className, &failure))
+                failWrite(failure);
+        },
+        &error);
     if (!done) {
-        if (began)
-            execute("ROLLBACK");
         std::error_code ignored;
         std::filesystem::remove(copy, ignored); // the store is still as it was
         reason = "the table " + schema.className + " is of another shape and cannot be rebuilt: " + error;
