@@ -988,12 +988,13 @@ TEST_F(SearchTest, AStoreFromAnOlderVersionKeepsItsChoices)
     auto atlas = window(maps, "Atlas");
     {
         auto older = WFSearch::defaultRealmConfiguration();
-        std::erase_if(older.schemas[0].fields, [](const plat::db::Field& field) { return field.name == "lastUsedDate"; });
+        std::erase_if(older.schemas[0].fields, [](const plat::db::Field& field) {
+            return field.name == "lastUsedDate" || field.name == "contentType";
+        });
         auto store = plat::db::Database::open(older);
         ASSERT_TRUE(store);
         auto record = std::make_shared<plat::db::Object>(WFQShortcut::kClassName);
         record->set("query", "ma");
-        record->set("contentType", WFQShortcut::kContentTypeWindow);
         record->set("bundleIdentifier", plat::Value(*maps->bundleIdentifier()));
         record->set("title", "Route");
         ASSERT_TRUE(store->transaction([&] { store->add(record); }));
@@ -1006,6 +1007,7 @@ TEST_F(SearchTest, AStoreFromAnOlderVersionKeepsItsChoices)
     };
     ASSERT_EQ(stored("ma").size(), 1u);
     EXPECT_TRUE(stored("ma")[0]->get("lastUsedDate") == plat::Value(plat::Value::Date{plat::Context::current().clock().absoluteTime()}));
+    EXPECT_TRUE(stored("ma")[0]->get("contentType") == plat::Value(WFQShortcut::kContentTypeWindow));
 
     search.setShortcutMaxLength(2);
     search.setQuery("ma", {atlas, route});

@@ -306,6 +306,15 @@ TEST_F(DatabaseTest, ATableOfAnotherShapeKeepsItsRecordsAndTakesNewOnes)
         }
         EXPECT_TRUE(database->transaction([&] { database->add(note("fresh", 9, "New")); }));
         database.reset();
+        // The indexes went with the old table and are made again.
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(fitted.path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        int indexes = 0;
+        sqlite3_exec(
+            reader, "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'Note_query'",
+            [](void* count, int, char**, char**) { return ++*static_cast<int*>(count), 0; }, &indexes, nullptr);
+        sqlite3_close(reader);
+        EXPECT_EQ(indexes, 1);
 
         // Fitted once: the next start finds the records as they were left.
         plat::ScopedLogCapture again;
@@ -438,8 +447,8 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
     EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("held")).count(), 1u);
     EXPECT_EQ(writer->objects("Note", "query", Comparison::Equal, Value("waited")).count(), 1u);
 
-    // The wait is even pauses up to the bound: 50 ms is five pauses, and the
-    // sixth look at the lock gives up.
+    // The wait is even pauses up to the bound: 50 ms is so many pauses, and the
+    // look at the lock after the last of them gives up.
     auto impatient = configuration();
     impatient.busyTimeout = 0.05;
     int looks = 0;
@@ -451,7 +460,7 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
     plat::ScopedLogCapture log;
     EXPECT_FALSE(refused->transaction([&] { refused->add(note("refused", 3)); }, &error));
     EXPECT_EQ(error, "database is locked");
-    EXPECT_EQ(looks, 6);
+    EXPECT_EQ(looks, 50 / plat::db::Configuration::kBusyPauseMs + 1);
     release.set_value();
     holderThread.join();
 }
