@@ -54,6 +54,17 @@ public:
     {
         Open& object = open_.back();
         auto& members = static_cast<json::object_t::Container&>(object.value->get_ref<json::object_t&>());
+        // Members in order, as the program writes them, need no index: a name after
+        // the last one is new. The first one out of order indexes those before it.
+        if (object.index.empty() && (members.empty() || members.back().first < name)) {
+            members.emplace_back(std::move(name), nullptr);
+            object.member = &members.back().second;
+            return true;
+        }
+        if (object.index.empty()) {
+            for (std::size_t at = 0; at < members.size(); ++at)
+                object.index.emplace(members[at].first, at);
+        }
         auto [found, isNew] = object.index.try_emplace(name, members.size());
         if (isNew)
             members.emplace_back(std::move(name), nullptr);
