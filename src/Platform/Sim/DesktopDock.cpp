@@ -113,7 +113,7 @@ Desktop::DockLayout Desktop::dockLayoutLocked() const
     }
     if (dock.tiles.empty())
         return dock;
-    // The menu-bar display in top-left coordinates, which start at its own top.
+    // The menu-bar display in top-left coordinates, which start at its top.
     const Rect display = displays_.front().frame;
     const Rect area(display.minX(), -display.minY(), display.width(), display.height());
     const double size = DockLayout::kIconSize, spacing = DockLayout::kSpacing;

@@ -204,7 +204,7 @@ void checkAgreement(Reader& reader, const std::vector<DisplaySpec>& displays,
         if (applications[a].active && active)
             reader.fail(path + ".active", indexText("applications", *active) +
                                                " is active already: one application is active at a time");
-        if (applications[a].active && !active)
+        else if (applications[a].active)
             active = a;
         for (std::size_t w = 0; w < applications[a].windows.size(); ++w) {
             const WindowSpec& window = applications[a].windows[w];
