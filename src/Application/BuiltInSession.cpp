@@ -40,8 +40,9 @@ const char* const kBuiltInScenario = R"({
 // sidebar's own menu (hidden for now, back when the pointer returns), with a list
 // of what the panels show. At the end the user opens the Welcome pane and checks
 // for updates, against a feed the run serves itself that lists a newer release,
-// closes the windows, and Command-Tabs from Safari to the program's own row: its
-// Dock icon is pressed and the preferences come back.
+// closes the preferences, clicks the program's icon in the Dock (they come back)
+// and closes them again, and Command-Tabs from Safari to the program's own row:
+// its Dock icon is pressed and the preferences come back.
 const char* const kBuiltInScript = R"({
   "trustedAtStart": false,
   "updateFeed": [{"build": "100", "version": "0.2.0"}],
@@ -129,7 +130,7 @@ const char* const kBuiltInScript = R"({
     {"at": 101.0, "action": "clickButton", "title": "Check Now"},
 
     {"at": 103.0, "action": "tap", "key": "W", "modifiers": ["Command"]},
-    {"at": 104.0, "action": "reopen"},
+    {"at": 104.0, "action": "click", "point": [888, 864]},
     {"at": 104.5, "action": "tap", "key": "W", "modifiers": ["Command"]},
     {"at": 105.0, "action": "activate", "application": "Safari"},
     {"at": 106.0, "action": "press", "key": "Command"},

@@ -7,12 +7,28 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--realtime] [--no-pictures] [--version] [--help]\n";
+
 int usage(const char* problem, const char* argument)
 {
-    std::fprintf(stderr,
-                 "wayfold: %s%s\nusage: wayfold [--scenario FILE] [--script FILE] [--out DIR] [--realtime] [--no-pictures] [--version]\n",
-                 problem, argument);
+    std::fprintf(stderr, "wayfold: %s%s\n%s", problem, argument, kUsage);
     return 2;
+}
+
+int help()
+{
+    std::printf("%s"
+                "Runs Wayfold on a simulated desktop and prints the session as a timeline.\n"
+                "  --scenario FILE  the desktop (JSON) in place of the built-in one\n"
+                "  --script FILE    the user's session (JSON) in place of the built-in one\n"
+                "  --out DIR        where pictures and the run's settings, data and logs go (out)\n"
+                "  --realtime       real threads and the real clock in place of the virtual ones\n"
+                "  --no-pictures    write no pictures (a long session runs faster)\n"
+                "  --version        print the version\n"
+                "  --help, -h       print this\n",
+                kUsage);
+    return 0;
 }
 
 } // namespace
@@ -25,7 +41,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (std::strcmp(argument, "--version") == 0) {
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+            return help();
+        } else if (std::strcmp(argument, "--version") == 0) {
             std::printf("%s\n", WF_VERSION);
             return 0;
         } else if (std::strcmp(argument, "--realtime") == 0) {

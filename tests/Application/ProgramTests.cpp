@@ -127,6 +127,10 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     EXPECT_NE(after("t= 89.00").find("chose \"Hide For Now\""), std::string::npos);
     EXPECT_NE(after("t= 90.00").find("the program shows: sidebar ·"), std::string::npos) << after("t= 90.00");
     EXPECT_NE(after("t= 92.00").find("the program shows: sidebar ×2 ·"), std::string::npos) << after("t= 92.00");
+    // A click on the program's icon where the picture draws the Dock brings the preferences back.
+    EXPECT_NE(after("t=104.00  click at (888, 864)").find("front: Wayfold · the program shows: sidebar ×2, \"Wayfold\" ·"),
+              std::string::npos)
+        << after("t=104.00");
     // The preferences closed, Command-Tab from Safari preselects the program's own row; its Dock
     // icon, pressed on release, brings them back.
     EXPECT_NE(after("t=106.60").find("\n            >   Wayfold\n"), std::string::npos) << after("t=106.60");
@@ -203,6 +207,20 @@ TEST_F(ProgramTest, ARunWithoutPicturesKeepsItsWholeTimeline)
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
     for (const auto& entry : fs::recursive_directory_iterator(file("out")))
         EXPECT_NE(entry.path().extension(), ".png") << entry.path();
+}
+
+TEST_F(ProgramTest, HelpPrintsTheUsageAndAnUnknownArgumentIsRefusedWithIt)
+{
+    for (const char* arguments : {"--help", "-h", "--no-pictures -h"}) {
+        EXPECT_EQ(run(arguments), 0) << arguments;
+        const std::string printed = readText(file("stdout.txt"));
+        EXPECT_EQ(printed.rfind("usage: wayfold [--scenario FILE]", 0), 0u) << printed;
+        EXPECT_NE(printed.find("  --help, -h "), std::string::npos) << printed;
+        EXPECT_EQ(stderrText(), "") << arguments;
+        EXPECT_FALSE(fs::exists(file("out"))) << "help runs no session";
+    }
+    EXPECT_EQ(run("--helpme"), 2);
+    EXPECT_EQ(stderrText().rfind("wayfold: unknown argument --helpme\nusage: wayfold [", 0), 0u) << stderrText();
 }
 
 TEST_F(ProgramTest, AProblemInAScriptNamesItsLine)

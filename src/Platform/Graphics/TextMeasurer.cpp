@@ -63,4 +63,13 @@ std::string PangoTextMeasurer::resolvedFamily(const Font& font)
     return family;
 }
 
+int PangoTextMeasurer::missingGlyphs(const std::string& text, const Font& font)
+{
+    std::lock_guard lock(detail::pangoMutex());
+    PangoLayout* layout = detail::makeLayout(nullptr, text, font);
+    const int missing = pango_layout_get_unknown_glyphs_count(layout);
+    g_object_unref(layout);
+    return missing;
+}
+
 } // namespace plat::gfx

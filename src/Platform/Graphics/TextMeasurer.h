@@ -34,13 +34,16 @@ private:
 };
 
 // Real glyph metrics from Pango, with the fonts pinned by the project's
-// fontconfig file (Inter, with DejaVu Sans for what Inter lacks), so results do
-// not depend on the machine's font setup.
+// fontconfig file (Inter, with DejaVu Sans, Droid Sans Fallback for Chinese and
+// Japanese, and Noto Color Emoji for what Inter lacks), so results do not depend
+// on the machine's font setup.
 class PangoTextMeasurer final : public TextMeasurer {
 public:
     Size sizeOf(const std::string& text, const Font& font) const override;
     // The family Pango actually chose for the font (for checks of the pinning).
     static std::string resolvedFamily(const Font& font);
+    // How many characters of the text no pinned face has a glyph for (drawn as empty boxes).
+    static int missingGlyphs(const std::string& text, const Font& font);
 };
 
 } // namespace plat::gfx

@@ -370,6 +370,16 @@ void Desktop::orderProgramWindowOut(WindowNumber number, bool closed)
 WindowNumber Desktop::clickAt(plat::Point point)
 {
     std::lock_guard lock(mutex_);
+    // The Dock stands in front of every window.
+    if (const DockLayout dock = dockLayoutLocked(); dock.frame.contains(point)) {
+        for (const DockTile& tile : dock.tiles) {
+            if (tile.frame.contains(point)) {
+                activateLocked(tile.application, WindowsForward::All);
+                reopenLocked(tile.application);
+            }
+        }
+        return 0;
+    }
     for (WindowNumber number : windowOrderLocked()) {
         Window& window = windows_.at(number); // the loop ends as soon as the stack changes
         if (!isOnScreenLocked(window) || !window.info.frame.contains(point))

@@ -233,8 +233,11 @@ public:
     void setTitle(WindowNumber number, const std::string& title);
     // Brings the window to the front of its application, makes it main and focused.
     void focusWindow(WindowNumber number);
-    // A left click at a point (top-left coordinates): the frontmost on-screen window
-    // there comes to the front and its application becomes active. Answers that window (0: none).
+    // A left click at a point (top-left coordinates). On the Dock (`dockLayout`) a
+    // click on an icon presses it as pressing the icon's element does: its application
+    // becomes active with its windows in front and is asked to reopen; a click between
+    // icons does nothing. Elsewhere the frontmost on-screen window there comes to
+    // the front and its application becomes active. Answers that window (0: none).
     WindowNumber clickAt(plat::Point point);
 
     // The program's own windows, as its application framework reports them
@@ -304,6 +307,24 @@ public:
     // (NO once the application quits) and the badge as "AXStatusLabel". Pressing it
     // activates the application and asks it to reopen. 0 for an unknown application.
     ElementId addDockIcon(DockIconSpec icon);
+    // The Dock as the screen pictures draw it and clicks find it, in top-left
+    // coordinates: along the bottom of the menu-bar display, an icon for each
+    // regular application in launch order (the program's own among them), shrunk,
+    // icons and gaps alike, when it would not fit within the display's margins.
+    // Nothing (an empty frame) without regular applications.
+    struct DockTile {
+        ax::Pid application = 0;
+        std::string icon; // the icon handle, or the application's name without one
+        plat::Rect frame;
+    };
+    struct DockLayout {
+        static constexpr double kIconSize = 48;
+        static constexpr double kSpacing = 8;
+        plat::Rect frame;
+        double scale = 1; // below 1 when shrunk to fit
+        std::vector<DockTile> tiles;
+    };
+    DockLayout dockLayout() const;
     // Shows the badge on the icon, or removes its "AXStatusLabel" for nothing.
     void setDockBadge(ElementId icon, std::optional<std::string> badge);
     // The badges the Dock's icons show, by the application each stands for.
@@ -487,6 +508,7 @@ private:
     void destroyNodeLocked(ElementId id);
     void closeWindowLocked(WindowNumber number);
     void dockApplicationDidTerminateLocked(ax::Pid pid);
+    DockLayout dockLayoutLocked() const;
     void reopenLocked(ax::Pid pid);
     void raiseWindowLocked(Window& window);
     // Tabs (DesktopTabs.cpp).

@@ -7,6 +7,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 
+#include <algorithm>
+
 namespace plat::sim {
 
 namespace {
@@ -93,6 +95,38 @@ std::map<ax::Pid, std::string> Desktop::dockBadges() const
             badges.emplace(node->second.spec.pressActivates, *text);
     }
     return badges;
+}
+
+Desktop::DockLayout Desktop::dockLayout() const
+{
+    std::lock_guard lock(mutex_);
+    return dockLayoutLocked();
+}
+
+Desktop::DockLayout Desktop::dockLayoutLocked() const
+{
+    DockLayout dock;
+    for (ax::Pid pid : launchOrder_) {
+        const ApplicationInfo& application = applications_.at(pid).info;
+        if (!application.terminated && application.activationPolicy == ActivationPolicy::Regular && pid != dockPid_)
+            dock.tiles.push_back({pid, application.icon.empty() ? application.localizedName : application.icon, {}});
+    }
+    if (dock.tiles.empty())
+        return dock;
+    // The menu-bar display in top-left coordinates, which start at its top.
+    const Rect display = displays_.front().frame;
+    const Rect area(display.minX(), -display.minY(), display.width(), display.height());
+    const double size = DockLayout::kIconSize, spacing = DockLayout::kSpacing;
+    const double fullWidth = double(dock.tiles.size()) * (size + spacing) + spacing;
+    dock.scale = std::min(1.0, (area.width() - 2 * spacing) / fullWidth);
+    const double icon = size * dock.scale, gap = spacing * dock.scale, width = fullWidth * dock.scale;
+    dock.frame = Rect(area.minX() + (area.width() - width) / 2, area.maxY() - icon - 2 * gap, width, icon + 1.5 * gap);
+    double x = dock.frame.minX() + gap;
+    for (DockTile& tile : dock.tiles) {
+        tile.frame = Rect(x, dock.frame.minY() + gap * 0.5, icon, icon);
+        x += icon + gap;
+    }
+    return dock;
 }
 
 void Desktop::dockApplicationDidTerminateLocked(ax::Pid pid)

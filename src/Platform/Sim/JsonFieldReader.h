@@ -16,6 +16,7 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat::sim {
@@ -40,7 +41,9 @@ public:
     // the JSON text; for a path that is not there, the line of its nearest parent.
     static int lineOf(const std::string& text, std::string path)
     {
-        LineScanner scanner{text, 0, 1, {}, {}};
+        // A byte-order mark, which the parser reads past, is no part of the first value.
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        LineScanner scanner{text, text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0, 1, {}, {}};
         for (std::string ancestor = path;;) { // the path and every field above it
             scanner.wanted.insert(ancestor);
             const auto cut = ancestor.find_last_of(".[");

@@ -55,6 +55,10 @@ ScenarioApplication readApplication(Reader& reader, const Json& json, const std:
     }
     ApplicationSpec& spec = application.spec;
     reader.string(json, path, "name", spec.localizedName, true);
+    // Steps, the menu bar and the Dock's icon show an application by its name: it
+    // cannot be empty. (A name missing or not a string has been refused already.)
+    if (spec.localizedName.empty())
+        reader.fail(path + ".name", "expected a name, not an empty string");
     reader.string(json, path, "bundleIdentifier", spec.bundleIdentifier);
     reader.string(json, path, "bundleURL", spec.bundleUrl);
     reader.string(json, path, "icon", spec.icon);
@@ -160,6 +164,62 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
     return display;
 }
 
+std::string indexText(const char* list, std::size_t index)
+{
+    return std::string(list) + "[" + std::to_string(index) + "]";
+}
+
+// Refuses a desktop that says two things of one thing, at the field that says
+// the second: the desktop would otherwise pick one of them without a word.
+void checkAgreement(Reader& reader, const std::vector<DisplaySpec>& displays,
+                    const std::vector<ScenarioApplication>& applications, SpaceId activeSpace)
+{
+    std::map<DisplayId, std::size_t> displayAt;
+    std::map<SpaceId, std::string> spaceAt; // where each space is listed
+    for (std::size_t d = 0; d < displays.size(); ++d) {
+        const DisplaySpec& display = displays[d];
+        const std::string path = indexText("displays", d);
+        if (auto [first, added] = displayAt.emplace(display.identifier, d); !added)
+            reader.fail(path + ".identifier", "display " + std::to_string(display.identifier) + " is listed at " +
+                                                  indexText("displays", first->second) + " already");
+        for (std::size_t s = 0; s < display.spaces.size(); ++s) {
+            const SpaceId id = display.spaces[s].id;
+            const std::string spacePath = path + indexText(".spaces", s);
+            if (auto [first, added] = spaceAt.emplace(id, spacePath); !added)
+                reader.fail(spacePath + ".id", "space " + std::to_string(id) + " is listed at " + first->second + " already");
+        }
+        const bool hasCurrent = std::any_of(display.spaces.begin(), display.spaces.end(),
+                                            [&](const SpaceSpec& space) { return space.id == display.currentSpace; });
+        if (display.currentSpace && !hasCurrent)
+            reader.fail(path + ".currentSpace", "the display has no space " + std::to_string(display.currentSpace));
+    }
+    // Without displays the desktop has its one display with space 1.
+    if (displays.empty())
+        spaceAt.emplace(1, "");
+    const auto known = [&](SpaceId space) { return space == 0 || spaceAt.count(space) > 0; };
+    const auto noDisplayHas = [](SpaceId space) { return "no display has space " + std::to_string(space); };
+    std::optional<std::size_t> active;
+    for (std::size_t a = 0; a < applications.size(); ++a) {
+        const std::string path = indexText("applications", a);
+        if (applications[a].active && active)
+            reader.fail(path + ".active", indexText("applications", *active) +
+                                               " is active already: one application is active at a time");
+        else if (applications[a].active)
+            active = a;
+        for (std::size_t w = 0; w < applications[a].windows.size(); ++w) {
+            const WindowSpec& window = applications[a].windows[w];
+            const std::string windowPath = path + indexText(".windows", w);
+            if (!known(window.space))
+                reader.fail(windowPath + ".space", noDisplayHas(window.space));
+            for (std::size_t s = 0; s < window.otherSpaces.size(); ++s)
+                if (!known(window.otherSpaces[s]))
+                    reader.fail(windowPath + indexText(".spaces", s), noDisplayHas(window.otherSpaces[s]));
+        }
+    }
+    if (!known(activeSpace))
+        reader.fail("activeSpace", noDisplayHas(activeSpace));
+}
+
 } // namespace
 
 ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileName)
@@ -241,6 +301,8 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
             }
         }
     }
+    if (reader.ok())
+        checkAgreement(reader, result.displays, applications, result.activeSpace);
     if (!reader.ok()) {
         result.error = reader.error(text, fileName);
         return result;

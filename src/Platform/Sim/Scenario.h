@@ -50,6 +50,10 @@ struct ScenarioLoad {
 //      current), "keyRepeatDelay", "keyRepeatInterval" (seconds, 0.01 to 60)}}
 //   An application's "secureInput": true turns secure keyboard entry on for it.
 //   A scenario holds at most 1000 applications and 10000 windows in all, tabs included.
+//   It says each thing once: every application has a name that is not empty, at most
+//   one is active, display identifiers and space numbers are listed once each, a
+//   display's "currentSpace" is one of its spaces, and windows and "activeSpace" name
+//   spaces that a display has (without "displays": the one display with space 1).
 // Keys it does not know are left for later readers of the same file. Numbers are
 // checked against the range of the field they fill.
 class Scenario {

@@ -81,7 +81,8 @@ struct ScriptLoad {
 //     | "press" | "release" (with "key": a key name, "Command", "Tab", "A", "2" …)
 //     | "tap" (with "key" and "modifiers": [key names held around it])
 //     | "type" (with "text", at most 10000 characters) | "movePointer" | "click" (with "point": [x, y], top-left
-//     desktop coordinates, and "modifiers"; a Control-click opens a row's menu) | "drag"
+//     desktop coordinates, and "modifiers"; a Control-click opens a row's menu, a click
+//     on an icon of the Dock presses it) | "drag"
 //     (with "from" and "to")
 //     | "slide" (two fingers down the trackpad's "edge": "left" or "right", for
 //     "duration" seconds) | "clickButton" (with "title": a button in the program's

@@ -113,36 +113,27 @@ void SimulatedScreenBackdrop::drawScreen(const ui::Screen& screen, gfx::Graphics
 
     // The Dock stands at the bottom of the menu-bar screen, with every regular
     // application in it, the program's own among them.
-    if (screen.frame() != screens.front()->frame())
+    const Desktop::DockLayout dock = desktop->dockLayout();
+    if (screen.frame() != screens.front()->frame() || dock.tiles.empty())
         return;
-    std::vector<ApplicationInfo> docked;
-    for (const ApplicationInfo& application : desktop->applications()) {
-        if (application.activationPolicy == ActivationPolicy::Regular && application.bundleIdentifier != "com.apple.dock")
-            docked.push_back(application);
-    }
-    if (docked.empty())
-        return;
-    // A Dock too long for the screen shrinks, icons and gaps alike, to fit within its margins.
-    const double fullWidth = double(docked.size()) * (kDockIconSize + kDockSpacing) + kDockSpacing;
-    const double scale = std::min(1.0, (area.width() - 2 * kDockSpacing) / fullWidth);
-    const double icon = kDockIconSize * scale;
-    const double spacing = kDockSpacing * scale;
-    const double width = fullWidth * scale;
-    const Rect dock((area.width() - width) / 2, area.height() - icon - 2 * spacing, width, icon + 1.5 * spacing);
-    context.fill(gfx::BezierPath::roundedRect(dock, 14 * scale), palette.dock);
+    const auto local = [&](const Rect& frame) { return frame.offsetBy(-topLeft.x, -topLeft.y); };
+    context.fill(gfx::BezierPath::roundedRect(local(dock.frame), 14 * dock.scale), palette.dock);
     const std::map<ax::Pid, std::string> badges = desktop->dockBadges();
-    double x = dock.minX() + spacing;
-    for (const ApplicationInfo& application : docked) {
-        const Rect iconBox(x, dock.minY() + spacing * 0.5, icon, icon);
-        context.drawImage(*applicationIconImage(application.icon.empty() ? application.localizedName : application.icon),
-                          iconBox);
+    for (const Desktop::DockTile& tile : dock.tiles) {
+        const Rect iconBox = local(tile.frame);
+        if (const auto image = applicationIconImage(tile.icon))
+            context.drawImage(*image, iconBox);
+        else // no name and no icon: a blank icon
+            context.fill(gfx::BezierPath::roundedRect(iconBox.insetBy(iconBox.width() / 16, iconBox.height() / 16),
+                                                      iconBox.width() * 7 / 32),
+                         palette.border);
         // Running applications carry a dot under their icon.
-        const double dot = std::max(2.0, 4 * scale);
-        context.fill(gfx::BezierPath::roundedRect(Rect(x + icon / 2 - dot / 2, dock.maxY() - dot - 1, dot, dot), dot / 2),
+        const double dot = std::max(2.0, 4 * dock.scale);
+        context.fill(gfx::BezierPath::roundedRect(
+                         Rect(iconBox.midX() - dot / 2, local(dock.frame).maxY() - dot - 1, dot, dot), dot / 2),
                      palette.title);
-        if (auto badge = badges.find(application.pid); badge != badges.end())
+        if (auto badge = badges.find(tile.application); badge != badges.end())
             drawBadge(badge->second, iconBox, context);
-        x += icon + spacing;
     }
 }
 

@@ -15,8 +15,6 @@ class Desktop;
 class SimulatedScreenBackdrop final : public ui::ScreenBackdrop {
 public:
     static constexpr double kTitleBarHeight = 28;
-    static constexpr double kDockIconSize = 48;
-    static constexpr double kDockSpacing = 8;
 
     explicit SimulatedScreenBackdrop(std::weak_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {}
 

@@ -16,6 +16,7 @@ using ScenarioTest = wftest::DesktopTest;
 TEST_F(ScenarioTest, AScenarioBuildsItsApplicationsAndWindows)
 {
     auto load = Scenario::parse(R"({
+      "displays": [{"spaces": [{"id": 1}, {"id": 2}]}],
       "applications": [
         {"name": "Mail", "bundleIdentifier": "com.apple.mail", "bundleURL": "file:///Applications/Mail.app",
          "bundleInfo": {"CFBundleVersion": "3774"}, "icon": "mail", "launchDate": 1000, "active": true,
@@ -196,6 +197,52 @@ TEST(ScenarioErrors, AMalformedScenarioIsRefusedNamingTheFileAndField)
         EXPECT_FALSE(load) << text;
         EXPECT_EQ(load.error.substr(0, error.size()), error) << load.error;
     }
+}
+
+// The desktop would pick one of two things said of one thing without a word:
+// the second is refused where it is written.
+TEST(ScenarioErrors, AScenarioThatContradictsItselfIsRefusedAtTheSecondSaying)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"{\"applications\": [\n  {\"name\": \"Mail\"},\n  {\"name\": \"\", \"windows\": []}\n]}",
+         "bad.json: line 3: field applications[1].name: expected a name, not an empty string"},
+        {"{\"displays\": [\n  {\"identifier\": 2, \"spaces\": [{\"id\": 1}]},\n"
+         "  {\"frame\": [1440, 0, 1440, 900],\n   \"spaces\": [{\"id\": 3}]}\n]}",
+         "bad.json: line 3: field displays[1].identifier: display 2 is listed at displays[0] already"},
+        {"{\"displays\": [\n  {\"spaces\": [{\"id\": 1}, {\"id\": 2}]},\n"
+         "  {\"frame\": [1440, 0, 1440, 900], \"spaces\": [\n    {\"id\": 2}]}\n]}",
+         "bad.json: line 4: field displays[1].spaces[0].id: space 2 is listed at displays[0].spaces[1] already"},
+        {R"({"displays": [{"spaces": [{"id": 1}, {"id": 1}]}]})",
+         "bad.json: line 1: field displays[0].spaces[1].id: space 1 is listed at displays[0].spaces[0] already"},
+        {"{\"displays\": [\n  {\"spaces\": [{\"id\": 1}],\n   \"currentSpace\": 2},\n"
+         "  {\"frame\": [1440, 0, 1440, 900], \"spaces\": [{\"id\": 2}]}\n]}",
+         "bad.json: line 3: field displays[0].currentSpace: the display has no space 2"},
+        {"{\"displays\": [{\"spaces\": [{\"id\": 1}]}],\n \"applications\": [{\"name\": \"Mail\", \"windows\": [\n"
+         "   {\"title\": \"Inbox\", \"space\": 1},\n   {\"title\": \"Draft\",\n    \"space\": 7}]}]}",
+         "bad.json: line 5: field applications[0].windows[1].space: no display has space 7"},
+        {R"({"applications": [{"name": "Mail", "windows": [{"title": "Inbox", "space": 1, "spaces": [2]}]}]})",
+         "bad.json: line 1: field applications[0].windows[0].spaces[0]: no display has space 2"},
+        {"{\"displays\": [{\"spaces\": [{\"id\": 1}]}],\n \"activeSpace\": 4}",
+         "bad.json: line 2: field activeSpace: no display has space 4"},
+        {"{\"applications\": [\n  {\"name\": \"Mail\", \"active\": true},\n  {\"name\": \"Notes\", \"active\": false},\n"
+         "  {\"name\": \"Music\",\n   \"active\": true}\n]}",
+         "bad.json: line 5: field applications[2].active: applications[0] is active already: one application is active at a "
+         "time"},
+        // A byte-order mark before the text does not hide the line of a problem.
+        {"\xEF\xBB\xBF{\"applications\": [\n  {\"name\": \"Mail\",\n   \"hidden\": \"yes\"}\n]}",
+         "bad.json: line 3: field applications[0].hidden: expected true or false"},
+    };
+    for (const auto& [text, error] : cases) {
+        auto load = Scenario::parse(text, "bad.json");
+        EXPECT_FALSE(load) << text;
+        EXPECT_EQ(load.error, error) << text;
+    }
+    // What agrees is read: a window on any display's space, a space that another display shows.
+    EXPECT_TRUE(Scenario::parse(R"({"displays": [{"spaces": [{"id": 1}], "currentSpace": 1},
+        {"frame": [1440, 0, 1440, 900], "spaces": [{"id": 2}, {"id": 3}], "currentSpace": 3}], "activeSpace": 3,
+        "applications": [{"name": "Mail", "active": true, "windows": [{"space": 2, "spaces": [1, 3]}, {}]},
+                         {"name": "Notes", "active": false}]})",
+                                "good.json"));
 }
 
 // A desktop past the limits would take minutes to load and run: it is refused

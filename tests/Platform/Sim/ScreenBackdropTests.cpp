@@ -1,5 +1,6 @@
 #include "Platform/Sim/Desktop.h"
 #include "Platform/Sim/SimulatedIcons.h"
+#include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/ScreenBackdrop.h"
@@ -109,6 +110,80 @@ TEST_F(ScreenBackdrop, TheDocksIconsShowTheirBadges)
     EXPECT_LT(*std::max_element(badged.begin(), badged.end()), 820);
     desktop.setDockBadge(icon, std::nullopt);
     EXPECT_TRUE(badgePixels().empty());
+}
+
+// An application without a name or an icon has nothing to draw for its icon: the
+// Dock shows a blank one in its place.
+TEST_F(ScreenBackdrop, AnApplicationWithoutNameOrIconHasABlankIconInTheDock)
+{
+    auto& desktop = world.desktop();
+    const auto unnamed = desktop.launch({.bundleIdentifier = "com.example.Unnamed"});
+    world.runUntilIdle();
+    const auto dock = desktop.dockLayout();
+    ASSERT_EQ(dock.tiles.size(), 4u);
+    EXPECT_EQ(dock.tiles.back().application, unnamed);
+    const plat::Rect icon = dock.tiles.back().frame;
+    EXPECT_TRUE(near(pixelAt(icon.midX(), icon.midY()), 0.55, 0.55, 0.56)) << "a blank icon";
+}
+
+// What a delegate hears of the program opened again.
+class ReopenCounter : public plat::ui::ApplicationDelegate {
+public:
+    bool applicationShouldHandleReopen(plat::ui::Application&, bool) override
+    {
+        ++reopens;
+        return true;
+    }
+    int reopens = 0;
+};
+
+// The Dock stands in front of the windows: a click on a drawn icon presses it,
+// never the window under it, and a click between icons does nothing.
+TEST_F(ScreenBackdrop, AClickOnADrawnDockIconPressesItInFrontOfTheWindowUnderIt)
+{
+    auto& desktop = world.desktop();
+    const auto notes = *desktop.pidForBundleIdentifier("com.example.Notes");
+    const auto mail = *desktop.pidForBundleIdentifier("com.example.Mail");
+    desktop.openWindow(mail, {.title = "Under the Dock", .frame = {0, 700, 1440, 200}, .space = 1});
+    const auto program = world.runProgramOnDesktop();
+    auto delegate = std::make_shared<ReopenCounter>();
+    plat::ui::Application::shared().setDelegate(delegate);
+    desktop.activate(mail);
+    world.runUntilIdle();
+
+    const auto dock = desktop.dockLayout();
+    ASSERT_EQ(dock.tiles.size(), 4u); // Notes, Safari, Mail and the program, in launch order
+    EXPECT_EQ(dock.tiles[0].application, notes);
+    EXPECT_EQ(dock.tiles[3].application, program);
+    // Each icon is drawn where a click finds it: its colour near its corner, over Mail's window.
+    for (const auto& tile : dock.tiles) {
+        const auto pixel = pixelAt(tile.frame.minX() + tile.frame.width() / 5, tile.frame.minY() + tile.frame.height() / 5);
+        EXPECT_GT(std::max({pixel.red, pixel.green, pixel.blue}) - std::min({pixel.red, pixel.green, pixel.blue}), 0.15)
+            << tile.icon;
+    }
+    // The pointer's points are the framework's, from the bottom of the 900-point screen.
+    const auto click = [&](double x, double y) {
+        desktop.pointer().click({x, 900 - y});
+        world.runUntilIdle();
+    };
+
+    const plat::Rect notesIcon = dock.tiles[0].frame;
+    click(notesIcon.midX(), notesIcon.midY());
+    EXPECT_TRUE(desktop.application(notes)->active);
+    EXPECT_EQ(desktop.application(notes)->reopens, 1);
+    EXPECT_EQ(desktop.window(desktop.windowOrder().front())->title, "Groceries");
+
+    const int mailActivations = desktop.application(mail)->activations;
+    click(notesIcon.maxX() + 2, notesIcon.midY()); // between Notes' and Safari's icons
+    EXPECT_TRUE(desktop.application(notes)->active) << "Mail's window under the Dock is not clicked";
+    EXPECT_EQ(desktop.application(mail)->activations, mailActivations);
+
+    const plat::Rect programIcon = dock.tiles[3].frame;
+    click(programIcon.midX(), programIcon.midY());
+    EXPECT_TRUE(desktop.application(program)->active);
+    EXPECT_EQ(delegate->reopens, 1) << "the program hears it is opened again";
+    click(programIcon.midX(), programIcon.minY() - 10); // above the Dock: Mail's window
+    EXPECT_TRUE(desktop.application(mail)->active);
 }
 
 // An icon's initial is a whole character of its handle, however it is written.
