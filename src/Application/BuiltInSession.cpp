@@ -16,7 +16,8 @@ const char* const kBuiltInScenario = R"({
      "windows": [{"title": "Downloads", "frame": [80, 120, 900, 560], "space": 1}]},
     {"name": "Safari", "bundleIdentifier": "com.apple.Safari", "bundleURL": "file:///Applications/Safari.app",
      "bundleInfo": {"CFBundleVersion": "19618"}, "icon": "safari", "active": true,
-     "windows": [{"title": "Wayfold — Start Page", "frame": [0, 25, 1440, 875], "space": 1, "tabs": ["Release Notes"]}]},
+     "windows": [{"title": "Wayfold — Start Page", "frame": [0, 25, 1440, 875], "space": 1, "tabs": ["Release Notes"]},
+                 {"title": "Wayfold — Documentation", "frame": [160, 60, 1000, 700], "space": 2}]},
     {"name": "Mail", "bundleIdentifier": "com.apple.mail", "bundleURL": "file:///System/Applications/Mail.app",
      "bundleInfo": {"CFBundleVersion": "3774"}, "icon": "mail", "dockBadge": "3",
      "windows": [{"title": "Inbox – 3 messages", "frame": [300, 80, 1100, 720], "space": 1},
@@ -42,7 +43,10 @@ const char* const kBuiltInScenario = R"({
 // for updates, against a feed the run serves itself that lists a newer release,
 // closes the preferences, clicks the program's icon in the Dock (they come back)
 // and closes them again, and Command-Tabs from Safari to the program's own row:
-// its Dock icon is pressed and the preferences come back.
+// its Dock icon is pressed and the preferences come back. Last, the user closes
+// them, looks at desktop 2, where Safari has a second window, comes back, and
+// picks that window in search: desktop 2 comes up with it in front, though Safari
+// has a window on the desktop shown.
 const char* const kBuiltInScript = R"({
   "trustedAtStart": false,
   "updateFeed": [{"build": "100", "version": "0.2.0"}],
@@ -136,6 +140,13 @@ const char* const kBuiltInScript = R"({
     {"at": 106.0, "action": "press", "key": "Command"},
     {"at": 106.2, "action": "tap", "key": "Tab"},
     {"at": 106.6, "action": "list"},
-    {"at": 107.0, "action": "release", "key": "Command"}
+    {"at": 107.0, "action": "release", "key": "Command"},
+
+    {"at": 108.0, "action": "tap", "key": "W", "modifiers": ["Command"]},
+    {"at": 109.0, "action": "switchToSpace", "space": 2},
+    {"at": 110.0, "action": "switchToSpace", "space": 1},
+    {"at": 111.0, "action": "tap", "key": "Space", "modifiers": ["Control"]},
+    {"at": 111.4, "action": "type", "text": "docu"},
+    {"at": 112.0, "action": "tap", "key": "Return"}
   ]
 })";

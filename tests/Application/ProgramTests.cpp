@@ -98,7 +98,7 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
                              "drag from (1330, 327) to (1330, 441): dropped", "the program shows: secure input info, status item",
                              "t= 62.50  log: The accessibility permission is missing",
                              "log: Update available: 0.2.0 (build 100)", "\"Software Update\" · picture",
-                             "Usage Count    7", "Recent Count   3", "Sidebar Count  1"})
+                             "Usage Count    8", "Recent Count   3", "Search Count   2", "Sidebar Count  1"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
     // A row's menu and the sidebar's menu, each pictured open and answered; their effects show in
     // what the program lists after a Command-Tab and in what it shows.
@@ -137,6 +137,13 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     EXPECT_NE(after("t=107.00  release Command").find("the program shows: sidebar ×2, \"Wayfold\" ·"),
               std::string::npos)
         << after("t=107.00");
+    // Safari's window on desktop 2, chosen in search while its other window is on the desktop
+    // shown, comes forward on its own desktop: the helper window's space change takes effect.
+    const auto chosen = timeline.find("t=112.00  tap Return");
+    ASSERT_NE(chosen, std::string::npos) << timeline;
+    EXPECT_NE(timeline.find("front: Safari \"Wayfold — Documentation\" · the program shows: sidebar ×2 ·", chosen),
+              std::string::npos)
+        << timeline.substr(chosen);
     EXPECT_TRUE(fs::exists(file("out/000001-start.png")));
     EXPECT_TRUE(fs::exists(file("out/000005-click-the-button-continue.png")));
     EXPECT_TRUE(fs::exists(file("out/000006-click-the-button-continue-display2.png")));

@@ -225,7 +225,7 @@ void Desktop::activate(ax::Pid pid)
     activateLocked(pid, WindowsForward::All);
 }
 
-void Desktop::activateLocked(ax::Pid pid, WindowsForward forward)
+void Desktop::activateLocked(ax::Pid pid, WindowsForward forward, WindowNumber keyWindow)
 {
     Application* target = applicationLocked(pid);
     if (!target || target->info.terminated)
@@ -233,13 +233,22 @@ void Desktop::activateLocked(ax::Pid pid, WindowsForward forward)
     makeActiveLocked(*target);
     ++target->info.activations;
     bringWindowsForwardLocked(*target, forward);
-    // The platform switches to a space with open windows of the application: the
-    // space of its front window, unless one of its windows is already shown.
+    // The key window takes the keyboard where it stands: its space comes up.
+    const Window* key = keyWindow ? windowLocked(keyWindow) : nullptr;
+    if (key && key->info.pid == pid && !key->info.orderedOut && !key->joinsAllSpaces && !key->info.spaces.empty() &&
+        !isOnScreenLocked(*key)) {
+        switchForActivationLocked(key->info.space);
+        return;
+    }
+    // Otherwise the platform switches to a space with open windows of the
+    // application: the space of its front window, unless one of its windows
+    // already holds a shown space. A window that joins every space holds none,
+    // and one ordered out is open on none.
     WindowNumber front = 0;
     bool shown = false;
     for (WindowNumber number : target->info.windows) {
         const Window& window = windows_.at(number);
-        if (window.info.minimized)
+        if (window.info.minimized || window.info.orderedOut || window.joinsAllSpaces)
             continue;
         shown = shown || isOnScreenLocked(window);
         if (!front)
@@ -299,14 +308,14 @@ void Desktop::setFrontProcess(ax::Pid pid)
     activateLocked(pid, WindowsForward::FrontOnly);
 }
 
-void Desktop::activateProgram()
+void Desktop::activateProgram(WindowNumber keyWindow)
 {
     std::lock_guard lock(mutex_);
     if (!currentProcess_)
         return;
     recordLocked(JournalEntry::Kind::Process, *currentProcess_, "activateIgnoringOtherApps",
                  "process " + std::to_string(*currentProcess_));
-    activateLocked(*currentProcess_, WindowsForward::All);
+    activateLocked(*currentProcess_, WindowsForward::All, keyWindow);
 }
 
 WindowNumber Desktop::reserveWindowNumber()
@@ -315,7 +324,7 @@ WindowNumber Desktop::reserveWindowNumber()
     return nextWindow_++;
 }
 
-void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces)
+void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces, bool isKey)
 {
     std::lock_guard lock(mutex_);
     if (!currentProcess_)
@@ -325,31 +334,32 @@ void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& fra
         return;
     // A window that joins all spaces is on every space of the display it stands on.
     std::vector<SpaceId> allSpaces;
-    if (onAllSpaces && !displays_.empty()) {
-        const plat::Point centre =
-            plat::flipPoint({frame.midX(), frame.midY()}, displays_.front().frame.size.height);
-        for (const DisplaySpec& display : displays_)
-            if (display.frame.contains(centre))
-                for (const SpaceSpec& space : display.spaces)
-                    allSpaces.push_back(space.id);
+    if (onAllSpaces) {
+        if (const DisplaySpec* display = displayOfFrameLocked(frame))
+            for (const SpaceSpec& space : display->spaces)
+                allSpaces.push_back(space.id);
     }
-    if (Window* window = windowLocked(number)) {
+    Window* window = windowLocked(number);
+    if (window) {
         window->info.frame = frame;
         if (allSpaces.empty() && window->info.orderedOut)
-            allSpaces.push_back(activeSpaceLocked());
+            allSpaces.push_back(shownSpaceForFrameLocked(frame));
         window->info.orderedOut = false;
         stack_.screenChanged();
         if (!allSpaces.empty())
             setSpacesLocked(*window, std::move(allSpaces));
         raiseWindowLocked(*window);
-        return;
+    } else {
+        WindowSpec spec{.frame = frame, .subrole = "", .hasCloseButton = false};
+        if (!allSpaces.empty()) {
+            spec.space = allSpaces.front();
+            spec.otherSpaces.assign(allSpaces.begin() + 1, allSpaces.end());
+        }
+        window = windowLocked(openWindowLocked(*application, spec, number));
     }
-    WindowSpec spec{.frame = frame, .subrole = "", .hasCloseButton = false};
-    if (!allSpaces.empty()) {
-        spec.space = allSpaces.front();
-        spec.otherSpaces.assign(allSpaces.begin() + 1, allSpaces.end());
-    }
-    openWindowLocked(*application, spec, number);
+    window->joinsAllSpaces = onAllSpaces;
+    if (isKey && application->info.active && !onAllSpaces && !window->info.spaces.empty() && !isOnScreenLocked(*window))
+        switchForActivationLocked(window->info.space);
 }
 
 void Desktop::orderProgramWindowOut(WindowNumber number, bool closed)
@@ -485,8 +495,9 @@ WindowNumber Desktop::openWindowLocked(Application& application, WindowSpec spec
     window.info.minimized = spec.minimized;
     window.info.subrole = spec.subrole;
     window.info.layer = spec.layer;
+    window.joinsAllSpaces = !spec.otherSpaces.empty();
     std::vector<SpaceId> spaces = spec.otherSpaces;
-    spaces.push_back(spec.space ? spec.space : activeSpaceLocked());
+    spaces.push_back(spec.space ? spec.space : shownSpaceForFrameLocked(spec.frame));
     for (SpaceId space : spaces)
         ensureSpaceLocked(space);
     ElementSpec element;

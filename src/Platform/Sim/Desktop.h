@@ -71,8 +71,10 @@ struct WindowSpec {
     plat::Rect frame{0, 0, 800, 600}; // top-left screen coordinates
     bool minimized = false;
     std::string subrole = "AXStandardWindow";
-    SpaceId space = 0; // 0: the active space when it opens; an unknown space is added to the first display
-    std::vector<SpaceId> otherSpaces{}; // further spaces it is on (a window on every space)
+    // 0: the space shown on the display that holds most of its frame (the active
+    // space when it lies on none); an unknown space is added to the first display.
+    SpaceId space = 0;
+    std::vector<SpaceId> otherSpaces{}; // further spaces it is on: it joins every space
     int layer = 0;                      // higher layers stay in front
     bool hasCloseButton = true;
 };
@@ -198,7 +200,8 @@ public:
     void unhide(ax::Pid pid);
     // Also unhides and brings the application's windows in front of the others',
     // in their own order, as the Dock does. Like the platform, shows the space of
-    // the application's front window when none of its windows is on a shown space.
+    // the application's front window when none of its windows holds a shown space;
+    // a window that joins every space holds none.
     void activate(ax::Pid pid);
     // The process manager's set-front-process call with its front-window-only
     // option (journaled): as `activate`, bringing only the front window forward.
@@ -242,14 +245,18 @@ public:
 
     // The program's own windows, as its application framework reports them
     // (SimulatedDesktopConnection). They belong to the current process and open on
-    // the active space (one that joins all spaces: every space of its display).
-    // Ordered out, a window stays on its space, off screen, until it is closed;
-    // ordered in again it shows on the active space.
+    // the space shown on the display their frame lies on (one that joins all
+    // spaces: every space of that display). Ordered out, a window stays on its
+    // space, off screen, until it is closed; ordered in again it shows on the
+    // space its display shows then. As on the platform, the key window ordered
+    // front on a space that is not shown brings that space up: at once while the
+    // program is active, else when it becomes active.
     WindowNumber reserveWindowNumber();
-    void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces = false);
+    void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces = false,
+                                 bool isKey = false);
     void orderProgramWindowOut(WindowNumber number, bool closed);
-    // The program asks to become active (journaled).
-    void activateProgram();
+    // The program asks to become active (journaled); `keyWindow` is its key window (0: none).
+    void activateProgram(WindowNumber keyWindow = 0);
     // Records a posted input event in the journal.
     void recordEvent(const std::string& name, const std::string& target);
     std::optional<WindowInfo> window(WindowNumber number) const;
@@ -458,6 +465,7 @@ private:
         const Application* application = nullptr;
         ElementId closeButton = 0;
         bool shown = false; // listed by an application that lists only shown windows
+        bool joinsAllSpaces = false; // on every space: it never holds a display on one of them
         ElementId tabSet = 0;    // the tab group element of its tab set; 0: not a tab
         ElementId tabButton = 0; // its button in the tab bar
     };
@@ -484,7 +492,8 @@ private:
     Application* applicationLocked(ax::Pid pid);
     // Which of an application's windows its activation brings in front of the others'.
     enum class WindowsForward { All, FrontOnly };
-    void activateLocked(ax::Pid pid, WindowsForward forward);
+    // `keyWindow`: the window that takes the keyboard, whose space the activation shows (0: none).
+    void activateLocked(ax::Pid pid, WindowsForward forward, WindowNumber keyWindow = 0);
     // Its minimized windows stay where they are.
     void bringWindowsForwardLocked(const Application& application, WindowsForward forward);
     void switchToSpaceLocked(SpaceId space);
@@ -540,6 +549,10 @@ private:
     bool isListedLocked(Application& application, Window& window);
     const DisplaySpec* displayLocked(DisplayId display) const;
     const DisplaySpec* displayOfSpaceLocked(SpaceId space) const;
+    // The display that holds most of a frame (top-left coordinates); nullptr when it lies on none.
+    const DisplaySpec* displayOfFrameLocked(const plat::Rect& frame) const;
+    // The space a window with this frame opens on: the one its display shows, else the active one.
+    SpaceId shownSpaceForFrameLocked(const plat::Rect& frame) const;
     const DisplaySpec* managedDisplayLocked(const std::string& name) const;
     DisplaySpec* mutableDisplay(const DisplaySpec* display) { return const_cast<DisplaySpec*>(display); }
     SpaceId activeSpaceLocked() const;

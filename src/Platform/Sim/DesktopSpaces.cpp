@@ -568,6 +568,30 @@ const DisplaySpec* Desktop::displayOfSpaceLocked(SpaceId space) const
     return nullptr;
 }
 
+const DisplaySpec* Desktop::displayOfFrameLocked(const plat::Rect& frame) const
+{
+    if (displays_.empty())
+        return nullptr;
+    const plat::Rect flipped = plat::flipRect(frame, displays_.front().frame.size.height);
+    const DisplaySpec* best = nullptr;
+    double bestArea = 0;
+    for (const DisplaySpec& display : displays_) {
+        const plat::Rect overlap = display.frame.intersection(flipped);
+        const double area = overlap.isNull() ? 0 : overlap.width() * overlap.height();
+        if (area > bestArea) {
+            best = &display;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+SpaceId Desktop::shownSpaceForFrameLocked(const plat::Rect& frame) const
+{
+    const DisplaySpec* display = displayOfFrameLocked(frame);
+    return display && display->currentSpace ? display->currentSpace : activeSpaceLocked();
+}
+
 const DisplaySpec* Desktop::managedDisplayLocked(const std::string& name) const
 {
     if (!separateSpaces_)

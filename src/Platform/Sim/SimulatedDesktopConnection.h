@@ -14,15 +14,18 @@ public:
     explicit SimulatedDesktopConnection(std::shared_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {}
 
     int newWindowNumber() override { return static_cast<int>(desktop_->reserveWindowNumber()); }
-    void windowOrderedFront(int number, const plat::Rect& topLeftFrame, bool onAllSpaces) override
+    void windowOrderedFront(int number, const plat::Rect& topLeftFrame, bool onAllSpaces, bool isKey) override
     {
-        desktop_->orderProgramWindowFront(static_cast<WindowNumber>(number), topLeftFrame, onAllSpaces);
+        desktop_->orderProgramWindowFront(static_cast<WindowNumber>(number), topLeftFrame, onAllSpaces, isKey);
     }
     void windowOrderedOut(int number, bool closed) override
     {
         desktop_->orderProgramWindowOut(static_cast<WindowNumber>(number), closed);
     }
-    void activateApplication() override { desktop_->activateProgram(); }
+    void activateApplication(int keyWindowNumber) override
+    {
+        desktop_->activateProgram(static_cast<WindowNumber>(keyWindowNumber));
+    }
 
 private:
     std::shared_ptr<Desktop> desktop_;

@@ -202,7 +202,7 @@ void Application::activateIgnoringOtherApps(bool)
 {
     // Ignoring other applications is the only way the program activates itself.
     if (auto connection = DesktopConnection::shared())
-        connection->activateApplication();
+        connection->activateApplication(keyWindow_ ? keyWindow_->windowNumber() : 0);
     activate();
 }
 
@@ -274,7 +274,8 @@ void Application::windowOrderedFront(Window* window)
     if (auto connection = DesktopConnection::shared(); connection && !screens_.empty())
         connection->windowOrderedFront(window->windowNumber(),
                                        flipRect(window->frame(), screens_.front()->frame().height()),
-                                       (window->collectionBehavior() & CollectionBehaviorCanJoinAllSpaces) != 0);
+                                       (window->collectionBehavior() & CollectionBehaviorCanJoinAllSpaces) != 0,
+                                       keyWindow_ == window);
 }
 
 void Application::windowOrderedOut(Window* window)

@@ -20,14 +20,18 @@ public:
     // A window number no other window of the desktop has.
     virtual int newWindowNumber() = 0;
     // The window is on screen (or moved to the front) with this frame (top-left
-    // coordinates); one that joins all spaces shows on every space of its display.
-    virtual void windowOrderedFront(int number, const Rect& topLeftFrame, bool onAllSpaces) = 0;
+    // coordinates), on the space its display shows; one that joins all spaces
+    // shows on every space of its display. The key window ordered front on a space
+    // that is not shown brings that space up while the application is active.
+    virtual void windowOrderedFront(int number, const Rect& topLeftFrame, bool onAllSpaces, bool isKey) = 0;
     // The window left the screen; one that is not closed stays on its space, off
     // screen, as a hidden or minimized window does.
     virtual void windowOrderedOut(int number, bool closed) = 0;
     // The application asks to become the active application; the desktop shows
-    // the space of its front window when none of its windows is on a shown space.
-    virtual void activateApplication() = 0;
+    // the space of its key window (`keyWindowNumber`, 0 for none) when that is not
+    // shown, else the space of its front window when none of its windows holds a
+    // shown space (one that joins all spaces holds none).
+    virtual void activateApplication(int keyWindowNumber) = 0;
 };
 
 } // namespace plat::ui

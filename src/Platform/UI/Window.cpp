@@ -143,8 +143,14 @@ void Window::center()
     const Rect visible = target->visibleFrame();
     const Rect current = frame();
     const double freeHeight = visible.height() - current.height();
-    setFrame(Rect(std::round(visible.minX() + (visible.width() - current.width()) / 2),
-                  std::round(visible.minY() + freeHeight * 2 / 3), current.width(), current.height()));
+    double x = std::round(visible.minX() + (visible.width() - current.width()) / 2);
+    double y = std::round(visible.minY() + freeHeight * 2 / 3);
+    // A window taller or wider than the screen keeps its title bar reachable, as
+    // the window server's constraining does: its top edge at the top of the
+    // visible frame, and its left edge, where the close button is, inside it.
+    y = std::min(y, visible.maxY() - current.height());
+    x = std::max(x, visible.minX());
+    setFrame(Rect(x, y, current.width(), current.height()));
 }
 
 void Window::setFrame(const Rect& frame, bool display)

@@ -144,7 +144,9 @@ public:
     std::optional<Size> contentMaxSize() const { return contentMaxSize_; }
     void setContentMaxSize(std::optional<Size> size) { contentMaxSize_ = size; }
     // Centred across its screen's visible area (else the main screen's), a little above
-    // the middle: two thirds of the free height below it, one third above.
+    // the middle: two thirds of the free height below it, one third above. One that
+    // does not fit keeps its title bar inside that area: its top at the area's top,
+    // its left edge at the area's left.
     void center();
 
     std::shared_ptr<View> contentView() const { return contentView_; }

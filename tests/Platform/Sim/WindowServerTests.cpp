@@ -292,16 +292,87 @@ TEST_F(WindowServerTest, DisplaysBecomeTheApplicationsScreensAndSharedSpacesAreO
     EXPECT_EQ(desktop().managedDisplayCurrentSpace("P"), 0u);
 }
 
-TEST_F(WindowServerTest, AWindowWithoutASpaceOpensOnTheActiveOneAndUnknownSpacesJoinTheFirstDisplay)
+// A window opens on the space shown by the display that holds most of its frame,
+// whichever display is active; one that lies on none opens on the active space.
+TEST_F(WindowServerTest, AWindowWithoutASpaceOpensOnTheSpaceItsDisplayShowsAndUnknownSpacesJoinTheFirstDisplay)
 {
     desktop().switchToSpace(3);
-    auto window = desktop().openWindow(pid, {.title = "New"});
-    EXPECT_EQ(desktop().window(window)->space, 3u);
+    auto window = desktop().openWindow(pid, {.title = "New"}); // at the top left of the first display
+    EXPECT_EQ(desktop().window(window)->space, 1u);
     EXPECT_TRUE(desktop().window(window)->onScreen);
+    desktop().switchToSpace(2);
+    auto left = desktop().openWindow(pid, {.title = "Left", .frame = {-900, 50, 800, 600}});
+    EXPECT_EQ(desktop().window(left)->space, 3u);
+    auto nowhere = desktop().openWindow(pid, {.title = "Nowhere", .frame = {5000, 5000, 100, 100}});
+    EXPECT_EQ(desktop().window(nowhere)->space, 2u);
+
+    // The program's own windows too, when they open and when they come back.
+    auto program = desktop().launch({.localizedName = "Wayfold"});
+    desktop().setCurrentProcess(program);
+    auto preferences = desktop().reserveWindowNumber();
+    desktop().orderProgramWindowFront(preferences, {-1000, 60, 840, 672});
+    EXPECT_EQ(desktop().window(preferences)->spaces, std::vector<ws::SpaceId>{3});
+    desktop().orderProgramWindowOut(preferences, /*closed=*/false);
+    desktop().orderProgramWindowFront(preferences, {300, 100, 840, 672});
+    EXPECT_EQ(desktop().window(preferences)->spaces, std::vector<ws::SpaceId>{2});
+    EXPECT_TRUE(desktop().window(preferences)->onScreen);
 
     auto far = desktop().openWindow(pid, {.title = "Far", .space = 40});
     EXPECT_EQ(desktop().displays()[0].spaces.back().id, 40u);
     EXPECT_FALSE(desktop().window(far)->onScreen);
+}
+
+// A window on every space stands on the shown one wherever the user is: it never
+// keeps its application's activation from showing the space of its front window.
+TEST_F(WindowServerTest, AWindowOnEverySpaceKeepsNoActivationFromSwitchingSpace)
+{
+    auto viewer = desktop().launch({.localizedName = "Viewer"});
+    auto palette = desktop().openWindow(viewer, {.title = "Palette", .space = 1, .otherSpaces = {2}});
+    auto page = desktop().openWindow(viewer, {.title = "Page", .space = 2});
+    ASSERT_TRUE(desktop().window(palette)->onScreen);
+    desktop().activate(viewer);
+    EXPECT_EQ(desktop().activeSpace(), 2u);
+    EXPECT_TRUE(desktop().window(page)->onScreen);
+    EXPECT_TRUE(desktop().window(palette)->onScreen);
+}
+
+// The program's key window ordered front on a space that is not shown brings that
+// space up, as the activation's helper window needs: when the program activates,
+// or at once while it is active. Its windows on every space (the sidebars) and
+// those it ordered out hold no display for it.
+TEST_F(WindowServerTest, TheProgramsKeyWindowBringsUpItsSpace)
+{
+    auto program = desktop().launch({.localizedName = "Wayfold"});
+    desktop().setCurrentProcess(program);
+    auto sidebar = desktop().reserveWindowNumber();
+    desktop().orderProgramWindowFront(sidebar, {1400, 100, 40, 600}, /*onAllSpaces=*/true);
+    auto preferences = desktop().reserveWindowNumber();
+    desktop().orderProgramWindowFront(preferences, {300, 100, 840, 672});
+    desktop().orderProgramWindowOut(preferences, /*closed=*/false);
+    desktop().switchToSpace(2);
+    desktop().activateProgram();
+    EXPECT_EQ(desktop().activeSpace(), 2u); // nothing of the program's holds space 1
+    desktop().activate(pid);
+
+    auto helper = desktop().reserveWindowNumber();
+    const plat::Rect corner{0, 890, 10, 10};
+    desktop().orderProgramWindowFront(helper, corner);
+    desktop().removeWindowsFromSpaces({helper}, {2});
+    desktop().addWindowsToSpaces({helper}, {1});
+    desktop().orderProgramWindowFront(helper, corner, /*onAllSpaces=*/false, /*isKey=*/true);
+    EXPECT_EQ(desktop().activeSpace(), 2u); // the program is not active yet
+    desktop().activateProgram(helper);
+    EXPECT_EQ(desktop().activeSpace(), 1u);
+    EXPECT_TRUE(desktop().window(helper)->onScreen);
+
+    // Active, on the other display's hidden space: that display switches at once.
+    desktop().addSpace(2, {4});
+    desktop().removeWindowsFromSpaces({helper}, {1});
+    desktop().addWindowsToSpaces({helper}, {4});
+    desktop().orderProgramWindowFront(helper, corner, /*onAllSpaces=*/false, /*isKey=*/true);
+    EXPECT_EQ(desktop().currentSpace(2), 4u);
+    EXPECT_EQ(desktop().activeSpace(), 4u);
+    EXPECT_EQ(desktop().currentSpace(1), 1u);
 }
 
 } // namespace

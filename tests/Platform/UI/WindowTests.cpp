@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -143,6 +144,25 @@ TEST_F(WindowTests, CenterPutsTheWindowAcrossTheMiddleAndABitHigh)
     EXPECT_EQ(window->frame(), Rect(300, 152, 840, 648));
     window->orderFrontRegardless();
     EXPECT_TRUE(window->isVisible());
+}
+
+// On a screen smaller than the window the title bar and its close button stay
+// inside the visible area: the window hangs below the screen and off its right
+// edge instead.
+TEST_F(WindowTests, CenterKeepsTheTitleBarOfAWindowLargerThanTheScreenOnIt)
+{
+    Application::shared().setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1),
+                                      Screen::create(Rect(1440, 0, 640, 480), 24, 2)});
+    auto window = std::make_shared<Window>(Rect(1500, 0, 840, 644), WindowStyleTitled);
+    ASSERT_EQ(window->screen()->displayIdentifier(), 2u);
+    window->center();
+    // 672 points high under a 456-point-high visible area whose top is at y = 456.
+    EXPECT_EQ(window->frame(), Rect(1440, 456 - 672, 840, 672));
+
+    auto wide = std::make_shared<Window>(Rect(1500, 0, 800, 300), WindowStyleTitled);
+    wide->center();
+    EXPECT_EQ(wide->frame().minX(), 1440);
+    EXPECT_EQ(wide->frame().minY(), std::round((456 - 328) * 2.0 / 3));
 }
 
 TEST_F(WindowTests, ATitledWindowHasItsTitleBarAboveTheContent)
