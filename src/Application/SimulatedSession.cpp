@@ -96,11 +96,11 @@ std::string outlineRows(const WFOutlineView& view)
     return text.empty() ? "\n  (no rows)" : text;
 }
 
-// Whether a window is on screen and can be seen: a sidebar hidden for now stays
-// ordered in, fully transparent.
+// Whether a window is on screen and can be seen: on a space a display shows, and
+// not a sidebar hidden for now, which stays ordered in, fully transparent.
 bool isShown(const plat::ui::Window& window)
 {
-    return window.isVisible() && window.alphaValue() > 0;
+    return window.isVisible() && window.alphaValue() > 0 && window.isOnActiveSpace();
 }
 
 // The number of the display a window is on (1 for the first screen), or 0.

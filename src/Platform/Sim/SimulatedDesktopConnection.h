@@ -22,6 +22,11 @@ public:
     {
         desktop_->orderProgramWindowOut(static_cast<WindowNumber>(number), closed);
     }
+    bool isWindowOnShownSpace(int number) const override
+    {
+        const auto info = desktop_->window(static_cast<WindowNumber>(number));
+        return !info || info->onScreen;
+    }
     void activateApplication(int keyWindowNumber) override
     {
         desktop_->activateProgram(static_cast<WindowNumber>(keyWindowNumber));

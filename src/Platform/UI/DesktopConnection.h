@@ -27,6 +27,9 @@ public:
     // The window left the screen; one that is not closed stays on its space, off
     // screen, as a hidden or minimized window does.
     virtual void windowOrderedOut(int number, bool closed) = 0;
+    // The window is on a space one of the displays shows now. A window the
+    // desktop does not know (not yet ordered in) counts as shown.
+    virtual bool isWindowOnShownSpace(int number) const = 0;
     // The application asks to become the active application; the desktop shows
     // the space of its key window (`keyWindowNumber`, 0 for none) when that is not
     // shown, else the space of its front window when none of its windows holds a

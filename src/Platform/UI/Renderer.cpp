@@ -87,7 +87,8 @@ std::unique_ptr<gfx::Bitmap> Renderer::renderScreen(const Screen& screen) const
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         Window& window = **it;
         const Rect frame = window.frame();
-        if (window.alphaValue() <= 0 || !frame.intersects(area))
+        // Off its space (another one shown on its display), a window is off screen.
+        if (window.alphaValue() <= 0 || !frame.intersects(area) || !window.isOnActiveSpace())
             continue;
         context.saveGState();
         context.translate(frame.minX() - area.minX(), area.maxY() - frame.maxY());

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/DesktopConnection.h"
 #include "Platform/UI/TitleBar.h"
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/View.h"
@@ -433,6 +434,12 @@ void Window::makeKeyAndOrderFront()
 {
     orderFront();
     makeKeyWindow();
+}
+
+bool Window::isOnActiveSpace() const
+{
+    const auto connection = DesktopConnection::shared();
+    return !connection || connection->isWindowOnShownSpace(windowNumber_);
 }
 
 bool Window::isKeyWindow() const

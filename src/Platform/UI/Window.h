@@ -205,6 +205,9 @@ public:
     void makeKeyWindow();
     void makeKeyAndOrderFront();
     bool isVisible() const { return visible_; }
+    // A visible window may lie on a space that no display shows: it is then
+    // off screen until its space comes up again.
+    bool isOnActiveSpace() const;
     bool isKeyWindow() const;
     bool isMainWindow() const;
     virtual bool canBecomeKeyWindow() const;

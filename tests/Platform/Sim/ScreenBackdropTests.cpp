@@ -4,6 +4,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/ScreenBackdrop.h"
+#include "Platform/UI/Window.h"
 
 #include "Support/DesktopWorld.h"
 
@@ -114,6 +115,32 @@ TEST_F(ScreenBackdrop, TheDocksIconsShowTheirBadges)
 
 // An application without a name or an icon has nothing to draw for its icon: the
 // Dock shows a blank one in its place.
+// The program's own window stays on the space it opened on: another space shown
+// on its display hides it, as it hides the other applications' windows there.
+TEST_F(ScreenBackdrop, TheProgramsWindowIsDrawnOnlyWhileItsSpaceIsShown)
+{
+    world.runProgramOnDesktop();
+    auto window = std::make_shared<plat::ui::Window>(plat::Rect(1000, 300, 300, 200), plat::ui::WindowStyleBorderless);
+    window->setBackgroundColor(plat::gfx::Color::calibratedRGB(1, 0, 0));
+    window->orderFront();
+    world.runUntilIdle();
+    const double x = 1150;
+    const double y = 900 - 400; // the window's middle, from the top of the screen
+    EXPECT_TRUE(window->isOnActiveSpace());
+    EXPECT_TRUE(near(pixelAt(x, y), 1, 0, 0)) << "on the shown space";
+
+    world.desktop().switchToSpace(2);
+    world.runUntilIdle();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isOnActiveSpace());
+    EXPECT_FALSE(near(pixelAt(x, y), 1, 0, 0)) << "its space is not shown";
+
+    world.desktop().switchToSpace(1);
+    world.runUntilIdle();
+    EXPECT_TRUE(near(pixelAt(x, y), 1, 0, 0)) << "back on its space";
+    window->close();
+}
+
 TEST_F(ScreenBackdrop, AnApplicationWithoutNameOrIconHasABlankIconInTheDock)
 {
     auto& desktop = world.desktop();
