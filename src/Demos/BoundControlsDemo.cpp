@@ -138,8 +138,8 @@ int writeBoundControlsGallery(const std::filesystem::path& folder)
     content->layoutSubtreeIfNeeded();
     window->orderFront();
 
-    desktop->menus()->chooseNext({"German"});
-    layout->popUp();
+    desktop->menus()->answerNextClick({"German"});
+    desktop->menus()->click([&] { layout->popUp(); });
     // A click on the slider's sixth tick, in window coordinates.
     const auto& inner = groups->slider();
     const plat::Point tick6 = inner->convertPointToView({inner->xOfTickMark(6), inner->bounds().midY()}, nullptr);

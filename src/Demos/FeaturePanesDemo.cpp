@@ -137,8 +137,8 @@ void runFeaturePanesDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& 
         std::printf("  the add menu lists: %s\n", titles.c_str());
         screenPicture("rules-add-menu.png");
     });
-    desktop.menus()->chooseNext({"Safari"});
-    rules->addWorkspaceRuleButton()->performClick();
+    desktop.menus()->answerNextClick({"Safari"});
+    desktop.menus()->click([&] { rules->addWorkspaceRuleButton()->performClick(); });
     desktop.menus()->setWhileOpen(nullptr);
     executor.advance(1);
     printRules(*manager);

@@ -104,19 +104,19 @@ void runOutlineMenuDemo(plat::SimulatedExecutor& executor, plat::sim::Desktop& d
         printMenu(menu);
         write("outline-context-menu.png");
     });
-    menus->chooseNext({reserve});
+    menus->answerNextClick({reserve});
     plat::ui::Event click{plat::ui::Event::Type::RightMouseDown,
                           view->convertPointToView({rowRect.minX() + 60, rowRect.midY()}, nullptr)};
     std::printf("  right click on \"%s\":\n", item->title().c_str());
-    plat::ui::Menu::popUpContextMenu(controller->menuProvider()->menuForItem(item), click, *view);
+    menus->click([&] { plat::ui::Menu::popUpContextMenu(controller->menuProvider()->menuForItem(item), click, *view); });
     menus->setWhileOpen(nullptr);
     std::printf("  chose \"%s\": the slot is %s, stored under \"%s\"\n", reserve.c_str(),
                 list->itemOnReservedIndexPath(item) ? "reserved" : "free", WFSCustomGroupsList::kReservationsDefaultsKey);
     auto again = controller->menuProvider()->menuForItem(item);
     const auto entry = again->itemWithTitle(reserve);
     const bool checked = entry && entry->state() == plat::ui::ControlState::On;
-    menus->chooseNext({reserve});
-    plat::ui::Menu::popUpContextMenu(again, click, *view);
+    menus->answerNextClick({reserve});
+    menus->click([&] { plat::ui::Menu::popUpContextMenu(again, click, *view); });
     std::printf("  chose it again (%s now): the slot is %s\n", checked ? "checked" : "unchecked",
                 list->itemOnReservedIndexPath(item) ? "reserved" : "free");
 

@@ -84,17 +84,17 @@ void runPreferencesPanesDemo(plat::SimulatedExecutor& executor, plat::sim::Deskt
     keyboard.setEnabledLayouts({"US"});
     auto popUpWindow = std::make_shared<plat::ui::Window>(plat::Rect(0, 0, 300, 40), plat::ui::WindowStyleBorderless);
     popUpWindow->setContentView(general->searchInputSourcePopUpButton());
-    desktop.menus()->chooseNext({"U.S."});
-    popUp.popUp();
+    desktop.menus()->answerNextClick({"U.S."});
+    desktop.menus()->click([&] { popUp.popUp(); });
     std::printf("  keyboard layouts offered: %s\n", listed(popUp).c_str());
     keyboard.setEnabledLayouts({"US", "German", "French"});
-    desktop.menus()->chooseNext({"German"});
-    popUp.popUp();
+    desktop.menus()->answerNextClick({"German"});
+    desktop.menus()->click([&] { popUp.popUp(); });
     std::printf("  after enabling German and French: %s; chose \"%s\", stored \"%s\"\n", listed(popUp).c_str(),
                 popUp.titleOfSelectedItem().c_str(),
                 storedString(*store, "inputSourceIdToUse").c_str());
-    desktop.menus()->chooseNext({"Use Current (default)"});
-    popUp.popUp();
+    desktop.menus()->answerNextClick({"Use Current (default)"});
+    desktop.menus()->click([&] { popUp.popUp(); });
     std::printf("  chose \"%s\" again, stored \"%s\"\n", popUp.titleOfSelectedItem().c_str(),
                 storedString(*store, "inputSourceIdToUse").c_str());
     popUpWindow->setContentView(nullptr);

@@ -249,8 +249,8 @@ int writeToolkitGallery(const std::filesystem::path& folder)
     desktop->menus()->setWhileOpen([&](plat::ui::Menu&, plat::ui::Window&) {
         menuWritten = write(*screen, folder / "toolkit-context-menu.png");
     });
-    desktop->menus()->chooseNext({"Minimize Window"});
-    desktop->pointer().rightClick(rowPoint(3));
+    desktop->menus()->answerNextClick({"Minimize Window"});
+    desktop->menus()->click([&] { desktop->pointer().rightClick(rowPoint(3)); });
     if (!menuWritten)
         return 1;
 

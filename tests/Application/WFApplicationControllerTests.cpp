@@ -347,6 +347,42 @@ TEST_F(WFApplicationControllerTests, TheCloseButtonAndCommandWCloseThePreference
     EXPECT_FALSE(Application::shared().isTerminated());
 }
 
+// A layout of another script types its Latin letters while Command is held:
+// Command-W closes the preferences, and Command-comma in the Command-Tab panel
+// brings them back, as on a U.S. layout.
+TEST_F(WFApplicationControllerTests, CommandKeysOfThePreferencesWorkOnEveryLayoutOfAnotherScript)
+{
+    launch(true);
+    world.advance(1.5);
+    auto& keyboard = *desktop().keyboard();
+    int layoutsTried = 0;
+    for (const std::string& name : plat::sim::Keyboard::availableLayouts()) {
+        ASSERT_TRUE(keyboard.setEnabledLayouts({"US", name}));
+        ASSERT_TRUE(keyboard.selectLayout(name));
+        if (keyboard.currentKeyboardLayoutInputSource()->isASCIICapable)
+            continue;
+        SCOPED_TRACE(name);
+        ++layoutsTried;
+        ASSERT_TRUE(preferencesOnScreen());
+        keyboard.press(plat::ev::Key::Command);
+        keyboard.tap(plat::ev::Key::W);
+        keyboard.release(plat::ev::Key::Command);
+        world.runUntilIdle();
+        EXPECT_FALSE(preferencesOnScreen());
+
+        keyboard.press(plat::ev::Key::Command);
+        keyboard.tap(plat::ev::Key::Tab);
+        world.advance(0.5);
+        ASSERT_TRUE(controller->panelsController()->panelsActive());
+        keyboard.tap(plat::ev::Key::Comma);
+        world.runUntilIdle();
+        EXPECT_TRUE(preferencesOnScreen());
+        keyboard.release(plat::ev::Key::Command);
+        world.advance(1);
+    }
+    EXPECT_GT(layoutsTried, 0);
+}
+
 TEST_F(WFApplicationControllerTests, ClosingTheWelcomeWithItsCloseButtonQuits)
 {
     launch(false);

@@ -279,6 +279,58 @@ TEST_F(InputEventListener, AHeldCommandKeyInTheKeySearchPanelActsOnce)
     EXPECT_EQ(panels->commandString(), "") << "the command typed nothing";
 }
 
+// A layout of another script types its Latin letters while Command is held, so
+// the panel's Command keys sit where they do on a U.S. layout; typed search,
+// which reads keys without Command, keeps the layout's own letters.
+TEST_F(InputEventListener, PanelCommandKeysWorkOnEveryLayoutOfAnotherScript)
+{
+    auto configuration = WFSearch::defaultRealmConfiguration();
+    configuration.path = (world.home().path() / "choices.realm").string();
+    panels->outlineController()->setSearch(std::make_shared<WFSearch>(configuration));
+    int layoutsTried = 0;
+    for (const std::string& name : plat::sim::Keyboard::availableLayouts()) {
+        ASSERT_TRUE(keyboard().setEnabledLayouts({"US", name}));
+        ASSERT_TRUE(keyboard().selectLayout(name));
+        if (keyboard().currentKeyboardLayoutInputSource()->isASCIICapable)
+            continue;
+        SCOPED_TRACE(name);
+        ++layoutsTried;
+        const plat::ax::Pid pages = desktop().launch(
+            {.bundleIdentifier = "com.example.Pages" + name, .localizedName = "Pages " + name});
+        for (const char* title : {"Draft", "Letter", "Notes"})
+            desktop().openWindow(pages, {.title = title, .space = 1});
+        desktop().activate(pages);
+        settle();
+
+        // Command-`, then W and Q with Command still held.
+        chord(Key::Command, Key::Grave);
+        ASSERT_TRUE(panels->panelsActive());
+        keyboard().tap(Key::W);
+        world.advance(1);
+        EXPECT_EQ(desktop().application(pages)->windows.size(), 2u) << "Command-W closed the selected window";
+        keyboard().tap(Key::Q);
+        world.advance(1);
+        EXPECT_TRUE(desktop().application(pages)->terminated) << "Command-Q quit its application";
+        keyboard().release(Key::Command);
+        world.advance(1);
+        panels->hidePanels();
+        settle();
+
+        // Command held as the search modifier: the search has the layout's own letter.
+        dispatcher->setSearchLeftCommandShortcutsEnabled(true);
+        chord(Key::Command, Key::W);
+        world.advance(0.2);
+        EXPECT_TRUE(panels->panelsActive());
+        const auto& layout = *keyboard().currentKeyboardLayoutInputSource()->keyboardLayout;
+        EXPECT_EQ(panels->commandString(), layout.translate(Key::W, 0).value_or("")) << "as ц on the Russian layout";
+        keyboard().release(Key::Command);
+        dispatcher->setSearchLeftCommandShortcutsEnabled(false);
+        panels->hidePanels();
+        settle();
+    }
+    EXPECT_GT(layoutsTried, 0);
+}
+
 TEST_F(InputEventListener, APausedApplicationGetsItsKeysUnchangedButAnOpenSwitcherStillCloses)
 {
     keyboard().press(Key::Command);

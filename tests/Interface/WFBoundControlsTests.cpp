@@ -196,8 +196,8 @@ TEST_F(WFBoundControlsTests, APopUpRebuildsItsOptionsBeforeItOpensAndWritesTheCh
     // The list changed meanwhile: opening the menu asks for it again.
     offered.push_back({"Four", 4});
     const int before = asked;
-    world.desktop().menus()->chooseNext({"Four"});
-    popUp->popUp();
+    world.desktop().menus()->answerNextClick({"Four"});
+    world.desktop().menus()->click([&] { popUp->popUp(); });
     EXPECT_EQ(asked, before + 1);
     EXPECT_EQ(popUp->numberOfItems(), 4);
     EXPECT_EQ(settings->layout, 4);
@@ -206,14 +206,14 @@ TEST_F(WFBoundControlsTests, APopUpRebuildsItsOptionsBeforeItOpensAndWritesTheCh
 
     // With equal titles the last such option's value is written.
     offered = {{"Same", 5}, {"Same", 6}};
-    world.desktop().menus()->chooseNext({"Same"});
-    popUp->popUp();
+    world.desktop().menus()->answerNextClick({"Same"});
+    world.desktop().menus()->click([&] { popUp->popUp(); });
     EXPECT_EQ(settings->layout, 6);
 
     // Without a model nothing is written.
     popUp->setModel(nullptr);
-    world.desktop().menus()->chooseNext({"Same"});
-    popUp->popUp();
+    world.desktop().menus()->answerNextClick({"Same"});
+    world.desktop().menus()->click([&] { popUp->popUp(); });
     EXPECT_EQ(settings->writes, 2);
 }
 

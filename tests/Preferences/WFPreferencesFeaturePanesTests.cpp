@@ -218,8 +218,8 @@ TEST_F(FeaturePanes, TheAddMenuListsTheApplicationsAndChoosingOneHidesItsWindows
             EXPECT_EQ(item->keyEquivalent(), "");
         }
     });
-    desktop().menus()->chooseNext({"Safari"});
-    pane->addWorkspaceRuleButton()->performClick();
+    desktop().menus()->answerNextClick({"Safari"});
+    desktop().menus()->click([&] { pane->addWorkspaceRuleButton()->performClick(); });
     desktop().menus()->setWhileOpen(nullptr);
 
     // Regular and accessory applications by name, each with its icon at 16 points (the program has none

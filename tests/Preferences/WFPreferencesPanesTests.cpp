@@ -68,8 +68,8 @@ protected:
     // The user picks `title` from the pop-up's menu.
     void choose(WFPopUpButton& popUp, const std::string& title)
     {
-        desktop().menus()->chooseNext({title});
-        popUp.popUp();
+        desktop().menus()->answerNextClick({title});
+        desktop().menus()->click([&] { popUp.popUp(); });
     }
 
     std::shared_ptr<WFPreferencesManager> store = std::make_shared<WFPreferencesManager>();

@@ -187,8 +187,10 @@ TEST_F(OutlineDragAndDrop, AReservedSlotTakesOnlyItsApplicationAndTheReservation
     ASSERT_EQ(dragAndDrop("Start", second, 1), DragOperationMove);
     // Inbox's slot is reserved for Mail from its menu.
     auto menu = controller->menuProvider()->menuForItem(shownItem("Inbox"));
-    desktop().menus()->chooseNext({"Reserve Spot for Mail"});
-    ASSERT_TRUE(menu->popUpMenuPositioningItem(nullptr, {}, nullptr));
+    desktop().menus()->answerNextClick({"Reserve Spot for Mail"});
+    bool chosen = false;
+    desktop().menus()->click([&] { chosen = menu->popUpMenuPositioningItem(nullptr, {}, nullptr); });
+    ASSERT_TRUE(chosen);
     ASSERT_THAT(customGroups(), ElementsAre("Group 1: Finder, Groceries, News", "Group 2: Inbox, Start"));
 
     EXPECT_EQ(dragAndDrop("News", second, 0), DragOperationNone) << "Mail's slot";

@@ -47,8 +47,9 @@ protected:
     bool choose(const WFSItemRef& item, const std::string& title)
     {
         auto menu = provider().menuForItem(item);
-        desktop().menus()->chooseNext({title});
-        const bool chosen = menu->popUpMenuPositioningItem(nullptr, {100, 100}, nullptr);
+        desktop().menus()->answerNextClick({title});
+        bool chosen = false;
+        desktop().menus()->click([&] { chosen = menu->popUpMenuPositioningItem(nullptr, {100, 100}, nullptr); });
         world.runUntilIdle();
         return chosen;
     }

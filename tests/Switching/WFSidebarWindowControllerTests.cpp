@@ -485,8 +485,8 @@ TEST_F(SidebarWindow, ItsMenuOffersHidingTheCollapsedWidthsAndWindowWidths)
     EXPECT_EQ(titles()[8], "Keep Expanded *");
 
     // From the menu button: "Hide For Now" hides it.
-    desktop().menus()->chooseNext({"Hide For Now"});
-    sidebar->contentView()->menuButton()->performClick();
+    desktop().menus()->answerNextClick({"Hide For Now"});
+    desktop().menus()->click([&] { sidebar->contentView()->menuButton()->performClick(); });
     EXPECT_EQ(desktop().menus()->openedMenus().size(), 1u);
     EXPECT_TRUE(sidebar->hideUntilActivated());
     // Without a settings store the choices change nothing.

@@ -136,7 +136,7 @@ struct KeyboardLayout::Table {
 
         xkb_state* state = xkb_state_new(keymap);
         for (unsigned modifiers = 0; modifiers < kModifierStates; ++modifiers) {
-            // Command does not change what a key types; the keypad always types digits.
+            // Command does not change what the layout's own keys type; the keypad always types digits.
             xkb_mod_mask_t mask = bit(numLock);
             if (modifiers & KeyModifier::Shift)
                 mask |= bit(shift);
@@ -179,13 +179,16 @@ struct KeyboardLayout::Table {
     }
 };
 
-KeyboardLayout::KeyboardLayout(std::string layout, std::string variant, std::unique_ptr<Table> table)
-    : layout_(std::move(layout)), variant_(std::move(variant)), table_(std::move(table))
+KeyboardLayout::KeyboardLayout(std::string layout, std::string variant, std::unique_ptr<Table> table,
+                               std::shared_ptr<const KeyboardLayout> commandLayout)
+    : layout_(std::move(layout)), variant_(std::move(variant)), table_(std::move(table)),
+      commandLayout_(std::move(commandLayout))
 {
 }
 KeyboardLayout::~KeyboardLayout() = default;
 
-std::shared_ptr<const KeyboardLayout> KeyboardLayout::load(const std::string& layout, const std::string& variant)
+std::shared_ptr<const KeyboardLayout> KeyboardLayout::load(const std::string& layout, const std::string& variant,
+                                                          std::shared_ptr<const KeyboardLayout> commandLayout)
 {
     auto table = std::make_unique<Table>();
     // The installed xkb-data only: no user or environment overrides.
@@ -197,7 +200,8 @@ std::shared_ptr<const KeyboardLayout> KeyboardLayout::load(const std::string& la
     table->keymap = xkb_keymap_new_from_names(table->context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!table->keymap)
         return nullptr;
-    return std::shared_ptr<const KeyboardLayout>(new KeyboardLayout(layout, variant, std::move(table)));
+    return std::shared_ptr<const KeyboardLayout>(
+        new KeyboardLayout(layout, variant, std::move(table), std::move(commandLayout)));
 }
 
 const KeyboardLayout::Table& KeyboardLayout::table() const
@@ -209,6 +213,8 @@ const KeyboardLayout::Table& KeyboardLayout::table() const
 std::optional<std::string> KeyboardLayout::translate(KeyCode key, KeyAction action, unsigned modifierKeyState,
                                                      DeadKeys deadKeys, std::uint32_t& deadKeyState) const
 {
+    if (commandLayout_ && (modifierKeyState & KeyModifier::Command))
+        return commandLayout_->translate(key, action, modifierKeyState, deadKeys, deadKeyState);
     if (key >= Key::Count)
         return std::nullopt;
     const Table::Entry& entry = table().entry(key, modifierKeyState);

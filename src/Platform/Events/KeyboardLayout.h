@@ -34,7 +34,12 @@ public:
     KeyboardLayout& operator=(const KeyboardLayout&) = delete;
 
     // The xkb-data layout and variant ("de", "mac"); nullptr when there is no such layout.
-    static std::shared_ptr<const KeyboardLayout> load(const std::string& layout, const std::string& variant = "");
+    // A layout of a script other than Latin names the Latin layout it types with
+    // while Command is held (`commandLayout`), as the platform's do, so that Command
+    // shortcuts sit on the same keys as on that layout; a Latin layout keeps its
+    // own characters with Command.
+    static std::shared_ptr<const KeyboardLayout> load(const std::string& layout, const std::string& variant = "",
+                                                      std::shared_ptr<const KeyboardLayout> commandLayout = nullptr);
 
     const std::string& layout() const { return layout_; }
     const std::string& variant() const { return variant_; }
@@ -59,12 +64,14 @@ public:
 
 private:
     struct Table;
-    KeyboardLayout(std::string layout, std::string variant, std::unique_ptr<Table> table);
+    KeyboardLayout(std::string layout, std::string variant, std::unique_ptr<Table> table,
+                   std::shared_ptr<const KeyboardLayout> commandLayout);
     const Table& table() const;
 
     std::string layout_;
     std::string variant_;
     std::unique_ptr<Table> table_;
+    std::shared_ptr<const KeyboardLayout> commandLayout_;
 };
 
 } // namespace plat::ev

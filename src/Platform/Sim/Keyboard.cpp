@@ -18,28 +18,43 @@ struct LayoutSpec {
     const char* xkbLayout;
     const char* xkbVariant;
     bool asciiCapable;
+    // The Latin layout whose characters a layout of another script types while
+    // Command is held; nullptr for a Latin layout, which keeps its own.
+    const char* commandLayout;
 };
 
 // The Macintosh variants of xkb-data's layouts: Option gives their third and fourth levels.
 constexpr LayoutSpec kLayouts[] = {
-    {"US", "com.apple.keylayout.US", "U.S.", "us", "mac", true},
-    {"German", "com.apple.keylayout.German", "German", "de", "mac", true},
-    {"French", "com.apple.keylayout.French", "French", "fr", "mac", true},
-    {"British", "com.apple.keylayout.British", "British", "gb", "mac", true},
-    {"Russian", "com.apple.keylayout.Russian", "Russian", "ru", "mac", false},
+    {"US", "com.apple.keylayout.US", "U.S.", "us", "mac", true, nullptr},
+    {"German", "com.apple.keylayout.German", "German", "de", "mac", true, nullptr},
+    {"French", "com.apple.keylayout.French", "French", "fr", "mac", true, nullptr},
+    {"British", "com.apple.keylayout.British", "British", "gb", "mac", true, nullptr},
+    {"Russian", "com.apple.keylayout.Russian", "Russian", "ru", "mac", false, "US"},
 };
+
+const LayoutSpec* specNamed(const std::string& name)
+{
+    for (const auto& spec : kLayouts)
+        if (name == spec.name || name == spec.identifier)
+            return &spec;
+    return nullptr;
+}
 
 // A compiled layout never changes, so every simulated keyboard of the process
 // shares one per layout: compiling an xkb keymap costs milliseconds, and tests
 // and benchmarks make a desktop (and its keyboard) many times over.
 std::shared_ptr<const ev::KeyboardLayout> sharedLayout(const LayoutSpec& spec)
 {
+    // Loaded before the lock is taken: it takes the lock itself.
+    std::shared_ptr<const ev::KeyboardLayout> commandLayout;
+    if (spec.commandLayout && !(commandLayout = sharedLayout(*specNamed(spec.commandLayout))))
+        return nullptr;
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const ev::KeyboardLayout>> loaded;
     std::lock_guard lock(mutex);
     auto& layout = loaded[spec.name];
     if (!layout)
-        layout = ev::KeyboardLayout::load(spec.xkbLayout, spec.xkbVariant);
+        layout = ev::KeyboardLayout::load(spec.xkbLayout, spec.xkbVariant, std::move(commandLayout));
     return layout;
 }
 
@@ -108,23 +123,21 @@ std::vector<std::string> Keyboard::availableLayouts()
 
 ev::InputSourceRef Keyboard::sourceLocked(const std::string& name)
 {
-    for (const auto& spec : kLayouts) {
-        if (name != spec.name && name != spec.identifier)
-            continue;
-        auto& source = sources_[spec.name];
-        if (!source) {
-            auto made = std::make_shared<ev::InputSource>();
-            made->identifier = spec.identifier;
-            made->localizedName = spec.localizedName;
-            made->isASCIICapable = spec.asciiCapable;
-            made->keyboardLayout = sharedLayout(spec);
-            if (!made->keyboardLayout)
-                return nullptr;
-            source = std::move(made);
-        }
-        return source;
+    const LayoutSpec* spec = specNamed(name);
+    if (!spec)
+        return nullptr;
+    auto& source = sources_[spec->name];
+    if (!source) {
+        auto made = std::make_shared<ev::InputSource>();
+        made->identifier = spec->identifier;
+        made->localizedName = spec->localizedName;
+        made->isASCIICapable = spec->asciiCapable;
+        made->keyboardLayout = sharedLayout(*spec);
+        if (!made->keyboardLayout)
+            return nullptr;
+        source = std::move(made);
     }
-    return nullptr;
+    return source;
 }
 
 bool Keyboard::setEnabledLayouts(const std::vector<std::string>& names)

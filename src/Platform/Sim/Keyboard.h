@@ -25,7 +25,8 @@ public:
     explicit Keyboard(std::shared_ptr<EventSystem> events);
 
     // The layouts the desktop offers, by short name: "US", "German", "French",
-    // "British", "Russian" (which does not type ASCII).
+    // "British", "Russian" (which does not type ASCII, and types the U.S.
+    // layout's characters while Command is held).
     static std::vector<std::string> availableLayouts();
     // Enables these layouts (short names or identifiers) in this order, the first
     // current; false, changing nothing, when one is unknown.

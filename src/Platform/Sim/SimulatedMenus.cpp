@@ -172,12 +172,8 @@ std::shared_ptr<ui::MenuItem> SimulatedMenus::trackMenu(ui::Menu& menu, Point lo
     window->orderOut();
     window->close();
     std::optional<std::vector<std::string>> answer;
-    if (!runningClicks_.empty() && runningClicks_.back()) {
+    if (!runningClicks_.empty())
         answer = std::exchange(runningClicks_.back(), std::nullopt);
-    } else if (!answers_.empty()) {
-        answer = std::move(answers_.front());
-        answers_.pop_front();
-    }
     if (!answer) {
         closed("the menu was dismissed: no answer was waiting");
         return nullptr;

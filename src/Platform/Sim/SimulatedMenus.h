@@ -16,18 +16,14 @@ namespace plat::sim {
 // user's answer comes from the script. Registered as the context's menu presenter.
 class SimulatedMenus : public ui::MenuPresenter {
 public:
-    // The answers to the next menus that open, in order: the titles of the item
-    // to choose (a submenu's title first, then its item's), or none to dismiss.
-    // A menu that opens with no answer waiting is dismissed.
-    void chooseNext(std::vector<std::string> titles) { answers_.push_back(std::move(titles)); }
-    void dismissNext() { answers_.push_back({}); }
-    // Answers given for clicks, as a script gives them: the next click takes the
-    // first one waiting, and the menu that click opens is answered with it.
+    // The answers for the next clicks, in order: the titles of the entry to
+    // choose (a submenu's title first, then its entry's), or none to dismiss. The
+    // next click takes the first one waiting, and the menu that click opens is
+    // answered with it; a menu that opens with no answer held is dismissed.
     void answerNextClick(std::vector<std::string> titles) { clickAnswers_.push_back(std::move(titles)); }
     // Runs `click` holding the first answer waiting for a click: the menu it opens
-    // takes that answer, ahead of those waiting for the next menus. Returns the
-    // answer when no menu took it, which drops it, so that it never reaches a
-    // later, unrelated menu.
+    // takes that answer. Returns the answer when no menu took it, which drops it,
+    // so that it never reaches a later, unrelated menu.
     std::optional<std::vector<std::string>> click(const std::function<void()>& click);
     // The answers given for clicks that never came, in order.
     const std::deque<std::vector<std::string>>& answersWaitingForAClick() const { return clickAnswers_; }
@@ -41,7 +37,6 @@ public:
     std::shared_ptr<ui::MenuItem> trackMenu(ui::Menu& menu, Point location) override;
 
 private:
-    std::deque<std::vector<std::string>> answers_;
     std::deque<std::vector<std::string>> clickAnswers_;
     // The answer each running click holds, innermost last (none once its menu
     // took it, or when none was given for it). A click can run inside another,

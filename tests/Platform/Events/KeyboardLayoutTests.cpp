@@ -67,6 +67,21 @@ TEST(KeyboardLayout, KeysTypeWhatTheLayoutPrintsOnThem)
     EXPECT_FALSE(ev::KeyboardLayout::load("no-such-layout"));
 }
 
+TEST(KeyboardLayout, ALayoutOfAnotherScriptTypesItsLatinLayoutWhileCommandIsHeld)
+{
+    const auto russian = ev::KeyboardLayout::load("ru", "mac", layout("us"));
+    ASSERT_TRUE(russian);
+    const std::pair<unsigned, const char*> w[] = {
+        {0, "ц"}, {Mod::Shift, "Ц"}, {Mod::Command, "w"}, {Mod::Command | Mod::Shift, "W"},
+    };
+    for (auto [modifiers, text] : w)
+        EXPECT_EQ(russian->translate(Key::W, modifiers).value_or("<none>"), text) << "modifiers " << modifiers;
+    EXPECT_EQ(russian->translate(Key::Comma, Mod::Command), ",");
+    EXPECT_EQ(russian->strokeFor("ц")->key, Key::W) << "typing never holds Command";
+    // A Latin layout keeps its own letters with Command: Command-Z on German is the key labelled Z.
+    EXPECT_EQ(layout("de")->translate(Key::Y, Mod::Command), "z");
+}
+
 TEST(KeyboardLayout, DeadKeysWaitForTheNextKeyOrTypeTheirAccentWhenOff)
 {
     struct DeadKeyCase {

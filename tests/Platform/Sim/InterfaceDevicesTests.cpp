@@ -195,23 +195,26 @@ TEST_F(InterfaceDevicesTests, MenusAreChosenOrDismissedByTheScriptAfterUpdating)
     menus.setWhileOpen([&](Menu&, Window& shown) { levelWhileOpen = shown.isVisible() ? shown.level() : -1; });
     std::vector<std::string> closings;
     menus.setWhenClosed([&](const std::string& how) { closings.push_back(how); });
-    menus.chooseNext({"More", "Quit Mail"});
-    menus.chooseNext({"When Mail is Active"});
-    menus.dismissNext();
-    menus.chooseNext({"Open Mail"});
-    menus.chooseNext({"More"});
-    menus.chooseNext({"Close Window", "Now"});
-    menus.chooseNext({"Close Window"});
+    for (std::vector<std::string> answer : std::vector<std::vector<std::string>>{
+             {"More", "Quit Mail"}, {"When Mail is Active"}, {}, {"Open Mail"}, {"More"}, {"Close Window", "Now"},
+             {"Close Window"}})
+        menus.answerNextClick(std::move(answer));
     const auto windowsBefore = Application::shared().windows().size();
+    // Each click takes the next answer for the menu it opens.
+    const auto clickOpening = [&menus, &menu](const View* view) {
+        bool chosen = false;
+        menus.click([&] { chosen = menu->popUpMenuPositioningItem(nullptr, {10, 10}, view); });
+        return chosen;
+    };
 
-    Menu::popUpContextMenu(menu, Event::mouseDown({150, 50}), *outer);
+    menus.click([&] { Menu::popUpContextMenu(menu, Event::mouseDown({150, 50}), *outer); });
     EXPECT_EQ(levelWhileOpen, WindowLevelPopUpMenu);
     EXPECT_EQ(Application::shared().windows().size(), windowsBefore) << "the menu window is gone when the call returns";
-    EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, inner.get())) << "a heading cannot be chosen";
+    EXPECT_FALSE(clickOpening(inner.get())) << "a heading cannot be chosen";
     for (int wrong = 0; wrong < 4; ++wrong)
-        EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
-    EXPECT_TRUE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr));
-    EXPECT_FALSE(menu->popUpMenuPositioningItem(nullptr, {10, 10}, nullptr)) << "no answer waiting: dismissed";
+        EXPECT_FALSE(clickOpening(nullptr));
+    EXPECT_TRUE(clickOpening(nullptr));
+    EXPECT_FALSE(clickOpening(nullptr)) << "no answer waiting: dismissed";
 
     EXPECT_EQ(chosen, (std::vector<std::string>{"Quit Mail 2", "Close Window 1"}));
     EXPECT_EQ(closings, (std::vector<std::string>{
