@@ -25,6 +25,7 @@
 #include "Platform/UI/LoginItems.h"
 #include "Platform/UI/Menu.h"
 #include "Platform/UI/Renderer.h"
+#include "Platform/UI/TerminationSignals.h"
 #include "Platform/UI/Window.h"
 #include "Input/WFSecureInputInfoWindow.h"
 #include "Preferences/WFAccessibilityAlertWindowController.h"
@@ -426,6 +427,8 @@ int runSimulatedSession(const ProgramOptions& options)
         return step.action == plat::sim::ScriptStep::Action::Picture;
     };
     bool finished = false;
+    // From here a signal to end the program quits it as the user's quit would.
+    const plat::ui::TerminationSignals signals;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const bool last = i + 1 == steps.size();
         const double pictureAt = last ? steps[i].at + kSettleTime : steps[i + 1].at;
@@ -451,7 +454,9 @@ int runSimulatedSession(const ProgramOptions& options)
         }
     });
     runLoop.runUntil([&] { return finished || application.isTerminated(); });
-    if (application.isTerminated())
+    if (signals.received())
+        session.say(std::string("the program quit on ") + plat::ui::TerminationSignals::name(signals.received()));
+    else if (application.isTerminated())
         session.say("the program quit");
     // Answers whose click never came: the script's author should hear that they went unused.
     for (const auto& answer : desktop->menus()->answersWaitingForAClick())
@@ -459,5 +464,6 @@ int runSimulatedSession(const ProgramOptions& options)
 
     plat::Log::removeSink(logSink);
     printSummary(controller);
-    return 0;
+    // As a shell tells a run that a signal ended.
+    return signals.received() ? 128 + signals.received() : 0;
 }

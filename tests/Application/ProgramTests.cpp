@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <csignal>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using wftest::readText;
@@ -236,6 +238,56 @@ TEST_F(ProgramTest, AProblemInAScriptNamesItsLine)
                                           "  {\"action\": \"tap\", \"key\": \"Hyper\"}\n]}";
     EXPECT_EQ(run("--script script.json --out out"), 2);
     EXPECT_EQ(stderrText().substr(0, 51), "wayfold: script.json: line 3: field steps[1].key: e");
+}
+
+// Ended by SIGTERM, as at logout, the program quits as on Quit: a change made
+// just before, which the defaults would have written a second later, is in the
+// file, and the exit status tells a shell that the signal ended the run.
+TEST_F(ProgramTest, SigtermQuitsAsAQuitAndWritesTheLastChange)
+{
+    std::ofstream(file("change.json")) << R"({"steps": [
+        {"at": 0.1, "action": "setting", "name": "appearanceIncreaseContrast", "value": true},
+        {"at": 3600, "action": "activate", "application": "Notes"}]})";
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
+        if (chdir(folder.path().c_str()) != 0)
+            _exit(127);
+        setenv("HOME", folder.path().c_str(), 1);
+        execl(WAYFOLD_PROGRAM, WAYFOLD_PROGRAM, "--realtime", "--no-pictures", "--script", "change.json", "--out", "out",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    // Ready once the timeline says the setting changed.
+    std::string timeline;
+    const std::string changed = "set appearanceIncreaseContrast to true\n";
+    char buffer[4096];
+    bool signalled = false;
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+        timeline.append(buffer, static_cast<std::size_t>(n));
+        if (!signalled && timeline.find(changed) != std::string::npos) {
+            ASSERT_EQ(kill(child, SIGTERM), 0);
+            signalled = true;
+        }
+    }
+    close(output[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(signalled) << timeline;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_NE(timeline.find("log: Received SIGTERM: quitting"), std::string::npos) << timeline;
+    EXPECT_NE(timeline.find("the program quit on SIGTERM"), std::string::npos) << timeline;
+    EXPECT_NE(timeline.find("After the session:"), std::string::npos) << timeline;
+    EXPECT_NE(readText(file("out/home/config/wayfold/defaults.json")).find("\"WFPreferenceAppearanceContrastLevel\": 1"),
+              std::string::npos)
+        << readText(file("out/home/config/wayfold/defaults.json"));
 }
 
 } // namespace

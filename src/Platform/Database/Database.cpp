@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace plat::db {
 
@@ -21,26 +25,6 @@ bool isPlainIdentifier(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_';
     });
-}
-
-void bind(sqlite3_stmt* statement, int index, const Value& value)
-{
-    if (auto* text = value.asString())
-        sqlite3_bind_text(statement, index, text->c_str(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
-    else if (auto* date = value.asDate())
-        sqlite3_bind_double(statement, index, date->seconds);
-    else
-        sqlite3_bind_null(statement, index);
-}
-
-Value column(sqlite3_stmt* statement, int index, FieldType type)
-{
-    if (sqlite3_column_type(statement, index) == SQLITE_NULL)
-        return Value();
-    if (type == FieldType::Date)
-        return Value(Value::Date{sqlite3_column_double(statement, index)});
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))));
 }
 
 // "query TEXT NOT NULL, lastUsedDate REAL NOT NULL, …"
@@ -85,7 +69,89 @@ bool moveDamagedStoreAside(const std::string& path, const std::string& reason)
     return true;
 }
 
+// Where a copy of the store is written before it takes its own name.
+std::string partialCopyPath(const std::string& path)
+{
+    return path + ".partial-copy";
+}
+
+// A copy and the journal SQLite keeps beside it while writing it.
+void removeCopy(const std::string& copy)
+{
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
+    std::filesystem::remove(copy + "-journal", ignored);
+}
+
+// Flushes a whole file to the disk, so that the name it is renamed to never
+// holds less than all of it.
+bool flushToDisk(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return flushed;
+}
+
 } // namespace
+
+// A prepared statement, finalized when it goes away.
+class Statement {
+public:
+    Statement(sqlite3* handle, const std::string& sql)
+    {
+        if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement_);
+            statement_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isPrepared() const { return statement_ != nullptr; }
+
+    void bind(int index, const Value& value)
+    {
+        if (auto* text = value.asString())
+            sqlite3_bind_text(statement_, index, text->c_str(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        else if (auto* date = value.asDate())
+            sqlite3_bind_double(statement_, index, date->seconds);
+        else
+            sqlite3_bind_null(statement_, index);
+    }
+    void bind(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return sqlite3_step(statement_); }
+    // Ready to run again, with no values bound.
+    void reset()
+    {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+
+    Value column(int index, FieldType type) const
+    {
+        if (isNull(index))
+            return Value();
+        if (type == FieldType::Date)
+            return Value(Value::Date{sqlite3_column_double(statement_, index)});
+        return Value(text(index));
+    }
+    std::string text(int index) const
+    {
+        auto* characters = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+        return characters ? std::string(characters, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)))
+                          : std::string();
+    }
+    std::int64_t integer(int index) const { return sqlite3_column_int64(statement_, index); }
+    bool isNull(int index) const { return sqlite3_column_type(statement_, index) == SQLITE_NULL; }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
 
 const Field* Schema::field(const std::string& name) const
 {
@@ -185,12 +251,12 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
 
     if (configuration.shouldCompactOnLaunch) {
         auto pragma = [&](const char* name) -> std::uint64_t {
-            sqlite3_stmt* statement = database->prepare(std::string("PRAGMA ") + name);
+            Statement* statement = database->prepare(std::string("PRAGMA ") + name);
             std::uint64_t value = 0;
-            if (statement && sqlite3_step(statement) == SQLITE_ROW)
-                value = static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0));
+            if (statement && statement->step() == SQLITE_ROW)
+                value = static_cast<std::uint64_t>(statement->integer(0));
             if (statement)
-                sqlite3_reset(statement);
+                statement->reset(); // a statement left on a row keeps the store's snapshot
             return value;
         };
         std::uint64_t pageSize = pragma("page_size");
@@ -227,12 +293,11 @@ std::shared_ptr<Database> Database::openChecked(const Configuration& configurati
         return failed();
 
     // A damaged page would otherwise surface later as records that silently read as absent.
-    sqlite3_stmt* check = database->prepare("PRAGMA quick_check");
-    int step = check ? sqlite3_step(check) : SQLITE_ERROR;
-    const unsigned char* text = step == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-    std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+    Statement* check = database->prepare("PRAGMA quick_check");
+    const int step = check ? check->step() : SQLITE_ERROR;
+    const std::string verdict = step == SQLITE_ROW ? check->text(0) : "";
     if (check)
-        sqlite3_reset(check);
+        check->reset();
     if (step != SQLITE_ROW) {
         reason = sqlite3_errmsg(handle);
         return failed();
@@ -272,127 +337,174 @@ int Database::waitWhileLocked(void* database, int attempts)
     return 1;
 }
 
+// The table's shape, or nothing when it cannot be read.
+std::optional<Database::TableShape> Database::readShape(const std::string& table)
+{
+    Statement* statement = prepare("PRAGMA table_info(" + table + ")");
+    if (!statement)
+        return std::nullopt;
+    TableShape shape;
+    int step = SQLITE_ROW;
+    while ((step = statement->step()) == SQLITE_ROW) {
+        if (statement->isNull(1))
+            continue;
+        shape.columns.push_back(statement->text(1));
+        if (statement->integer(3) != 0 && statement->isNull(4))
+            shape.requiredColumns.push_back(statement->text(1));
+    }
+    statement->reset();
+    if (step != SQLITE_DONE)
+        return std::nullopt;
+    return shape;
+}
+
 // A table another version of the program made may lack a column, which would
 // refuse every write, or have a required one of its own, which would refuse every
 // new record: either way the remembered records would silently stop being used.
-bool Database::fitTable(const Schema& schema, std::string& reason)
+bool Database::fits(const Schema& schema, const TableShape& shape) const
 {
-    sqlite3_stmt* statement = prepare("PRAGMA table_info(" + schema.className + ")");
-    if (!statement)
-        return true; // not known, so not judged
-    std::vector<std::string> columns, requiredColumns; // required: NOT NULL without a default
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        if (!name)
-            continue;
-        columns.emplace_back(name);
-        if (sqlite3_column_int(statement, 3) != 0 && sqlite3_column_type(statement, 4) == SQLITE_NULL)
-            requiredColumns.emplace_back(name);
-    }
-    sqlite3_reset(statement);
-    if (step != SQLITE_DONE)
-        return true;
     std::vector<std::string> fields;
     for (auto& field : schema.fields)
         fields.push_back(field.name);
     auto lacking = [](const std::vector<std::string>& names, const std::vector<std::string>& in) {
         return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return !containsName(in, name); });
     };
-    if (!lacking(fields, columns) && !lacking(requiredColumns, fields))
-        return true;
-    return rebuildTable(schema, columns, reason);
+    return !lacking(fields, shape.columns) && !lacking(shape.requiredColumns, fields);
+}
+
+// This first look takes no lock, so that a store of the right shape is opened
+// without waiting for another process's writes.
+bool Database::fitTable(const Schema& schema, std::string& reason)
+{
+    const std::optional<TableShape> shape = readShape(schema.className);
+    if (!shape || fits(schema, *shape))
+        return true; // a shape not known is not judged
+    return rebuildTable(schema, reason);
 }
 
 // Makes the table anew to the schema in one transaction, with every record that
 // has its required fields (filled where a field has a fill), and the values of
-// the columns the schema knows.
-bool Database::rebuildTable(const Schema& schema, const std::vector<std::string>& existingColumns, std::string& reason)
+// the columns the schema knows. Another process may have rebuilt the table since
+// the first look: only the shape read under the write lock counts, and a table
+// that fits by then is left alone.
+bool Database::rebuildTable(const Schema& schema, std::string& reason)
 {
     const std::string rebuilt = schema.className + "_rebuilt";
-    std::string names, values;
-    std::vector<Value> fills;
-    for (auto& field : schema.fields) {
-        names += (names.empty() ? "" : ", ") + field.name;
-        std::string value = containsName(existingColumns, field.name) ? field.name : "NULL";
-        if (!field.fill.isNull()) {
-            fills.push_back(field.fill);
-            value = "COALESCE(" + value + ", ?" + std::to_string(fills.size()) + ")";
-        }
-        values += (values.empty() ? "" : ", ") + value;
-    }
-    std::string error;
-    // The rebuild keeps only what this version knows: the table as it was (another
-    // version's columns, records without a required field) stays in a copy beside
-    // the store, and without one nothing is rebuilt.
-    const std::string copy = unusedAsidePath(path_, ".before-rebuild").string();
-    if (!copyStore(copy, error)) {
-        reason = "the table " + schema.className + " is of another shape and cannot be copied before it is rebuilt: " + error;
-        return false;
-    }
+    std::string error, copy, copyFailure;
+    bool wasRebuilt = false;
     int before = 0, kept = 0;
     const bool done = transaction(
         [&] {
+            const std::optional<TableShape> shape = readShape(schema.className);
+            if (!shape) {
+                failWrite("its columns cannot be read");
+                return;
+            }
+            if (fits(schema, *shape))
+                return;
+            // The rebuild keeps only what this version knows: the table as it was
+            // (another version's columns, records without a required field) stays
+            // in a copy beside the store, and without one nothing is rebuilt.
+            const std::optional<std::string> copied = copyStore(copyFailure);
+            if (!copied) {
+                failWrite("the store cannot be copied: " + copyFailure);
+                return;
+            }
+            copy = *copied;
             std::string failure;
+            std::string names, values;
+            std::vector<Value> fills;
+            for (auto& field : schema.fields) {
+                names += (names.empty() ? "" : ", ") + field.name;
+                std::string value = containsName(shape->columns, field.name) ? field.name : "NULL";
+                if (!field.fill.isNull()) {
+                    fills.push_back(field.fill);
+                    value = "COALESCE(" + value + ", ?" + std::to_string(fills.size()) + ")";
+                }
+                values += (values.empty() ? "" : ", ") + value;
+            }
             before = countRecords(schema.className, failure);
-            sqlite3_stmt* insert = nullptr;
-            bool copied = before >= 0 && execute("DROP TABLE IF EXISTS " + rebuilt, &failure) &&
+            bool filled = before >= 0 && execute("DROP TABLE IF EXISTS " + rebuilt, &failure) &&
                           execute("CREATE TABLE " + rebuilt + " (" + columnDefinitions(schema) + ")", &failure);
-            if (copied) {
-                const std::string sql = "INSERT OR IGNORE INTO " + rebuilt + " (" + names + ") SELECT " + values +
-                                        " FROM " + schema.className;
-                copied = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK;
-                for (std::size_t i = 0; copied && i < fills.size(); ++i)
-                    bind(insert, static_cast<int>(i + 1), fills[i]);
-                copied = copied && sqlite3_step(insert) == SQLITE_DONE;
-                if (!copied)
+            if (filled) {
+                Statement insert(handle_, "INSERT OR IGNORE INTO " + rebuilt + " (" + names + ") SELECT " + values +
+                                              " FROM " + schema.className);
+                for (std::size_t i = 0; insert.isPrepared() && i < fills.size(); ++i)
+                    insert.bind(static_cast<int>(i + 1), fills[i]);
+                filled = insert.isPrepared() && insert.step() == SQLITE_DONE;
+                if (!filled)
                     failure = sqlite3_errmsg(handle_);
-                sqlite3_finalize(insert);
                 kept = sqlite3_changes(handle_);
             }
-            if (!copied || !execute("DROP TABLE " + schema.className, &failure) ||
+            if (!filled || !execute("DROP TABLE " + schema.className, &failure) ||
                 !execute("ALTER TABLE " + rebuilt + " RENAME TO " + schema.className, &failure))
                 failWrite(failure);
+            wasRebuilt = true;
         },
         &error);
     if (!done) {
-        std::error_code ignored;
-        std::filesystem::remove(copy, ignored); // the store is still as it was
-        reason = "the table " + schema.className + " is of another shape and cannot be rebuilt: " + error;
+        if (!copy.empty())
+            removeCopy(copy); // the store is still as it was
+        reason = "the table " + schema.className + " is of another shape and cannot be " +
+                 (copyFailure.empty() ? "rebuilt: " + error : "copied before it is rebuilt: " + copyFailure);
         return false;
     }
-    Log::warning("Record store: the table ", schema.className, " in ", path_,
-                 " was of another shape; rebuilt to this version's, keeping ", kept, " record(s) and dropping ",
-                 before - kept, "; the store as it was is kept as ", copy);
+    if (wasRebuilt)
+        Log::warning("Record store: the table ", schema.className, " in ", path_,
+                     " was of another shape; rebuilt to this version's, keeping ", kept, " record(s) and dropping ",
+                     before - kept, "; the store as it was is kept as ", copy);
     return true;
 }
 
 // The number of records in the table, or -1 when it cannot be read.
 int Database::countRecords(const std::string& table, std::string& error)
 {
-    sqlite3_stmt* statement = nullptr;
-    const std::string sql = "SELECT COUNT(*) FROM " + table;
-    const int count = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-                              sqlite3_step(statement) == SQLITE_ROW
-                          ? sqlite3_column_int(statement, 0)
-                          : -1;
-    if (count < 0)
+    Statement statement(handle_, "SELECT COUNT(*) FROM " + table);
+    const bool counted = statement.isPrepared() && statement.step() == SQLITE_ROW;
+    if (!counted)
         error = sqlite3_errmsg(handle_);
-    sqlite3_finalize(statement);
-    return count;
+    return counted ? static_cast<int>(statement.integer(0)) : -1;
 }
 
-// Writes a consistent copy of the whole store to a new file at `path`.
-bool Database::copyStore(const std::string& path, std::string& error)
+// Writes a copy of the store as it is committed beside it, and answers its path.
+// Called inside a write transaction that has changed nothing yet, so the copy,
+// read through a connection of its own, is the store this one then changes, and
+// no other process copies at the same time. The copy takes its name only once it
+// is whole and on the disk; one that fails, or that a killed run left, is removed.
+std::optional<std::string> Database::copyStore(std::string& error)
 {
-    sqlite3_stmt* statement = nullptr;
-    bool copied = sqlite3_prepare_v2(handle_, "VACUUM INTO ?", -1, &statement, nullptr) == SQLITE_OK &&
-                  sqlite3_bind_text(statement, 1, path.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-                  sqlite3_step(statement) == SQLITE_DONE;
+    const std::string partial = partialCopyPath(path_);
+    removeCopy(partial);
+    sqlite3* reader = nullptr;
+    bool copied = sqlite3_open_v2(path_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (copied) {
+        sqlite3_busy_timeout(reader, static_cast<int>(configuration_.busyTimeout * 1000));
+        Statement vacuum(reader, "VACUUM INTO ?1");
+        vacuum.bind(1, Value(partial));
+        copied = vacuum.isPrepared() && vacuum.step() == SQLITE_DONE;
+    }
     if (!copied)
-        error = sqlite3_errmsg(handle_);
-    sqlite3_finalize(statement);
-    return copied;
+        error = reader ? sqlite3_errmsg(reader) : "out of memory";
+    sqlite3_close(reader);
+    if (copied && !flushToDisk(partial)) {
+        copied = false;
+        error = std::string("cannot be flushed to the disk (") + std::strerror(errno) + ")";
+    }
+    std::string copy;
+    if (copied) {
+        copy = unusedAsidePath(path_, ".before-rebuild").string();
+        std::error_code renamed;
+        std::filesystem::rename(partial, copy, renamed);
+        if (renamed) {
+            copied = false;
+            error = "cannot be named " + copy + " (" + renamed.message() + ")";
+        }
+    }
+    if (!copied) {
+        removeCopy(partial);
+        return std::nullopt;
+    }
+    return copy;
 }
 
 Database::Database(sqlite3* handle, Configuration configuration)
@@ -402,8 +514,7 @@ Database::Database(sqlite3* handle, Configuration configuration)
 
 Database::~Database()
 {
-    for (auto& [sql, statement] : statements_)
-        sqlite3_finalize(statement);
+    statements_.clear(); // finalized before the connection closes
     sqlite3_close(handle_);
 }
 
@@ -418,21 +529,19 @@ bool Database::execute(const std::string& sql, std::string* error)
     return false;
 }
 
-sqlite3_stmt* Database::prepare(const std::string& sql)
+Statement* Database::prepare(const std::string& sql)
 {
     auto found = statements_.find(sql);
     if (found != statements_.end()) {
-        sqlite3_reset(found->second);
-        sqlite3_clear_bindings(found->second);
-        return found->second;
+        found->second->reset();
+        return found->second.get();
     }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    auto statement = std::make_unique<Statement>(handle_, sql);
+    if (!statement->isPrepared()) {
         Log::error("Record store: cannot prepare a statement: ", sqlite3_errmsg(handle_));
         return nullptr;
     }
-    statements_.emplace(sql, statement);
-    return statement;
+    return statements_.emplace(sql, std::move(statement)).first->second.get();
 }
 
 const Schema* Database::schema(const std::string& className) const
@@ -481,25 +590,25 @@ std::vector<std::shared_ptr<Object>> Database::select(const Results& results, bo
         sql += " ORDER BY " + results.sortField_ + (results.ascending_ ? " ASC" : " DESC") + ", rowid DESC";
     if (onlyFirst)
         sql += " LIMIT 1";
-    sqlite3_stmt* statement = prepare(sql);
+    Statement* statement = prepare(sql);
     if (!statement)
         return found;
     if (!results.value_.isNull())
-        bind(statement, 1, results.value_);
+        statement->bind(1, results.value_);
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    while ((step = statement->step()) == SQLITE_ROW) {
         std::map<std::string, Value> values;
         int index = 1;
         for (auto& field : recordClass->fields)
-            values[field.name] = column(statement, index++, field.type);
-        found.push_back(liveObject(*recordClass, sqlite3_column_int64(statement, 0), std::move(values)));
+            values[field.name] = statement->column(index++, field.type);
+        found.push_back(liveObject(*recordClass, statement->integer(0), std::move(values)));
     }
     if (step != SQLITE_DONE) {
         // Not "no records": the caller gets what was read before the failure.
         Log::error("Record store: reading ", recordClass->className, " from ", path_, " failed after ", found.size(),
                    " record(s): ", sqlite3_errmsg(handle_));
     }
-    sqlite3_reset(statement);
+    statement->reset();
     return found;
 }
 
@@ -574,7 +683,7 @@ void Database::add(const std::shared_ptr<Object>& object)
         columns += (columns.empty() ? "" : ", ") + field.name;
         placeholders += placeholders.empty() ? "?" : ", ?";
     }
-    sqlite3_stmt* statement =
+    Statement* statement =
         prepare("INSERT INTO " + recordClass->className + " (" + columns + ") VALUES (" + placeholders + ")");
     if (!statement) {
         failWrite(sqlite3_errmsg(handle_));
@@ -582,13 +691,13 @@ void Database::add(const std::shared_ptr<Object>& object)
     }
     int index = 1;
     for (auto& field : recordClass->fields)
-        bind(statement, index++, object->get(field.name));
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+        statement->bind(index++, object->get(field.name));
+    const bool added = statement->step() == SQLITE_DONE;
+    if (!added)
         failWrite(sqlite3_errmsg(handle_));
-        sqlite3_reset(statement);
+    statement->reset();
+    if (!added)
         return;
-    }
-    sqlite3_reset(statement);
     object->database_ = weak_from_this();
     object->rowId_ = sqlite3_last_insert_rowid(handle_);
     live_[std::make_pair(recordClass->className, object->rowId_)] = object;
@@ -605,17 +714,17 @@ bool Database::writeField(Object& object, const std::string& field, const Value&
         failWrite("no field " + field + " in " + object.className());
         return false;
     }
-    sqlite3_stmt* statement = prepare("UPDATE " + recordClass->className + " SET " + field + " = ?1 WHERE rowid = ?2");
+    Statement* statement = prepare("UPDATE " + recordClass->className + " SET " + field + " = ?1 WHERE rowid = ?2");
     if (!statement) {
         failWrite(sqlite3_errmsg(handle_));
         return false;
     }
-    bind(statement, 1, value);
-    sqlite3_bind_int64(statement, 2, object.rowId_);
-    bool written = sqlite3_step(statement) == SQLITE_DONE;
+    statement->bind(1, value);
+    statement->bind(2, object.rowId_);
+    const bool written = statement->step() == SQLITE_DONE;
     if (!written)
         failWrite(sqlite3_errmsg(handle_));
-    sqlite3_reset(statement);
+    statement->reset();
     return written;
 }
 
@@ -630,16 +739,16 @@ void Database::deleteObjects(const Results& results)
         live_.erase(std::make_pair(object->className(), object->rowId_));
         deletedInWrite_.push_back(object);
     }
-    sqlite3_stmt* statement = prepare("DELETE FROM " + results.className_ + " WHERE " + whereClause(results));
+    Statement* statement = prepare("DELETE FROM " + results.className_ + " WHERE " + whereClause(results));
     if (!statement) {
         failWrite(sqlite3_errmsg(handle_));
         return;
     }
     if (!results.value_.isNull())
-        bind(statement, 1, results.value_);
-    if (sqlite3_step(statement) != SQLITE_DONE)
+        statement->bind(1, results.value_);
+    if (statement->step() != SQLITE_DONE)
         failWrite(sqlite3_errmsg(handle_));
-    sqlite3_reset(statement);
+    statement->reset();
 }
 
 // After a rollback, live records read again what the store holds; records added
@@ -662,21 +771,21 @@ void Database::refreshLiveObjects()
         std::string columns;
         for (auto& field : recordClass->fields)
             columns += (columns.empty() ? "" : ", ") + field.name;
-        sqlite3_stmt* statement = prepare("SELECT " + columns + " FROM " + key.first + " WHERE rowid = ?1");
+        Statement* statement = prepare("SELECT " + columns + " FROM " + key.first + " WHERE rowid = ?1");
         if (!statement)
             continue;
-        sqlite3_bind_int64(statement, 1, key.second);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
+        statement->bind(1, key.second);
+        if (statement->step() == SQLITE_ROW) {
             int index = 0;
             for (auto& field : recordClass->fields)
-                object->values_[field.name] = column(statement, index++, field.type);
+                object->values_[field.name] = statement->column(index++, field.type);
         } else {
             // Added by the failed transaction: it goes back to being a new record.
             object->rowId_ = 0;
             object->database_.reset();
             live_.erase(key);
         }
-        sqlite3_reset(statement);
+        statement->reset();
     }
 }
 

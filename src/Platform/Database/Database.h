@@ -11,7 +11,6 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace plat::db {
 
@@ -55,6 +54,7 @@ struct Configuration {
 };
 
 class Database;
+class Statement;
 
 // A record. Once added to a database it is live: the database hands out one
 // object per stored record, and setting a field inside a write transaction
@@ -113,7 +113,11 @@ public:
     // column the schema does not know) is rebuilt to the schema, keeping its
     // records and the columns the schema knows (logged once, with the records
     // kept and dropped), once a copy of the store as it was is made beside it
-    // ("<path>.before-rebuild"); a store that cannot be copied is not rebuilt.
+    // ("<path>.before-rebuild", or "-2", -3, … when taken); a store that cannot
+    // be copied is not rebuilt. The shape is judged again under the write lock,
+    // so a table that another process rebuilt meanwhile is left as it is. The
+    // copy is written under a temporary name ("<path>.partial-copy") and renamed
+    // once whole: a copy that fails or is cut short never takes the copy's name.
     // Column names are compared as SQLite does, ignoring case.
     static std::shared_ptr<Database> open(const Configuration& configuration, std::string* error = nullptr);
     ~Database();
@@ -138,16 +142,25 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    // The columns of a table, and those of them that are required (NOT NULL
+    // without a default).
+    struct TableShape {
+        std::vector<std::string> columns;
+        std::vector<std::string> requiredColumns;
+    };
+
     Database(sqlite3* handle, Configuration configuration);
     static std::shared_ptr<Database> openChecked(const Configuration& configuration, std::string& reason, bool& damaged);
     static int waitWhileLocked(void* database, int attempts);
+    std::optional<TableShape> readShape(const std::string& table);
+    bool fits(const Schema& schema, const TableShape& shape) const;
     bool fitTable(const Schema& schema, std::string& reason);
-    bool rebuildTable(const Schema& schema, const std::vector<std::string>& existingColumns, std::string& reason);
+    bool rebuildTable(const Schema& schema, std::string& reason);
     int countRecords(const std::string& table, std::string& error);
-    bool copyStore(const std::string& path, std::string& error);
+    std::optional<std::string> copyStore(std::string& error);
 
     bool execute(const std::string& sql, std::string* error = nullptr);
-    sqlite3_stmt* prepare(const std::string& sql); // cached; reset before it is handed out
+    Statement* prepare(const std::string& sql); // cached; reset before it is handed out
     std::vector<std::shared_ptr<Object>> select(const Results& results, bool onlyFirst);
     std::string whereClause(const Results& results) const;
     const Schema* schema(const std::string& className) const;
@@ -163,7 +176,7 @@ private:
     Configuration configuration_;
     std::string path_;
     std::map<std::pair<std::string, std::int64_t>, std::weak_ptr<Object>> live_; // one object per record
-    std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::string, std::unique_ptr<Statement>> statements_;
     bool inWrite_ = false;
     std::optional<std::string> writeFailure_;
     std::vector<std::shared_ptr<Object>> deletedInWrite_; // restored if the transaction fails

@@ -113,6 +113,9 @@ public:
     // Runs the main lane on the calling thread until `shouldStop` answers true.
     // False when nothing could ever make it true (the simulated world ran out of work).
     virtual bool runMainUntil(const std::function<bool()>& shouldStop) = 0;
+    // From any thread: makes a main loop that waits for work look at its stop
+    // condition again.
+    virtual void wakeMain() = 0;
 
     // The lane whose task is running on the calling thread (the main lane on the
     // thread that created the context when no task runs).

@@ -91,7 +91,7 @@ long RunLoop::runModal()
         std::lock_guard lock(mutex_);
         modalSessions_.push_back(session);
     }
-    bool finished = executor_.runMainUntil([&] {
+    bool finished = runMainUntil([&] {
         std::lock_guard lock(mutex_);
         return session->stopped;
     });
@@ -132,7 +132,21 @@ std::size_t RunLoop::unstoppedModalRuns() const
 
 bool RunLoop::runUntil(const std::function<bool()>& shouldStop)
 {
-    return executor_.runMainUntil(shouldStop);
+    return runMainUntil(shouldStop);
+}
+
+void RunLoop::setTurnCheck(std::function<void()> check)
+{
+    turnCheck_ = std::move(check);
+}
+
+bool RunLoop::runMainUntil(const std::function<bool()>& shouldStop)
+{
+    return executor_.runMainUntil([&] {
+        if (turnCheck_)
+            turnCheck_();
+        return shouldStop();
+    });
 }
 
 } // namespace plat

@@ -52,6 +52,13 @@ public:
     // Runs the main queue until `shouldStop` answers true (the program's own loop).
     bool runUntil(const std::function<bool()>& shouldStop);
 
+    // Called on the main thread at every turn of the loop, in its own runs and in
+    // modal runs, before it looks whether to stop: the way onto the main queue for
+    // what was noted where nothing may be scheduled (a signal handler). A loop
+    // that waits for work is woken with `Executor::wakeMain`. An empty function
+    // removes it.
+    void setTurnCheck(std::function<void()> check);
+
     Executor& executor() { return executor_; }
 
 private:
@@ -66,7 +73,11 @@ private:
         long response = kModalResponseContinue;
     };
 
+    // `shouldStop`, after the turn check.
+    bool runMainUntil(const std::function<bool()>& shouldStop);
+
     Executor& executor_;
+    std::function<void()> turnCheck_; // main thread only
     mutable std::mutex mutex_;
     // The pending performs by target: filing, withdrawing and firing one looks up its
     // target directly, however many targets have calls pending.

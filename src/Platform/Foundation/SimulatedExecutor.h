@@ -22,6 +22,8 @@ public:
     LaneRef createSerialLane(std::string label, QoS qos) override;
     LaneRef globalLane(QoS qos) override;
     bool runMainUntil(const std::function<bool()>& shouldStop) override;
+    // Its main loop never waits: it looks at its stop condition before every task.
+    void wakeMain() override {}
     void shutdown() override;
 
     // Runs every task due by now, including the ones those tasks schedule for now.

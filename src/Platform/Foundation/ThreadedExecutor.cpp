@@ -236,6 +236,13 @@ bool ThreadedExecutor::runMainUntil(const std::function<bool()>& shouldStop)
     }
 }
 
+void ThreadedExecutor::wakeMain()
+{
+    // A task, since the loop looks at its tasks under the lane's lock: a wake
+    // that came between its look at the stop condition and its wait is not lost.
+    schedule(main_, 0, [] {});
+}
+
 void ThreadedExecutor::shutdown()
 {
     std::vector<LaneRef> lanes{main_};

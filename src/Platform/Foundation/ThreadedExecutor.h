@@ -24,6 +24,7 @@ public:
     LaneRef createSerialLane(std::string label, QoS qos) override;
     LaneRef globalLane(QoS qos) override;
     bool runMainUntil(const std::function<bool()>& shouldStop) override;
+    void wakeMain() override;
 
     // Stops every worker after its current task; waiting tasks are dropped.
     void shutdown() override;

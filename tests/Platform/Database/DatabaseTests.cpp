@@ -6,11 +6,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using plat::Value;
 using plat::db::Comparison;
@@ -463,4 +467,136 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsWriteWithinTheBound)
     EXPECT_EQ(looks, 50 / plat::db::Configuration::kBusyPauseMs + 1);
     release.set_value();
     holderThread.join();
+}
+
+// Two starts that open a store of an older shape at once: the second looked at
+// the table before the first rebuilt it, and takes the write lock only after
+// the first has rebuilt it and stored a new choice. It judges the table again
+// under the lock and leaves it alone, rather than rebuilding the new table from
+// the old one's columns: the new choice keeps its title (the old table had no
+// title column), or is kept at all (the old table had no query column).
+TEST_F(DatabaseTest, AStartThatLookedBeforeAnotherRebuiltTheTableLeavesTheRebuiltTableAlone)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* row;
+        std::size_t oldKept; // of the older record, "kept"
+    };
+    const std::vector<Case> cases{
+        {"no title column", "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL)",
+         "INSERT INTO Note VALUES ('kept', 5)", 1},
+        {"no query column", "CREATE TABLE Note (lastUsedDate REAL NOT NULL, title TEXT)",
+         "INSERT INTO Note VALUES (5, 'Old')", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(entry.path());
+        const std::string path = configuration().path;
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+        sqlite3_exec(holder, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        ASSERT_EQ(sqlite3_exec(holder, test.table, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, test.row, nullptr, nullptr, nullptr), SQLITE_OK);
+        // Held, so that the second start waits for the lock after its first look.
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        plat::ScopedLogCapture log;
+        auto second = configuration();
+        bool firstRan = false;
+        second.whileLocked = [&] {
+            if (std::exchange(firstRan, true))
+                return;
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            auto first = Database::open(configuration());
+            ASSERT_TRUE(first);
+            EXPECT_TRUE(first->transaction([&] { first->add(note("fresh", 9, "New")); }));
+        };
+        std::string error;
+        auto database = Database::open(second, &error);
+        sqlite3_close(holder);
+        ASSERT_TRUE(firstRan);
+        ASSERT_TRUE(database) << error;
+
+        auto fresh = database->objects("Note", "query", Comparison::Equal, Value("fresh")).all();
+        ASSERT_EQ(fresh.size(), 1u);
+        EXPECT_EQ(fresh[0]->get("title"), Value("New"));
+        EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("kept")).count(), test.oldKept);
+        // One rebuild, one copy of the store as it was.
+        auto entries = log.sink().entries();
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [](const plat::LogEntry& entry) {
+                                    return entry.message.find("was of another shape") != std::string::npos;
+                                }),
+                  1);
+        EXPECT_TRUE(std::filesystem::exists(path + ".before-rebuild"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".before-rebuild-2"));
+    }
+}
+
+// The copy of the store as it was takes its name only once it is whole. A run
+// killed while it writes the copy (here by the file size limit's signal), or
+// whose copy fails (a full disk: the limit's error), leaves nothing under that
+// name; the failed one leaves nothing at all, and the next start's copy takes
+// the name.
+TEST_F(DatabaseTest, ACopyCutShortOrFailedNeverTakesTheCopysName)
+{
+    const std::string path = configuration().path;
+    const std::string copy = path + ".before-rebuild";
+    const std::vector<std::pair<const char*, bool>> cases{{"killed", true}, {"disk full", false}};
+    for (const auto& [name, killed] : cases) {
+        SCOPED_TRACE(name);
+        for (auto& entry : std::filesystem::directory_iterator(folder.path()))
+            std::filesystem::remove(entry.path());
+        // A store of an older shape, with pages enough that its copy outgrows the limit.
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+        sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle, "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL)", nullptr, nullptr,
+                     nullptr);
+        for (int i = 0; i < 200; ++i)
+            sqlite3_exec(handle, ("INSERT INTO Note VALUES ('kept " + std::to_string(i) + "', 5)").c_str(), nullptr,
+                         nullptr, nullptr);
+        sqlite3_exec(handle, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        const std::string original = contents(path);
+        // Kept open, so that the shared memory file is there already and the
+        // child's only growing file is the copy.
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            struct rlimit noCore {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+            struct rlimit limit {4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string error;
+            const bool opened = Database::open(configuration(), &error) != nullptr;
+            const bool said = error.find("cannot be copied before it is rebuilt") != std::string::npos;
+            _exit(!opened && said ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (killed) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the store opened, or not for want of a copy";
+            EXPECT_FALSE(std::filesystem::exists(path + ".partial-copy"));
+            EXPECT_FALSE(std::filesystem::exists(path + ".partial-copy-journal"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_EQ(contents(path), original);
+        sqlite3_close(handle);
+
+        auto database = Database::open(configuration());
+        ASSERT_TRUE(database);
+        EXPECT_EQ(database->objects("Note", "query", Comparison::Equal, Value("kept 7")).count(), 1u);
+        EXPECT_EQ(contents(copy), original);
+        EXPECT_FALSE(std::filesystem::exists(copy + "-2"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".partial-copy"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".partial-copy-journal"));
+    }
 }
