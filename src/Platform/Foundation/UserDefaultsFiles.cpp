@@ -1,6 +1,7 @@
 #include "Platform/Foundation/UserDefaultsFiles.h"
 
 #include "Platform/Foundation/Files.h"
+#include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/Log.h"
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 // which runs that ended under another process's lock keep their changes.
 // Internal to the platform layer (`UserDefaults`).
 
-#include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/Value.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -24,7 +24,7 @@ constexpr int kFileVersion = 1;
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 // True when a file of that form was written by a newer version.
-bool isNewerFile(const jsoncoding::Json& root);
+bool isNewerFile(const nlohmann::ordered_json& root);
 
 // When settings last changed: seconds since the platform's reference date, also
 // for removed settings. A setting without a time (written before times were kept)
@@ -44,8 +44,8 @@ void keepNewer(Changes& changes, const std::string& key, Change change);
 
 // The "changed" member of a file: a time per setting. Entries that are not
 // numbers are left out.
-ChangeTimes decodeChangeTimes(const jsoncoding::Json& root);
-jsoncoding::Json encodeChangeTimes(const ChangeTimes& times);
+ChangeTimes decodeChangeTimes(const nlohmann::ordered_json& root);
+nlohmann::ordered_json encodeChangeTimes(const ChangeTimes& times);
 
 // The pauses of a wait for the lock, in milliseconds: a real sleep unless set
 // (tests pass one that stands in for the other writer).
