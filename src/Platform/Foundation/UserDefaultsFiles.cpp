@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Change times beyond about a hundred years from the reference date are not
+// taken: past them, a microsecond later is no longer a different time.
+constexpr double kLatestTime = 4.0e9;
 // Seconds from 1970-01-01 to the reference date, 2001-01-01.
 constexpr double kReferenceDateSince1970 = 978307200.0;
 
@@ -135,7 +139,9 @@ ChangeTimes decodeChangeTimes(const jsoncoding::Json& root)
     if (changed == root.end() || !changed->is_object())
         return times;
     for (auto& [key, time] : changed->items()) {
-        if (time.is_number())
+        // A time no clock gives (damaged, or written by hand) is no time: a later
+        // change could not be stamped past it.
+        if (time.is_number() && std::abs(time.get<double>()) < kLatestTime)
             times.emplace_hint(times.end(), key, time.get<double>());
     }
     return times;

@@ -766,6 +766,15 @@ TEST_F(UserDefaultsTest, AnOlderChangeNeverLandsOnANewerOne)
                     10);
         EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", "later"}}));
     }
+    // A time no clock gives does not hold a setting against every later change.
+    {
+        fresh();
+        writeText(file(), R"({"version": 1, "values": {"k": 1}, "changed": {"k": 1e300}})");
+        auto defaults = run(file());
+        defaults->set("k", 2);
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", 2}}));
+    }
 }
 
 // A start while another process holds the lock reads the pending files of the
