@@ -155,6 +155,11 @@ Json& appendNewMember(Json& object, std::string key, Json value)
     return members.back().second;
 }
 
+void reserveMembers(Json& object, std::size_t count)
+{
+    static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>()).reserve(count);
+}
+
 Json parse(std::string_view text, std::string* error)
 {
     if (tooDeepNesting(text)) {

@@ -150,6 +150,7 @@ ChangeTimes decodeChangeTimes(const jsoncoding::Json& root)
 jsoncoding::Json encodeChangeTimes(const ChangeTimes& times)
 {
     jsoncoding::Json object = jsoncoding::Json::object();
+    jsoncoding::reserveMembers(object, times.size());
     for (auto& [key, time] : times)
         jsoncoding::appendNewMember(object, key, time); // a map's keys: each once
     return object;
