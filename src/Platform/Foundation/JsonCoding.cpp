@@ -57,8 +57,7 @@ public:
         // Members in order, as the program writes them, need no index: a name after
         // the last one is new. The first one out of order indexes those before it.
         if (object.index.empty() && (members.empty() || members.back().first < name)) {
-            members.emplace_back(std::move(name), nullptr);
-            object.member = &members.back().second;
+            object.member = &appendNewMember(*object.value, std::move(name), nullptr);
             return true;
         }
         if (object.index.empty()) {
@@ -66,9 +65,7 @@ public:
                 object.index.emplace(members[at].first, at);
         }
         auto [found, isNew] = object.index.try_emplace(name, members.size());
-        if (isNew)
-            members.emplace_back(std::move(name), nullptr);
-        object.member = &members[found->second].second;
+        object.member = isNew ? &appendNewMember(*object.value, std::move(name), nullptr) : &members[found->second].second;
         return true;
     }
     bool end_object() { return close(); }
@@ -148,6 +145,19 @@ std::optional<std::size_t> tooDeepNesting(std::string_view text, int maxDepth)
 std::string tooDeepNestingReason()
 {
     return "arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels";
+}
+
+Json& appendNewMember(Json& object, std::string key, Json value)
+{
+    // The ordered object's own emplace searches; the list beneath it does not.
+    auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    members.emplace_back(std::move(key), std::move(value));
+    return members.back().second;
+}
+
+void reserveMembers(Json& object, std::size_t count)
+{
+    static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>()).reserve(count);
 }
 
 Json parse(std::string_view text, std::string* error)

@@ -30,6 +30,14 @@ std::optional<std::size_t> tooDeepNesting(std::string_view text, int maxDepth = 
 // Why such text is refused, in words.
 std::string tooDeepNestingReason();
 
+// Appends a member to `object` without first looking for one of the same name,
+// which the ordered object does by walking all of its members: only for a key the
+// caller knows is not there yet. Answers the member's value.
+Json& appendNewMember(Json& object, std::string key, Json value);
+// Room for `count` members in all, so that appending them moves none (the ordered
+// object copies its members, values and all, when it grows).
+void reserveMembers(Json& object, std::size_t count);
+
 // Reads JSON text that nests at most `kMaxNesting` levels: a discarded value
 // (`is_discarded()`) when it is not JSON or nests deeper, with why in `error`.
 Json parse(std::string_view text, std::string* error = nullptr);

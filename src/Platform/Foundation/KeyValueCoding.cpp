@@ -62,6 +62,8 @@ std::optional<Value> KeyValueCoding::coerced(const Value& value, Value::Kind kin
     case Value::Kind::Bool:
         return isNumber ? std::optional<Value>(number != 0) : std::nullopt;
     case Value::Kind::Integer:
+        if (value.asInteger())
+            return value; // exact, however large: a double would round it
         if (!isNumber || std::trunc(number) != number || std::abs(number) > 9.0e15)
             return std::nullopt;
         return Value(static_cast<std::int64_t>(number));

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/JsonCoding.h"
@@ -10,27 +11,28 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <map>
 #include <set>
 #include <unordered_map>
 #include <strings.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
 
 namespace fs = std::filesystem;
+using defaultsfiles::Change;
+using defaultsfiles::Changes;
+using defaultsfiles::ChangeTimes;
+using defaultsfiles::isNewerFile;
+using defaultsfiles::kFileVersion;
 
 namespace {
 
-constexpr int kFileVersion = 1;
+// How much later than the newest change seen a change made now is at least: the
+// clock may have been set back.
+constexpr double kChangeTimeStep = 1e-6;
 
 std::string trimmed(const std::string& text)
 {
@@ -126,20 +128,6 @@ std::optional<std::string> coerceString(const Value& value)
     return std::nullopt;
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += std::size_t(n);
-    }
-    return true;
-}
-
 // True when a string or dictionary key anywhere in the value is not valid UTF-8.
 bool holdsInvalidText(const Value& value)
 {
@@ -153,12 +141,6 @@ bool holdsInvalidText(const Value& value)
         });
     }
     return false;
-}
-
-bool isNewerFile(const jsoncoding::Json& root)
-{
-    auto version = root.find("version");
-    return version != root.end() && version->is_number() && version->get<double>() > kFileVersion;
 }
 
 // Lone UTF-16 surrogates written as escapes ("\ud800") make the JSON library
@@ -229,281 +211,60 @@ void eraseMembers(jsoncoding::Json& object, const std::set<std::string>& keys)
     if (keys.empty())
         return;
     jsoncoding::Json kept = jsoncoding::Json::object();
-    auto& members = kept.get_ref<jsoncoding::Json::object_t&>();
     for (auto& [key, value] : object.get_ref<jsoncoding::Json::object_t&>()) {
         if (!keys.contains(key))
-            members.Container::emplace_back(key, std::move(value));
+            jsoncoding::appendNewMember(kept, key, std::move(value)); // the object's keys: each once
     }
     object = std::move(kept);
-}
-
-// Which file is at `path` now: its inode and change time (a write replaces it).
-std::pair<ino_t, std::int64_t> fileVersion(const fs::path& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return {0, 0};
-    return {status.st_ino, std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
-}
-
-// An exclusive advisory lock on a file, held for the object's lifetime. Other
-// processes writing the same defaults wait for it; closing the file releases it.
-// The wait is bounded, so that a process that holds the lock and does nothing
-// (hung, stopped or hostile) cannot hang this one: it lasts while other writers
-// make progress (each write replaces `written`), at most `waitSeconds` after the
-// last sign of it and `UserDefaults::kLockWaitLimit` in all. `isBusy()` tells
-// that case from other failures.
-class FileLock {
-public:
-    FileLock(const fs::path& path, double waitSeconds, const fs::path& written, const UserDefaults::LockPause& pause)
-    {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) {
-            error_ = std::strerror(errno);
-            return;
-        }
-        // Short pauses: a live writer holds the lock for a few milliseconds.
-        static constexpr int kPausesMs[] = {1, 2, 5, 10};
-        const int quietBoundMs = static_cast<int>(waitSeconds * 1000);
-        const int limitMs = static_cast<int>(UserDefaults::kLockWaitLimit * 1000);
-        auto version = fileVersion(written);
-        for (int attempt = 0, quietMs = 0, waitedMs = 0;; ++attempt) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-                return;
-            const int failure = errno;
-            if (failure == EINTR)
-                continue;
-            if (auto now = fileVersion(written); now != version) {
-                version = now; // another writer got through: it is alive, keep waiting
-                quietMs = 0;
-            }
-            if (failure != EWOULDBLOCK || quietMs >= quietBoundMs || waitedMs >= limitMs) {
-                busy_ = failure == EWOULDBLOCK;
-                error_ = busy_ ? "held by another process" : std::strerror(failure);
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-            const int pauseMs = std::min({kPausesMs[std::min<std::size_t>(attempt, std::size(kPausesMs) - 1)],
-                                          quietBoundMs - quietMs, limitMs - waitedMs});
-            pause(pauseMs);
-            quietMs += pauseMs;
-            waitedMs += pauseMs;
-        }
-    }
-    ~FileLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-    bool isHeld() const { return fd_ >= 0; }
-    bool isBusy() const { return busy_; }
-    const std::string& error() const { return error_; }
-
-private:
-    int fd_ = -1;
-    bool busy_ = false;
-    std::string error_;
-};
-
-// A uniquely named temporary file next to `file` ("<file>.tmp-XXXXXX") holding
-// `text`, flushed to the disk. Its writer holds an advisory lock on it until the
-// object goes, so that the removal of leftovers can tell it from a dead writer's.
-class TemporaryFile {
-public:
-    TemporaryFile(const fs::path& file, const std::string& text) : path_(file.string() + ".tmp-XXXXXX")
-    {
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        if (fd_ < 0) {
-            reason_ = std::strerror(errno);
-            return;
-        }
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || !writeAll(fd_, text) || ::fsync(fd_) != 0) {
-            reason_ = std::strerror(errno);
-            discard();
-        }
-    }
-    ~TemporaryFile() { discard(); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool isWritten() const { return fd_ >= 0; }
-    // The six letters that make the name unique.
-    std::string uniqueSuffix() const { return path_.substr(path_.size() - 6); }
-    const std::string& reason() const { return reason_; }
-    // Moves it to `target` (replacing whatever is there, or never, by a hard link
-    // that fails when `target` exists).
-    bool moveTo(const fs::path& target, bool replace)
-    {
-        const bool moved = replace ? ::rename(path_.c_str(), target.c_str()) == 0
-                                   : ::link(path_.c_str(), target.c_str()) == 0;
-        if (!moved)
-            reason_ = std::strerror(errno);
-        else if (replace)
-            path_.clear(); // nothing left to remove
-        discard();
-        if (moved) {
-            int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (folder >= 0) { // so that the new name itself lasts
-                ::fsync(folder);
-                ::close(folder);
-            }
-        }
-        return moved;
-    }
-
-private:
-    void discard()
-    {
-        if (fd_ < 0)
-            return;
-        if (!path_.empty())
-            ::unlink(path_.c_str()); // only ever our own temporary file
-        ::close(fd_);
-        fd_ = -1;
-    }
-
-    std::string path_;
-    int fd_ = -1;
-    std::string reason_;
-};
-
-// Replaces `file` with `text` atomically: a temporary file in the same folder,
-// renamed over the old file.
-bool replaceFile(const fs::path& file, const std::string& text, std::string& reason)
-{
-    TemporaryFile temporary(file, text);
-    if (!temporary.isWritten() || !temporary.moveTo(file, true)) {
-        reason = temporary.reason();
-        return false;
-    }
-    return true;
-}
-
-// The regular files next to `file` named "<file name><infix>" and six letters
-// and digits (mkostemp's), and nothing else.
-std::vector<fs::path> uniquelyNamedFiles(const fs::path& file, const std::string& infix)
-{
-    const std::string prefix = file.filename().string() + infix;
-    auto matches = [&](const fs::directory_entry& entry) {
-        const std::string name = entry.path().filename().string();
-        std::error_code error;
-        return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
-               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                           [](unsigned char c) { return std::isalnum(c); }) &&
-               entry.is_regular_file(error) && !entry.is_symlink(error);
-    };
-    std::error_code error;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
-        if (matches(*it))
-            found.push_back(it->path());
-    }
-    return found;
-}
-
-// True when a writer holds its lock on the temporary file at `path` now.
-bool isBeingWritten(const fs::path& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
-}
-
-// Changes to the settings in the file: a key's new value, or nothing for a
-// removed key.
-using Changes = std::map<std::string, std::optional<Value>>;
-
-// Applies `changes` to the values read from the file.
-void applyChanges(Value::Dictionary& values, const Changes& changes)
-{
-    for (auto& [key, value] : changes) {
-        if (value)
-            values.insert_or_assign(key, *value);
-        else
-            values.erase(key);
-    }
 }
 
 // Applies `changes` to the members of `object` in one pass over it; new keys come
 // last, in order.
 void applyChanges(jsoncoding::Json& object, Changes changes)
 {
-    auto& members = object.get_ref<jsoncoding::Json::object_t&>();
     std::set<std::string> removed;
-    for (auto& [key, value] : members) {
+    for (auto& [key, value] : object.get_ref<jsoncoding::Json::object_t&>()) {
         auto change = changes.find(key);
         if (change == changes.end())
             continue;
-        if (change->second)
-            value = jsoncoding::encodeValue(*change->second);
+        if (change->second.value)
+            value = jsoncoding::encodeValue(*change->second.value);
         else
             removed.insert(key);
         changes.erase(change);
     }
     eraseMembers(object, removed);
-    for (auto& [key, value] : changes) {
-        if (value)
-            object.get_ref<jsoncoding::Json::object_t&>().emplace_back(key, jsoncoding::encodeValue(*value));
+    for (auto& [key, change] : changes) {
+        if (change.value) // not in the object, as found above
+            jsoncoding::appendNewMember(object, key, jsoncoding::encodeValue(*change.value));
     }
 }
 
-// The changes that runs which ended while another process held the lock left in
-// pending files next to `file`, the oldest file first; the files are answered in
-// `merged`, to be removed once the defaults file holds them. One that cannot be
-// read is moved aside.
-Changes pendingChanges(const fs::path& file, std::vector<fs::path>& merged)
+// Lands each of `changes` that is newer than what `values` and `times` hold there
+// (a setting without a time is older than any change); answers those that landed.
+Changes landNewer(Value::Dictionary& values, ChangeTimes& times, Changes changes)
 {
-    std::vector<std::pair<fs::file_time_type, fs::path>> files;
-    for (auto& path : uniquelyNamedFiles(file, ".pending-")) {
-        std::error_code error;
-        files.emplace_back(fs::last_write_time(path, error), path);
-    }
-    std::sort(files.begin(), files.end());
-    Changes changes;
-    for (auto& [time, path] : files) {
-        std::string reason;
-        auto text = readInputFile(path, UserDefaults::kMaxFileBytes, reason);
-        auto pending = text ? jsoncoding::parse(*text) : jsoncoding::Json(jsoncoding::Json::value_t::discarded);
-        if (pending.is_object() && isNewerFile(pending))
-            continue; // may hold kinds of values this version cannot read: left for the newer one
-        auto values = pending.is_object() ? pending.find("values") : pending.end();
-        auto removed = pending.is_object() ? pending.find("removed") : pending.end();
-        bool readable = values != pending.end() && values->is_object() && removed != pending.end() &&
-                        removed->is_array() &&
-                        std::all_of(removed->begin(), removed->end(), [](auto& key) { return key.is_string(); });
-        Changes fileChanges;
-        if (readable) {
-            for (auto& key : *removed)
-                fileChanges.insert_or_assign(key.get<std::string>(), std::nullopt);
-            for (auto& [key, value] : values->items()) {
-                auto decoded = jsoncoding::decodeValue(value);
-                if (!decoded) {
-                    readable = false;
-                    break;
-                }
-                fileChanges.insert_or_assign(key, std::move(*decoded));
-            }
-        }
-        if (!readable) {
-            std::error_code error;
-            fs::path aside = unusedAsidePath(path, ".corrupt");
-            fs::rename(path, aside, error);
-            Log::error("UserDefaults: ", path.string(), " ", text ? "is not a file of pending changes" : reason,
-                       error ? "; left where it is" : "; kept as " + aside.string());
+    for (auto change = changes.begin(); change != changes.end();) {
+        auto [time, isNew] = times.try_emplace(change->first, change->second.time);
+        if (!isNew && !(change->second.time > time->second)) {
+            change = changes.erase(change);
             continue;
         }
-        for (auto& [key, value] : fileChanges)
-            changes.insert_or_assign(key, std::move(value));
-        merged.push_back(path);
+        time->second = change->second.time;
+        if (change->second.value)
+            values.insert_or_assign(change->first, *change->second.value);
+        else
+            values.erase(change->first);
+        ++change;
     }
     return changes;
+}
+
+double newestTime(const ChangeTimes& times, double atLeast)
+{
+    for (auto& [key, time] : times)
+        atLeast = std::max(atLeast, time);
+    return atLeast;
 }
 
 } // namespace
@@ -518,7 +279,7 @@ std::shared_ptr<UserDefaults> UserDefaults::create(fs::path file)
 }
 
 UserDefaults::UserDefaults(fs::path file)
-    : file_(std::move(file)),
+    : file_(std::move(file)), lockFile_(file_.string() + ".lock"),
       lockPause_([](int milliseconds) { ::usleep(static_cast<useconds_t>(milliseconds) * 1000); })
 {
 }
@@ -527,11 +288,8 @@ UserDefaults::~UserDefaults()
 {
     std::lock_guard lock(mutex_);
     pendingWrite_.cancel();
-    // There is no later write: a lock still held after the wait is not written
-    // past (that would lose the holder's change or this one); this run's changes
-    // wait in a pending file instead.
-    if (hasUnsavedChanges())
-        writeLocked(IfLockIsHeld::KeepPending, lockWait_);
+    if (needsWrite())
+        writeLocked(Occasion::Last);
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::standard()
@@ -551,29 +309,33 @@ fs::path UserDefaults::standardFilePath()
 
 void UserDefaults::load()
 {
-    removeStaleTemporaryFiles(); // also those of a first write that never ended
-    // An earlier run's last changes, whatever became of the file since.
-    rewriteFile_ = !uniquelyNamedFiles(file_, ".pending-").empty();
+    defaultsfiles::removeStaleTemporaryFiles(file_, lockFile_); // also those of a first write that never ended
     std::error_code error;
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
         jsoncoding::Json root;
         LeftOut leftOut;
         if (auto values = readStoredFile(root, reason, leftOut)) {
-            if (!leftOut.empty())
-                rewriteFile_ = true; // the write that leaves them out keeps a copy first
+            fileNeedsMending_ = !leftOut.empty(); // the write that leaves them out keeps a copy first
             if (isNewerFile(root))
                 Log::warning("UserDefaults: ", file_.string(), " was written by a newer version (",
                              root["version"].dump(), "); what this version cannot read is kept as it is");
             persistent_ = std::move(*values);
+            changeTimes_ = defaultsfiles::decodeChangeTimes(root);
         } else {
             moveAside(reason);
         }
     }
+    // Earlier runs' last changes count at once, also while another process holds
+    // the lock: a pending file is whole once it has its name.
+    std::vector<fs::path> pending;
+    landNewer(persistent_, changeTimes_, defaultsfiles::readPendingFiles(file_, pending));
+    pendingFilesWait_ = !pending.empty();
+    latestChange_ = newestTime(changeTimes_, latestChange_);
     // Written once now: else a run that ends before its first write would find
     // the same left-out settings (and keep another copy) at every start.
-    if (rewriteFile_)
-        writeLocked(IfLockIsHeld::WriteLater, lockWait_);
+    if (needsWrite())
+        writeLocked(Occasion::Running);
 }
 
 std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& root, std::string& reason,
@@ -686,66 +448,6 @@ void UserDefaults::keepCopyAside(const LeftOut& leftOut)
                "; those settings start from the registered defaults");
 }
 
-// A write killed between making its temporary file and renaming it leaves the file
-// behind. Every writer of the defaults file makes and renames (or removes) its
-// temporary file while it holds the lock, and every writer holds a lock on its
-// temporary file while it lives; so while this object holds the lock, an
-// unlocked one is stale. When another writer holds the lock now, they are left
-// for a later start.
-void UserDefaults::removeStaleTemporaryFiles()
-{
-    std::vector<fs::path> stale = uniquelyNamedFiles(file_, ".tmp-");
-    if (stale.empty())
-        return;
-    fs::path lockFile = file_;
-    lockFile += ".lock";
-    FileLock lock(lockFile, 0, file_, lockPause_);
-    if (!lock.isHeld())
-        return;
-    std::size_t removed = 0;
-    std::error_code error;
-    for (auto& path : stale)
-        removed += !isBeingWritten(path) && fs::remove(path, error) ? 1 : 0;
-    if (removed > 0)
-        Log::info("UserDefaults: removed ", removed, " temporary file(s) left by interrupted writes of ",
-                  file_.string());
-}
-
-// The form of a pending file: the changed keys' values and the removed keys.
-bool UserDefaults::writePendingFile()
-{
-    jsoncoding::Json values = jsoncoding::Json::object();
-    jsoncoding::Json removed = jsoncoding::Json::array();
-    for (const std::string& key : changedKeys_) { // in order, and each once: appended without a search
-        auto found = persistent_.find(key);
-        if (found == persistent_.end())
-            removed.push_back(key);
-        else
-            values.get_ref<jsoncoding::Json::object_t&>().Container::emplace_back(key,
-                                                                                  jsoncoding::encodeValue(found->second));
-    }
-    jsoncoding::Json root{{"version", kFileVersion}, {"values", std::move(values)}, {"removed", std::move(removed)}};
-    const std::string text = jsoncoding::dump(root, 2) + "\n";
-    // Made whole under a temporary name, then linked to a name of its own that no
-    // other file has: a merge sees it complete or not at all. A temporary file
-    // that a start's cleanup took meanwhile is made again.
-    std::string reason;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        TemporaryFile temporary(file_, text);
-        fs::path pending = file_;
-        pending += ".pending-" + temporary.uniqueSuffix();
-        if (temporary.isWritten() && temporary.moveTo(pending, false)) {
-            Log::warning("UserDefaults: ", file_.string(), ".lock is still held by another process; ",
-                         "the changes are kept in ", pending.string(), " until the next write");
-            return true;
-        }
-        reason = temporary.reason();
-    }
-    Log::error("UserDefaults: ", file_.string(), ".lock is still held by another process and the changes ",
-               "cannot be kept aside (", reason, "); not written");
-    return false;
-}
-
 void UserDefaults::registerDefaults(const Value::Dictionary& defaults)
 {
     std::lock_guard lock(mutex_);
@@ -829,7 +531,7 @@ void UserDefaults::set(const std::string& key, Value value)
     {
         std::lock_guard lock(mutex_);
         persistent_.insert_or_assign(key, std::move(value));
-        changedKeys_.insert(key);
+        noteChange(key);
     }
     scheduleWrite();
 }
@@ -840,7 +542,7 @@ void UserDefaults::remove(const std::string& key)
         std::lock_guard lock(mutex_);
         if (persistent_.erase(key) == 0)
             return;
-        changedKeys_.insert(key);
+        noteChange(key);
     }
     scheduleWrite();
 }
@@ -865,13 +567,13 @@ std::optional<fs::path> UserDefaults::moveValueAside(const std::string& key)
         values[key] = jsoncoding::encodeValue(found->second);
         jsoncoding::Json root{{"version", kFileVersion}, {"values", std::move(values)}};
         std::string reason;
-        if (!replaceFile(path, jsoncoding::dump(root, 2) + "\n", reason)) {
+        if (!defaultsfiles::replaceFile(path, jsoncoding::dump(root, 2) + "\n", reason)) {
             Log::error("UserDefaults: cannot keep the value of \"", key, "\" aside in ", path.string(), " (", reason,
                        "); it stays in the settings");
             return std::nullopt;
         }
         persistent_.erase(found);
-        changedKeys_.insert(key);
+        noteChange(key);
         aside = path;
     }
     scheduleWrite();
@@ -883,9 +585,7 @@ bool UserDefaults::synchronize()
     std::lock_guard lock(mutex_);
     if (!hasUnsavedChanges())
         return true;
-    // While the lock is held, the scheduled try does the waiting: each save would
-    // stall the caller, and would put that try off again.
-    if (!writeLocked(IfLockIsHeld::WriteLater, waitingForLock_ && writeScheduled_ ? 0 : lockWait_))
+    if (!writeLocked(Occasion::Running))
         return false;
     pendingWrite_.cancel();
     writeScheduled_ = false;
@@ -910,6 +610,25 @@ Value::Dictionary UserDefaults::persistentDomain() const
     return persistent_;
 }
 
+void UserDefaults::noteChange(const std::string& key)
+{
+    // The wall clock orders changes across processes; one set back must still not
+    // put a change before one this object has seen.
+    const Context* context = Context::currentOrNull();
+    const double now = context ? context->clock().absoluteTime() : SystemClock().absoluteTime();
+    latestChange_ = std::max(now, latestChange_ + kChangeTimeStep);
+    changeTimes_.insert_or_assign(key, latestChange_);
+    changedKeys_.insert(key);
+}
+
+Change UserDefaults::readingOf(const std::string& key) const
+{
+    auto found = persistent_.find(key);
+    auto time = changeTimes_.find(key);
+    return Change{found == persistent_.end() ? std::nullopt : std::optional(found->second),
+                  time == changeTimes_.end() ? 0.0 : time->second};
+}
+
 // One write per burst of changes: the first unsaved change schedules it, later
 // ones ride along.
 void UserDefaults::scheduleWrite()
@@ -929,50 +648,60 @@ void UserDefaults::scheduleWriteHoldingMutex(double delay)
         if (auto self = weak.lock()) {
             std::lock_guard lock(self->mutex_);
             self->writeScheduled_ = false;
-            if (self->hasUnsavedChanges())
-                self->writeLocked(IfLockIsHeld::WriteLater, self->lockWait_);
+            if (self->needsWrite())
+                self->writeLocked(Occasion::Running);
         }
     });
 }
 
+// While the program runs, writes are on the main queue: a try waits briefly for a
+// live writer's few milliseconds, and not at all once the lock was found held (a
+// retry is due). The last write has no later try: it waits while the holder makes
+// progress, bounded in all, and only for this run's own changes.
+defaultsfiles::LockWait UserDefaults::lockWaitFor(Occasion occasion) const
+{
+    if (occasion == Occasion::Last)
+        return hasUnsavedChanges() ? defaultsfiles::LockWait{lockWait_, kLockWaitLimit} : defaultsfiles::LockWait{};
+    if (waitingForLock_)
+        return {};
+    const double brief = std::min(lockWait_, kLockTryWait);
+    return {brief, brief};
+}
+
 // Read-merge-write under the lock: another process's keys survive, and its
 // writes cannot interleave with ours.
-bool UserDefaults::writeLocked(IfLockIsHeld ifHeld, double wait)
+bool UserDefaults::writeLocked(Occasion occasion)
 {
     if (writesDisabled_)
         return false;
     std::error_code ignored;
     fs::create_directories(file_.parent_path(), ignored);
-    fs::path lockFile = file_;
-    lockFile += ".lock";
-    FileLock lock(lockFile, wait, file_, lockPause_);
-    if (lock.isBusy() && ifHeld == IfLockIsHeld::KeepPending) {
-        if (writePendingFile()) {
-            changedKeys_.clear();
-            rewriteFile_ = false;
-            return true;
-        }
-        return false;
-    }
+    const defaultsfiles::LockWait wait = lockWaitFor(occasion);
+    defaultsfiles::FileLock lock(lockFile_, wait, file_, lockPause_);
     if (lock.isBusy()) {
-        if (!std::exchange(waitingForLock_, true))
-            Log::warning("UserDefaults: ", lockFile.string(), " is held by another process; waited ", wait,
+        // The file is never written past the lock: that would lose the holder's
+        // change or this one.
+        if (occasion == Occasion::Last)
+            return keepChangesPending();
+        if (!std::exchange(waitingForLock_, true) && hasUnsavedChanges())
+            Log::warning("UserDefaults: ", lockFile_.string(), " is held by another process; waited ", wait.limit,
                          " s; the changes are written later");
         scheduleWriteHoldingMutex(kLockRetryDelay);
         return false;
     }
     if (!lock.isHeld()) {
-        Log::error("UserDefaults: cannot lock ", lockFile.string(), " (", lock.error(), "); ", file_.string(),
+        Log::error("UserDefaults: cannot lock ", lockFile_.string(), " (", lock.error(), "); ", file_.string(),
                    " not written");
         return false;
     }
     std::vector<fs::path> merged;
     Value::Dictionary values;
-    jsoncoding::Json root = mergedRoot(merged, values);
+    ChangeTimes times;
+    jsoncoding::Json root = mergedRoot(merged, values, times);
     if (writesDisabled_)
         return false;
     std::string reason;
-    if (!replaceFile(file_, jsoncoding::dump(root, 2) + "\n", reason)) {
+    if (!defaultsfiles::replaceFile(file_, jsoncoding::dump(root, 2) + "\n", reason)) {
         Log::error("UserDefaults: cannot write ", file_.string(), " (", reason, ")");
         return false;
     }
@@ -981,46 +710,74 @@ bool UserDefaults::writeLocked(IfLockIsHeld ifHeld, double wait)
     if (std::exchange(waitingForLock_, false))
         Log::info("UserDefaults: ", file_.string(), " written after waiting for its lock");
     persistent_ = std::move(values); // now with the other writers' keys too
+    changeTimes_ = std::move(times);
+    latestChange_ = newestTime(changeTimes_, latestChange_);
     changedKeys_.clear();
-    rewriteFile_ = false;
+    fileNeedsMending_ = false;
+    pendingFilesWait_ = false;
     return true;
 }
 
-jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::Dictionary& values)
+// Only this run's own changes: mending the file and merging other runs' pending
+// files wait for a write under the lock.
+bool UserDefaults::keepChangesPending()
 {
-    // Other runs' pending changes first: this object's own are newer.
-    Changes changes = pendingChanges(file_, merged);
+    if (!hasUnsavedChanges())
+        return true;
+    Changes changes;
+    for (const std::string& key : changedKeys_)
+        changes.emplace_hint(changes.end(), key, readingOf(key));
+    std::string reason;
+    if (auto pending = defaultsfiles::writePendingFile(file_, changes, reason)) {
+        Log::warning("UserDefaults: ", lockFile_.string(), " is still held by another process; ",
+                     "the changes are kept in ", pending->string(), " until the next write");
+        changedKeys_.clear();
+        return true;
+    }
+    Log::error("UserDefaults: ", lockFile_.string(), " is still held by another process and the changes ",
+               "cannot be kept aside (", reason, "); not written");
+    return false;
+}
+
+jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::Dictionary& values,
+                                          ChangeTimes& times)
+{
+    Changes changes = defaultsfiles::readPendingFiles(file_, merged);
     jsoncoding::Json root;
+    bool stored = false;
     std::error_code error;
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
         LeftOut leftOut;
-        if (auto stored = readStoredFile(root, reason, leftOut)) {
+        if (auto read = readStoredFile(root, reason, leftOut)) {
             // What cannot be read (found at the start, or stored by another writer
             // since) is copied aside before this write leaves it out.
             if (!leftOut.empty())
                 keepCopyAside(leftOut);
             if (!isNewerFile(root))
                 root["version"] = kFileVersion;
-            for (const std::string& key : changedKeys_) {
-                auto found = persistent_.find(key);
-                changes.insert_or_assign(key, found == persistent_.end() ? std::nullopt
-                                                                         : std::optional(found->second));
-            }
-            values = std::move(*stored);
-            applyChanges(values, changes);
-            applyChanges(root["values"], std::move(changes));
-            return root;
+            values = std::move(*read);
+            times = defaultsfiles::decodeChangeTimes(root);
+            stored = true;
+        } else {
+            moveAside(reason); // damaged since it was read: kept, and this write starts afresh
         }
-        moveAside(reason); // damaged since it was read: kept, and this write starts afresh
     }
-    // Nothing to merge into: the whole domain is written.
-    for (auto& [key, value] : persistent_)
-        changes.insert_or_assign(key, value);
-    values.clear();
-    applyChanges(values, changes);
-    root = {{"version", kFileVersion}, {"values", jsoncoding::Json::object()}};
-    applyChanges(root["values"], std::move(changes));
+    if (!stored) {
+        // Nothing to merge into: this object's whole reading counts, each setting
+        // as of when it changed.
+        root = {{"version", kFileVersion}, {"values", jsoncoding::Json::object()}};
+        for (auto& [key, value] : persistent_)
+            defaultsfiles::keepNewer(changes, key, readingOf(key));
+        for (auto& [key, time] : changeTimes_) {
+            if (!persistent_.contains(key))
+                defaultsfiles::keepNewer(changes, key, Change{std::nullopt, time});
+        }
+    }
+    for (const std::string& key : changedKeys_)
+        defaultsfiles::keepNewer(changes, key, readingOf(key));
+    applyChanges(root["values"], landNewer(values, times, std::move(changes)));
+    root["changed"] = defaultsfiles::encodeChangeTimes(times);
     return root;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Foundation/Executor.h"
+#include "Platform/Foundation/UserDefaultsFiles.h"
 #include "Platform/Foundation/Value.h"
 
 #include <cstdint>
@@ -33,33 +34,43 @@ namespace plat {
 // once without it. Temporary files that interrupted writes left are removed
 // when the file is opened; a live writer's never are.
 //
-// Several processes may share the file. A write holds an advisory lock on
-// "<file>.lock" while it reads the file, merges in the keys this object changed
-// since its last write (and only those), and renames a uniquely named temporary
-// file over it; afterwards the object also sees the other writers' keys. A lock
-// held past `kLockWait` postpones the write (logged once until it succeeds) and
-// it is tried again every `kLockRetryDelay`. The file is never written past the
-// lock: the last write, when the lock stays held, keeps this object's changes in
-// a pending file of its own ("<file>.pending-XXXXXX"), which the next start or
-// the next write merges in under the lock. A file written by a newer version
-// keeps its version, its other members and the values this version cannot read.
+// Several processes may share the file. Every change is stamped with the time it
+// was made (never earlier than a change this object has seen), and the file keeps
+// each setting's time beside the values ("changed"). A write holds an advisory
+// lock on "<file>.lock" while it reads the file, merges in what this object
+// changed since its last write (and only that), and renames a uniquely named
+// temporary file over it; afterwards the object also sees the other writers'
+// keys. In a merge a change lands only on an older one: per setting the change
+// made last wins, whichever process made it and however late it is written.
+//
+// Another process's lock never stalls the caller for long: while the program
+// runs a write tries for at most `kLockTryWait` (not at all while it is already
+// waiting), and a held lock postpones it (logged once until it succeeds) to a
+// try every `kLockRetryDelay`. Only the last write, when the defaults go away,
+// waits longer (see `kLockWait`); the file is never written past the lock: when
+// it stays held, that write keeps this run's changes in a pending file of its own
+// ("<file>.pending-XXXXXX"). Pending files count from the next start on (they are
+// read without the lock); the next write under the lock merges them into the file
+// and removes them. A file written by a newer version keeps its version, its
+// other members and the values this version cannot read.
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
 public:
     static constexpr double kWriteDelay = 1.0;
-    static constexpr std::size_t kMaxFileBytes = 16u << 20;
-    // How long a write waits for another process's lock after the last sign that
-    // the holder is alive (it replaced the file), how long it waits at most in
-    // all, and how long after a wait in vain the next try comes.
+    static constexpr std::size_t kMaxFileBytes = defaultsfiles::kMaxFileBytes;
+    // How long a write while the program runs waits for another process's lock
+    // at most (it runs on the main queue), and how long after a try in vain the
+    // next one comes.
+    static constexpr double kLockTryWait = 0.1;
+    static constexpr double kLockRetryDelay = 1.0;
+    // How long the last write waits for the lock after the last sign that the
+    // holder is alive (it replaced the file), and how long at most in all.
     static constexpr double kLockWait = 1.0;
     static constexpr double kLockWaitLimit = 5.0;
-    static constexpr double kLockRetryDelay = 5.0;
     // How many left-out keys the log line names.
     static constexpr std::size_t kLeftOutKeysLogged = 10;
 
     static std::shared_ptr<UserDefaults> create(std::filesystem::path file);
-    // The pauses of a wait for the lock, in milliseconds: a real sleep unless set
-    // (tests pass one that stands in for the other writer).
-    using LockPause = std::function<void(int milliseconds)>;
+    using LockPause = defaultsfiles::LockPause;
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
@@ -99,9 +110,10 @@ public:
     std::optional<std::filesystem::path> moveValueAside(const std::string& key);
 
     // Writes unsaved changes now; answers whether the file holds them. When
-    // another process holds the lock past the wait, they are written later.
+    // another process holds the lock, they are written later.
     bool synchronize();
-    // How long a write waits for the lock (`kLockWait` unless set).
+    // How long the last write waits for the lock after a sign of the holder
+    // (`kLockWait` unless set); the other writes wait no longer than that either.
     void setLockWait(double seconds);
     void setLockPause(LockPause pause);
 
@@ -119,8 +131,8 @@ private:
         bool empty() const { return settings.empty() && members.empty(); }
     };
 
-    // Reads the file, and writes it at once when it holds what must not stay
-    // (left-out settings, pending files of earlier runs).
+    // Reads the file and the pending files of earlier runs, and writes the file
+    // at once when it holds what must not stay (left-out settings, pending files).
     void load();
     // The file's contents (in `root`) and values; nothing, and why, when it cannot
     // be read or is not a defaults file. What holds a lone surrogate or a value
@@ -134,28 +146,43 @@ private:
                                                 LeftOut& leftOut) const;
     void moveAside(const std::string& reason);
     void keepCopyAside(const LeftOut& leftOut);
-    void removeStaleTemporaryFiles();
-    // Keeps the unsaved changes in a pending file of this object's own.
-    bool writePendingFile();
+    // Stamps a change of `key` made now.
+    void noteChange(const std::string& key);
+    // This object's reading of `key` as a change: its value (or nothing) and time.
+    defaultsfiles::Change readingOf(const std::string& key) const;
     void scheduleWrite();
     void scheduleWriteHoldingMutex(double delay);
-    enum class IfLockIsHeld { WriteLater, KeepPending };
-    bool writeLocked(IfLockIsHeld ifHeld, double wait);
+    // The last write, when the defaults go away, has no later try.
+    enum class Occasion { Running, Last };
+    defaultsfiles::LockWait lockWaitFor(Occasion occasion) const;
+    bool writeLocked(Occasion occasion);
+    // Keeps this run's changes in a pending file, for the last write.
+    bool keepChangesPending();
     // The file's contents with the pending files (answered in `merged`) and this
-    // object's changes merged in, under the lock; their settings in `values`.
-    nlohmann::ordered_json mergedRoot(std::vector<std::filesystem::path>& merged, Value::Dictionary& values);
-    bool hasUnsavedChanges() const { return !changedKeys_.empty() || rewriteFile_; }
+    // object's changes merged in, under the lock; their settings in `values`,
+    // when each changed in `times`.
+    nlohmann::ordered_json mergedRoot(std::vector<std::filesystem::path>& merged, Value::Dictionary& values,
+                                      defaultsfiles::ChangeTimes& times);
+    // Changes made by this run since its last write.
+    bool hasUnsavedChanges() const { return !changedKeys_.empty(); }
+    // Work for a write under the lock: this run's changes, the left-out content
+    // to mend, pending files to merge.
+    bool needsWrite() const { return hasUnsavedChanges() || fileNeedsMending_ || pendingFilesWait_; }
     template <class T, class Coerce> std::optional<T> lookup(const std::string& key, Coerce coerce) const;
 
     const std::filesystem::path file_;
+    const std::filesystem::path lockFile_;
     mutable std::mutex mutex_;
     Value::Dictionary persistent_;
+    defaultsfiles::ChangeTimes changeTimes_; // of the settings in `persistent_`, and of removed ones
+    double latestChange_ = 0;               // the newest change time seen: a change made now is later
     Value::Dictionary registered_;
     std::set<std::string> changedKeys_; // set or removed since the last write
     bool writeScheduled_ = false;
-    bool writesDisabled_ = false; // the unreadable file could not be moved aside
-    bool waitingForLock_ = false;  // a write waited in vain; a later one is scheduled
-    bool rewriteFile_ = false;     // the file holds what was left out, or pending files wait
+    bool writesDisabled_ = false;   // the unreadable file could not be moved aside
+    bool waitingForLock_ = false;   // a try found the lock held; a later one is scheduled
+    bool fileNeedsMending_ = false; // the file holds what was left out
+    bool pendingFilesWait_ = false; // other runs' pending files are not in the file yet
     double lockWait_ = kLockWait;
     LockPause lockPause_;
     TaskHandle pendingWrite_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ TEST(KeyValueCodingTests, ReadsAndWritesPropertiesByNameWithNumbersForBooleansAn
     EXPECT_EQ(model.ratio, 2.0);
     EXPECT_TRUE(model.setValueForKey(Value("second"), "name"));
     EXPECT_EQ(model.valueForKey("name"), Value("second"));
+}
+
+// A value read from the settings as stored is taken back as it is, however large.
+TEST(KeyValueCodingTests, AnIntegerReadBackIsWrittenBackExactly)
+{
+    Model model;
+    for (std::int64_t large : {std::int64_t(9'000'000'000'000'001), std::numeric_limits<std::int64_t>::max(),
+                               std::numeric_limits<std::int64_t>::min()}) {
+        model.width = large;
+        EXPECT_TRUE(model.setValueForKey(*model.valueForKey("width"), "width")) << large;
+        EXPECT_EQ(model.width, large);
+    }
+    EXPECT_FALSE(model.setValueForKey(Value(1.0e16), "width")) << "a real that large is not exact";
 }
 
 TEST(KeyValueCodingTests, RefusesAndLogsBadKeysAndValuesOfAnotherKind)

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
+#include <random>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -506,6 +508,7 @@ TEST_F(UserDefaultsTest, TheLastWriteNeverWritesPastAHeldLock)
 
         const Value::Dictionary expected{{"kept", 1}, {"last", 3}, {"overridden", "pending"}};
         if (mergedByAWriter) {
+            world.advance(1);
             writer->set("overridden", "newer");
             ASSERT_TRUE(writer->synchronize());
             const Value::Dictionary newer{{"kept", 1}, {"last", 3}, {"overridden", "newer"}};
@@ -600,7 +603,11 @@ struct OtherWriter {
     }
 };
 
-TEST_F(UserDefaultsTest, AWaitForABusyWriterEndsAndEachChangeIsStillWrittenSoon)
+// Writes while the program runs are on the main queue: another process's lock may
+// pause it for a moment per try, never for the whole wait, however long the lock
+// is held and however busy its holder is; each change is still written soon after
+// the holder lets go. Only the last write waits longer, bounded.
+TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenSoonAfter)
 {
     auto defaults = UserDefaults::create(file());
     defaults->set("first", 1);
@@ -608,29 +615,325 @@ TEST_F(UserDefaultsTest, AWaitForABusyWriterEndsAndEachChangeIsStillWrittenSoon)
     OtherWriter other{file()};
     other.hold();
     defaults->setLockPause([&](int milliseconds) { other.pause(milliseconds); });
+    const int mostPerTryMs = int(UserDefaults::kLockTryWait * 1000);
 
-    // A writer that keeps making progress is waited for, but not for ever.
     plat::ScopedLogCapture log;
-    defaults->set("second", 2);
-    EXPECT_FALSE(defaults->synchronize());
-    EXPECT_EQ(other.pausedMs, int(UserDefaults::kLockWaitLimit * 1000));
-
-    // Saves meanwhile neither wait nor log again, nor put the next try off.
-    for (int i = 0; i < 20; ++i) {
-        defaults->set("save " + std::to_string(i), i);
-        const int pausesBefore = other.pauses;
-        EXPECT_FALSE(defaults->synchronize());
-        EXPECT_EQ(other.pauses, pausesBefore);
-        world.advance(UserDefaults::kLockRetryDelay / 10);
+    int longestMs = 0;
+    auto step = [&](const std::function<void()>& work) {
+        const int before = other.pausedMs;
+        work();
+        longestMs = std::max(longestMs, other.pausedMs - before);
+    };
+    // Thirty seconds of a held lock, with saves now and then, in steps that each
+    // run at most one task of the main queue.
+    for (int i = 0; i < 600; ++i) {
+        if (i % 20 == 0) {
+            defaults->set("save " + std::to_string(i), i);
+            step([&] { EXPECT_FALSE(defaults->synchronize()); });
+        }
+        step([&] { world.advance(0.05); });
     }
+    EXPECT_LE(longestMs, mostPerTryMs);
+    EXPECT_GT(other.pausedMs, 0); // a live writer's moment is waited for
     EXPECT_EQ(countLines(log.sink(), "is held by another process"), 1u);
+    EXPECT_EQ(storedDomain().size(), 1u);
 
-    // The try that follows waits again, and gets through once the writer lets go.
-    other.letsGoAfterPauses = other.pauses + 30;
-    world.advance(UserDefaults::kLockRetryDelay);
-    EXPECT_EQ(storedDomain().size(), 22u);
-    EXPECT_TRUE(log.sink().contains("written after waiting for its lock"));
     other.letGo();
+    world.advance(UserDefaults::kLockWaitLimit);
+    EXPECT_EQ(storedDomain().size(), 31u);
+    EXPECT_TRUE(log.sink().contains("written after waiting for its lock"));
+
+    // The last write waits while the holder makes progress, bounded in all, and
+    // then keeps the change pending.
+    other.hold();
+    defaults->set("last", 1);
+    const int before = other.pausedMs;
+    defaults.reset();
+    EXPECT_EQ(other.pausedMs - before, int(UserDefaults::kLockWaitLimit * 1000));
+    EXPECT_EQ(filesNamed(file(), ".pending-").size(), 1u);
+    other.letGo();
+}
+
+// Another run of the program on the same file, whose waits for the lock take no time.
+std::shared_ptr<UserDefaults> run(const fs::path& file)
+{
+    auto defaults = UserDefaults::create(file);
+    defaults->setLockPause([](int) {});
+    return defaults;
+}
+
+// A third process that holds the lock and does nothing.
+OtherWriter idleHolder(const fs::path& file)
+{
+    fs::create_directories(file.parent_path());
+    OtherWriter holder{file};
+    holder.makesProgress = false;
+    holder.hold();
+    return holder;
+}
+
+// Per setting, the change made last wins, however late the earlier one is merged.
+TEST_F(UserDefaultsTest, AnOlderChangeNeverLandsOnANewerOne)
+{
+    auto fresh = [&] {
+        fs::remove_all(file().parent_path());
+        world.advance(1);
+    };
+    // A save put off by a held lock, retried after another run wrote a later change.
+    {
+        fresh();
+        auto early = run(file());
+        auto late = run(file());
+        OtherWriter holder = idleHolder(file());
+        early->set("width", 1);
+        EXPECT_FALSE(early->synchronize());
+        world.advance(5);
+        holder.letGo();
+        late->set("width", 5);
+        ASSERT_TRUE(late->synchronize());
+        world.advance(2 * UserDefaults::kLockRetryDelay); // the early one's retry gets through
+        EXPECT_EQ(storedDomain().at("width"), Value(5));
+        EXPECT_EQ(early->integerForKey("width"), 5);
+    }
+    // A pending file that a later writer did not see yet, merged after its write.
+    {
+        fresh();
+        auto early = run(file());
+        auto late = run(file());
+        OtherWriter holder = idleHolder(file());
+        early->set("width", 1);
+        early.reset();
+        holder.letGo();
+        ASSERT_EQ(filesNamed(file(), ".pending-").size(), 1u);
+        const fs::path pending = filesNamed(file(), ".pending-")[0];
+        const fs::path unseen = pending.string() + ".unseen";
+        fs::rename(pending, unseen); // listed before it was there
+        world.advance(1);
+        late->set("width", 5);
+        ASSERT_TRUE(late->synchronize());
+        fs::rename(unseen, pending);
+        EXPECT_EQ(storedDomain().at("width"), Value(5));
+        EXPECT_TRUE(filesNamed(file(), ".pending-").empty());
+    }
+    // The defaults file gone: an old reading of a setting does not beat a later
+    // pending change of it.
+    {
+        fresh();
+        auto reader = run(file());
+        reader->set("width", 1);
+        ASSERT_TRUE(reader->synchronize());
+        world.advance(1);
+        auto other = run(file());
+        OtherWriter holder = idleHolder(file());
+        other->set("width", 5);
+        other.reset();
+        holder.letGo();
+        fs::remove(file());
+        reader->set("height", 2);
+        ASSERT_TRUE(reader->synchronize());
+        EXPECT_EQ(storedDomain(), (Value::Dictionary{{"width", 5}, {"height", 2}}));
+    }
+    // A writer killed after its rename, before it removed the pending file it merged.
+    {
+        fresh();
+        auto exited = run(file());
+        OtherWriter holder = idleHolder(file());
+        exited->set("width", 1);
+        exited.reset();
+        holder.letGo();
+        const fs::path pending = filesNamed(file(), ".pending-").at(0);
+        const std::string left = readText(pending);
+        EXPECT_EQ(storedDomain().at("width"), Value(1)); // merged, and removed
+        world.advance(1);
+        auto later = run(file());
+        later->set("width", 5);
+        ASSERT_TRUE(later->synchronize());
+        writeText(pending, left); // as the killed writer left it
+        EXPECT_EQ(storedDomain().at("width"), Value(5));
+    }
+    // A clock set back: pending files modified in the other order than their
+    // changes were made.
+    {
+        fresh();
+        const auto pendingFile = [&](const char* suffix, const std::string& text, int age) {
+            const fs::path path = fs::path(file()) += std::string(".pending-") + suffix;
+            writeText(path, text);
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(age));
+        };
+        pendingFile("Later1", R"({"version": 1, "values": {"k": "later"}, "removed": [], "changed": {"k": 900}})",
+                    20);
+        pendingFile("Early1", R"({"version": 1, "values": {"k": "early"}, "removed": [], "changed": {"k": 800}})",
+                    10);
+        EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", "later"}}));
+    }
+    // A time no clock gives does not hold a setting against every later change.
+    {
+        fresh();
+        writeText(file(), R"({"version": 1, "values": {"k": 1}, "changed": {"k": 1e300}})");
+        auto defaults = run(file());
+        defaults->set("k", 2);
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", 2}}));
+    }
+}
+
+// A start while another process holds the lock reads the pending files of the
+// runs before it; their merge into the file waits for a write under the lock.
+TEST_F(UserDefaultsTest, AStartUnderAHeldLockSeesTheLastRunsChanges)
+{
+    auto last = run(file());
+    last->set("width", 1);
+    ASSERT_TRUE(last->synchronize());
+    OtherWriter holder = idleHolder(file());
+    world.advance(1);
+    last->set("width", 2);
+    last->remove("gone");
+    last.reset();
+
+    auto next = run(file());
+    EXPECT_EQ(next->integerForKey("width"), 2);
+    const std::string file0 = readText(file());
+    EXPECT_NE(file0.find("\"width\": 1"), std::string::npos); // not merged past the lock
+    EXPECT_EQ(filesNamed(file(), ".pending-").size(), 1u);
+
+    holder.letGo();
+    world.advance(UserDefaults::kLockRetryDelay);
+    EXPECT_TRUE(filesNamed(file(), ".pending-").empty());
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"width", 2}}));
+}
+
+// Mending the file and merging other runs' pending files are not this run's
+// changes: a run that changed nothing leaves no pending file under a held lock.
+TEST_F(UserDefaultsTest, ARunWithoutChangesLeavesNoPendingFile)
+{
+    writeText(file(), R"({"version": 1, "values": {"bad": {"$data": "!!"}, "k": 1}})");
+    OtherWriter holder = idleHolder(file());
+    auto earlier = run(file());
+    earlier->set("k", 2);
+    earlier.reset();
+    ASSERT_EQ(filesNamed(file(), ".pending-").size(), 1u);
+
+    plat::ScopedLogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        auto quiet = run(file());
+        EXPECT_EQ(quiet->integerForKey("k"), 2);
+        world.advance(UserDefaults::kLockRetryDelay);
+    }
+    EXPECT_EQ(filesNamed(file(), ".pending-").size(), 1u);
+    EXPECT_FALSE(log.sink().contains("the changes are kept"));
+    EXPECT_FALSE(log.sink().contains("is held by another process"));
+
+    // Once the lock is let go, the next start does both.
+    holder.letGo();
+    EXPECT_EQ(storedDomain(), (Value::Dictionary{{"k", 2}}));
+    EXPECT_TRUE(filesNamed(file(), ".pending-").empty());
+    EXPECT_EQ(filesNamed(file(), ".corrupt").size(), 1u);
+}
+
+// Several runs on one settings folder, in a fixed random order of changes, saves,
+// exits, kills (before a write, and after a write's rename but before it removed
+// the pending files it merged), held locks and time passing: what the next start
+// reads is never older than a change that was acknowledged.
+TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
+{
+    constexpr int kRuns = 4;
+    const std::vector<std::string> keys{"a", "b", "c"};
+    std::mt19937 random(73);
+    auto pick = [&](int count) { return int(random() % unsigned(count)); };
+
+    std::vector<std::shared_ptr<UserDefaults>> runs;
+    std::vector<std::map<std::string, int>> unsaved(kRuns);
+    std::map<std::string, int> acknowledged;
+    for (int i = 0; i < kRuns; ++i)
+        runs.push_back(run(file()));
+    fs::create_directories(file().parent_path());
+    OtherWriter holder{file()};
+    holder.makesProgress = false;
+    int counter = 0;
+    auto acknowledge = [&](int at) {
+        for (auto& [key, value] : unsaved[at])
+            acknowledged[key] = std::max(acknowledged[key], value);
+        unsaved[at].clear();
+    };
+    auto pendingFiles = [&] {
+        std::map<fs::path, std::string> files;
+        for (auto& path : filesNamed(file(), ".pending-"))
+            files.emplace(path, readText(path));
+        return files;
+    };
+    auto check = [&](int step) {
+        const auto stored = run(file())->persistentDomain();
+        for (auto& [key, value] : acknowledged) {
+            auto found = stored.find(key);
+            ASSERT_TRUE(found != stored.end()) << key << " at step " << step;
+            EXPECT_GE(*found->second.asInteger(), value) << key << " at step " << step;
+        }
+    };
+
+    for (int step = 0; step < 400 && !HasFailure(); ++step) {
+        world.advance(0.01 * (1 + pick(50)));
+        const int at = pick(kRuns);
+        switch (pick(8)) {
+        case 0:
+        case 1:
+        case 2: { // a change
+            const std::string& key = keys[std::size_t(pick(int(keys.size())))];
+            runs[std::size_t(at)]->set(key, ++counter);
+            unsaved[std::size_t(at)][key] = counter;
+            break;
+        }
+        case 3: // a save
+            if (runs[std::size_t(at)]->synchronize())
+                acknowledge(at);
+            break;
+        case 4: // an exit, and a new start
+            runs[std::size_t(at)].reset();
+            acknowledge(at);
+            runs[std::size_t(at)] = run(file());
+            break;
+        case 5: { // a kill before the write: nothing of it is kept
+            const bool wasHeld = holder.lockFd >= 0;
+            const auto before = pendingFiles();
+            if (!wasHeld)
+                holder.hold();
+            runs[std::size_t(at)].reset();
+            for (auto& [path, text] : pendingFiles()) {
+                if (!before.contains(path))
+                    fs::remove(path);
+            }
+            if (!wasHeld)
+                holder.letGo();
+            unsaved[std::size_t(at)].clear();
+            runs[std::size_t(at)] = run(file());
+            break;
+        }
+        case 6: { // a save killed after its rename: the pending files it merged stay
+            const auto before = pendingFiles();
+            if (runs[std::size_t(at)]->synchronize())
+                acknowledge(at);
+            for (auto& [path, text] : before) {
+                if (!fs::exists(path))
+                    writeText(path, text);
+            }
+            break;
+        }
+        default: // the lock taken or let go by a third process
+            if (holder.lockFd >= 0)
+                holder.letGo();
+            else
+                holder.hold();
+            break;
+        }
+        if (step % 10 == 0)
+            check(step);
+    }
+    holder.letGo();
+    for (int at = 0; at < kRuns; ++at) {
+        runs[std::size_t(at)].reset();
+        acknowledge(at);
+    }
+    check(-1);
+    EXPECT_TRUE(filesNamed(file(), ".pending-").empty());
 }
 
 TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileIsOpened)
@@ -694,8 +997,11 @@ TEST(UserDefaultsProcesses, TwoProcessesWritingAtOnceLoseNoKeyAndTearNoRead)
         auto defaults = UserDefaults::create(file);
         for (int i = 0; i < kWrites; ++i) {
             defaults->set(name + "." + std::to_string(i), i);
-            if (!defaults->synchronize())
-                failures |= kWriteFailed;
+            // A try waits only briefly for the other's write, and is tried again.
+            for (int tries = 1; !defaults->synchronize(); ++tries) {
+                if (tries == 1000000)
+                    failures |= kWriteFailed;
+            }
             if (!nlohmann::json::accept(readText(file)))
                 failures |= kTornRead;
         }
@@ -713,7 +1019,7 @@ TEST(UserDefaultsProcesses, TwoProcessesWritingAtOnceLoseNoKeyAndTearNoRead)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status) & kWriteFailed, 0) << "a write answered false";
+        EXPECT_EQ(WEXITSTATUS(status) & kWriteFailed, 0) << "a write never got through";
         EXPECT_EQ(WEXITSTATUS(status) & kTornRead, 0) << "a read saw a torn file";
     }
     auto stored = UserDefaults::create(file)->persistentDomain();

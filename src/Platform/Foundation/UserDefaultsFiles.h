@@ -1,0 +1,130 @@
+#pragma once
+
+// The files around the defaults file: the lock that writers of it hold, the
+// temporary files a write makes whole before renaming, and the pending files in
+// which runs that ended under another process's lock keep their changes.
+// Internal to the platform layer (`UserDefaults`).
+
+#include "Platform/Foundation/Value.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace plat::defaultsfiles {
+
+// The form of the defaults file and of pending files this version writes.
+constexpr int kFileVersion = 1;
+// How large a defaults or pending file may be.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+// True when a file of that form was written by a newer version.
+bool isNewerFile(const nlohmann::ordered_json& root);
+
+// When settings last changed: seconds since the platform's reference date, also
+// for removed settings. A setting without a time (written before times were kept)
+// is older than any change that has one.
+using ChangeTimes = std::map<std::string, double>;
+
+// A setting's change: its new value, or nothing when it was removed, and when it
+// was made. Changes meet in a merge only through `keepNewer`: a change lands on
+// an older one, never on a newer one, so that merging one twice or out of order
+// never undoes a later change.
+struct Change {
+    std::optional<Value> value;
+    double time = 0;
+};
+using Changes = std::map<std::string, Change>;
+void keepNewer(Changes& changes, const std::string& key, Change change);
+
+// The "changed" member of a file: a time per setting. Entries that are not
+// numbers are left out.
+ChangeTimes decodeChangeTimes(const nlohmann::ordered_json& root);
+nlohmann::ordered_json encodeChangeTimes(const ChangeTimes& times);
+
+// The pauses of a wait for the lock, in milliseconds: a real sleep unless set
+// (tests pass one that stands in for the other writer).
+using LockPause = std::function<void(int milliseconds)>;
+
+// How long a wait for the lock lasts: at most `quiet` seconds after the last sign
+// that the holder is alive (it replaced the defaults file), at most `limit` in all.
+struct LockWait {
+    double quiet = 0;
+    double limit = 0;
+};
+
+// An exclusive advisory lock on a file, held for the object's lifetime. Other
+// processes writing the same defaults wait for it; closing the file releases it.
+// The wait is bounded, so that a process that holds the lock and does nothing
+// (hung, stopped or hostile) cannot hang this one; `isBusy()` tells that case
+// from other failures.
+class FileLock {
+public:
+    FileLock(const std::filesystem::path& path, LockWait wait, const std::filesystem::path& written,
+             const LockPause& pause);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool isHeld() const { return fd_ >= 0; }
+    bool isBusy() const { return busy_; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+    std::string error_;
+};
+
+// A uniquely named temporary file next to `file` ("<file>.tmp-XXXXXX") holding
+// `text`, flushed to the disk. Its writer holds an advisory lock on it until the
+// object goes, so that the removal of leftovers can tell it from a dead writer's.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::filesystem::path& file, const std::string& text);
+    ~TemporaryFile() { discard(); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool isWritten() const { return fd_ >= 0; }
+    // The six letters that make the name unique.
+    std::string uniqueSuffix() const { return path_.substr(path_.size() - 6); }
+    const std::string& reason() const { return reason_; }
+    // Moves it to `target` (replacing whatever is there, or never, by a hard link
+    // that fails when `target` exists).
+    bool moveTo(const std::filesystem::path& target, bool replace);
+
+private:
+    void discard();
+
+    std::string path_;
+    int fd_ = -1;
+    std::string reason_;
+};
+
+// Replaces `file` with `text` atomically: a temporary file in the same folder,
+// renamed over the old file.
+bool replaceFile(const std::filesystem::path& file, const std::string& text, std::string& reason);
+
+// Removes the temporary files that writes killed before their rename left next
+// to `file`, when no other writer holds the lock (`lockFile`).
+void removeStaleTemporaryFiles(const std::filesystem::path& file, const std::filesystem::path& lockFile);
+
+// Keeps `changes` in a new pending file next to `file` ("<file>.pending-XXXXXX"),
+// linked whole under its name; answers its path, or nothing (and why).
+std::optional<std::filesystem::path> writePendingFile(const std::filesystem::path& file, const Changes& changes,
+                                                      std::string& reason);
+
+// The changes in the pending files next to `file`, the newest of each setting;
+// the files read are answered in `read`, to be removed once the defaults file
+// holds them. A newer version's are left for it; one that cannot be read is moved
+// aside. A file without times (an older version's) counts as changed when it was
+// last modified.
+Changes readPendingFiles(const std::filesystem::path& file, std::vector<std::filesystem::path>& read);
+
+} // namespace plat::defaultsfiles
