@@ -5,6 +5,9 @@
 
 namespace plat {
 
+// Seconds from the Unix epoch to the reference date, 2001-01-01 00:00:00 UTC.
+inline constexpr double kUnixSecondsAtReferenceDate = 978307200.0;
+
 // Where system code reads time. `now()` is monotonic seconds used for delays and
 // timers; `absoluteTime()` is seconds since 2001-01-01 00:00:00 UTC, the
 // platform's reference date, used for dates shown or stored.

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/DateFormatting.h"
 
+#include "Platform/Foundation/Clock.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -8,14 +10,14 @@
 namespace plat {
 
 namespace {
-constexpr std::int64_t kUnixSecondsAtReferenceDate = 978307200;
 constexpr std::int64_t kMicrosecondsPerDay = 86400LL * 1000000LL;
 } // namespace
 
 UTCDateTime utcDateTime(double absoluteTime)
 {
     using namespace std::chrono;
-    const std::int64_t micros = std::llround(absoluteTime * 1e6) + kUnixSecondsAtReferenceDate * 1000000LL;
+    const std::int64_t micros =
+        std::llround(absoluteTime * 1e6) + static_cast<std::int64_t>(kUnixSecondsAtReferenceDate) * 1000000LL;
     // Floor division, so moments before 1970 land on the right day too.
     std::int64_t days = micros / kMicrosecondsPerDay;
     std::int64_t ofDay = micros % kMicrosecondsPerDay;

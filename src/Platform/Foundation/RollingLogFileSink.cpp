@@ -1,5 +1,6 @@
 #include "Platform/Foundation/RollingLogFileSink.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateFormatting.h"
 
 #include <spdlog/details/file_helper.h>
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kUnixSecondsAtReferenceDate = 978307200.0;
 constexpr char kExtension[] = ".log";
 constexpr std::size_t kMinuteTextLength = 16; // "yyyy-MM-dd HH-mm"
 

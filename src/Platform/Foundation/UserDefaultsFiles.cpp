@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaultsFiles.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Files.h"
 #include "Platform/Foundation/JsonCoding.h"
 #include "Platform/Foundation/Log.h"
@@ -23,8 +24,6 @@ namespace {
 // Change times beyond about a hundred years from the reference date are not
 // taken: past them, a microsecond later is no longer a different time.
 constexpr double kLatestTime = 4.0e9;
-// Seconds from 1970-01-01 to the reference date, 2001-01-01.
-constexpr double kReferenceDateSince1970 = 978307200.0;
 
 bool writeAll(int fd, const std::string& text)
 {
@@ -55,7 +54,7 @@ double modificationTime(const fs::path& path)
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return 0;
-    return double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9 - kReferenceDateSince1970;
+    return double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9 - kUnixSecondsAtReferenceDate;
 }
 
 // The regular files next to `file` named "<file name><infix>" and six letters
