@@ -233,13 +233,9 @@ void Desktop::activateLocked(ax::Pid pid, WindowsForward forward, WindowNumber k
     makeActiveLocked(*target);
     ++target->info.activations;
     bringWindowsForwardLocked(*target, forward);
-    // The key window takes the keyboard where it stands: its space comes up.
     const Window* key = keyWindow ? windowLocked(keyWindow) : nullptr;
-    if (key && key->info.pid == pid && !key->info.orderedOut && !key->joinsAllSpaces && !key->info.spaces.empty() &&
-        !isOnScreenLocked(*key)) {
-        switchForActivationLocked(key->info.space);
+    if (key && key->info.pid == pid && showSpaceOfKeyWindowLocked(*key))
         return;
-    }
     // Otherwise the platform switches to a space with open windows of the
     // application: the space of its front window, unless one of its windows
     // already holds a shown space. A window that joins every space holds none,
@@ -358,8 +354,19 @@ void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& fra
         window = windowLocked(openWindowLocked(*application, spec, number));
     }
     window->joinsAllSpaces = onAllSpaces;
-    if (isKey && application->info.active && !onAllSpaces && !window->info.spaces.empty() && !isOnScreenLocked(*window))
-        switchForActivationLocked(window->info.space);
+    if (isKey && application->info.active)
+        showSpaceOfKeyWindowLocked(*window);
+}
+
+// The key window takes the keyboard where it stands: a space that is not shown
+// comes up. One that joins every space stands on none, and one ordered out on
+// none. Answers whether the space changes.
+bool Desktop::showSpaceOfKeyWindowLocked(const Window& key)
+{
+    if (key.info.orderedOut || key.joinsAllSpaces || key.info.spaces.empty() || isOnScreenLocked(key))
+        return false;
+    switchForActivationLocked(key.info.space);
+    return true;
 }
 
 void Desktop::orderProgramWindowOut(WindowNumber number, bool closed)

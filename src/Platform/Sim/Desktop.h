@@ -499,6 +499,7 @@ private:
     void switchToSpaceLocked(SpaceId space);
     // The space switch an activation causes, as late as the desktop says.
     void switchForActivationLocked(SpaceId space);
+    bool showSpaceOfKeyWindowLocked(const Window& key);
     void makeDisplayActiveLocked(DisplayId display);
     // Tells the program's application framework when the current process gains or loses activation.
     void announceProgramActivationLocked(bool wasActive);
