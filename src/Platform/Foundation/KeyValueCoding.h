@@ -15,7 +15,8 @@ namespace plat {
 // by key. A model registers each property with its kind, a getter and (unless
 // read-only) a setter. Booleans and integers travel as numbers: a number of any
 // kind is accepted for a boolean, any integer or a whole real up to 9e15 (beyond,
-// reals are not exact) for an integer, any number for a real. An unknown key or a value of another kind is refused and logged.
+// reals are not exact) for an integer, any number for a real. An unknown key or
+// a value of another kind is refused and logged.
 // Observers of a key hear every write through `setValueForKey` and every change
 // the model announces with `didChangeValueForKey`.
 class KeyValueCoding {
