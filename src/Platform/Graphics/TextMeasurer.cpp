@@ -46,6 +46,20 @@ Size PangoTextMeasurer::sizeOf(const std::string& text, const Font& font) const
     return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
 }
 
+namespace {
+
+std::string familyOf(PangoFont* font)
+{
+    std::string family;
+    PangoFontDescription* description = pango_font_describe(font);
+    if (const char* name = pango_font_description_get_family(description))
+        family = name;
+    pango_font_description_free(description);
+    return family;
+}
+
+} // namespace
+
 std::string PangoTextMeasurer::resolvedFamily(const Font& font)
 {
     std::lock_guard lock(detail::pangoMutex());
@@ -53,14 +67,30 @@ std::string PangoTextMeasurer::resolvedFamily(const Font& font)
     PangoFont* loaded = pango_context_load_font(pango_layout_get_context(layout), pango_layout_get_font_description(layout));
     std::string family;
     if (loaded) {
-        PangoFontDescription* description = pango_font_describe(loaded);
-        if (const char* name = pango_font_description_get_family(description))
-            family = name;
-        pango_font_description_free(description);
+        family = familyOf(loaded);
         g_object_unref(loaded);
     }
     g_object_unref(layout);
     return family;
+}
+
+std::vector<std::string> PangoTextMeasurer::drawingFamilies(const std::string& text, const Font& font)
+{
+    std::lock_guard lock(detail::pangoMutex());
+    PangoLayout* layout = detail::makeLayout(nullptr, text, font);
+    std::vector<std::string> families;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run) // the end of a line
+            continue;
+        const std::string family = familyOf(run->item->analysis.font);
+        if (std::find(families.begin(), families.end(), family) == families.end())
+            families.push_back(family);
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+    return families;
 }
 
 int PangoTextMeasurer::missingGlyphs(const std::string& text, const Font& font)

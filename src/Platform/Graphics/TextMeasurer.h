@@ -4,6 +4,7 @@
 #include "Platform/Graphics/Font.h"
 
 #include <string>
+#include <vector>
 
 namespace plat::gfx {
 
@@ -34,9 +35,10 @@ private:
 };
 
 // Real glyph metrics from Pango, with the fonts pinned by the project's
-// fontconfig file (Inter, with DejaVu Sans, Droid Sans Fallback for Chinese and
-// Japanese, and Noto Color Emoji for what Inter lacks), so results do not depend
-// on the machine's font setup.
+// fontconfig file (Inter, with DejaVu Sans, NanumGothic for Korean, Droid Sans
+// Fallback for Chinese and Japanese, Noto Color Emoji, Loma for Thai and Lohit
+// Devanagari for Hindi for what Inter lacks), so results do not depend on the
+// machine's font setup.
 class PangoTextMeasurer final : public TextMeasurer {
 public:
     Size sizeOf(const std::string& text, const Font& font) const override;
@@ -44,6 +46,8 @@ public:
     static std::string resolvedFamily(const Font& font);
     // How many characters of the text no pinned face has a glyph for (drawn as empty boxes).
     static int missingGlyphs(const std::string& text, const Font& font);
+    // The families of the faces that draw the text, each once, in the order they first draw.
+    static std::vector<std::string> drawingFamilies(const std::string& text, const Font& font);
 };
 
 } // namespace plat::gfx
