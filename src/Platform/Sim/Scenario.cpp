@@ -26,6 +26,20 @@ std::string numberText(double number)
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
 }
 
+// The UUID of a display that names none: its identifier in the last group.
+std::string defaultDisplayUuid(DisplayId identifier)
+{
+    char uuid[40];
+    std::snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012u", identifier);
+    return uuid;
+}
+
+std::string frameText(const Rect& frame)
+{
+    return "[" + numberText(frame.minX()) + ", " + numberText(frame.minY()) + ", " + numberText(frame.width()) + ", " +
+           numberText(frame.height()) + "]";
+}
+
 WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
 {
     WindowSpec window;
@@ -123,9 +137,7 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
     }
     if (reader.wholeNumber(json, path, "identifier", "a display number", display.identifier) && display.identifier == 0)
         reader.fail(path + ".identifier", "expected a display number (a whole number, 1 or more)");
-    char uuid[40];
-    std::snprintf(uuid, sizeof uuid, "00000000-0000-0000-0000-%012u", display.identifier);
-    display.uuid = uuid;
+    display.uuid = defaultDisplayUuid(display.identifier);
     reader.string(json, path, "uuid", display.uuid);
     if (const Json* frame = reader.field(json, "frame"); frame && reader.frame(*frame, path + ".frame", display.frame) &&
                                                         !(display.frame.width() >= Scenario::kMinDisplayWidth &&
@@ -182,6 +194,24 @@ void checkAgreement(Reader& reader, const std::vector<DisplaySpec>& displays,
         if (auto [first, added] = displayAt.emplace(display.identifier, d); !added)
             reader.fail(path + ".identifier", "display " + std::to_string(display.identifier) + " is listed at " +
                                                   indexText("displays", first->second) + " already");
+        // The desktop finds a display by its UUID and takes the first that has it.
+        for (std::size_t e = 0; e < d && !display.uuid.empty(); ++e) {
+            const DisplaySpec& earlier = displays[e];
+            if (earlier.uuid != display.uuid)
+                continue;
+            const bool ownDefault = display.uuid == defaultDisplayUuid(display.identifier);
+            const bool earlierDefault = earlier.uuid == defaultDisplayUuid(earlier.identifier);
+            reader.fail(path + ".uuid", std::string(ownDefault ? "this display's default UUID " : "UUID ") + display.uuid +
+                                            " is " + indexText("displays", e) + (earlierDefault ? "'s default" : "'s") +
+                                            " already");
+        }
+        // A point on two displays would be on either; windows, the pointer and
+        // the menu bar's display would each pick one of them.
+        for (std::size_t e = 0; e < d; ++e)
+            if (display.frame.intersects(displays[e].frame))
+                reader.fail(path + ".frame", "frame " + frameText(display.frame) + " overlaps " +
+                                                 indexText("displays", e) + "'s " + frameText(displays[e].frame) +
+                                                 ": displays may touch at an edge, never overlap");
         for (std::size_t s = 0; s < display.spaces.size(); ++s) {
             const SpaceId id = display.spaces[s].id;
             const std::string spacePath = path + indexText(".spaces", s);

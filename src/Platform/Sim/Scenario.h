@@ -40,7 +40,8 @@ struct ScenarioLoad {
 //     elements accept), "windows": [{"title", "frame": [x, y, width, height] (top-left),
 //     "space", "spaces" (further spaces), "layer", "minimized", "subrole", "tabs" (titles of
 //     further native tabs of the window, which stays the selected one)}]}],
-//    "displays": [{"identifier", "uuid", "frame": [x, y, width, height] (bottom-left),
+//    "displays": [{"identifier", "uuid" (default: 00000000-0000-0000-0000- and the identifier
+//      in 12 digits; "" for none), "frame": [x, y, width, height] (bottom-left; default [0, 0, 1440, 900]),
 //      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}],
 //      the first with the menu bar, each at least 640 by 480 points, "separateSpaces", "activeSpace",
 //    "windowOrder": [window titles, front to back; the others keep their order behind],
@@ -51,8 +52,9 @@ struct ScenarioLoad {
 //   An application's "secureInput": true turns secure keyboard entry on for it.
 //   A scenario holds at most 1000 applications and 10000 windows in all, tabs included.
 //   It says each thing once: every application has a name that is not empty, at most
-//   one is active, display identifiers and space numbers are listed once each, a
-//   display's "currentSpace" is one of its spaces, and windows and "activeSpace" name
+//   one is active, display identifiers, display UUIDs (written or default) and space
+//   numbers are listed once each, displays do not overlap (they may touch at an edge),
+//   a display's "currentSpace" is one of its spaces, and windows and "activeSpace" name
 //   spaces that a display has (without "displays": the one display with space 1).
 // Keys it does not know are left for later readers of the same file. Numbers are
 // checked against the range of the field they fill.

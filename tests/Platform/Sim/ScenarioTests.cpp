@@ -228,6 +228,30 @@ TEST(ScenarioErrors, AScenarioThatContradictsItselfIsRefusedAtTheSecondSaying)
          "  {\"name\": \"Music\",\n   \"active\": true}\n]}",
          "bad.json: line 5: field applications[2].active: applications[0] is active already: one application is active at a "
          "time"},
+        // Questions by UUID would answer with the first display of two that have it, whether
+        // written or the default one of a display that writes none (its identifier, 12 digits).
+        {"{\"displays\": [\n  {\"uuid\": \"37D8832A-2D66-02CA-B9F7-8F30A301B230\"},\n"
+         "  {\"frame\": [1440, 0, 1440, 900],\n   \"uuid\": \"37D8832A-2D66-02CA-B9F7-8F30A301B230\"}\n]}",
+         "bad.json: line 4: field displays[1].uuid: UUID 37D8832A-2D66-02CA-B9F7-8F30A301B230 is displays[0]'s already"},
+        {"{\"displays\": [\n  {\"uuid\": \"00000000-0000-0000-0000-000000000002\"},\n  {\"frame\": [1440, 0, 1440, 900]}\n]}",
+         "bad.json: line 3: field displays[1].uuid: this display's default UUID 00000000-0000-0000-0000-000000000002 is "
+         "displays[0]'s already"},
+        {"{\"displays\": [\n  {\"identifier\": 7},\n  {\"frame\": [0, 900, 1440, 900],\n"
+         "   \"uuid\": \"00000000-0000-0000-0000-000000000007\"}\n]}",
+         "bad.json: line 4: field displays[1].uuid: UUID 00000000-0000-0000-0000-000000000007 is displays[0]'s default "
+         "already"},
+        // A point on two displays would be on either of them.
+        {"{\"displays\": [\n  {\"spaces\": [{\"id\": 1}]},\n  {\"spaces\": [{\"id\": 2}]}\n]}",
+         "bad.json: line 3: field displays[1].frame: frame [0, 0, 1440, 900] overlaps displays[0]'s [0, 0, 1440, 900]: "
+         "displays may touch at an edge, never overlap"},
+        {"{\"displays\": [\n  {\"frame\": [0, 0, 1440, 900]},\n  {\"frame\": [1440, 0, 1920, 1080]},\n"
+         "  {\"frame\":\n   [-640, 899.5, 2200, 480]}\n]}",
+         "bad.json: line 5: field displays[2].frame: frame [-640, 899.5, 2200, 480] overlaps displays[0]'s [0, 0, 1440, 900]: "
+         "displays may touch at an edge, never overlap"},
+        {"{\"displays\": [\n  {\"frame\": [0, 0, 1440, 900]},\n  {\"frame\": [1440, 0, 1920, 1080]},\n"
+         "  {\"frame\": [3000, -480, 640, 481]}\n]}",
+         "bad.json: line 4: field displays[2].frame: frame [3000, -480, 640, 481] overlaps displays[1]'s [1440, 0, 1920, 1080]: "
+         "displays may touch at an edge, never overlap"},
         // A byte-order mark before the text does not hide the line of a problem.
         {"\xEF\xBB\xBF{\"applications\": [\n  {\"name\": \"Mail\",\n   \"hidden\": \"yes\"}\n]}",
          "bad.json: line 3: field applications[0].hidden: expected true or false"},
@@ -242,6 +266,11 @@ TEST(ScenarioErrors, AScenarioThatContradictsItselfIsRefusedAtTheSecondSaying)
         {"frame": [1440, 0, 1440, 900], "spaces": [{"id": 2}, {"id": 3}], "currentSpace": 3}], "activeSpace": 3,
         "applications": [{"name": "Mail", "active": true, "windows": [{"space": 2, "spaces": [1, 3]}, {}]},
                          {"name": "Notes", "active": false}]})",
+                                "good.json"));
+    // Displays that touch at an edge or a corner, and displays without a UUID, agree.
+    EXPECT_TRUE(Scenario::parse(R"({"displays": [{"frame": [0, 0, 1440, 900], "uuid": ""},
+        {"frame": [1440, 0, 1920, 1080], "uuid": ""}, {"frame": [0, 900, 1440, 900]}, {"frame": [-640, -480, 640, 480]},
+        {"frame": [3360, 0, 800, 600], "uuid": "00000000-0000-0000-0000-000000000009"}]})",
                                 "good.json"));
 }
 
