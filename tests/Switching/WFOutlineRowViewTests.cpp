@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Text.h"
 #include "Platform/Graphics/TextMeasurer.h"
 #include "Platform/UI/NamedImages.h"
+#include "Platform/UI/StandardImages.h"
 #include "Switching/WFOutlineRowView.h"
 #include "Switching/WFOutlineRowViewProvider.h"
 #include "Switching/WFSearch.h"
@@ -169,6 +170,22 @@ TEST_F(OutlineRows, RowViewsComeBackFromThePoolFilledAnew)
     EXPECT_FALSE(group->imageView()->image());
     EXPECT_TRUE(group->statusLabel()->isHidden());
     EXPECT_FALSE(provider().dequeueReusableRowView());
+}
+
+// A row of an application without an icon of its own shows the platform's
+// generic application icon, as the Dock does, never an empty one.
+TEST_F(OutlineRows, AnApplicationWithoutAnIconHasTheGenericOneInItsRows)
+{
+    const auto plain = desktop().launch({.bundleIdentifier = "com.example.Plain", .localizedName = "Plain"});
+    desktop().openWindow(plain, {.title = "Untitled", .space = 1});
+    world.runUntilIdle();
+    world.advance(1);
+    controller->setMode(WFOutlineModeRecentItems);
+    const auto untitled = shownItem("Untitled");
+    ASSERT_TRUE(untitled);
+    const auto row = provider().rowViewForItem(untitled, 3, WFItemKeyTypeNone, false);
+    ASSERT_NE(row->imageView()->image(), nullptr);
+    EXPECT_EQ(row->imageView()->image(), plat::ui::NamedImages::imageNamed(plat::ui::kImageNameGenericApplicationIcon));
 }
 
 TEST_F(OutlineRows, AReusedRowLaysOutLikeANewOneWhateverItShowedBefore)

@@ -321,7 +321,7 @@ public:
     // Nothing (an empty frame) without regular applications.
     struct DockTile {
         ax::Pid application = 0;
-        std::string icon; // the icon handle, or the application's name without one
+        std::string icon; // the name of its icon (applicationIconName)
         plat::Rect frame;
     };
     struct DockLayout {

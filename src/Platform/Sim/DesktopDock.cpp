@@ -5,6 +5,7 @@
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/UI/Application.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ Desktop::DockLayout Desktop::dockLayoutLocked() const
     for (ax::Pid pid : launchOrder_) {
         const ApplicationInfo& application = applications_.at(pid).info;
         if (!application.terminated && application.activationPolicy == ActivationPolicy::Regular && pid != dockPid_)
-            dock.tiles.push_back({pid, application.icon.empty() ? application.localizedName : application.icon, {}});
+            dock.tiles.push_back({pid, applicationIconName(application.icon), {}});
     }
     if (dock.tiles.empty())
         return dock;

@@ -4,8 +4,14 @@
 #include "Platform/Graphics/BezierPath.h"
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/TextMeasurer.h"
+#include "Platform/UI/StandardImages.h"
 
 namespace plat::sim {
+
+std::string applicationIconName(const std::string& handle)
+{
+    return handle.empty() ? ui::kImageNameGenericApplicationIcon : handle;
+}
 
 std::string applicationIconInitial(const std::string& handle)
 {

@@ -7,6 +7,11 @@
 
 namespace plat::sim {
 
+// The name of an application's icon, wherever the desktop shows it (the Dock, the
+// running application): its handle, or the platform's generic application icon
+// (ui::kImageNameGenericApplicationIcon) for an application without one.
+std::string applicationIconName(const std::string& handle);
+
 // The simulated desktop's picture for an application's icon handle: a rounded
 // square in a colour of its own (the same for the same handle) with the
 // handle's last word's initial. The desktop's provider of named images.

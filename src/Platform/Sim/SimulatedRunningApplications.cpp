@@ -1,5 +1,7 @@
 #include "Platform/Sim/SimulatedRunningApplications.h"
 
+#include "Platform/Sim/SimulatedIcons.h"
+
 namespace plat::sim {
 
 namespace {
@@ -21,7 +23,7 @@ public:
     bool isHidden() const override { return field(&ApplicationInfo::hidden); }
     // An application the desktop no longer knows has terminated.
     bool isTerminated() const override { return field(&ApplicationInfo::terminated, true); }
-    std::string icon() const override { return field(&ApplicationInfo::icon); }
+    std::string icon() const override { return applicationIconName(field(&ApplicationInfo::icon)); }
 
     bool terminate() override { return request([&] { desktop_->terminate(pid_); }); }
     bool hide() override { return request([&] { desktop_->hide(pid_); }); }

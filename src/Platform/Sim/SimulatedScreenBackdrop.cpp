@@ -4,8 +4,8 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/TextMeasurer.h"
 #include "Platform/Sim/Desktop.h"
-#include "Platform/Sim/SimulatedIcons.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/NamedImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,12 +121,9 @@ void SimulatedScreenBackdrop::drawScreen(const ui::Screen& screen, gfx::Graphics
     const std::map<ax::Pid, std::string> badges = desktop->dockBadges();
     for (const Desktop::DockTile& tile : dock.tiles) {
         const Rect iconBox = local(tile.frame);
-        if (const auto image = applicationIconImage(tile.icon))
+        // By name, as the program's rows find the same icon.
+        if (const auto image = ui::NamedImages::imageNamed(tile.icon))
             context.drawImage(*image, iconBox);
-        else // no name and no icon: a blank icon
-            context.fill(gfx::BezierPath::roundedRect(iconBox.insetBy(iconBox.width() / 16, iconBox.height() / 16),
-                                                      iconBox.width() * 7 / 32),
-                         palette.border);
         // Running applications carry a dot under their icon.
         const double dot = std::max(2.0, 4 * dock.scale);
         context.fill(gfx::BezierPath::roundedRect(

@@ -51,7 +51,9 @@ public:
     virtual bool isActive() const = 0;
     virtual bool isHidden() const = 0;
     virtual bool isTerminated() const = 0;
-    virtual std::string icon() const = 0; // a handle naming the icon; empty without one
+    // The name of its icon (NamedImages): its own, or the platform's generic
+    // application icon (kImageNameGenericApplicationIcon) when it has none.
+    virtual std::string icon() const = 0;
 
     // Requests; each answers whether the application accepted it.
     virtual bool terminate() = 0;

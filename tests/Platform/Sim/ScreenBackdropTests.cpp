@@ -3,7 +3,9 @@
 #include "Platform/Sim/SimulatedPointer.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Renderer.h"
+#include "Platform/UI/RunningApplication.h"
 #include "Platform/UI/ScreenBackdrop.h"
+#include "Platform/UI/StandardImages.h"
 #include "Platform/UI/Window.h"
 
 #include "Support/DesktopWorld.h"
@@ -29,11 +31,13 @@ protected:
     {
         auto& desktop = world.desktop();
         desktop.addSpace(1, {2});
-        const auto notes = desktop.launch({.bundleIdentifier = "com.example.Notes", .localizedName = "Notes"});
+        const auto notes =
+            desktop.launch({.bundleIdentifier = "com.example.Notes", .localizedName = "Notes", .icon = "notes"});
         desktop.openWindow(notes, {.title = "Groceries", .frame = {100, 100, 400, 300}, .space = 1});
-        const auto safari = desktop.launch({.bundleIdentifier = "com.example.Safari", .localizedName = "Safari"});
+        const auto safari =
+            desktop.launch({.bundleIdentifier = "com.example.Safari", .localizedName = "Safari", .icon = "safari"});
         desktop.openWindow(safari, {.title = "Elsewhere", .frame = {900, 400, 300, 200}, .space = 2});
-        const auto mail = desktop.launch({.bundleIdentifier = "com.example.Mail", .localizedName = "Mail"});
+        const auto mail = desktop.launch({.bundleIdentifier = "com.example.Mail", .localizedName = "Mail", .icon = "mail"});
         desktop.openWindow(mail, {.title = "Inbox", .frame = {300, 200, 400, 300}, .space = 1});
         desktop.activate(mail);
         world.runUntilIdle();
@@ -113,8 +117,6 @@ TEST_F(ScreenBackdrop, TheDocksIconsShowTheirBadges)
     EXPECT_TRUE(badgePixels().empty());
 }
 
-// An application without a name or an icon has nothing to draw for its icon: the
-// Dock shows a blank one in its place.
 // The program's own window stays on the space it opened on: another space shown
 // on its display hides it, as it hides the other applications' windows there.
 TEST_F(ScreenBackdrop, TheProgramsWindowIsDrawnOnlyWhileItsSpaceIsShown)
@@ -141,16 +143,24 @@ TEST_F(ScreenBackdrop, TheProgramsWindowIsDrawnOnlyWhileItsSpaceIsShown)
     window->close();
 }
 
-TEST_F(ScreenBackdrop, AnApplicationWithoutNameOrIconHasABlankIconInTheDock)
+// An application without an icon of its own has the platform's generic
+// application icon: the running application names it, and the Dock draws it.
+TEST_F(ScreenBackdrop, AnApplicationWithoutAnIconHasTheGenericOneInTheDockAsEverywhere)
 {
     auto& desktop = world.desktop();
-    const auto unnamed = desktop.launch({.bundleIdentifier = "com.example.Unnamed"});
+    const auto plain = desktop.launch({.bundleIdentifier = "com.example.Plain", .localizedName = "Plain"});
+    const auto mail = *desktop.pidForBundleIdentifier("com.example.Mail");
     world.runUntilIdle();
+    auto& running = *plat::ui::RunningApplicationService::shared();
+    EXPECT_EQ(running.runningApplicationWithProcessIdentifier(plain)->icon(), plat::ui::kImageNameGenericApplicationIcon);
+    EXPECT_EQ(running.runningApplicationWithProcessIdentifier(mail)->icon(), "mail") << "its own icon";
     const auto dock = desktop.dockLayout();
     ASSERT_EQ(dock.tiles.size(), 4u);
-    EXPECT_EQ(dock.tiles.back().application, unnamed);
+    EXPECT_EQ(dock.tiles.back().application, plain);
+    EXPECT_EQ(dock.tiles.back().icon, plat::ui::kImageNameGenericApplicationIcon);
+    // Drawn: the generic icon's grey, not the colour of an initial's icon.
     const plat::Rect icon = dock.tiles.back().frame;
-    EXPECT_TRUE(near(pixelAt(icon.midX(), icon.midY()), 0.55, 0.55, 0.56)) << "a blank icon";
+    EXPECT_TRUE(near(pixelAt(icon.minX() + icon.width() / 5, icon.minY() + icon.height() / 5), 0.80, 0.82, 0.86));
 }
 
 // What a delegate hears of the program opened again.
