@@ -284,6 +284,8 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
         if (const Json* displays = reader.field(json, "displays")) {
             if (!displays->is_array()) {
                 reader.fail("displays", "expected an array");
+            } else if (displays->size() > kMaxDisplays) {
+                reader.fail("displays", "a scenario holds at most 64 displays");
             } else {
                 for (std::size_t i = 0; i < displays->size() && reader.ok(); ++i)
                     result.displays.push_back(readDisplay(reader, (*displays)[i], "displays[" + std::to_string(i) + "]",

@@ -50,7 +50,8 @@ struct ScenarioLoad {
 //    "keyboard": {"layouts": ["German", "US", …] (Keyboard::availableLayouts(), the first
 //      current), "keyRepeatDelay", "keyRepeatInterval" (seconds, 0.01 to 60)}}
 //   An application's "secureInput": true turns secure keyboard entry on for it.
-//   A scenario holds at most 1000 applications and 10000 windows in all, tabs included.
+//   A scenario holds at most 1000 applications and 10000 windows in all, tabs included,
+//   and at most 64 displays.
 //   It says each thing once: every application has a name that is not empty, at most
 //   one is active, display identifiers, display UUIDs (written or default) and space
 //   numbers are listed once each, displays do not overlap (they may touch at an edge),
@@ -68,6 +69,9 @@ public:
     // far larger ones would take minutes.
     static constexpr std::size_t kMaxApplications = 1000;
     static constexpr std::size_t kMaxWindows = 10000;
+    // The most displays, far more than any desk has: each is checked against every
+    // other for a shared UUID and an overlap.
+    static constexpr std::size_t kMaxDisplays = 64;
     // The smallest display a scenario may have, in points: the panels and sidebars need room.
     static constexpr double kMinDisplayWidth = 640;
     static constexpr double kMinDisplayHeight = 480;

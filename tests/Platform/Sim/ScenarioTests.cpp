@@ -275,9 +275,21 @@ TEST(ScenarioErrors, AScenarioThatContradictsItselfIsRefusedAtTheSecondSaying)
 }
 
 // A desktop past the limits would take minutes to load and run: it is refused
-// at the application whose windows cross the limit.
+// at the application whose windows cross the limit, or at its displays.
 TEST(ScenarioErrors, ADesktopPastTheApplicationOrWindowLimitIsRefused)
 {
+    // `count` displays side by side, each with a UUID and a space of its own.
+    const auto displays = [](std::size_t count) {
+        std::string text = "{\"displays\": [";
+        for (std::size_t d = 0; d < count; ++d)
+            text += (d ? ", " : "") + std::string(R"({"frame": [)") + std::to_string(640 * d) + R"(, 0, 640, 480], "spaces": [{"id": )" +
+                    std::to_string(d + 1) + "}]}";
+        return text + "]}";
+    };
+    EXPECT_TRUE(plat::sim::Scenario::parse(displays(64), "big.json"));
+    EXPECT_EQ(plat::sim::Scenario::parse(displays(65), "big.json").error,
+              "big.json: line 1: field displays: a scenario holds at most 64 displays");
+
     // `applications` applications: the first with `windows` windows (line 2), the second with
     // one window of `tabs` further tabs (line 3), the others without windows.
     const auto desktop = [](std::size_t applications, std::size_t windows, std::size_t tabs) {
