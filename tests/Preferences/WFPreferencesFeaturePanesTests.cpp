@@ -222,11 +222,12 @@ TEST_F(FeaturePanes, TheAddMenuListsTheApplicationsAndChoosingOneHidesItsWindows
     desktop().menus()->click([&] { pane->addWorkspaceRuleButton()->performClick(); });
     desktop().menus()->setWhileOpen(nullptr);
 
-    // Regular and accessory applications by name, each with its icon at 16 points (the program has none
-    // here); the background-only helper, which the model follows too, is left out.
+    // Regular and accessory applications by name, each with its icon at 16 points (the program, which
+    // has none here, with the generic application icon); the background-only helper, which the model
+    // follows too, is left out.
     EXPECT_EQ(process("Helper").activationPolicy(), plat::ui::ApplicationActivationPolicy::Prohibited);
     EXPECT_THAT(titles, ElementsAre("Mail", "Safari", "Spotlight", "Wayfold"));
-    EXPECT_THAT(imageSizes, ElementsAre(plat::Size{16, 16}, plat::Size{16, 16}, plat::Size{16, 16}, plat::Size{}));
+    EXPECT_THAT(imageSizes, ElementsAre(plat::Size{16, 16}, plat::Size{16, 16}, plat::Size{16, 16}, plat::Size{16, 16}));
     // The menu opens from the add button's lower left corner.
     const Rect button = pane->addWorkspaceRuleButton()->frame();
     const plat::Point corner =
