@@ -35,7 +35,8 @@ struct ScenarioLoad {
 
 // A desktop described in JSON:
 //   {"applications": [{"name", "bundleIdentifier", "bundleURL", "activationPolicy"
-//     ("regular" | "accessory" | "prohibited"), "icon", "bundleInfo": {...}, "launchDate",
+//     ("regular" | "accessory" | "prohibited"), "icon" (a handle; without one the generic
+//     application icon), "bundleInfo": {...}, "launchDate",
 //     (seconds since 2001-01-01), "hidden", "active", "notifications" (extra names its
 //     elements accept), "windows": [{"title", "frame": [x, y, width, height] (top-left),
 //     "space", "spaces" (further spaces), "layer", "minimized", "subrole", "tabs" (titles of
