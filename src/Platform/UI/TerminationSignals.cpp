@@ -17,8 +17,10 @@ namespace plat::ui {
 namespace {
 
 // The process's: what the handler may touch (lock-free atomics only), and the
-// wake pipe, made by the first instance and never closed.
+// wake pipe, made by the first instance and never closed. The first signal
+// noted, with `kTaken` once a quit has taken it.
 std::atomic<int> firstSignal{0};
+constexpr int kTaken = 1 << 16;
 std::atomic<int> wakeReadEnd{-1};
 std::atomic<int> wakeWriteEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -88,7 +90,7 @@ TerminationSignals::~TerminationSignals()
 
 int TerminationSignals::received() const
 {
-    return firstSignal.load();
+    return firstSignal.load() & ~kTaken;
 }
 
 const char* TerminationSignals::name(int signal)
@@ -108,14 +110,19 @@ const char* TerminationSignals::name(int signal)
 void TerminationSignals::noteSignal(int signal)
 {
     const int savedErrno = errno;
-    int none = 0;
-    if (!firstSignal.compare_exchange_strong(none, signal) && signal == SIGINT) {
+    int noted = 0;
+    if (firstSignal.compare_exchange_strong(noted, signal)) {
+        writeWakeByte();
+    } else if (signal == SIGINT) {
         // A quit is under way and the user presses Ctrl-C again: the default
         // action ends the program as soon as this handler returns.
         ::signal(SIGINT, SIG_DFL);
         ::raise(SIGINT);
-    } else {
-        writeWakeByte();
+    } else if (signal == SIGTERM && noted == SIGHUP) {
+        // A logout sends SIGTERM and right after it SIGHUP; pending together, they
+        // are handed over lowest number first. Until a quit has taken the
+        // SIGHUP, the SIGTERM counts as the first.
+        firstSignal.compare_exchange_strong(noted, SIGTERM);
     }
     errno = savedErrno;
 }
@@ -157,10 +164,10 @@ QuitOnTerminationSignal::~QuitOnTerminationSignal()
 // code after each runs, as after its window's close).
 void QuitOnTerminationSignal::takeSignal()
 {
-    const int signal = signals_.received();
-    if (signal == 0 || taken_)
+    if (taken_ || signals_.received() == 0)
         return;
     taken_ = true;
+    const int signal = firstSignal.fetch_or(kTaken) & ~kTaken;
     Log::info("Received ", TerminationSignals::name(signal), ": quitting");
     runLoop_.abortModalRuns();
     runLoop_.post([] { Application::shared().terminate(); });

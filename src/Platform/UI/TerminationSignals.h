@@ -20,8 +20,10 @@ namespace plat::ui {
 // pipe: one instance at a time (a second one aborts, as a programming error).
 // The program keeps it until its last writes at exit are done, so that a signal
 // then is noted too and the quit goes on. Later SIGTERMs and SIGHUPs are taken
-// by the quit under way (a logout sends both); a later SIGINT ends the program
-// at once, as a second Ctrl-C does in terminal programs. A signal ignored when
+// by the quit under way (a logout sends both: a SIGTERM counts before a SIGHUP
+// that no quit has taken yet, as the two come together and the SIGHUP is handed
+// over first); a later SIGINT ends the program at once, as a second Ctrl-C does
+// in terminal programs. A signal ignored when
 // the object is made (under nohup, in a shell's background job) stays ignored.
 // The handlers that were there before come back when it goes; the pipe stays
 // open for the process's life, so a handler that runs late never writes into

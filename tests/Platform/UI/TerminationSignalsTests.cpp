@@ -35,14 +35,20 @@ void (*handlerFor(int signal))(int)
 
 // A signal raised while the loop runs ends it the way a quit does: once, on the
 // main queue, with the will-terminate notification; what was due later never
-// runs. Another signal right behind it (SIGHUP after SIGTERM, as at logout)
-// changes nothing: the first is the one reported. The default handlers are back
-// once the program no longer listens.
+// runs. Another signal right behind it changes nothing: the first is the one
+// reported, except that a SIGTERM counts before a SIGHUP handed over with it (a
+// logout sends SIGTERM, then SIGHUP, and the two come lowest number first). The
+// default handlers are back once the program no longer listens.
 TEST(TerminationSignalsTest, EachSignalQuitsOnTheMainQueueOnceAndTheFirstIsReported)
 {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(TerminationSignals::name(signal));
-        const int next = signal == SIGTERM ? SIGHUP : SIGTERM;
+    struct Case {
+        int first;
+        int next;
+        int reported;
+    };
+    for (const Case& c : {Case{SIGTERM, SIGHUP, SIGTERM}, Case{SIGINT, SIGTERM, SIGINT}, Case{SIGHUP, SIGHUP, SIGHUP},
+                          Case{SIGHUP, SIGTERM, SIGTERM}}) {
+        SCOPED_TRACE(std::string(TerminationSignals::name(c.first)) + " then " + TerminationSignals::name(c.next));
         wftest::SimulatedWorld world;
         int announced = 0;
         const auto observer = world.context().defaultCenter().addObserver(
@@ -55,18 +61,18 @@ TEST(TerminationSignalsTest, EachSignalQuitsOnTheMainQueueOnceAndTheFirstIsRepor
             TerminationSignals signals;
             QuitOnTerminationSignal quitOnSignal(signals);
             world.runLoop().after(1, [&] {
-                std::raise(signal);
-                std::raise(next);
+                std::raise(c.first);
+                std::raise(c.next);
                 EXPECT_FALSE(isTerminated()) << "the quit waits for the loop's next turn";
             });
             world.runLoop().after(2, [&] { laterRan = true; });
             EXPECT_TRUE(world.runLoop().runUntil([&] { return isTerminated(); }));
-            EXPECT_EQ(signals.received(), signal);
+            EXPECT_EQ(signals.received(), c.reported);
             EXPECT_EQ(announced, 1);
             EXPECT_FALSE(laterRan);
         }
-        EXPECT_EQ(handlerFor(signal), SIG_DFL);
-        EXPECT_EQ(handlerFor(next), SIG_DFL);
+        EXPECT_EQ(handlerFor(c.first), SIG_DFL);
+        EXPECT_EQ(handlerFor(c.next), SIG_DFL);
     }
 }
 
