@@ -369,24 +369,27 @@ TEST_F(ProgramTest, SigtermQuitsAsAQuitAndWritesTheLastChange)
         << readText(file("out/home/config/wayfold/defaults.json"));
 }
 
-// Another process holds the defaults' lock all through the run, so the last
+// Another process holds the defaults' lock from the change on, so the last
 // write at exit waits for it (a second) and then keeps the change in a pending
-// file. A signal meanwhile, or one right behind the first (SIGHUP after SIGTERM,
-// as at logout), is taken by the quit under way: the change is kept, and the
-// first signal is the one reported and in the status. A second Ctrl-C ends the
-// program at once.
+// file. A signal meanwhile (also the first, after a run that ended on its own),
+// or one right behind the first (SIGHUP after SIGTERM, as at logout), is taken
+// by the quit under way: the change is kept, and the first signal is the one
+// reported and in the status. A second Ctrl-C ends the program at once.
 TEST_F(ProgramTest, ALaterSignalIsTakenByTheQuitUnderWayUnlessItIsASecondSigint)
 {
     struct Case {
-        int first;
+        int first; // 0: the run ends on its own
         int second;
         bool atOnce; // else once the session's loop has ended and the last write waits
     };
     for (const Case& c : {Case{SIGTERM, SIGHUP, true}, Case{SIGTERM, SIGTERM, false}, Case{SIGHUP, SIGTERM, false},
-                          Case{SIGINT, SIGINT, false}}) {
+                          Case{0, SIGTERM, false}, Case{SIGINT, SIGINT, false}}) {
+        const int reported = c.first != 0 ? c.first : c.second;
         const std::string first = c.first == SIGTERM ? "SIGTERM" : c.first == SIGHUP ? "SIGHUP" : "SIGINT";
-        SCOPED_TRACE(first + (c.atOnce ? " and another signal at once" : " and another during the last write"));
-        std::ofstream(file("change.json")) << kChangeThenWait;
+        SCOPED_TRACE((c.first != 0 ? first : "the end of the run") +
+                     (c.atOnce ? " and a signal at once" : " and a signal during the last write"));
+        std::ofstream(file("change.json")) << (c.first != 0 ? kChangeThenWait : R"({"steps": [
+            {"at": 0.1, "action": "setting", "name": "appearanceIncreaseContrast", "value": true}]})");
         RunningProgram program(folder.path(), "change.json");
         ASSERT_TRUE(program.waitFor(kChanged)) << program.timeline();
         // Taken before the change is written (a second later); a write under way holds it for moments.
@@ -397,7 +400,8 @@ TEST_F(ProgramTest, ALaterSignalIsTakenByTheQuitUnderWayUnlessItIsASecondSigint)
         for (int tries = 0; !locked && tries < 5000; ++tries)
             locked = flock(lock, LOCK_EX | LOCK_NB) == 0 || poll(nullptr, 0, 1) < 0;
         ASSERT_TRUE(locked);
-        program.signal(c.first);
+        if (c.first != 0)
+            program.signal(c.first);
         if (!c.atOnce) {
             ASSERT_TRUE(program.waitFor("  Logs in ")) << program.timeline();
         }
@@ -405,14 +409,17 @@ TEST_F(ProgramTest, ALaterSignalIsTakenByTheQuitUnderWayUnlessItIsASecondSigint)
         const int status = program.finish();
         close(lock);
         const std::string& timeline = program.timeline();
-        EXPECT_NE(timeline.find("the program quit on " + first + "\n"), std::string::npos) << timeline;
+        if (c.first != 0)
+            EXPECT_NE(timeline.find("the program quit on " + first + "\n"), std::string::npos) << timeline;
+        else
+            EXPECT_EQ(timeline.find("the program quit"), std::string::npos) << timeline;
         if (c.first == SIGINT && c.second == SIGINT) {
             ASSERT_TRUE(WIFSIGNALED(status)) << "ended with status " << status;
             EXPECT_EQ(WTERMSIG(status), SIGINT);
             continue;
         }
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.first);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + reported);
         std::string pending;
         for (const auto& entry : fs::directory_iterator(settings)) {
             if (entry.path().filename().string().rfind("defaults.json.pending-", 0) == 0)
