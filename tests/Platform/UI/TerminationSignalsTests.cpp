@@ -167,10 +167,10 @@ TEST(TerminationSignalsTest, ASecondSigintEndsTheProgramAtOnceWhileSigtermAndSig
     for (const Case& c : {Case{SIGINT, SIGINT, true}, Case{SIGTERM, SIGINT, true}, Case{SIGTERM, SIGTERM, false},
                           Case{SIGINT, SIGHUP, false}}) {
         SCOPED_TRACE(std::string(TerminationSignals::name(c.first)) + " then " + TerminationSignals::name(c.second));
+        wftest::SimulatedWorld world; // the parent's, so that its folders go with it
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            wftest::SimulatedWorld world;
             TerminationSignals signals;
             QuitOnTerminationSignal quitOnSignal(signals);
             world.runLoop().after(1, [&] {
