@@ -330,39 +330,11 @@ void printSummary(const std::shared_ptr<WFApplicationController>& controller)
     std::printf("  Logs in        %s\n", plat::logDirectory().c_str());
 }
 
-} // namespace
-
-int runSimulatedSession(const ProgramOptions& options)
+// The run on its own desktop, from the start to the end of its world: the
+// defaults' last write, when the context goes, is the last thing it does.
+void runSession(const ProgramOptions& options, const plat::sim::ScenarioLoad& scenario,
+                const plat::sim::ScriptLoad& script, const plat::ui::TerminationSignals& signals)
 {
-    const plat::sim::ScenarioLoad scenario = options.scenarioPath
-                                                 ? plat::sim::Scenario::load(*options.scenarioPath)
-                                                 : plat::sim::Scenario::parse(kBuiltInScenario, "built-in scenario");
-    if (!scenario) {
-        std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
-        return 2;
-    }
-    const plat::sim::ScriptLoad script = options.scriptPath ? plat::sim::Script::load(*options.scriptPath)
-                                                            : plat::sim::Script::parse(kBuiltInScript, "built-in script");
-    if (!script) {
-        std::fprintf(stderr, "wayfold: %s\n", script.error.c_str());
-        return 2;
-    }
-    // Pictures and the run's home go into the output folder: without one the run would show nothing.
-    std::error_code error;
-    if (fs::exists(options.outputFolder, error) && !fs::is_directory(options.outputFolder, error)) {
-        std::fprintf(stderr, "wayfold: %s: is not a folder\n", options.outputFolder.c_str());
-        return 2;
-    }
-    if (fs::create_directories(options.outputFolder, error); error) {
-        std::fprintf(stderr, "wayfold: %s: cannot be made (%s)\n", options.outputFolder.c_str(), error.message().c_str());
-        return 2;
-    }
-    const fs::path home = fs::absolute(options.outputFolder) / "home";
-    // Each run starts as a new user, so that it plays the same way every time.
-    if (!plat::useFreshFoldersUnder(home))
-        std::printf("%s holds other files too: the run goes on in it as it is\n", home.c_str());
-    std::printf("Settings, data and logs of this run: %s (never the user's own)\n", home.c_str());
-
     plat::Context context(makeExecutor(options.realtime));
     auto desktop = std::make_shared<plat::sim::Desktop>();
     plat::sim::registerDesktopServices(context, desktop);
@@ -428,7 +400,7 @@ int runSimulatedSession(const ProgramOptions& options)
     };
     bool finished = false;
     // From here a signal to end the program quits it as the user's quit would.
-    const plat::ui::TerminationSignals signals;
+    const plat::ui::QuitOnTerminationSignal quitOnSignal(signals);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const bool last = i + 1 == steps.size();
         const double pictureAt = last ? steps[i].at + kSettleTime : steps[i + 1].at;
@@ -464,6 +436,45 @@ int runSimulatedSession(const ProgramOptions& options)
 
     plat::Log::removeSink(logSink);
     printSummary(controller);
+}
+
+} // namespace
+
+int runSimulatedSession(const ProgramOptions& options)
+{
+    const plat::sim::ScenarioLoad scenario = options.scenarioPath
+                                                 ? plat::sim::Scenario::load(*options.scenarioPath)
+                                                 : plat::sim::Scenario::parse(kBuiltInScenario, "built-in scenario");
+    if (!scenario) {
+        std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
+        return 2;
+    }
+    const plat::sim::ScriptLoad script = options.scriptPath ? plat::sim::Script::load(*options.scriptPath)
+                                                            : plat::sim::Script::parse(kBuiltInScript, "built-in script");
+    if (!script) {
+        std::fprintf(stderr, "wayfold: %s\n", script.error.c_str());
+        return 2;
+    }
+    // Pictures and the run's home go into the output folder: without one the run would show nothing.
+    std::error_code error;
+    if (fs::exists(options.outputFolder, error) && !fs::is_directory(options.outputFolder, error)) {
+        std::fprintf(stderr, "wayfold: %s: is not a folder\n", options.outputFolder.c_str());
+        return 2;
+    }
+    if (fs::create_directories(options.outputFolder, error); error) {
+        std::fprintf(stderr, "wayfold: %s: cannot be made (%s)\n", options.outputFolder.c_str(), error.message().c_str());
+        return 2;
+    }
+    const fs::path home = fs::absolute(options.outputFolder) / "home";
+    // Each run starts as a new user, so that it plays the same way every time.
+    if (!plat::useFreshFoldersUnder(home))
+        std::printf("%s holds other files too: the run goes on in it as it is\n", home.c_str());
+    std::printf("Settings, data and logs of this run: %s (never the user's own)\n", home.c_str());
+
+    // From here until the run's last write at exit is done, a signal to end the
+    // program is noted rather than fatal.
+    const plat::ui::TerminationSignals signals;
+    runSession(options, scenario, script, signals);
     // As a shell tells a run that a signal ended.
     return signals.received() ? 128 + signals.received() : 0;
 }

@@ -7,6 +7,7 @@
 // script's user at the keyboard, the mouse and the trackpad. Prints the run as
 // a timeline and writes a picture of the screens after each step. Answers the
 // process's exit status (2 for a scenario or script that cannot be used; 128
-// plus its number for a run that SIGTERM, SIGINT or SIGHUP ended, after the same
-// quit and writes as the user's quit).
+// plus the number of the first SIGTERM, SIGINT or SIGHUP that came before the
+// run's last write at exit was done: the run quits on it as on the user's quit,
+// with the same writes).
 int runSimulatedSession(const ProgramOptions& options);

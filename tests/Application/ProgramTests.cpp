@@ -4,17 +4,117 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using wftest::readText;
 
 namespace {
+
+// `wayfold` running as a child process on real threads, with the folder as its
+// home and working folder; its timeline is read as it comes. Every wait is
+// bounded: a run that outlasts it is killed, and the test fails.
+class RunningProgram {
+public:
+    static constexpr int kWaitMs = 60'000;
+
+    RunningProgram(const fs::path& folder, const std::string& script, int ignoredSignal = 0)
+    {
+        int output[2];
+        if (pipe(output) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            close(output[0]);
+            close(output[1]);
+            if (chdir(folder.c_str()) != 0)
+                _exit(127);
+            setenv("HOME", folder.c_str(), 1);
+            if (ignoredSignal != 0)
+                std::signal(ignoredSignal, SIG_IGN); // as nohup, or a shell's background job, starts it
+            execl(WAYFOLD_PROGRAM, WAYFOLD_PROGRAM, "--realtime", "--no-pictures", "--script", script.c_str(), "--out",
+                  "out", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        output_ = output[0];
+    }
+    ~RunningProgram()
+    {
+        if (pid_ > 0 && !finished_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0)
+            close(output_);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // Reads the timeline until it holds `text`; false when the program ended or
+    // the wait ran out first.
+    bool waitFor(const std::string& text)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (timeline_.find(text) == std::string::npos) {
+            if (!readSome(end))
+                return false;
+        }
+        return true;
+    }
+    void signal(int number) { ASSERT_EQ(kill(pid_, number), 0); }
+    // The wait status once the program has ended (its output read to the end);
+    // -1 when it did not end in time.
+    int finish()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (readSome(end)) {
+        }
+        if (eof_) {
+            int status = 0;
+            if (waitpid(pid_, &status, 0) == pid_) {
+                finished_ = true;
+                return status;
+            }
+        }
+        return -1;
+    }
+    const std::string& timeline() const { return timeline_; }
+
+private:
+    bool readSome(std::chrono::steady_clock::time_point end)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd ready{output_, POLLIN, 0};
+        if (eof_ || left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n <= 0) {
+            eof_ = true;
+            return false;
+        }
+        timeline_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int output_ = -1;
+    bool eof_ = false;
+    bool finished_ = false;
+    std::string timeline_;
+};
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -34,6 +134,14 @@ protected:
 
     wftest::TemporaryDirectory folder;
 };
+
+// A change, then a step a second later and one only an hour later: the run
+// goes on until a signal ends it.
+constexpr const char* kChangeThenWait = R"({"steps": [
+        {"at": 0.1, "action": "setting", "name": "appearanceIncreaseContrast", "value": true},
+        {"at": 1.5, "action": "activate", "application": "Notes"},
+        {"at": 3600, "action": "activate", "application": "Mail"}]})";
+constexpr const char* kChanged = "set appearanceIncreaseContrast to true\n";
 
 TEST_F(ProgramTest, ARunLeavesTheUsersOwnSettingsAndDataAlone)
 {
@@ -245,41 +353,12 @@ TEST_F(ProgramTest, AProblemInAScriptNamesItsLine)
 // file, and the exit status tells a shell that the signal ended the run.
 TEST_F(ProgramTest, SigtermQuitsAsAQuitAndWritesTheLastChange)
 {
-    std::ofstream(file("change.json")) << R"({"steps": [
-        {"at": 0.1, "action": "setting", "name": "appearanceIncreaseContrast", "value": true},
-        {"at": 3600, "action": "activate", "application": "Notes"}]})";
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        close(output[1]);
-        if (chdir(folder.path().c_str()) != 0)
-            _exit(127);
-        setenv("HOME", folder.path().c_str(), 1);
-        execl(WAYFOLD_PROGRAM, WAYFOLD_PROGRAM, "--realtime", "--no-pictures", "--script", "change.json", "--out", "out",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    // Ready once the timeline says the setting changed.
-    std::string timeline;
-    const std::string changed = "set appearanceIncreaseContrast to true\n";
-    char buffer[4096];
-    bool signalled = false;
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-        timeline.append(buffer, static_cast<std::size_t>(n));
-        if (!signalled && timeline.find(changed) != std::string::npos) {
-            ASSERT_EQ(kill(child, SIGTERM), 0);
-            signalled = true;
-        }
-    }
-    close(output[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(signalled) << timeline;
+    std::ofstream(file("change.json")) << kChangeThenWait;
+    RunningProgram program(folder.path(), "change.json");
+    ASSERT_TRUE(program.waitFor(kChanged)) << program.timeline();
+    program.signal(SIGTERM);
+    const int status = program.finish();
+    const std::string& timeline = program.timeline();
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     EXPECT_NE(timeline.find("log: Received SIGTERM: quitting"), std::string::npos) << timeline;
@@ -288,6 +367,83 @@ TEST_F(ProgramTest, SigtermQuitsAsAQuitAndWritesTheLastChange)
     EXPECT_NE(readText(file("out/home/config/wayfold/defaults.json")).find("\"WFPreferenceAppearanceContrastLevel\": 1"),
               std::string::npos)
         << readText(file("out/home/config/wayfold/defaults.json"));
+}
+
+// Another process holds the defaults' lock from the change on, so the last
+// write at exit waits for it (a second) and then keeps the change in a pending
+// file. A signal meanwhile (also the first, after a run that ended on its own),
+// or one right behind the first (SIGHUP after SIGTERM, as at logout), is taken
+// by the quit under way: the change is kept, and the first signal is the one
+// reported and in the status. A second Ctrl-C ends the program at once.
+TEST_F(ProgramTest, ALaterSignalIsTakenByTheQuitUnderWayUnlessItIsASecondSigint)
+{
+    struct Case {
+        int first; // 0: the run ends on its own
+        int second;
+        bool atOnce; // else once the session's loop has ended and the last write waits
+    };
+    for (const Case& c : {Case{SIGTERM, SIGHUP, true}, Case{SIGTERM, SIGTERM, false}, Case{SIGHUP, SIGTERM, false},
+                          Case{0, SIGTERM, false}, Case{SIGINT, SIGINT, false}}) {
+        const int reported = c.first != 0 ? c.first : c.second;
+        const std::string first = c.first == SIGTERM ? "SIGTERM" : c.first == SIGHUP ? "SIGHUP" : "SIGINT";
+        SCOPED_TRACE((c.first != 0 ? first : "the end of the run") +
+                     (c.atOnce ? " and a signal at once" : " and a signal during the last write"));
+        std::ofstream(file("change.json")) << (c.first != 0 ? kChangeThenWait : R"({"steps": [
+            {"at": 0.1, "action": "setting", "name": "appearanceIncreaseContrast", "value": true}]})");
+        RunningProgram program(folder.path(), "change.json");
+        ASSERT_TRUE(program.waitFor(kChanged)) << program.timeline();
+        // Taken before the change is written (a second later); a write under way holds it for moments.
+        const fs::path settings = file("out/home/config/wayfold");
+        const int lock = open((settings / "defaults.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(lock, 0);
+        bool locked = false;
+        for (int tries = 0; !locked && tries < 5000; ++tries)
+            locked = flock(lock, LOCK_EX | LOCK_NB) == 0 || poll(nullptr, 0, 1) < 0;
+        ASSERT_TRUE(locked);
+        if (c.first != 0)
+            program.signal(c.first);
+        if (!c.atOnce) {
+            ASSERT_TRUE(program.waitFor("  Logs in ")) << program.timeline();
+        }
+        program.signal(c.second);
+        const int status = program.finish();
+        close(lock);
+        const std::string& timeline = program.timeline();
+        if (c.first != 0)
+            EXPECT_NE(timeline.find("the program quit on " + first + "\n"), std::string::npos) << timeline;
+        else
+            EXPECT_EQ(timeline.find("the program quit"), std::string::npos) << timeline;
+        if (c.first == SIGINT && c.second == SIGINT) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << "ended with status " << status;
+            EXPECT_EQ(WTERMSIG(status), SIGINT);
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + reported);
+        std::string pending;
+        for (const auto& entry : fs::directory_iterator(settings)) {
+            if (entry.path().filename().string().rfind("defaults.json.pending-", 0) == 0)
+                pending += readText(entry.path());
+        }
+        EXPECT_NE(pending.find("\"WFPreferenceAppearanceContrastLevel\""), std::string::npos)
+            << "the change is neither written nor kept pending";
+    }
+}
+
+// Started with SIGHUP ignored (nohup, a shell's background job), the program goes
+// on when the terminal closes; SIGTERM still quits it.
+TEST_F(ProgramTest, StartedWithSighupIgnoredTheProgramGoesOnAfterSighup)
+{
+    std::ofstream(file("change.json")) << kChangeThenWait;
+    RunningProgram program(folder.path(), "change.json", SIGHUP);
+    ASSERT_TRUE(program.waitFor(kChanged)) << program.timeline();
+    program.signal(SIGHUP);
+    EXPECT_TRUE(program.waitFor("activate Notes\n")) << program.timeline();
+    program.signal(SIGTERM);
+    const int status = program.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_NE(program.timeline().find("the program quit on SIGTERM"), std::string::npos) << program.timeline();
 }
 
 } // namespace

@@ -84,7 +84,7 @@ void removeCopy(const std::string& copy)
 }
 
 // Flushes a whole file to the disk, so that the name it is renamed to never
-// holds less than all of it.
+// holds less than all of it; or a folder's entries, so that a rename in it lasts.
 bool flushToDisk(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -382,78 +382,92 @@ bool Database::fitTable(const Schema& schema, std::string& reason)
     return rebuildTable(schema, reason);
 }
 
-// Makes the table anew to the schema in one transaction, with every record that
-// has its required fields (filled where a field has a fill), and the values of
-// the columns the schema knows. Another process may have rebuilt the table since
-// the first look: only the shape read under the write lock counts, and a table
-// that fits by then is left alone.
+// Makes the table anew to the schema in one transaction. Another process may
+// have rebuilt the table since the first look: only the shape read under the
+// write lock counts, and a table that fits by then is left alone.
 bool Database::rebuildTable(const Schema& schema, std::string& reason)
 {
-    const std::string rebuilt = schema.className + "_rebuilt";
-    std::string error, copy, copyFailure;
-    bool wasRebuilt = false;
-    int before = 0, kept = 0;
-    const bool done = transaction(
-        [&] {
-            const std::optional<TableShape> shape = readShape(schema.className);
-            if (!shape) {
-                failWrite("its columns cannot be read");
-                return;
-            }
-            if (fits(schema, *shape))
-                return;
-            // The rebuild keeps only what this version knows: the table as it was
-            // (another version's columns, records without a required field) stays
-            // in a copy beside the store, and without one nothing is rebuilt.
-            const std::optional<std::string> copied = copyStore(copyFailure);
-            if (!copied) {
-                failWrite("the store cannot be copied: " + copyFailure);
-                return;
-            }
-            copy = *copied;
-            std::string failure;
-            std::string names, values;
-            std::vector<Value> fills;
-            for (auto& field : schema.fields) {
-                names += (names.empty() ? "" : ", ") + field.name;
-                std::string value = containsName(shape->columns, field.name) ? field.name : "NULL";
-                if (!field.fill.isNull()) {
-                    fills.push_back(field.fill);
-                    value = "COALESCE(" + value + ", ?" + std::to_string(fills.size()) + ")";
-                }
-                values += (values.empty() ? "" : ", ") + value;
-            }
-            before = countRecords(schema.className, failure);
-            bool filled = before >= 0 && execute("DROP TABLE IF EXISTS " + rebuilt, &failure) &&
-                          execute("CREATE TABLE " + rebuilt + " (" + columnDefinitions(schema) + ")", &failure);
-            if (filled) {
-                Statement insert(handle_, "INSERT OR IGNORE INTO " + rebuilt + " (" + names + ") SELECT " + values +
-                                              " FROM " + schema.className);
-                for (std::size_t i = 0; insert.isPrepared() && i < fills.size(); ++i)
-                    insert.bind(static_cast<int>(i + 1), fills[i]);
-                filled = insert.isPrepared() && insert.step() == SQLITE_DONE;
-                if (!filled)
-                    failure = sqlite3_errmsg(handle_);
-                kept = sqlite3_changes(handle_);
-            }
-            if (!filled || !execute("DROP TABLE " + schema.className, &failure) ||
-                !execute("ALTER TABLE " + rebuilt + " RENAME TO " + schema.className, &failure))
-                failWrite(failure);
-            wasRebuilt = true;
-        },
-        &error);
-    if (!done) {
-        if (!copy.empty())
-            removeCopy(copy); // the store is still as it was
+    Rebuild rebuild;
+    std::string error;
+    if (!transaction([&] { rebuild = rebuildUnderLock(schema); }, &error)) {
+        if (!rebuild.copy.empty())
+            removeCopy(rebuild.copy); // the store is still as it was
         reason = "the table " + schema.className + " is of another shape and cannot be " +
-                 (copyFailure.empty() ? "rebuilt: " + error : "copied before it is rebuilt: " + copyFailure);
+                 (rebuild.copyFailure.empty() ? "rebuilt: " + error
+                                              : "copied before it is rebuilt: " + rebuild.copyFailure);
         return false;
     }
-    if (wasRebuilt)
+    if (rebuild.done)
         Log::warning("Record store: the table ", schema.className, " in ", path_,
-                     " was of another shape; rebuilt to this version's, keeping ", kept, " record(s) and dropping ",
-                     before - kept, "; the store as it was is kept as ", copy);
+                     " was of another shape; rebuilt to this version's, keeping ", rebuild.kept,
+                     " record(s) and dropping ", rebuild.before - rebuild.kept, "; the store as it was is kept as ",
+                     rebuild.copy);
     return true;
+}
+
+// Inside the write transaction: a table that still does not fit is made anew,
+// once the store as it was is copied. A failure fails the transaction.
+Database::Rebuild Database::rebuildUnderLock(const Schema& schema)
+{
+    Rebuild rebuild;
+    const std::optional<TableShape> shape = readShape(schema.className);
+    if (!shape) {
+        failWrite("its columns cannot be read");
+        return rebuild;
+    }
+    if (fits(schema, *shape))
+        return rebuild;
+    // The rebuild keeps only what this version knows: the table as it was
+    // (another version's columns, records without a required field) stays in a
+    // copy beside the store, and without one nothing is rebuilt.
+    const std::optional<std::string> copy = copyStore(rebuild.copyFailure);
+    if (!copy) {
+        failWrite("the store cannot be copied: " + rebuild.copyFailure);
+        return rebuild;
+    }
+    rebuild.copy = *copy;
+    const std::string rebuilt = schema.className + "_rebuilt";
+    std::string failure;
+    rebuild.before = countRecords(schema.className, failure);
+    const bool made = rebuild.before >= 0 && execute("DROP TABLE IF EXISTS " + rebuilt, &failure) &&
+                      execute("CREATE TABLE " + rebuilt + " (" + columnDefinitions(schema) + ")", &failure);
+    const std::optional<int> kept = made ? copyRecords(schema, *shape, rebuilt, failure) : std::nullopt;
+    if (!kept || !execute("DROP TABLE " + schema.className, &failure) ||
+        !execute("ALTER TABLE " + rebuilt + " RENAME TO " + schema.className, &failure)) {
+        failWrite(failure);
+        return rebuild;
+    }
+    rebuild.kept = *kept;
+    rebuild.done = true;
+    return rebuild;
+}
+
+// Copies into `table` every record that has the schema's required fields (filled
+// where a field has a fill), with the values of the columns the schema knows;
+// answers how many, or nothing (why in `failure`).
+std::optional<int> Database::copyRecords(const Schema& schema, const TableShape& shape, const std::string& table,
+                                         std::string& failure)
+{
+    std::string names, values;
+    std::vector<Value> fills;
+    for (auto& field : schema.fields) {
+        names += (names.empty() ? "" : ", ") + field.name;
+        std::string value = containsName(shape.columns, field.name) ? field.name : "NULL";
+        if (!field.fill.isNull()) {
+            fills.push_back(field.fill);
+            value = "COALESCE(" + value + ", ?" + std::to_string(fills.size()) + ")";
+        }
+        values += (values.empty() ? "" : ", ") + value;
+    }
+    Statement insert(handle_,
+                     "INSERT OR IGNORE INTO " + table + " (" + names + ") SELECT " + values + " FROM " + schema.className);
+    for (std::size_t i = 0; insert.isPrepared() && i < fills.size(); ++i)
+        insert.bind(static_cast<int>(i + 1), fills[i]);
+    if (!insert.isPrepared() || insert.step() != SQLITE_DONE) {
+        failure = sqlite3_errmsg(handle_);
+        return std::nullopt;
+    }
+    return sqlite3_changes(handle_);
 }
 
 // The number of records in the table, or -1 when it cannot be read.
@@ -470,7 +484,8 @@ int Database::countRecords(const std::string& table, std::string& error)
 // Called inside a write transaction that has changed nothing yet, so the copy,
 // read through a connection of its own, is the store this one then changes, and
 // no other process copies at the same time. The copy takes its name only once it
-// is whole and on the disk; one that fails, or that a killed run left, is removed.
+// is whole and on the disk, and the name is on the disk before the rebuild
+// changes the store; a copy that fails, or that a killed run left, is removed.
 std::optional<std::string> Database::copyStore(std::string& error)
 {
     const std::string partial = partialCopyPath(path_);
@@ -498,6 +513,11 @@ std::optional<std::string> Database::copyStore(std::string& error)
         if (renamed) {
             copied = false;
             error = "cannot be named " + copy + " (" + renamed.message() + ")";
+        } else if (const std::filesystem::path folder = std::filesystem::path(copy).parent_path();
+                   !flushToDisk(folder.empty() ? "." : folder.string())) {
+            copied = false;
+            error = std::string("its name cannot be flushed to the disk (") + std::strerror(errno) + ")";
+            removeCopy(copy);
         }
     }
     if (!copied) {

@@ -154,8 +154,20 @@ private:
     static int waitWhileLocked(void* database, int attempts);
     std::optional<TableShape> readShape(const std::string& table);
     bool fits(const Schema& schema, const TableShape& shape) const;
+    // What a rebuild under the write lock came to.
+    struct Rebuild {
+        bool done = false;       // the table was made anew (else it fit by then, or the rebuild failed)
+        std::string copy;        // the copy of the store as it was, once made
+        std::string copyFailure; // why no copy could be made
+        int before = 0;          // records in the table before
+        int kept = 0;            // of them, in the new table
+    };
+
     bool fitTable(const Schema& schema, std::string& reason);
     bool rebuildTable(const Schema& schema, std::string& reason);
+    Rebuild rebuildUnderLock(const Schema& schema);
+    std::optional<int> copyRecords(const Schema& schema, const TableShape& shape, const std::string& table,
+                                   std::string& failure);
     int countRecords(const std::string& table, std::string& error);
     std::optional<std::string> copyStore(std::string& error);
 

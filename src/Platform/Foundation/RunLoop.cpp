@@ -123,6 +123,20 @@ bool RunLoop::isModal() const
     return !modalSessions_.empty();
 }
 
+void RunLoop::abortModalRuns()
+{
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& session : modalSessions_) {
+            if (!session->stopped) {
+                session->stopped = true;
+                session->response = kModalResponseAbort;
+            }
+        }
+    }
+    post([] {}); // wakes the loop, as `stopModal` does
+}
+
 std::size_t RunLoop::unstoppedModalRuns() const
 {
     std::lock_guard lock(mutex_);

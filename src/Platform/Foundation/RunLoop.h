@@ -45,6 +45,9 @@ public:
     long runModal();
     void stopModal(long response = kModalResponseStop);
     void abortModal() { stopModal(kModalResponseAbort); }
+    // Ends every modal run under way that no stop has ended yet, each with the
+    // abort response: they return in turn, innermost first.
+    void abortModalRuns();
     bool isModal() const;
     // The modal runs under way that no stop has ended yet.
     std::size_t unstoppedModalRuns() const;

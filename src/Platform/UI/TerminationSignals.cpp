@@ -5,8 +5,9 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 
-#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,55 +16,81 @@ namespace plat::ui {
 
 namespace {
 
-// What the handler may touch: lock-free atomics only.
-std::atomic<int> pendingSignal{0};
-std::atomic<int> wakeDescriptor{-1};
+// The process's: what the handler may touch (lock-free atomics only), and the
+// wake pipe, made by the first instance and never closed. The first signal
+// noted, with `kTaken` once a quit has taken it.
+std::atomic<int> firstSignal{0};
+constexpr int kTaken = 1 << 16;
+std::atomic<int> wakeReadEnd{-1};
+std::atomic<int> wakeWriteEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
+
+std::atomic<bool> signalsExist{false};
+std::atomic<bool> quitExists{false};
+
+// One at a time: a second instance would share the first one's state.
+void claimTheOnlyInstance(std::atomic<bool>& exists, const char* what)
+{
+    if (exists.exchange(true)) {
+        std::fprintf(stderr, "plat::ui::%s: one at a time in a process\n", what);
+        std::abort();
+    }
+}
+
+bool makeWakePipe()
+{
+    if (wakeWriteEnd.load() >= 0)
+        return true;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        Log::error("Termination signals: no pipe (", std::strerror(errno), "); they end the program at once");
+        return false;
+    }
+    // A full pipe already wakes the loop: the handler never waits for it.
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    wakeReadEnd.store(ends[0]);
+    wakeWriteEnd.store(ends[1]);
+    return true;
+}
+
+void writeWakeByte()
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeWriteEnd.load(), &byte, 1);
+}
 
 } // namespace
 
-TerminationSignals::TerminationSignals() : runLoop_(Context::current().mainRunLoop())
+TerminationSignals::TerminationSignals()
 {
-    if (::pipe2(pipe_, O_CLOEXEC) != 0) {
-        Log::error("Termination signals: no pipe (", std::strerror(errno), "); they end the program at once");
+    claimTheOnlyInstance(signalsExist, "TerminationSignals");
+    firstSignal.store(0);
+    if (!makeWakePipe())
         return;
-    }
-    // A full pipe already wakes the loop: the handler never waits for it.
-    ::fcntl(pipe_[1], F_SETFL, O_NONBLOCK);
-    pendingSignal.store(0);
-    wakeDescriptor.store(pipe_[1]);
-    Executor& executor = Context::current().executor();
-    waker_ = std::thread([&executor, readEnd = pipe_[0]] {
-        char bytes[16];
-        for (;;) {
-            const ssize_t read = ::read(readEnd, bytes, sizeof bytes);
-            if (read < 0 && errno == EINTR)
-                continue;
-            if (read <= 0)
-                return; // the write end is closed: no more signals come
-            executor.wakeMain();
-        }
-    });
-    runLoop_.setTurnCheck([this] { takeSignal(); });
     struct sigaction action {};
     action.sa_handler = &TerminationSignals::noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // other threads' reads and writes go on
-    for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        ::sigaction(kSignals[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], nullptr, &previous_[i]);
+        if (previous_[i].sa_handler == SIG_IGN)
+            continue; // whoever started the program wants it to go on
+        installed_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (pipe_[1] < 0)
-        return;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        ::sigaction(kSignals[i], &previous_[i], nullptr);
-    wakeDescriptor.store(-1);
-    ::close(pipe_[1]);
-    waker_.join();
-    ::close(pipe_[0]);
-    runLoop_.setTurnCheck({});
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        if (installed_[i])
+            ::sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    signalsExist.store(false);
+}
+
+int TerminationSignals::received() const
+{
+    return firstSignal.load() & ~kTaken;
 }
 
 const char* TerminationSignals::name(int signal)
@@ -83,38 +110,67 @@ const char* TerminationSignals::name(int signal)
 void TerminationSignals::noteSignal(int signal)
 {
     const int savedErrno = errno;
-    pendingSignal.store(signal);
-    if (const int descriptor = wakeDescriptor.load(); descriptor >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = ::write(descriptor, &byte, 1);
+    int noted = 0;
+    if (firstSignal.compare_exchange_strong(noted, signal)) {
+        writeWakeByte();
+    } else if (signal == SIGINT) {
+        // A quit is under way and the user presses Ctrl-C again: the default
+        // action ends the program as soon as this handler returns.
+        ::signal(SIGINT, SIG_DFL);
+        ::raise(SIGINT);
+    } else if (signal == SIGTERM && noted == SIGHUP) {
+        // A logout sends SIGTERM and right after it SIGHUP; pending together, they
+        // are handed over lowest number first. Until a quit has taken the
+        // SIGHUP, the SIGTERM counts as the first.
+        firstSignal.compare_exchange_strong(noted, SIGTERM);
     }
     errno = savedErrno;
 }
 
-// On the main thread, at a turn of the loop: the quit goes on the main queue, as
-// the program's own quits do.
-void TerminationSignals::takeSignal()
+QuitOnTerminationSignal::QuitOnTerminationSignal(const TerminationSignals& signals)
+    : signals_(signals), runLoop_(Context::current().mainRunLoop())
 {
-    const int signal = pendingSignal.exchange(0);
-    if (signal == 0 || received_ != 0)
-        return;
-    received_ = signal;
-    Log::info("Received ", name(signal), ": quitting");
-    runLoop_.post(&TerminationSignals::quit);
+    claimTheOnlyInstance(quitExists, "QuitOnTerminationSignal");
+    if (const int readEnd = wakeReadEnd.load(); readEnd >= 0) {
+        Executor& executor = Context::current().executor();
+        waker_ = std::thread([this, &executor, readEnd] {
+            char bytes[16];
+            for (;;) {
+                const ssize_t read = ::read(readEnd, bytes, sizeof bytes);
+                if (read < 0 && errno == EINTR)
+                    continue;
+                if (read <= 0 || stopping_.load())
+                    return;
+                executor.wakeMain();
+            }
+        });
+    }
+    runLoop_.setTurnCheck([this] { takeSignal(); });
 }
 
-// A modal run would keep the loop from ever ending: each is aborted in turn (the
-// code after it runs, as after its window's close), then the application ends.
-void TerminationSignals::quit()
+QuitOnTerminationSignal::~QuitOnTerminationSignal()
 {
-    RunLoop& runLoop = RunLoop::main();
-    if (runLoop.isModal()) {
-        if (runLoop.unstoppedModalRuns() > 0)
-            runLoop.abortModal();
-        runLoop.post(&TerminationSignals::quit);
-        return;
+    runLoop_.setTurnCheck({});
+    if (waker_.joinable()) {
+        stopping_.store(true);
+        writeWakeByte(); // a full pipe wakes the reader as well
+        waker_.join();
     }
-    Application::shared().terminate();
+    quitExists.store(false);
+}
+
+// On the main thread, at a turn of the loop: the quit goes on the main queue, as
+// the program's own quits do, once the modal runs it aborts have returned (the
+// code after each runs, as after its window's close).
+void QuitOnTerminationSignal::takeSignal()
+{
+    if (taken_ || signals_.received() == 0)
+        return;
+    taken_ = true;
+    const int signal = firstSignal.fetch_or(kTaken) & ~kTaken;
+    Log::info("Received ", TerminationSignals::name(signal), ": quitting");
+    runLoop_.abortModalRuns();
+    runLoop_.post([] { Application::shared().terminate(); });
 }
 
 } // namespace plat::ui

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,31 @@ using plat::Value;
 using plat::db::Comparison;
 using plat::db::Database;
 using plat::db::Object;
+
+namespace {
+
+// While a test watches: every fsync the process makes, by the path it flushed,
+// and whether the copy of the store had its name then.
+struct FlushWatch {
+    std::filesystem::path copy;
+    std::vector<std::pair<std::filesystem::path, bool>> flushes;
+};
+FlushWatch* flushWatch = nullptr;
+
+} // namespace
+
+// Stands in for the C library's fsync in this test program (SQLite's calls
+// included), which it then calls.
+extern "C" int fsync(int fd)
+{
+    static const auto flush = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (flushWatch) {
+        std::error_code error;
+        flushWatch->flushes.emplace_back(std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error),
+                                         std::filesystem::exists(flushWatch->copy, error));
+    }
+    return flush(fd);
+}
 
 namespace {
 
@@ -599,4 +625,26 @@ TEST_F(DatabaseTest, ACopyCutShortOrFailedNeverTakesTheCopysName)
         EXPECT_FALSE(std::filesystem::exists(path + ".partial-copy"));
         EXPECT_FALSE(std::filesystem::exists(path + ".partial-copy-journal"));
     }
+}
+
+// The copy's name is on the disk before the rebuild changes the store: once the
+// copy has it, the folder that holds it is flushed.
+TEST_F(DatabaseTest, TheCopysNameIsFlushedToTheDiskBeforeTheRebuild)
+{
+    const std::string path = configuration().path;
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+    sqlite3_exec(handle, "CREATE TABLE Note (query TEXT NOT NULL, lastUsedDate REAL NOT NULL)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(handle);
+    FlushWatch watch{path + ".before-rebuild", {}};
+    flushWatch = &watch;
+    const auto database = Database::open(configuration());
+    flushWatch = nullptr;
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(std::filesystem::exists(watch.copy));
+    const std::filesystem::path holder = std::filesystem::canonical(folder.path());
+    EXPECT_TRUE(std::any_of(watch.flushes.begin(), watch.flushes.end(),
+                            [&](const auto& flush) { return flush.first == holder && flush.second; }))
+        << watch.flushes.size() << " flushes, none of the folder once the copy had its name";
 }

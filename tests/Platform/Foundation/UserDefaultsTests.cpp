@@ -654,6 +654,38 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
     other.letGo();
 }
 
+// Once a try found the lock held, the tries that follow do not wait for it:
+// neither the retry every second nor a synchronize meanwhile costs the main
+// queue the try's moment again, however long the lock stays held. Once the
+// changes got through, the next held lock is waited for a moment again.
+TEST_F(UserDefaultsTest, RetriesAfterTheLockWasFoundHeldDoNotWait)
+{
+    auto defaults = UserDefaults::create(file());
+    defaults->set("first", 1);
+    ASSERT_TRUE(defaults->synchronize());
+    OtherWriter other{file()};
+    other.hold();
+    defaults->setLockPause([&](int milliseconds) { other.pause(milliseconds); });
+
+    defaults->set("second", 2);
+    EXPECT_FALSE(defaults->synchronize());
+    const int firstTryMs = other.pausedMs;
+    EXPECT_GT(firstTryMs, 0);
+    defaults->set("third", 3);
+    EXPECT_FALSE(defaults->synchronize());
+    world.advance(10 * UserDefaults::kLockRetryDelay);
+    EXPECT_EQ(other.pausedMs, firstTryMs) << "a retry waited for the lock";
+
+    other.letGo();
+    world.advance(UserDefaults::kLockRetryDelay);
+    EXPECT_EQ(storedDomain().size(), 3u);
+    other.hold();
+    defaults->set("fourth", 4);
+    EXPECT_FALSE(defaults->synchronize());
+    EXPECT_GT(other.pausedMs, firstTryMs);
+    other.letGo();
+}
+
 // Another run of the program on the same file, whose waits for the lock take no time.
 std::shared_ptr<UserDefaults> run(const fs::path& file)
 {

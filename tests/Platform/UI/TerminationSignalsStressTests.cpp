@@ -17,6 +17,7 @@ TEST(TerminationSignalsStressTest, ASignalOnAnotherThreadWakesAWaitingLoop)
     wftest::TemporaryHome home;
     plat::Context context(std::make_unique<plat::ThreadedExecutor>());
     plat::ui::TerminationSignals signals;
+    plat::ui::QuitOnTerminationSignal quitOnSignal(signals);
     auto worker = context.executor().globalLane(plat::QoS::Default);
     // The loop has nothing to do but wait: the signal comes from a worker once it does.
     bool waited = false;
