@@ -27,8 +27,8 @@ public:
     // The window on screen took a new frame (top-left coordinates); on another
     // display it joins the space that display shows.
     virtual void windowMoved(int number, const Rect& topLeftFrame) = 0;
-    // The window on screen became the key window: as one ordered front as the key
-    // window, it brings its space up while the application is active.
+    // The window on screen became the key window: it brings its space up while the
+    // application is active, as the key window ordered front does.
     virtual void windowBecameKey(int number) = 0;
     // The window left the screen; one that is not closed stays on its space, off
     // screen, as a hidden or minimized window does.
