@@ -1,6 +1,7 @@
 #include "Input/WFSlideGestureRecognizer.h"
 
 #include "Platform/Foundation/Context.h"
+#include "Platform/Sim/Script.h"
 #include "Platform/Sim/Trackpad.h"
 #include "Platform/WindowServer/WindowServer.h"
 #include "Support/DesktopWorld.h"
@@ -292,3 +293,23 @@ TEST_F(SlideGesture, AnOutsideCancelBeforeTheChangedStateTellsTheDelegateNothing
 }
 
 } // namespace
+
+// A session's slide moves the fingers one trackpad height a second until the
+// lower one reaches the bottom edge, and rests them there: however long the
+// slide, the last report lies in the list and lifting activates it.
+TEST_F(SlideGesture, ASessionsSlideOfAnyLengthEndsInTheListAndActivates)
+{
+    for (const auto& [duration, lastY] : std::vector<std::pair<double, double>>{
+             {0.3, (1 - 0.595 - 0.15) / 0.7}, {0.74, (1 - 0.155 - 0.15) / 0.7}, {1.0, (1 - 0.155 - 0.15) / 0.7},
+             {5.0, (1 - 0.155 - 0.15) / 0.7}}) {
+        delegate->calls.clear();
+        plat::sim::ScriptStep step;
+        step.action = plat::sim::ScriptStep::Action::Slide;
+        step.duration = duration;
+        plat::sim::Script::perform(step, world.desktop());
+        world.advance(duration + 1);
+        ASSERT_FALSE(delegate->selections().empty()) << duration;
+        EXPECT_NEAR(delegate->selections().back().y, lastY, 1e-3) << duration;
+        EXPECT_EQ(delegate->ending(), "activate") << duration;
+    }
+}

@@ -110,6 +110,7 @@ ax::Pid Desktop::launch(ApplicationSpec spec)
     application.element = addNodeLocked(pid, NodeKind::Application, 0, 0, std::move(element));
     auto& launched = applications_.emplace(pid, std::move(application)).first->second;
     launchOrder_.push_back(pid);
+    frontToBack_.push_back(pid);
     recordShownSpacesLocked(launched);
     announceLocked(pid, ui::WorkspaceDidLaunchApplicationNotification);
     return pid;
@@ -127,9 +128,14 @@ void Desktop::terminate(ax::Pid pid)
         closeWindowLocked(number);
     application->info.terminated = true;
     stack_.screenChanged();
+    const bool wasActive = application->info.active;
     application->info.active = false;
+    std::erase(frontToBack_, pid);
     destroyNodeLocked(application->element);
     dockApplicationDidTerminateLocked(pid);
+    // The next application takes over as the quitting one lets go, before it is gone.
+    if (wasActive)
+        activateNextApplicationLocked();
     // The property changes first, as the platform reports it; the workspace's notification follows.
     announceValueChangeLocked(pid, ui::RunningApplicationIsTerminatedKey);
     announceLocked(pid, ui::WorkspaceDidTerminateApplicationNotification);
@@ -141,12 +147,28 @@ void Desktop::hide(ax::Pid pid)
     Application* application = applicationLocked(pid);
     if (!application || application->info.terminated || application->info.hidden)
         return;
+    const bool programWasActive = isProgramActiveLocked();
     application->info.hidden = true;
     stack_.screenChanged();
-    if (application->info.active)
-        announceLocked(pid, ui::WorkspaceDidDeactivateApplicationNotification);
+    const bool wasActive = application->info.active;
     application->info.active = false;
+    if (wasActive) {
+        announceLocked(pid, ui::WorkspaceDidDeactivateApplicationNotification);
+        announceProgramActivationLocked(programWasActive);
+        activateNextApplicationLocked();
+    }
     announceLocked(pid, ui::WorkspaceDidHideApplicationNotification);
+}
+
+void Desktop::activateNextApplicationLocked()
+{
+    for (ax::Pid pid : frontToBack_) {
+        Application& next = applications_.at(pid);
+        if (!next.info.terminated && !next.info.hidden && next.info.activationPolicy == ActivationPolicy::Regular) {
+            makeActiveLocked(next);
+            return;
+        }
+    }
 }
 
 void Desktop::unhide(ax::Pid pid)
@@ -171,6 +193,8 @@ void Desktop::makeActiveLocked(Application& target)
     if (target.info.active)
         return;
     bool programWasActive = isProgramActiveLocked();
+    std::erase(frontToBack_, target.info.pid);
+    frontToBack_.insert(frontToBack_.begin(), target.info.pid);
     for (auto& [otherPid, application] : applications_) {
         if (application.info.active && otherPid != target.info.pid)
             announceLocked(otherPid, ui::WorkspaceDidDeactivateApplicationNotification);
@@ -337,6 +361,7 @@ void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& fra
     }
     Window* window = windowLocked(number);
     if (window) {
+        const bool moved = window->info.frame != frame;
         window->info.frame = frame;
         if (allSpaces.empty() && window->info.orderedOut)
             allSpaces.push_back(shownSpaceForFrameLocked(frame));
@@ -344,6 +369,8 @@ void Desktop::orderProgramWindowFront(WindowNumber number, const plat::Rect& fra
         stack_.screenChanged();
         if (!allSpaces.empty())
             setSpacesLocked(*window, std::move(allSpaces));
+        else if (moved)
+            joinDisplayOfFrameLocked(*window);
         raiseWindowLocked(*window);
     } else {
         WindowSpec spec{.frame = frame, .subrole = "", .hasCloseButton = false};
@@ -367,6 +394,26 @@ bool Desktop::showSpaceOfKeyWindowLocked(const Window& key)
         return false;
     switchForActivationLocked(key.info.space);
     return true;
+}
+
+void Desktop::moveProgramWindow(WindowNumber number, const plat::Rect& frame)
+{
+    std::lock_guard lock(mutex_);
+    Window* window = windowLocked(number);
+    if (!window || !currentProcess_ || window->info.pid != *currentProcess_ || window->info.frame == frame)
+        return;
+    window->info.frame = frame;
+    joinDisplayOfFrameLocked(*window);
+}
+
+void Desktop::programWindowBecameKey(WindowNumber number)
+{
+    std::lock_guard lock(mutex_);
+    Window* window = windowLocked(number);
+    if (!window || !currentProcess_ || window->info.pid != *currentProcess_)
+        return;
+    if (applications_.at(*currentProcess_).info.active)
+        showSpaceOfKeyWindowLocked(*window);
 }
 
 void Desktop::orderProgramWindowOut(WindowNumber number, bool closed)
@@ -792,8 +839,11 @@ void Desktop::setMinimizedLocked(Window& window, bool minimized)
     stack_.screenChanged();
     emitLocked(window.info.element, minimized ? ax::NSAccessibilityWindowMiniaturizedNotification
                                               : ax::NSAccessibilityWindowDeminiaturizedNotification);
-    Application& application = applications_.at(window.info.pid);
-    updateMainWindowLocked(application, minimized ? 0 : window.info.number);
+    // Unminimized, it is ordered front, as the platform orders it.
+    if (minimized)
+        updateMainWindowLocked(applications_.at(window.info.pid), 0);
+    else
+        raiseWindowLocked(window);
 }
 
 void Desktop::setPositionLocked(Window& window, plat::Point position)
@@ -802,6 +852,7 @@ void Desktop::setPositionLocked(Window& window, plat::Point position)
         return;
     window.info.frame.origin = position;
     syncTabFramesLocked(window);
+    joinDisplayOfFrameLocked(window);
     emitLocked(window.info.element, ax::NSAccessibilityWindowMovedNotification);
 }
 
@@ -811,6 +862,7 @@ void Desktop::setSizeLocked(Window& window, plat::Size size)
         return;
     window.info.frame.size = size;
     syncTabFramesLocked(window);
+    joinDisplayOfFrameLocked(window);
     emitLocked(window.info.element, ax::NSAccessibilityWindowResizedNotification);
 }
 

@@ -114,7 +114,7 @@ struct ApplicationInfo {
     std::string icon;
     std::map<std::string, std::string> bundleInfo;
     std::vector<WindowNumber> windows; // front to back
-    int activations = 0; // how often it was brought to the front
+    int activations = 0; // how often it was asked to come to the front
     int reopens = 0;     // how often it was asked to reopen (its Dock icon pressed)
 };
 
@@ -193,7 +193,10 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    // Applications.
+    // Applications. Hiding or quitting the active application activates the next
+    // regular one that is neither hidden nor quitting, in front-to-back order (the
+    // order of their last activations, those never active behind in launch order),
+    // as the platform does; with none, nobody is active.
     ax::Pid launch(ApplicationSpec spec);
     void terminate(ax::Pid pid);
     void hide(ax::Pid pid);
@@ -227,11 +230,15 @@ public:
     void setCurrentProcess(ax::Pid pid);
     std::optional<ax::Pid> currentProcess() const;
 
-    // Windows.
+    // Windows. A window belongs to the display that holds most of its frame: moved
+    // or resized onto another display, it joins the space that display shows (one
+    // on every space: every space of that display), with its tabs. Displays that
+    // share their spaces keep its spaces.
     WindowNumber openWindow(ax::Pid pid, WindowSpec spec);
     void closeWindow(WindowNumber number);
     void moveWindow(WindowNumber number, plat::Point position);
     void resizeWindow(WindowNumber number, plat::Size size);
+    // Unminimized, a window is ordered front: in front of its application's windows and the screen's.
     void setMinimized(WindowNumber number, bool minimized);
     void setTitle(WindowNumber number, const std::string& title);
     // Brings the window to the front of its application, makes it main and focused.
@@ -250,11 +257,16 @@ public:
     // space, off screen, until it is closed; ordered in again it shows on the
     // space its display shows then. As on the platform, the key window ordered
     // front on a space that is not shown brings that space up: at once while the
-    // program is active, else when it becomes active.
+    // program is active, else when it becomes active; a window on screen made key
+    // counts as one ordered front, so the order of the two calls does not matter.
     WindowNumber reserveWindowNumber();
     void orderProgramWindowFront(WindowNumber number, const plat::Rect& frame, bool onAllSpaces = false,
                                  bool isKey = false);
     void orderProgramWindowOut(WindowNumber number, bool closed);
+    // A window of the program on screen took a new frame (top-left coordinates).
+    void moveProgramWindow(WindowNumber number, const plat::Rect& frame);
+    // A window of the program on screen became its key window.
+    void programWindowBecameKey(WindowNumber number);
     // The program asks to become active (journaled); `keyWindow` is its key window (0: none).
     void activateProgram(WindowNumber keyWindow = 0);
     // Records a posted input event in the journal.
@@ -507,6 +519,8 @@ private:
     WindowNumber openWindowLocked(Application& application, WindowSpec spec, WindowNumber number);
     void recordLocked(JournalEntry::Kind kind, ax::Pid pid, const std::string& name, std::string target);
     void makeActiveLocked(Application& application); // unhides it, announcing each change
+    // After the active application hid or quit: the next one in front-to-back order.
+    void activateNextApplicationLocked();
     void unhideLocked(Application& application);
     void announceLocked(ax::Pid pid, std::string notification);
     void announceValueChangeLocked(ax::Pid pid, std::string key);
@@ -559,6 +573,8 @@ private:
     SpaceId activeSpaceLocked() const;
     void ensureSpaceLocked(SpaceId space);
     void setSpacesLocked(Window& window, std::vector<SpaceId> spaces);
+    // After a frame change: the space shown by the display that now holds most of the window.
+    void joinDisplayOfFrameLocked(Window& window);
     void setDisplaysLocked(std::vector<DisplaySpec> displays);
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);
@@ -588,6 +604,8 @@ private:
     IdTable<ElementId, Node> nodes_;
     std::unordered_map<ax::Pid, Application> applications_;
     std::vector<ax::Pid> launchOrder_;
+    // Running applications, front to back: each activation moves one to the front.
+    std::vector<ax::Pid> frontToBack_;
     IdTable<WindowNumber, Window> windows_;
     // The accessibility observers of each application, oldest first: a notification
     // visits the observers of its own application only.

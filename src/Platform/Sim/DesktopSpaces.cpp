@@ -632,6 +632,34 @@ void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)
     window.info.space = window.info.spaces.empty() ? 0 : window.info.spaces.front();
 }
 
+void Desktop::joinDisplayOfFrameLocked(Window& window)
+{
+    const DisplaySpec* display = displayOfFrameLocked(window.info.frame);
+    const auto spaces = spacesOf(window.info);
+    // A window on no space, or on no display, stays as it is; so does every window
+    // while the displays share their spaces.
+    if (!display || !separateSpaces_ || spaces.empty() ||
+        std::any_of(spaces.begin(), spaces.end(), [&](SpaceId space) { return displayOfSpaceLocked(space) == display; }))
+        return;
+    std::vector<SpaceId> joined;
+    if (window.joinsAllSpaces) {
+        for (const SpaceSpec& space : display->spaces)
+            joined.push_back(space.id);
+    } else if (display->currentSpace) {
+        joined.push_back(display->currentSpace);
+    }
+    if (joined.empty())
+        return;
+    // The tabs of a window stand where it stands.
+    auto set = tabSets_.find(window.tabSet);
+    if (set == tabSets_.end()) {
+        setSpacesLocked(window, std::move(joined));
+        return;
+    }
+    for (WindowNumber tab : set->second.tabs)
+        setSpacesLocked(windows_.at(tab), joined);
+}
+
 void Desktop::setCurrentSpaceLocked(DisplaySpec& display, SpaceId space)
 {
     SpaceId before = activeSpaceLocked();

@@ -17,6 +17,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -432,11 +433,18 @@ std::string slide(Desktop& desktop, const ScriptStep& step)
 {
     const float x = step.right ? 0.9f : 0.1f;
     const float beside = step.right ? 0.85f : 0.15f;
-    // One trackpad height a second: the fingers travel down the edge for the duration.
-    desktop.trackpad()->play({TouchStep::land({{.identifier = 1, .posX = x, .posY = 0.99f},
-                                               {.identifier = 2, .posX = beside, .posY = 0.8f}}),
-                              TouchStep::hold(0.15), TouchStep::slide(step.duration, 0, -1.0f), TouchStep::hold(0.1),
-                              TouchStep::lift()});
+    // One trackpad height a second down the edge, as far as the lower finger can go:
+    // real fingers stop at the bottom edge and rest there for the rest of the slide.
+    constexpr double kFarthest = 0.74; // the lower finger from 0.8 down to 0.06, a fingertip's half from the edge
+    const double sliding = std::min(step.duration, kFarthest);
+    std::vector<TouchStep> steps{TouchStep::land({{.identifier = 1, .posX = x, .posY = 0.99f},
+                                                  {.identifier = 2, .posX = beside, .posY = 0.8f}}),
+                                 TouchStep::hold(0.15), TouchStep::slide(sliding, 0, -1.0f)};
+    if (step.duration > sliding)
+        steps.push_back(TouchStep::hold(step.duration - sliding));
+    steps.push_back(TouchStep::hold(0.1));
+    steps.push_back(TouchStep::lift());
+    desktop.trackpad()->play(steps);
     return Script::describe(step);
 }
 

@@ -84,8 +84,11 @@ struct ScriptLoad {
 //     desktop coordinates, and "modifiers"; a Control-click opens a row's menu, a click
 //     on an icon of the Dock presses it) | "drag"
 //     (with "from" and "to")
-//     | "slide" (two fingers down the trackpad's "edge": "left" or "right", for
-//     "duration" seconds) | "clickButton" (with "title": a button in the program's
+//     | "slide" (two fingers land at the top of the trackpad's "edge", "left" or
+//     "right", rest 0.15 seconds and slide down it for "duration" seconds, default
+//     0.6: one trackpad height a second, so 0.3 seconds cover 0.3 of its height,
+//     until they reach the bottom edge after 0.74 seconds and rest there; a longer
+//     slide goes no farther) | "clickButton" (with "title": a button in the program's
 //     front window that has one) | "answerAlert" (with "button": the title the
 //     next alert is answered with) | "answerMenu" (with "path": ["Title",
 //     "Sub-title"], the entry the menu that the next "click" or "clickButton"

@@ -18,6 +18,11 @@ public:
     {
         desktop_->orderProgramWindowFront(static_cast<WindowNumber>(number), topLeftFrame, onAllSpaces, isKey);
     }
+    void windowMoved(int number, const plat::Rect& topLeftFrame) override
+    {
+        desktop_->moveProgramWindow(static_cast<WindowNumber>(number), topLeftFrame);
+    }
+    void windowBecameKey(int number) override { desktop_->programWindowBecameKey(static_cast<WindowNumber>(number)); }
     void windowOrderedOut(int number, bool closed) override
     {
         desktop_->orderProgramWindowOut(static_cast<WindowNumber>(number), closed);

@@ -102,8 +102,11 @@ void Application::windowFrameDidChange(Window* window)
 {
     // The pointer itself stays put: the window may slide under it or away, but
     // nothing moves it, so no area reports a move.
-    if (window->isVisible())
-        updateTrackingAreas(PointerMotion::Still);
+    if (!window->isVisible())
+        return;
+    if (auto connection = DesktopConnection::shared(); connection && !screens_.empty())
+        connection->windowMoved(window->windowNumber(), flipRect(window->frame(), screens_.front()->frame().height()));
+    updateTrackingAreas(PointerMotion::Still);
 }
 
 void Application::updateTrackingAreas(PointerMotion motion)
@@ -310,6 +313,9 @@ void Application::makeKey(Window* window)
             previousMain->resignMain();
         window->becomeMain();
     }
+    // Key and on screen: the desktop hears it whichever came first.
+    if (auto connection = DesktopConnection::shared(); connection && window->isVisible())
+        connection->windowBecameKey(window->windowNumber());
 }
 
 long Application::runModalForWindow(const std::shared_ptr<Window>& window)

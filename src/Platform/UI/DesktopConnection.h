@@ -24,6 +24,12 @@ public:
     // shows on every space of its display. The key window ordered front on a space
     // that is not shown brings that space up while the application is active.
     virtual void windowOrderedFront(int number, const Rect& topLeftFrame, bool onAllSpaces, bool isKey) = 0;
+    // The window on screen took a new frame (top-left coordinates); on another
+    // display it joins the space that display shows.
+    virtual void windowMoved(int number, const Rect& topLeftFrame) = 0;
+    // The window on screen became the key window: it brings its space up while the
+    // application is active, as the key window ordered front does.
+    virtual void windowBecameKey(int number) = 0;
     // The window left the screen; one that is not closed stays on its space, off
     // screen, as a hidden or minimized window does.
     virtual void windowOrderedOut(int number, bool closed) = 0;

@@ -1,4 +1,6 @@
 #include "Platform/Accessibility/Constants.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/RunningApplication.h"
 #include "Support/DesktopWorld.h"
 
 namespace ax = plat::ax;
@@ -198,4 +200,73 @@ TEST_F(DesktopModelTest, AnObserverTakenOffItsRunLoopHearsNothing)
     EXPECT_EQ(accessibility().addNotification(observer, desktop().elementRef(desktop().applicationElement(other)),
                                               ax::NSAccessibilityWindowMovedNotification),
               ax::Error::IllegalArgument);
+}
+
+// Hiding or quitting the active application activates the next regular
+// application in front-to-back order, the order of their last activations, as the
+// platform does; hidden, terminated and accessory applications are passed over,
+// and with none left nobody is active.
+TEST_F(DesktopModelTest, HidingOrQuittingTheActiveApplicationActivatesTheNextInFrontToBackOrder)
+{
+    auto mail = desktop().launch({.localizedName = "Mail"});
+    auto notes = desktop().launch({.localizedName = "Notes"});
+    auto safari = desktop().launch({.localizedName = "Safari"});
+    auto tool = desktop().launch({.localizedName = "Tool", .activationPolicy = plat::sim::ActivationPolicy::Accessory});
+    auto active = [&] {
+        std::vector<std::string> names;
+        for (const auto& application : desktop().applications())
+            if (application.active)
+                names.push_back(application.localizedName);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    for (auto pid : {notes, mail, safari, tool})
+        desktop().activate(pid);
+    desktop().activate(safari); // front to back: Safari, Tool, Mail, Notes
+    world.runUntilIdle();
+
+    std::vector<std::string> heard;
+    auto token = world.context().workspaceCenter().addObserver(
+        plat::ui::WorkspaceDidActivateApplicationNotification, nullptr, [&](const plat::Notification& note) {
+            if (auto* application =
+                    note.info<std::shared_ptr<plat::ui::RunningApplication>>(plat::ui::WorkspaceApplicationKey))
+                heard.push_back((*application)->localizedName());
+        });
+    desktop().hide(safari);
+    EXPECT_EQ(active(), Names{"Mail"});
+    world.runUntilIdle();
+    EXPECT_EQ(heard, Names{"Mail"});
+    desktop().terminate(mail);
+    EXPECT_EQ(active(), Names{"Notes"});
+    desktop().activate(safari);
+    desktop().hide(notes); // not the active one: Safari stays
+    EXPECT_EQ(active(), Names{"Safari"});
+    desktop().terminate(safari); // Notes is hidden, Tool an accessory
+    EXPECT_EQ(active(), Names{});
+    (void)tool;
+}
+
+// An unminimized window comes to the front of its application and of the screen,
+// as one ordered front does, whether the user or the program restores it.
+TEST_F(DesktopModelTest, AnUnminimizedWindowComesToTheFront)
+{
+    auto pid = desktop().launch({.bundleIdentifier = "com.example.Editor"});
+    auto other = desktop().launch({.bundleIdentifier = "com.example.Other"});
+    auto a = desktop().openWindow(pid, {.title = "A"});
+    auto b = desktop().openWindow(pid, {.title = "B"});
+    auto c = desktop().openWindow(pid, {.title = "C"});
+    desktop().setMinimized(a, true);
+    desktop().setMinimized(b, true);
+    auto elsewhere = desktop().openWindow(other, {.title = "Elsewhere"});
+
+    desktop().setMinimized(a, false);
+    EXPECT_EQ(desktop().windows(pid).front().number, a);
+    EXPECT_EQ(desktop().windowOrder().front(), a);
+    EXPECT_TRUE(desktop().window(a)->isMain);
+    ASSERT_EQ(accessibility().setAttributeValue(desktop().elementRef(desktop().windowElement(b)),
+                                                ax::NSAccessibilityMinimizedAttribute, ax::Value(false)),
+              ax::Error::Success);
+    EXPECT_EQ(desktop().windows(pid)[0].number, b);
+    EXPECT_EQ(desktop().windows(pid)[1].number, a);
+    EXPECT_EQ(desktop().windowOrder(), (std::vector<plat::sim::WindowNumber>{b, a, elsewhere, c}));
 }

@@ -1,5 +1,7 @@
+#include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
 #include "Support/DesktopWorld.h"
 
 #include <gmock/gmock.h>
@@ -373,6 +375,114 @@ TEST_F(WindowServerTest, TheProgramsKeyWindowBringsUpItsSpace)
     EXPECT_EQ(desktop().currentSpace(2), 4u);
     EXPECT_EQ(desktop().activeSpace(), 4u);
     EXPECT_EQ(desktop().currentSpace(1), 1u);
+}
+
+// On the platform a window belongs to the display that holds most of it: moved
+// or resized onto another display it joins the space that display shows, and a
+// window on every space is on every space of its new display. The tabs of a
+// window go with it. A move within a display, or onto none, keeps its spaces.
+TEST_F(WindowServerTest, AWindowMovedOntoAnotherDisplayJoinsTheSpaceThatDisplayShows)
+{
+    auto spaces = [&](sim::WindowNumber window) { return desktop().window(window)->spaces; };
+    using Spaces = std::vector<ws::SpaceId>;
+    desktop().moveWindow(front, {-1000, 50});
+    EXPECT_EQ(spaces(front), Spaces{3});
+    desktop().switchToSpace(2);
+    EXPECT_TRUE(desktop().window(front)->onScreen); // whatever the first display shows
+    EXPECT_EQ(desktop().spacesForWindows(ws::kSpaceMaskAll, {front}), Spaces{3});
+    desktop().moveWindow(front, {-1200, 80});
+    EXPECT_EQ(spaces(front), Spaces{3});
+    desktop().moveWindow(front, {4000, 4000}); // on no display
+    EXPECT_EQ(spaces(front), Spaces{3});
+    desktop().moveWindow(front, {100, 50}); // back: the space the first display shows now
+    EXPECT_EQ(spaces(front), Spaces{2});
+
+    // Mostly on the first display, then resized to lie on the second alone.
+    desktop().moveWindow(middle, {-300, 50});
+    EXPECT_EQ(spaces(middle), Spaces{2});
+    desktop().resizeWindow(middle, {200, 300});
+    EXPECT_EQ(spaces(middle), Spaces{3});
+
+    auto palette = desktop().openWindow(pid, {.title = "Palette", .space = 1, .otherSpaces = {2}});
+    desktop().moveWindow(palette, {-600, 50});
+    EXPECT_EQ(spaces(palette), Spaces{3});
+    desktop().moveWindow(palette, {600, 50});
+    EXPECT_EQ(spaces(palette), (Spaces{1, 2}));
+
+    const auto tab = desktop().addTab(back, "Back tab");
+    desktop().moveWindow(tab, {-900, 100});
+    EXPECT_EQ(spaces(tab), Spaces{3});
+    EXPECT_EQ(spaces(back), Spaces{3});
+}
+
+// The program pulls windows of a display that left onto the ones that remain (its
+// frame constraining, through the accessibility interface): they join the space
+// shown where they land, and so do the program's own windows it moves.
+TEST_F(WindowServerTest, AWindowWhoseFrameADisplayChangeMovesJoinsTheSpaceShownWhereItLands)
+{
+    desktop().moveWindow(front, {-1000, 50});
+    ASSERT_EQ(desktop().window(front)->spaces, std::vector<ws::SpaceId>{3});
+    world.runProgramOnDesktop();
+    auto own = std::make_shared<plat::ui::Window>(plat::Rect(-1000, 300, 300, 200), 0);
+    own->orderFront();
+    auto sidebar = std::make_shared<plat::ui::Window>(plat::Rect(-40, 100, 40, 600), 0);
+    sidebar->setCollectionBehavior(plat::ui::CollectionBehaviorCanJoinAllSpaces);
+    sidebar->orderFront();
+    auto number = [](const plat::ui::Window& window) { return static_cast<sim::WindowNumber>(window.windowNumber()); };
+    ASSERT_EQ(desktop().window(number(*own))->spaces, std::vector<ws::SpaceId>{3});
+
+    const auto displays = desktop().displays();
+    desktop().setDisplays({displays.front()});
+    desktop().switchToSpace(2);
+    EXPECT_FALSE(desktop().window(front)->onScreen);
+    const auto element = desktop().elementRef(desktop().windowElement(front));
+    ASSERT_EQ(plat::ax::Interface::current().setAttributeValue(element, plat::ax::NSAccessibilityPositionAttribute,
+                                                               plat::ax::Value(plat::Point{100, 50})),
+              plat::ax::Error::Success);
+    EXPECT_EQ(desktop().window(front)->spaces, std::vector<ws::SpaceId>{2});
+    EXPECT_TRUE(desktop().window(front)->onScreen);
+
+    own->setFrame(plat::Rect(200, 300, 300, 200));
+    EXPECT_EQ(desktop().window(number(*own))->frame, plat::Rect(200, 400, 300, 200));
+    EXPECT_EQ(desktop().window(number(*own))->spaces, std::vector<ws::SpaceId>{2});
+    EXPECT_TRUE(desktop().window(number(*own))->onScreen);
+    sidebar->setFrame(plat::Rect(1400, 100, 40, 600));
+    EXPECT_EQ(desktop().window(number(*sidebar))->spaces, (std::vector<ws::SpaceId>{1, 2}));
+}
+
+// One rule, whatever the order of the calls: the program's key window ordered
+// front on a space that is not shown brings that space up while the program is
+// active, and when it becomes active otherwise.
+TEST_F(WindowServerTest, AKeyWindowOrderedFrontBringsUpItsSpaceWhicheverCallComesFirst)
+{
+    world.runProgramOnDesktop();
+    auto& application = plat::ui::Application::shared();
+    auto open = [] {
+        auto window = std::make_shared<plat::ui::Window>(plat::Rect(300, 100, 400, 300), plat::ui::WindowStyleTitled);
+        window->orderFront();
+        return window;
+    };
+    auto notes = open();
+    auto tools = open();
+    application.activateIgnoringOtherApps(true);
+    ASSERT_EQ(desktop().activeSpace(), 1u);
+
+    desktop().switchToSpace(2);
+    notes->makeKeyAndOrderFront(); // ordered front first, then made key
+    EXPECT_EQ(desktop().activeSpace(), 1u);
+    desktop().switchToSpace(2);
+    tools->makeKeyWindow();
+    EXPECT_EQ(desktop().activeSpace(), 1u);
+    desktop().switchToSpace(2);
+    tools->orderFront(); // the key window already
+    EXPECT_EQ(desktop().activeSpace(), 1u);
+
+    desktop().activate(pid);
+    desktop().switchToSpace(2);
+    notes->makeKeyAndOrderFront();
+    EXPECT_EQ(desktop().activeSpace(), 2u); // not active: nothing yet
+    application.activateIgnoringOtherApps(true);
+    EXPECT_EQ(desktop().activeSpace(), 1u);
 }
 
 } // namespace

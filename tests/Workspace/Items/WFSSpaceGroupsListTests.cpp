@@ -467,7 +467,7 @@ TEST_F(SpaceGroupsInWorkspace, theModelsWindowsLandOnTheirDesktopsAndFollowSpace
         {.identifier = 2, .uuid = "RIGHT", .frame = {1440, 0, 1280, 800}, .spaces = {Space{3}}},
     });
     auto safari = launch("Safari");
-    desktop().openWindow(safari, {.title = "Start", .space = 1});
+    const auto startPage = desktop().openWindow(safari, {.title = "Start", .space = 1});
     desktop().openWindow(safari, {.title = "Notes", .space = 3});
     launch("Finder");
     auto workspace = start();
@@ -485,6 +485,12 @@ TEST_F(SpaceGroupsInWorkspace, theModelsWindowsLandOnTheirDesktopsAndFollowSpace
     world.advance(1);
     EXPECT_THAT(groups(), ElementsAre("Apps: Finder", "Full Screen:", "Desktop 1: Start", "Desktop 2:", "Desktop 3:",
                                       "Desktop 4: Notes"));
+
+    // Moved onto the right display, a window is listed on the desktop shown there.
+    desktop().moveWindow(startPage, {1600, 100});
+    world.advance(1);
+    EXPECT_THAT(groups(), ElementsAre("Apps: Finder", "Full Screen:", "Desktop 1:", "Desktop 2:", "Desktop 3:",
+                                      "Desktop 4: Notes, Start"));
 }
 
 } // namespace
