@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::ui {
 
@@ -296,9 +297,10 @@ void Window::sendEvent(const Event& event)
         const bool focused = event.type == Type::MouseDown && target != self && target->acceptsFirstResponder() &&
                              makeFirstResponder(target);
         mouseDownTarget_ = target;
-        pressReachedWindow_ = false;
+        // A handler may run a nested loop in which other presses come: each keeps its own answer.
+        const bool outerPressReachedWindow = std::exchange(pressReachedWindow_, false);
         event.type == Type::MouseDown ? target->mouseDown(event) : target->rightMouseDown(event);
-        lastMouseDownTaken_ = focused || !pressReachedWindow_;
+        lastMouseDownTaken_ = focused || !std::exchange(pressReachedWindow_, outerPressReachedWindow);
         break;
     }
     case Type::MouseUp:
