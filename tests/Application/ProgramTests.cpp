@@ -196,8 +196,8 @@ TEST_F(ProgramTest, AMenuAnswerIsForTheNextClickAndOneNeverUsedIsToldAtTheEnd)
     ASSERT_EQ(run("--script answers.json --out out"), 0) << stderrText();
     const std::string timeline = readText(file("stdout.txt"));
     for (const char* line : {"t=  2.00  click at (700, 450)\n"
-                             "            click at (700, 450): it opened no menu, so the answer \"Close Window\" given "
-                             "for it is dropped\n",
+                             "            click at (700, 450): it hit the program's window \"Wayfold\" where nothing "
+                             "takes a click; it opened no menu, so the answer \"Close Window\" given for it is dropped\n",
                              "never used: the menu answer \"Quit Notes\" (no click came after it)\n",
                              "never used: the menu answer (dismiss) (no click came after it)\n"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;

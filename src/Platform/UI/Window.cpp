@@ -138,6 +138,7 @@ std::shared_ptr<TitleBarView> Window::titleBarView()
 void Window::center()
 {
     auto& application = Application::shared();
+    // Only a window with a place of its own has a screen to be centred on.
     ScreenRef target;
     if (placed_)
         target = screen();
