@@ -23,8 +23,6 @@ std::shared_ptr<ui::Window> windowAt(Point location, const ui::Window* skip)
 std::shared_ptr<ui::View> hitAt(Point location, const ui::Window* skip)
 {
     auto window = windowAt(location, skip);
-    if (window)
-        window->layoutIfNeeded();
     auto content = window ? window->contentView() : nullptr;
     return content ? content->hitTest(window->convertPointFromScreen(location)) : nullptr;
 }
