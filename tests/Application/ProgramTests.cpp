@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -303,8 +304,8 @@ TEST_F(ProgramTest, AMenuAnswerIsForTheNextClickAndOneNeverUsedIsToldAtTheEnd)
     ASSERT_EQ(run("--script answers.json --out out"), 0) << stderrText();
     const std::string timeline = readText(file("stdout.txt"));
     for (const char* line : {"t=  2.00  click at (700, 450)\n"
-                             "            click at (700, 450): it opened no menu, so the answer \"Close Window\" given "
-                             "for it is dropped\n",
+                             "            click at (700, 450): it hit the program's window \"Wayfold\" where nothing "
+                             "takes a click; it opened no menu, so the answer \"Close Window\" given for it is dropped\n",
                              "never used: the menu answer \"Quit Notes\" (no click came after it)\n",
                              "never used: the menu answer (dismiss) (no click came after it)\n"})
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
@@ -324,6 +325,85 @@ TEST_F(ProgramTest, ARunWithoutPicturesKeepsItsWholeTimeline)
         EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
     for (const auto& entry : fs::recursive_directory_iterator(file("out")))
         EXPECT_NE(entry.path().extension(), ".png") << entry.path();
+}
+
+// Clicks at points on the program's own windows (the welcome screen's Continue,
+// preference rows and controls, an alert's button, a sidebar row, the
+// secure-input panel's button, Quit) do the same whether or not the run draws
+// pictures: the windows are laid out for the clicks, not for the pictures. A
+// click that nothing takes says so.
+TEST_F(ProgramTest, ClicksOnTheProgramsWindowsDoTheSameWithAndWithoutPictures)
+{
+    std::ofstream(file("desk.json")) << R"({"displays": [{"identifier": 1, "frame": [0, 0, 1440, 900], "spaces": [{"id": 1}]}],
+        "dock": true, "applications": [
+        {"name": "Finder", "bundleIdentifier": "com.apple.finder", "windows": [{"title": "Downloads", "frame": [80, 120, 900, 560]}]},
+        {"name": "Notes", "bundleIdentifier": "com.apple.Notes", "active": true,
+         "windows": [{"title": "Groceries", "frame": [600, 300, 500, 400]}]},
+        {"name": "Terminal", "bundleIdentifier": "com.apple.Terminal", "windows": [{"title": "~ — zsh", "frame": [200, 200, 800, 520]}]}]})";
+    std::ofstream(file("clicks.json")) << R"({"trustedAtStart": false, "updateFeed": [{"build": "1", "version": "0.1.0"}], "steps": [
+        {"at": 1, "action": "trust", "trusted": true},
+        {"at": 2, "action": "click", "point": [720, 697]},
+        {"at": 3, "action": "reopen"},
+        {"at": 4, "action": "click", "point": [368, 191]},
+        {"at": 5, "action": "click", "point": [641, 231]},
+        {"at": 6, "action": "click", "point": [711, 318]},
+        {"at": 7, "action": "click", "point": [393, 389]},
+        {"at": 8, "action": "click", "point": [641, 184]},
+        {"at": 9, "action": "click", "point": [1000, 650]},
+        {"at": 10, "action": "click", "point": [360, 167]},
+        {"at": 11, "action": "click", "point": [681, 412]},
+        {"at": 12, "action": "click", "point": [869, 381]},
+        {"at": 13, "action": "activate", "application": "Terminal"},
+        {"at": 14, "action": "movePointer", "point": [1430, 450]},
+        {"at": 15, "action": "click", "point": [1311, 499]},
+        {"at": 16, "action": "click", "point": [1200, 750]},
+        {"at": 17, "action": "secureInput", "application": "Terminal", "on": true},
+        {"at": 30, "action": "click", "point": [1421, 11]},
+        {"at": 31, "action": "click", "point": [1260, 133]},
+        {"at": 32, "action": "click", "point": [1421, 11]},
+        {"at": 33, "action": "activate", "application": "Terminal"},
+        {"at": 34, "action": "reopen"},
+        {"at": 35, "action": "click", "point": [685, 313]}]})";
+    // The timeline without its pictures, and the settings file without the run's random identifier.
+    const auto session = [&](const std::string& out, const std::string& options) {
+        EXPECT_EQ(run("--scenario desk.json --script clicks.json --out " + out + options), 0) << stderrText();
+        std::string timeline;
+        std::istringstream lines(readText(file("stdout.txt")));
+        for (std::string line; std::getline(lines, line);) {
+            line = line.substr(0, line.find(" · picture "));
+            // The run's own folders and feed address differ from run to run.
+            if (line.find(folder.path().string()) == std::string::npos && line.find("127.0.0.1") == std::string::npos &&
+                line.find(": picture of the window") == std::string::npos)
+                timeline += line + "\n";
+        }
+        std::string settings;
+        std::istringstream entries(readText(file(out + "/home/config/wayfold/defaults.json")));
+        for (std::string line; std::getline(entries, line);)
+            if (line.find("\"WFAppInstanceId\": \"") == std::string::npos)
+                settings += line + "\n";
+        return std::pair{timeline, settings};
+    };
+    const auto [drawn, drawnSettings] = session("drawn", "");
+    const auto [undrawn, undrawnSettings] = session("undrawn", " --no-pictures");
+    EXPECT_EQ(undrawn, drawn);
+    EXPECT_EQ(undrawnSettings, drawnSettings);
+
+    for (const char* line : {
+             "t=  3.00  open the running program again\n            front: Wayfold · the program shows: \"Wayfold\"\n",
+             "click at (1000, 650): it hit the program's window \"Wayfold\" where nothing takes a click\n",
+             "alert \"You\u2019re up-to-date!\"",
+             "t= 12.00  click at (869, 381)\n            front: Wayfold · the program shows: sidebar, \"Wayfold\"\n",
+             "t= 15.00  click at (1311, 499)\n            the program activated an item (switch mode Sidebar)\n"
+             "            front: Notes \"Groceries\"",
+             "click at (1200, 750): it hit nothing\n",
+             "t= 30.00  click at (1421, 11)\n            front: Notes \"Groceries\" · the program shows: secure input info",
+             "t= 33.00  activate Terminal\n            skipped: no application named Terminal\n",
+             "t= 35.00  the program quit\n"})
+        EXPECT_NE(undrawn.find(line), std::string::npos) << line << "\n" << undrawn;
+    for (const char* setting : {"\"WFAppearanceTheme\": \"WFAppearanceNamedVibrantDark\"",
+                                "\"WFPreferenceAppearanceContentSizeCategory\": 3",
+                                "\"WFKeyboardEventLeftCommandNumberActive\": true"})
+        EXPECT_NE(undrawnSettings.find(setting), std::string::npos) << setting << "\n" << undrawnSettings;
 }
 
 TEST_F(ProgramTest, HelpPrintsTheUsageAndAnUnknownArgumentIsRefusedWithIt)

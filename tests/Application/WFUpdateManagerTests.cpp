@@ -112,6 +112,10 @@ TEST_F(WFUpdateManagerTest, SettingAFeedOnlySetsItWhateverTheCheckFlag)
 
 TEST_F(WFUpdateManagerTest, TheUpdateAlertOpensAtItsLargestSizeCentredAndOtherWindowsAreLeftAlone)
 {
+    // A display under the one with the menu bar takes nothing of it.
+    auto& application = plat::ui::Application::shared();
+    application.setScreens({application.screens().front(),
+                            plat::ui::Screen::create(plat::Rect(0, -768, 1024, 768), 0, 2)});
     auto other = std::make_shared<plat::ui::Window>(plat::Rect(10, 20, 300, 200), plat::ui::WindowStyleTitled);
     other->makeKeyAndOrderFront();
     EXPECT_EQ(other->frame(), plat::Rect(10, 20, 300, 228)); // the content and the title bar above it

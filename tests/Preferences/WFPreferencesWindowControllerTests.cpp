@@ -305,6 +305,29 @@ TEST_F(WFPreferencesWindowControllerTests, TheFirstShowingCentresTheWindowLaterO
     EXPECT_EQ(window().frame(), moved) << "both screens have the same size";
 }
 
+// The window starts without content at the origin and grows downwards from
+// there: wherever another display lies, even under the one with the menu bar,
+// the first showing centres the window on the menu-bar display.
+TEST_F(WFPreferencesWindowControllerTests, TheFirstShowingCentresTheWindowOnTheMenuBarDisplayWhereverTheOthersLie)
+{
+    struct Case {
+        const char* where;
+        Rect other; // a 1024 × 768 display beside the 1440 × 900 one with the menu bar
+    };
+    for (const Case& c : {Case{"above", Rect(0, 900, 1024, 768)}, Case{"below", Rect(0, -768, 1024, 768)},
+                          Case{"left", Rect(-1024, 0, 1024, 768)}, Case{"right", Rect(1440, 0, 1024, 768)}}) {
+        Application::shared().setScreens({screen, plat::ui::Screen::create(c.other, 0, 2)});
+        auto preferences = WFPreferencesWindowController::windowControllerWithPreferencesManager(store);
+        preferences->showPreferences();
+        const Rect frame = preferences->window()->frame();
+        const Rect visible = screen->visibleFrame();
+        EXPECT_EQ(preferences->window()->screen(), screen) << c.where;
+        EXPECT_EQ(frame.midX(), visible.midX()) << c.where;
+        EXPECT_EQ(frame.minY(), std::round(visible.minY() + (visible.height() - frame.height()) * 2 / 3)) << c.where;
+        preferences->window()->close();
+    }
+}
+
 TEST_F(WFPreferencesWindowControllerTests, TheWelcomeScreenShowsItsTitleAboveTheAccessibilityStep)
 {
     int completions = 0;

@@ -188,7 +188,8 @@ bool EventSystem::deliverScrollToProgram(Desktop& desktop, const ev::Event& even
     scroll.timestamp = event.timestamp;
     if (auto source = ev::EventSource::fromEvent(event))
         scroll.pixelsPerLine = source->pixelsPerLine;
-    return application.sendMouseEvent(scroll, flipPoint(cursor, application.screens().front()->frame().height()));
+    return application.sendMouseEvent(scroll, flipPoint(cursor, application.screens().front()->frame().height())) !=
+           nullptr;
 }
 
 void EventSystem::fillCharacters(ev::Event& event) const

@@ -392,10 +392,22 @@ std::string withModifiers(const ScriptStep& step, const std::string& what)
 }
 
 // What a click says of the menu answer it dropped, having opened no menu.
-std::string droppedAnswerText(const std::optional<std::vector<std::string>>& dropped)
+std::string droppedAnswerText(const std::vector<std::string>& dropped)
 {
-    return dropped ? ": it opened no menu, so the answer " + Script::menuAnswerText(*dropped) + " given for it is dropped"
-                   : std::string();
+    return "it opened no menu, so the answer " + Script::menuAnswerText(dropped) + " given for it is dropped";
+}
+
+// What a click says of a press that nothing took: where it landed.
+std::string missedText(const Press& press)
+{
+    if (press.target == Press::Target::Nothing)
+        return "it hit nothing";
+    if (press.target != Press::Target::ProgramWindow)
+        return {};
+    const std::string& title = press.window->title();
+    return (title.empty() ? std::string("it hit an untitled window of the program")
+                          : "it hit the program's window \"" + title + "\"") +
+           " where nothing takes a click";
 }
 
 std::string pointText(plat::Point point)
@@ -551,14 +563,18 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
         desktop.pointer().moveTo(frameworkPoint(step.position));
         return describe(step);
     case Action::Click: {
+        Press press;
         const auto dropped = desktop.menus()->click([&] {
             for (ev::KeyCode modifier : step.modifiers)
                 desktop.keyboard()->press(modifier);
-            desktop.pointer().click(frameworkPoint(step.position), desktop.keyboard()->flags());
+            press = desktop.pointer().click(frameworkPoint(step.position), desktop.keyboard()->flags());
             for (auto modifier = step.modifiers.rbegin(); modifier != step.modifiers.rend(); ++modifier)
                 desktop.keyboard()->release(*modifier);
         });
-        return describe(step) + droppedAnswerText(dropped);
+        std::string outcome = missedText(press);
+        if (dropped)
+            outcome += (outcome.empty() ? "" : "; ") + droppedAnswerText(*dropped);
+        return describe(step) + (outcome.empty() ? "" : ": " + outcome);
     }
     case Action::Drag: {
         const auto result = desktop.dragAndDrop().drag(frameworkPoint(step.position), frameworkPoint(step.to));
@@ -572,7 +588,7 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
         for (const auto& window : ui::Application::shared().orderedWindows()) {
             if (auto button = buttonTitled(window->contentView(), step.title)) {
                 const auto dropped = desktop.menus()->click([&button] { button->performClick(); });
-                return describe(step) + droppedAnswerText(dropped);
+                return describe(step) + (dropped ? ": " + droppedAnswerText(*dropped) : "");
             }
         }
         return "skipped: no button titled \"" + step.title + "\" on screen";

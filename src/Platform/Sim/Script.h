@@ -82,7 +82,7 @@ struct ScriptLoad {
 //     | "tap" (with "key" and "modifiers": [key names held around it])
 //     | "type" (with "text", at most 10000 characters) | "movePointer" | "click" (with "point": [x, y], top-left
 //     desktop coordinates, and "modifiers"; a Control-click opens a row's menu, a click
-//     on an icon of the Dock presses it) | "drag"
+//     on an icon of the Dock presses it; one that nothing takes says where it landed) | "drag"
 //     (with "from" and "to")
 //     | "slide" (two fingers land at the top of the trackpad's "edge", "left" or
 //     "right", rest 0.15 seconds and slide down it for "duration" seconds, default

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Context.h"
 #include "Platform/Sim/Desktop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Window.h"
 
 #include <cmath>
 
@@ -25,18 +26,21 @@ int SimulatedPointer::nextClickCount(Point location)
     return clickCount_;
 }
 
-void SimulatedPointer::mouseDown(Point location, std::uint32_t modifierFlags)
+Press SimulatedPointer::mouseDown(Point location, std::uint32_t modifierFlags)
 {
     moveTo(location);
     ui::Event event{ui::Event::Type::MouseDown};
     event.clickCount = nextClickCount(location);
     event.modifierFlags = modifierFlags;
-    if (ui::Application::shared().sendMouseEvent(event, location))
-        return;
-    // Not the program's: the desktop's window under the pointer (top-left coordinates).
     auto& application = ui::Application::shared();
+    if (auto window = application.sendMouseEvent(event, location))
+        return {window->lastMouseDownWasTaken() ? Press::Target::Control : Press::Target::ProgramWindow, window};
+    // Not the program's: the desktop's window under the pointer (top-left coordinates).
     const double height = application.screens().empty() ? 0 : application.screens().front()->frame().height();
-    desktop_.clickAt({location.x, height - location.y});
+    const Point topLeft{location.x, height - location.y};
+    if (desktop_.clickAt(topLeft) != 0)
+        return {Press::Target::DesktopWindow, nullptr};
+    return {desktop_.dockLayout().frame.contains(topLeft) ? Press::Target::Dock : Press::Target::Nothing, nullptr};
 }
 
 void SimulatedPointer::mouseUp(std::uint32_t modifierFlags)
@@ -47,10 +51,11 @@ void SimulatedPointer::mouseUp(std::uint32_t modifierFlags)
     ui::Application::shared().sendMouseEvent(event, location_);
 }
 
-void SimulatedPointer::click(Point location, std::uint32_t modifierFlags)
+Press SimulatedPointer::click(Point location, std::uint32_t modifierFlags)
 {
-    mouseDown(location, modifierFlags);
+    Press press = mouseDown(location, modifierFlags);
     mouseUp(modifierFlags);
+    return press;
 }
 
 void SimulatedPointer::doubleClick(Point location, std::uint32_t modifierFlags)

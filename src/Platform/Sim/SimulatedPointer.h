@@ -4,10 +4,28 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+
+namespace plat::ui {
+class Window;
+}
 
 namespace plat::sim {
 
 class Desktop;
+
+// What a press landed on.
+struct Press {
+    enum class Target {
+        Control,       // a view of the program's that took it
+        ProgramWindow, // a window of the program's, where no view takes presses
+        DesktopWindow, // another application's window
+        Dock,
+        Nothing,
+    };
+    Target target = Target::Nothing;
+    std::shared_ptr<ui::Window> window; // the program's window it landed on
+};
 
 // The simulated mouse, at screen points in the application framework's
 // coordinates (origin at the bottom left of the main screen). Moving it
@@ -24,9 +42,10 @@ public:
 
     Point location() const { return location_; }
     void moveTo(Point location);
-    void mouseDown(Point location, std::uint32_t modifierFlags = 0);
+    Press mouseDown(Point location, std::uint32_t modifierFlags = 0);
     void mouseUp(std::uint32_t modifierFlags = 0);
-    void click(Point location, std::uint32_t modifierFlags = 0);
+    // Answers what its press landed on.
+    Press click(Point location, std::uint32_t modifierFlags = 0);
     void doubleClick(Point location, std::uint32_t modifierFlags = 0);
     void rightClick(Point location, std::uint32_t modifierFlags = 0);
 

@@ -63,7 +63,7 @@ void Application::setMouseLocation(Point location)
     updateTrackingAreas(motion);
 }
 
-bool Application::sendMouseEvent(Event event, Point screenLocation)
+std::shared_ptr<Window> Application::sendMouseEvent(Event event, Point screenLocation)
 {
     const bool up = event.type == Event::Type::MouseUp || event.type == Event::Type::RightMouseUp;
     std::shared_ptr<Window> target;
@@ -81,12 +81,12 @@ bool Application::sendMouseEvent(Event event, Point screenLocation)
             mouseDownWindow_ = target;
     }
     if (!target)
-        return false;
+        return nullptr;
     if (event.type == Event::Type::MouseDown && target->canBecomeKeyWindow())
         target->makeKeyWindow();
     event.locationInWindow = target->convertPointFromScreen(screenLocation);
     target->sendEvent(event);
-    return true;
+    return target;
 }
 
 bool Application::sendKeyEvent(const Event& event)
@@ -118,6 +118,9 @@ void Application::updateTrackingAreas(PointerMotion motion)
             break;
         }
     }
+    // The areas lie where the views are laid out now.
+    if (under)
+        under->layoutIfNeeded();
 
     // Collect first, dispatch after: handlers may change the view trees.
     std::vector<std::function<void()>> dispatches;

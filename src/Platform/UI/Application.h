@@ -64,8 +64,8 @@ public:
     // Routes a mouse event at a screen point (its type, click count and
     // modifier flags are kept): a down goes to the front visible window under
     // the point that takes mouse events, an up to the window that had the down.
-    // Answers whether a window took it.
-    bool sendMouseEvent(Event event, Point screenLocation);
+    // Answers the window that took it (nullptr: none did).
+    std::shared_ptr<Window> sendMouseEvent(Event event, Point screenLocation);
     // A key event goes to the key window; false without one.
     bool sendKeyEvent(const Event& event);
 

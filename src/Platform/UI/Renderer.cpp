@@ -141,14 +141,11 @@ void Renderer::drawWindow(Window& window, gfx::GraphicsContext& context) const
     context.beginTransparencyLayer();
     context.setAppearance(window.effectiveAppearance());
     context.fill(box, window.backgroundColor());
-    if (auto content = window.contentView()) {
-        content->layoutSubtreeIfNeeded();
+    window.layoutIfNeeded();
+    if (auto content = window.contentView())
         drawView(*content, frame.height(), context);
-    }
-    if (auto bar = window.titleBarView()) {
-        bar->layoutSubtreeIfNeeded();
+    if (auto bar = window.titleBarView())
         drawView(*bar, frame.height(), context);
-    }
     if (window.hasShadow())
         context.stroke(gfx::BezierPath::rect(box.insetBy(0.5, 0.5)), borderColor(window.effectiveAppearance()));
     auto mask = window.cornerMask();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::ui {
 
@@ -23,7 +24,7 @@ double now() { return animationTime(); }
 
 Window::Window(const Rect& contentRect, unsigned styleMask)
     : application_(Application::sharedPointer()), styleMask_(styleMask), frame_(contentRect),
-      windowNumber_(Application::shared().registerWindow(this))
+      placed_(!contentRect.isEmpty()), windowNumber_(Application::shared().registerWindow(this))
 {
     if (!(styleMask_ & WindowStyleFullSizeContentView))
         frame_.size.height += titleBarHeight();
@@ -80,7 +81,7 @@ void Window::setContentSize(Size size)
 {
     const Rect current = frame();
     const double height = size.height + ((styleMask_ & WindowStyleFullSizeContentView) ? 0 : titleBarHeight());
-    setFrame(Rect(current.minX(), current.maxY() - height, size.width, height));
+    applyFrame(Rect(current.minX(), current.maxY() - height, size.width, height), true);
 }
 
 void Window::setTitle(std::string title)
@@ -112,7 +113,7 @@ void Window::setToolbar(std::shared_ptr<Toolbar> toolbar)
     const double growth = underBar ? 0 : titleBarHeightFor(toolbar.get()) - titleBarHeight();
     toolbar_ = std::move(toolbar);
     const Rect current = frame();
-    setFrame(Rect(current.minX(), current.minY() - growth, current.width(), current.height() + growth));
+    applyFrame(Rect(current.minX(), current.minY() - growth, current.width(), current.height() + growth), true);
 }
 
 Rect Window::contentLayoutRect() const
@@ -136,9 +137,15 @@ std::shared_ptr<TitleBarView> Window::titleBarView()
 
 void Window::center()
 {
-    ScreenRef target = screen();
+    auto& application = Application::shared();
+    // Only a window with a place of its own has a screen to be centred on.
+    ScreenRef target;
+    if (placed_)
+        target = screen();
+    else if (!application.screens().empty())
+        target = application.screens().front();
     if (!target)
-        target = Application::shared().mainScreen();
+        target = application.mainScreen();
     if (!target)
         return;
     const Rect visible = target->visibleFrame();
@@ -155,6 +162,12 @@ void Window::center()
 }
 
 void Window::setFrame(const Rect& frame, bool display)
+{
+    placed_ = true;
+    applyFrame(frame, display);
+}
+
+void Window::applyFrame(const Rect& frame, bool display)
 {
     animation_.reset();
     ++animationSerial_;
@@ -220,6 +233,14 @@ void Window::setContentView(const std::shared_ptr<View>& view)
     view->setWindow(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
+void Window::layoutIfNeeded()
+{
+    if (contentView_)
+        contentView_->layoutSubtreeIfNeeded();
+    if (auto bar = titleBarView())
+        bar->layoutSubtreeIfNeeded();
+}
+
 std::shared_ptr<Responder> Window::firstResponder() const
 {
     if (auto responder = firstResponder_.lock())
@@ -268,14 +289,19 @@ void Window::sendEvent(const Event& event)
             return hit;
         return self;
     };
+    // Views are hit-tested and handed the event where they are laid out now.
+    layoutIfNeeded();
     switch (event.type) {
     case Type::MouseDown:
     case Type::RightMouseDown: {
         auto target = hitAt(event.locationInWindow);
-        if (event.type == Type::MouseDown && target != self && target->acceptsFirstResponder())
-            makeFirstResponder(target);
+        const bool focused = event.type == Type::MouseDown && target != self && target->acceptsFirstResponder() &&
+                             makeFirstResponder(target);
         mouseDownTarget_ = target;
+        // A handler may run a nested loop in which other presses come: each keeps its own answer.
+        const bool outerPressReachedWindow = std::exchange(pressReachedWindow_, false);
         event.type == Type::MouseDown ? target->mouseDown(event) : target->rightMouseDown(event);
+        lastMouseDownTaken_ = focused || !std::exchange(pressReachedWindow_, outerPressReachedWindow);
         break;
     }
     case Type::MouseUp:
@@ -329,6 +355,18 @@ bool Window::feedSwipe(const Event& event)
     if (stop)
         swipe_.reset();
     return true;
+}
+
+void Window::mouseDown(const Event& event)
+{
+    pressReachedWindow_ = true;
+    Responder::mouseDown(event);
+}
+
+void Window::rightMouseDown(const Event& event)
+{
+    pressReachedWindow_ = true;
+    Responder::rightMouseDown(event);
 }
 
 void Window::keyDown(const Event& event)

@@ -146,11 +146,17 @@ public:
     // Centred across its screen's visible area (else the main screen's), a little above
     // the middle: two thirds of the free height below it, one third above. One that
     // does not fit keeps its title bar inside that area: its top at the area's top,
-    // its left edge at the area's left.
+    // its left edge at the area's left. A window made with an empty content rectangle
+    // and only resized since has no screen of its own, wherever its growing took it:
+    // it is centred on the screen with the menu bar.
     void center();
 
     std::shared_ptr<View> contentView() const { return contentView_; }
     void setContentView(const std::shared_ptr<View>& view);
+    // Lays out the content and title bar views that need it. The window does so
+    // before it routes an event to its views and before it is drawn, so that
+    // what a click hits never depends on whether anyone has looked.
+    void layoutIfNeeded();
     std::shared_ptr<Responder> firstResponder() const;
     // Moves the focus: the current first responder must resign and the new one
     // accept and become; nullptr (or the window) takes the focus to the window.
@@ -160,11 +166,18 @@ public:
     std::shared_ptr<Button> defaultButton() const { return defaultButton_.lock(); }
     void setDefaultButton(const std::shared_ptr<Button>& button);
 
-    // Delivers an event (location in window coordinates): mouse downs to the
-    // view the content view's hit test finds (making it first responder when it
-    // accepts), mouse ups to the view that had the down, key downs with Command
-    // first as key equivalents down the view tree, then to the first responder.
+    // Delivers an event (location in window coordinates), after laying out the
+    // views: mouse downs to the view the content view's hit test finds (making
+    // it first responder when it accepts), mouse ups to the view that had the
+    // down, key downs with Command first as key equivalents down the view tree,
+    // then to the first responder.
     void sendEvent(const Event& event);
+    // Whether the last mouse down found a view that took it: one that handles
+    // presses or took the focus. A press no view takes ends at the window.
+    bool lastMouseDownWasTaken() const { return lastMouseDownTaken_; }
+    // The end of the views' chain for presses.
+    void mouseDown(const Event& event) override;
+    void rightMouseDown(const Event& event) override;
     // The end of the responder chain for keys: key equivalents without Command
     // (Return for the default button, Escape for a cancel button), then Escape
     // as `cancelOperation`.
@@ -254,6 +267,9 @@ private:
         SwipeHandler handler;
     };
 
+    // Sets the frame without giving the window a place of its own (a new size
+    // that keeps an edge where it is).
+    void applyFrame(const Rect& frame, bool display);
     void resizeContentView();
     void post(const char* name);
     double titleBarHeightFor(const Toolbar* toolbar) const;
@@ -279,6 +295,9 @@ private:
     bool ignoresMouseEvents_ = false;
     WindowAnimationBehavior animationBehavior_ = WindowAnimationBehavior::Default;
     Rect frame_;
+    // Whether the window was made at, or moved to, a place of its own: one made
+    // with an empty content rectangle lies nowhere in particular until it is.
+    bool placed_;
     std::optional<Size> contentMaxSize_;
     std::optional<Animation> animation_;
     std::optional<SwipeTracking> swipe_;
@@ -286,6 +305,8 @@ private:
     std::shared_ptr<View> contentView_;
     std::weak_ptr<Responder> firstResponder_;
     std::weak_ptr<Responder> mouseDownTarget_;
+    bool pressReachedWindow_ = false;
+    bool lastMouseDownTaken_ = false;
     std::weak_ptr<Button> defaultButton_;
     int windowNumber_;
     bool visible_ = false;

@@ -63,8 +63,10 @@ std::shared_ptr<UpdateAlertController> UpdateAlertController::create(AppcastItem
                                                                      const std::string& applicationName,
                                                                      const std::string& currentVersion)
 {
-    auto window = std::make_shared<ui::Window>(Rect(Point{}, kInitialContentSize),
-                                               ui::WindowStyleTitled | ui::WindowStyleClosable | ui::WindowStyleResizable);
+    // Made without a place of its own, so that it opens on the display with the menu bar.
+    auto window = std::make_shared<ui::Window>(Rect(), ui::WindowStyleTitled | ui::WindowStyleClosable |
+                                                           ui::WindowStyleResizable);
+    window->setContentSize(kInitialContentSize);
     window->setTitle("Software Update");
     window->setContentMaxSize(kMaximumContentSize);
     std::string message = "A new version of " + applicationName + " is available!";

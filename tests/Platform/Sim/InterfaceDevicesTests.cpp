@@ -422,6 +422,22 @@ TEST_F(DragTests, RefusedDropsAndOperationsTheSourceDoesNotOfferEndWithNone)
     EXPECT_EQ(groups->ended, (std::vector<std::string>{"0", "0"}));
 }
 
+// No one has drawn the window the rows moved to, nor laid it out: the pointer
+// that starts the drag finds them where they will be shown.
+TEST_F(DragTests, ADragFindsTheRowsOfAWindowNoOneDrew)
+{
+    auto scroll = View::create<ScrollView>(Rect(0, 0, 200, 200));
+    scroll->setContentView(View::create<FlippedClipView>());
+    scroll->setDocumentView(outline);
+    auto undrawn = std::make_shared<Window>(Rect(0, 0, 200, 200), WindowStyleBorderless);
+    undrawn->setContentView(scroll);
+    window->orderOut();
+    undrawn->orderFront();
+    outline->setDraggingSourceOperationMask(DragOperationMove, DraggingContext::WithinApplication);
+    EXPECT_EQ(desktop().dragAndDrop().drag(at(30), at(97), 2).operation, DragOperationMove);
+    EXPECT_EQ(groups->names("Web"), (std::vector<std::string>{"Start", "Inbox"}));
+}
+
 TEST_F(InterfaceDevicesTests, AlphaAndLayerOpacityAnimateOnTheVirtualClock)
 {
     openWindow();

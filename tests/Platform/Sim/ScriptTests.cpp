@@ -244,7 +244,8 @@ TEST_F(ScriptTest, AMenuAnswerBelongsToTheNextClickAlone)
 
     EXPECT_EQ(said, (std::vector<std::string>{
                         "answer the menu of the next click with \"Quit Mail\"",
-                        "click at (700, 700): it opened no menu, so the answer \"Quit Mail\" given for it is dropped",
+                        "click at (700, 700): it hit nothing; it opened no menu, so the answer \"Quit Mail\" given "
+                        "for it is dropped",
                         "click at (250, 350)",
                         "answer the menu of the next click with \"Close Window\"",
                         "click at (250, 350)",

@@ -6,6 +6,7 @@
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/TitleBar.h"
 #include "Platform/UI/Toolbar.h"
+#include "Platform/UI/TrackingArea.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -163,6 +164,67 @@ TEST_F(WindowTests, CenterKeepsTheTitleBarOfAWindowLargerThanTheScreenOnIt)
     wide->center();
     EXPECT_EQ(wide->frame().minX(), 1440);
     EXPECT_EQ(wide->frame().minY(), std::round((456 - 328) * 2.0 / 3));
+}
+
+namespace {
+
+// A content view that places its button only when laid out, as the program's
+// panes do, with a tracking area over the button.
+class LaidOutButtonView : public View {
+public:
+    struct Pointer : Responder {
+        int entered = 0;
+        void mouseEntered(const Event&) override { ++entered; }
+    };
+
+    void didInit() override
+    {
+        View::didInit();
+        addSubview(button);
+        button->addTrackingArea(std::make_shared<TrackingArea>(
+            Rect(), TrackingArea::MouseEnteredAndExited | TrackingArea::InVisibleRect, pointer));
+    }
+    void layout() override { button->setFrame(Rect(20, 20, 100, 30)); }
+
+    std::shared_ptr<Button> button = View::create<Button>();
+    std::shared_ptr<Pointer> pointer = std::make_shared<Pointer>();
+};
+
+} // namespace
+
+// Nothing draws the window: the events themselves find the views laid out, as
+// on a desktop where no one is looking.
+TEST_F(WindowTests, EventsFindTheViewsLaidOutWithoutADrawing)
+{
+    auto& application = Application::shared();
+    application.setScreens({Screen::create(Rect(0, 0, 1440, 900), 24, 1)});
+    auto window = std::make_shared<Window>(Rect(100, 100, 200, 100), WindowStyleBorderless);
+    auto content = View::create<LaidOutButtonView>();
+    window->setContentView(content);
+    window->orderFront();
+    int clicks = 0;
+    content->button->setAction([&](Control&) { ++clicks; });
+    const auto click = [&](Point point) {
+        auto taker = application.sendMouseEvent(Event::mouseDown(point), point);
+        application.sendMouseEvent(Event{Event::Type::MouseUp}, point);
+        return taker;
+    };
+
+    // Beside the button the press ends at the window, which says so.
+    EXPECT_EQ(click({100 + 180, 100 + 80}), window);
+    EXPECT_FALSE(window->lastMouseDownWasTaken());
+    EXPECT_EQ(click({100 + 70, 100 + 35}), window);
+    EXPECT_TRUE(window->lastMouseDownWasTaken());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(click({10, 10}), nullptr);
+
+    // A window opened since: the pointer entering the button's area is heard.
+    auto second = std::make_shared<Window>(Rect(400, 100, 200, 100), WindowStyleBorderless);
+    auto secondContent = View::create<LaidOutButtonView>();
+    second->setContentView(secondContent);
+    second->orderFront();
+    application.setMouseLocation({400 + 70, 100 + 35});
+    EXPECT_EQ(secondContent->pointer->entered, 1);
 }
 
 TEST_F(WindowTests, ATitledWindowHasItsTitleBarAboveTheContent)
