@@ -440,7 +440,7 @@ TEST_F(UserDefaultsTest, ALeftOutSettingIsWrittenOutAtOnceAndTheLogNamesAFewKeys
 TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothing)
 {
     auto defaults = UserDefaults::create(file());
-    defaults->setLockWait(0);
+    defaults->setLockPause([](int) {});
     defaults->set("first", 1);
     ASSERT_TRUE(defaults->synchronize());
     // flock locks of two descriptors conflict even in one process: this one stands
@@ -454,7 +454,7 @@ TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothi
     plat::ScopedLogCapture log;
     defaults->set("second", 2);
     EXPECT_FALSE(defaults->synchronize()); // at once, not after the holder lets go
-    EXPECT_TRUE(log.sink().contains(".lock is held by another process; waited 0 s; the changes are written later"));
+    EXPECT_TRUE(log.sink().contains(".lock is held by another process; waited 0.1 s; the changes are written later"));
     world.advance(UserDefaults::kLockRetryDelay); // still held: tried again, in vain
     EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first", 1}}));
 
@@ -485,7 +485,7 @@ TEST_F(UserDefaultsTest, TheLastWriteNeverWritesPastAHeldLock)
         SCOPED_TRACE(mergedByAWriter ? "merged by the next write" : "merged by the next start");
         fs::remove_all(file().parent_path());
         auto defaults = UserDefaults::create(file());
-        defaults->setLockWait(0);
+        defaults->setLockPause([](int) {});
         defaults->set("kept", 1);
         defaults->set("removed", 2);
         defaults->set("overridden", "old");
@@ -598,7 +598,7 @@ struct OtherWriter {
             fs::copy_file(file, next, fs::copy_options::overwrite_existing);
             fs::rename(next, file);
         }
-        if (pauses == letsGoAfterPauses || pausedMs > 4 * int(UserDefaults::kLockWaitLimit * 1000))
+        if (pauses == letsGoAfterPauses || pausedMs > 4 * int(UserDefaults::kLastLockWait.limit * 1000))
             letGo(); // the last, so that a wait without an end still ends the test
     }
 };
@@ -615,7 +615,7 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
     OtherWriter other{file()};
     other.hold();
     defaults->setLockPause([&](int milliseconds) { other.pause(milliseconds); });
-    const int mostPerTryMs = int(UserDefaults::kLockTryWait * 1000);
+    const int mostPerTryMs = int(UserDefaults::kRunningLockWait.limit * 1000);
 
     plat::ScopedLogCapture log;
     int longestMs = 0;
@@ -639,7 +639,7 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
     EXPECT_EQ(storedDomain().size(), 1u);
 
     other.letGo();
-    world.advance(UserDefaults::kLockWaitLimit);
+    world.advance(UserDefaults::kLastLockWait.limit);
     EXPECT_EQ(storedDomain().size(), 31u);
     EXPECT_TRUE(log.sink().contains("written after waiting for its lock"));
 
@@ -649,7 +649,7 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
     defaults->set("last", 1);
     const int before = other.pausedMs;
     defaults.reset();
-    EXPECT_EQ(other.pausedMs - before, int(UserDefaults::kLockWaitLimit * 1000));
+    EXPECT_EQ(other.pausedMs - before, int(UserDefaults::kLastLockWait.limit * 1000));
     EXPECT_EQ(filesNamed(file(), ".pending-").size(), 1u);
     other.letGo();
 }
