@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -830,24 +832,46 @@ TEST_F(UserDefaultsTest, ARunWithoutChangesLeavesNoPendingFile)
     EXPECT_EQ(filesNamed(file(), ".corrupt").size(), 1u);
 }
 
+// A wall clock `offset` seconds off the world's: a run whose clock is set wrong.
+class OffsetClock final : public plat::Clock {
+public:
+    OffsetClock(const plat::Clock& world, double offset) : world_(world), offset_(offset) {}
+    double now() const override { return world_.now(); }
+    double absoluteTime() const override { return world_.absoluteTime() + offset_; }
+
+private:
+    const plat::Clock& world_;
+    double offset_;
+};
+
 // Several runs on one settings folder, in a fixed random order of changes, saves,
 // exits, kills (before a write, and after a write's rename but before it removed
 // the pending files it merged), held locks and time passing: what the next start
-// reads is never older than a change that was acknowledged.
-TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
+// reads is never older than a change that was acknowledged. With the first run's
+// clock `ahead` seconds ahead, only changes made within that difference may be
+// ordered wrongly.
+void severalRuns(wftest::SimulatedWorld& world, const fs::path& file, double ahead, double longestStep)
 {
     constexpr int kRuns = 4;
     const std::vector<std::string> keys{"a", "b", "c"};
     std::mt19937 random(73);
     auto pick = [&](int count) { return int(random() % unsigned(count)); };
 
+    OffsetClock clockAhead(world.context().clock(), ahead);
+    auto start = [&](int at) {
+        auto defaults = run(file);
+        if (at == 0)
+            defaults->setClock(clockAhead);
+        return defaults;
+    };
     std::vector<std::shared_ptr<UserDefaults>> runs;
     std::vector<std::map<std::string, int>> unsaved(kRuns);
     std::map<std::string, int> acknowledged;
+    std::vector<double> madeAt{0}; // of each change, by its number
     for (int i = 0; i < kRuns; ++i)
-        runs.push_back(run(file()));
-    fs::create_directories(file().parent_path());
-    OtherWriter holder{file()};
+        runs.push_back(start(i));
+    fs::create_directories(file.parent_path());
+    OtherWriter holder{file};
     holder.makesProgress = false;
     int counter = 0;
     auto acknowledge = [&](int at) {
@@ -857,21 +881,23 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
     };
     auto pendingFiles = [&] {
         std::map<fs::path, std::string> files;
-        for (auto& path : filesNamed(file(), ".pending-"))
+        for (auto& path : filesNamed(file, ".pending-"))
             files.emplace(path, readText(path));
         return files;
     };
     auto check = [&](int step) {
-        const auto stored = run(file())->persistentDomain();
+        const auto stored = run(file)->persistentDomain();
         for (auto& [key, value] : acknowledged) {
             auto found = stored.find(key);
             ASSERT_TRUE(found != stored.end()) << key << " at step " << step;
-            EXPECT_GE(*found->second.asInteger(), value) << key << " at step " << step;
+            const auto kept = std::size_t(*found->second.asInteger());
+            EXPECT_GE(madeAt[kept], madeAt[std::size_t(value)] - ahead)
+                << key << " at step " << step << ": " << kept << " kept, " << value << " acknowledged";
         }
     };
 
-    for (int step = 0; step < 400 && !HasFailure(); ++step) {
-        world.advance(0.01 * (1 + pick(50)));
+    for (int step = 0; step < 400 && !::testing::Test::HasFailure(); ++step) {
+        world.advance(longestStep * (1 + pick(50)) / 50);
         const int at = pick(kRuns);
         switch (pick(8)) {
         case 0:
@@ -879,6 +905,7 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
         case 2: { // a change
             const std::string& key = keys[std::size_t(pick(int(keys.size())))];
             runs[std::size_t(at)]->set(key, ++counter);
+            madeAt.push_back(world.now());
             unsaved[std::size_t(at)][key] = counter;
             break;
         }
@@ -889,7 +916,7 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
         case 4: // an exit, and a new start
             runs[std::size_t(at)].reset();
             acknowledge(at);
-            runs[std::size_t(at)] = run(file());
+            runs[std::size_t(at)] = start(at);
             break;
         case 5: { // a kill before the write: nothing of it is kept
             const bool wasHeld = holder.lockFd >= 0;
@@ -904,7 +931,7 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
             if (!wasHeld)
                 holder.letGo();
             unsaved[std::size_t(at)].clear();
-            runs[std::size_t(at)] = run(file());
+            runs[std::size_t(at)] = start(at);
             break;
         }
         case 6: { // a save killed after its rename: the pending files it merged stay
@@ -933,7 +960,213 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
         acknowledge(at);
     }
     check(-1);
-    EXPECT_TRUE(filesNamed(file(), ".pending-").empty());
+    EXPECT_TRUE(filesNamed(file, ".pending-").empty());
+}
+
+TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
+{
+    severalRuns(world, file(), 0, 0.5);
+}
+
+// Steps of up to 20 s, so that most changes are further apart than the clock
+// difference.
+TEST_F(UserDefaultsTest, SeveralRunsWithOneClockAheadLoseNoAcknowledgedChangeToAnOlderOne)
+{
+    severalRuns(world, file(), 30, 20);
+}
+
+// Sets when `path` was last modified, in seconds since the reference date.
+void setModified(const fs::path& path, double seconds)
+{
+    const auto sinceEpoch = std::chrono::duration<double>(seconds + plat::kUnixSecondsAtReferenceDate);
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
+                                  std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch))));
+}
+
+// A run whose clock is 30 s ahead stamps its change 30 s late. The runs that read
+// it and change the setting afterwards still win, in the order of their own
+// changes: a time from the future moves none of their stamps, so two of them
+// never tie.
+TEST_F(UserDefaultsTest, ATimeFromTheFutureHoldsBackNoChangeMadeAfterItWasRead)
+{
+    OffsetClock ahead(world.context().clock(), 30);
+    for (bool laterWritesFirst : {false, true}) {
+        SCOPED_TRACE(laterWritesFirst ? "the later change written first" : "the earlier change written first");
+        fs::remove_all(file().parent_path());
+        auto fast = run(file());
+        fast->setClock(ahead);
+        fast->set("k", "fast");
+        ASSERT_TRUE(fast->synchronize());
+        world.advance(1);
+        auto early = run(file());
+        auto late = run(file());
+        world.advance(0.1); // less than the write delay: the test writes each
+        early->set("k", "early");
+        world.advance(0.1);
+        late->set("k", "late");
+        std::vector<std::shared_ptr<UserDefaults>> order{early, late};
+        if (laterWritesFirst)
+            std::swap(order[0], order[1]);
+        for (auto& defaults : order)
+            ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(storedDomain().at("k"), Value("late"));
+        EXPECT_EQ(order[1]->stringForKey("k"), "late"); // what the last writer shows now
+    }
+}
+
+// The same for a change kept pending under a held lock, merged by the next start,
+// and for an older version's pending file (it has no times) modified an hour ahead.
+TEST_F(UserDefaultsTest, ATimeFromTheFutureHoldsBackNoPendingChangeMadeAfterItWasRead)
+{
+    {
+        OffsetClock ahead(world.context().clock(), 30);
+        auto fast = run(file());
+        fast->setClock(ahead);
+        fast->set("k", "fast");
+        ASSERT_TRUE(fast->synchronize());
+        world.advance(1);
+        auto later = run(file());
+        later->set("k", "later");
+        OtherWriter holder = idleHolder(file());
+        later.reset();
+        holder.letGo();
+        EXPECT_EQ(storedDomain().at("k"), Value("later"));
+    }
+    {
+        fs::remove_all(file().parent_path());
+        const fs::path pending = fs::path(file()) += ".pending-Old001";
+        writeText(pending, R"({"version": 1, "values": {"k": "old"}, "removed": []})");
+        setModified(pending, world.context().clock().absoluteTime() + 3600);
+        auto early = run(file()); // merges it
+        auto late = run(file());
+        EXPECT_EQ(late->stringForKey("k"), "old");
+        world.advance(0.1);
+        early->set("k", "early");
+        world.advance(0.1);
+        late->set("k", "late");
+        ASSERT_TRUE(early->synchronize());
+        ASSERT_TRUE(late->synchronize());
+        EXPECT_EQ(storedDomain().at("k"), Value("late"));
+    }
+}
+
+// Times are taken within about a hundred years of the reference date, and no
+// change is stamped past that: what is written is read back with its time, and
+// an older pending change does not land on it.
+TEST_F(UserDefaultsTest, NoChangeIsStampedPastTheTimesThatAreTaken)
+{
+    const double now = world.context().clock().absoluteTime();
+    struct Case {
+        const char* name;
+        std::string file;
+        double clockOffset;
+    };
+    const std::vector<Case> cases{
+        {"a time just under the bound read", R"({"version": 1, "values": {"k": 1}, "changed": {"k": 3999999999.9999995}})",
+         0},
+        {"a clock past the bound", "", 4.1e9 - now},
+    };
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(file().parent_path());
+        if (!test.file.empty())
+            writeText(file(), test.file);
+        OffsetClock clock(world.context().clock(), test.clockOffset);
+        auto defaults = run(file());
+        defaults->setClock(clock);
+        defaults->set("k", "new");
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_LT(std::abs(nlohmann::json::parse(readText(file()))["changed"]["k"].get<double>()), 4e9);
+
+        writeText(fs::path(file()) += ".pending-Older1",
+                  R"({"version": 1, "values": {"k": "older"}, "removed": [], "changed": {"k": )" +
+                      std::to_string(now - 1) + "}}");
+        EXPECT_EQ(storedDomain().at("k"), Value("new"));
+    }
+}
+
+// A number beyond a real's range, or a lone surrogate in a key of "changed", costs
+// only its own entry: the rest of the file, and every other change time, still
+// count, so another run's older change does not land on a newer value.
+TEST_F(UserDefaultsTest, ABadNumberOrChangeTimeCostsOnlyItsOwnEntry)
+{
+    struct Case {
+        const char* name;
+        std::string values;  // besides "a" and "c"
+        std::string changed; // besides "a"
+        Value::Dictionary stored;
+    };
+    const std::vector<Case> cases{
+        {"a value beyond a real's range", R"(, "b": [1e400])", R"(, "c": TIME)", {{"a", "newer"}, {"c", "newer"}}},
+        {"a change time beyond a real's range", R"(, "b": 1)", R"(, "c": -1e400)",
+         {{"a", "newer"}, {"b", 1}, {"c", "older"}}},
+        {"a lone surrogate in a key of the change times", R"(, "b": 1)", R"(, "c": TIME, "x\udc00": 1)",
+         {{"a", "newer"}, {"b", 1}, {"c", "newer"}}},
+    };
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(file().parent_path());
+        auto older = run(file());
+        older->set("a", "older");
+        older->set("c", "older");
+        world.advance(0.5); // before its write
+        const std::string time = std::to_string(world.context().clock().absoluteTime());
+        std::string changed = test.changed;
+        if (auto at = changed.find("TIME"); at != std::string::npos)
+            changed.replace(at, 4, time);
+        writeText(file(), R"({"version": 1, "values": {"a": "newer", "c": "newer")" + test.values +
+                              R"(}, "changed": {"a": )" + time + changed + "}}");
+        plat::ScopedLogCapture log;
+        ASSERT_TRUE(older->synchronize());
+        EXPECT_EQ(storedDomain(), test.stored);
+        EXPECT_FALSE(log.sink().contains("is not a defaults file"));
+    }
+}
+
+// A start while another process merges pending files into the file: the start
+// reads the pending files before the file, so a change merged in between is in
+// one or the other.
+TEST(UserDefaultsProcesses, AStartSeesAChangeMergedWhileItReads)
+{
+    wftest::TemporaryDirectory folder;
+    const fs::path file = folder.path() / "defaults.json";
+    {
+        auto defaults = UserDefaults::create(file); // large enough to take a while to read
+        for (int i = 0; i < 5000; ++i)
+            defaults->set("filler." + std::to_string(i), i);
+        ASSERT_TRUE(defaults->synchronize());
+    }
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* published = new (shared) std::atomic<int>(0); // changes whose pending file is in place
+    constexpr int kChanges = 60;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 1; i <= kChanges; ++i) {
+            // A pending file as a run that ended under a held lock leaves it, made
+            // whole under another name; then a start that merges it and removes it.
+            const fs::path staging = folder.path() / "staging";
+            writeText(staging, R"({"version": 1, "values": {"k": )" + std::to_string(i) +
+                                   R"(}, "removed": [], "changed": {"k": )" + std::to_string(800000000 + i) + "}}");
+            char suffix[8];
+            std::snprintf(suffix, sizeof suffix, "Seq%03d", i);
+            fs::rename(staging, file.string() + ".pending-" + suffix);
+            published->store(i);
+            UserDefaults::create(file);
+        }
+        _exit(0);
+    }
+    int missed = 0;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        const int before = published->load();
+        missed += UserDefaults::create(file)->integerForKey("k") < before ? 1 : 0;
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(UserDefaults::create(file)->integerForKey("k"), kChanges);
+    ::munmap(shared, sizeof(std::atomic<int>));
 }
 
 TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileIsOpened)
