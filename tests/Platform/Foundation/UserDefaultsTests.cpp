@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -18,7 +17,8 @@
 #include <sstream>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1123,9 +1123,9 @@ TEST_F(UserDefaultsTest, ABadNumberOrChangeTimeCostsOnlyItsOwnEntry)
     }
 }
 
-// A start while another process merges pending files into the file: the start
-// reads the pending files before the file, so a change merged in between is in
-// one or the other.
+// A start stopped right after it read the file, while another process merges a
+// pending file into the file and removes it: the start read the pending files
+// before the file, so it has the change all the same.
 TEST(UserDefaultsProcesses, AStartSeesAChangeMergedWhileItReads)
 {
     wftest::TemporaryDirectory folder;
@@ -1134,39 +1134,40 @@ TEST(UserDefaultsProcesses, AStartSeesAChangeMergedWhileItReads)
         auto defaults = UserDefaults::create(file); // large enough to take a while to read
         for (int i = 0; i < 5000; ++i)
             defaults->set("filler." + std::to_string(i), i);
+        defaults->set("k", "old");
         ASSERT_TRUE(defaults->synchronize());
     }
-    void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    auto* published = new (shared) std::atomic<int>(0); // changes whose pending file is in place
-    constexpr int kChanges = 60;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        for (int i = 1; i <= kChanges; ++i) {
-            // A pending file as a run that ended under a held lock leaves it, made
-            // whole under another name; then a start that merges it and removes it.
-            const fs::path staging = folder.path() / "staging";
-            writeText(staging, R"({"version": 1, "values": {"k": )" + std::to_string(i) +
-                                   R"(}, "removed": [], "changed": {"k": )" + std::to_string(800000000 + i) + "}}");
-            char suffix[8];
-            std::snprintf(suffix, sizeof suffix, "Seq%03d", i);
-            fs::rename(staging, file.string() + ".pending-" + suffix);
-            published->store(i);
-            UserDefaults::create(file);
+    writeText(fs::path(file) += ".pending-Merge1",
+              R"({"version": 1, "values": {"k": "merged"}, "removed": [], "changed": {"k": 1e9}})");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CLOSE_NOWRITE), 0);
+
+    pid_t start = fork();
+    ASSERT_GE(start, 0);
+    if (start == 0)
+        _exit(UserDefaults::create(file)->stringForKey("k") == "merged" ? 0 : 1);
+    // When the start has read the file, it is stopped and the merge made.
+    bool fileRead = false;
+    for (pollfd ready{watch, POLLIN, 0}; !fileRead && ::poll(&ready, 1, 10000) == 1;) {
+        alignas(inotify_event) char events[4096];
+        const ssize_t size = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            fileRead = fileRead || (event->len > 0 && std::string(event->name) == "defaults.json");
+            at += ssize_t(sizeof(inotify_event) + event->len);
         }
-        _exit(0);
     }
-    int missed = 0;
+    ::close(watch);
     int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        const int before = published->load();
-        missed += UserDefaults::create(file)->integerForKey("k") < before ? 1 : 0;
-    }
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(missed, 0);
-    EXPECT_EQ(UserDefaults::create(file)->integerForKey("k"), kChanges);
-    ::munmap(shared, sizeof(std::atomic<int>));
+    ASSERT_TRUE(fileRead);
+    ASSERT_EQ(::kill(start, SIGSTOP), 0);
+    ASSERT_EQ(::waitpid(start, &status, WUNTRACED), start);
+    EXPECT_EQ(UserDefaults::create(file)->stringForKey("k"), "merged");
+    EXPECT_TRUE(filesNamed(file, ".pending-").empty());
+    ASSERT_EQ(::kill(start, SIGCONT), 0);
+    ASSERT_EQ(::waitpid(start, &status, 0), start);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start missed the merged change";
 }
 
 TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileIsOpened)
