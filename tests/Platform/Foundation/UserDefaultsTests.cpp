@@ -636,7 +636,10 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
         step([&] { world.advance(0.05); });
     }
     EXPECT_LE(longestMs, mostPerTryMs);
-    EXPECT_GT(other.pausedMs, 0); // a live writer's moment is waited for
+    // A live writer's moment is waited for, by the first try only: the retries
+    // after it found the lock held do not wait.
+    EXPECT_GT(other.pausedMs, 0);
+    EXPECT_LE(other.pausedMs, mostPerTryMs);
     EXPECT_EQ(countLines(log.sink(), "is held by another process"), 1u);
     EXPECT_EQ(storedDomain().size(), 1u);
 
