@@ -490,7 +490,7 @@ void UserDefaults::keepCopyAside(const LeftOut& leftOut)
     fs::copy_file(file_, aside, error);
     Log::error("UserDefaults: ", file_.string(), " holds what cannot be read ", where,
                error ? "; the file could not be copied aside (" + error.message() + ")" : "; kept as " + aside.string(),
-               "; those settings start from the registered defaults");
+               leftOut.settings.empty() ? "" : "; those settings start from the registered defaults");
 }
 
 void UserDefaults::registerDefaults(const Value::Dictionary& defaults)
