@@ -1036,6 +1036,22 @@ TEST_F(UserDefaultsTest, ATimeFromTheFutureHoldsBackNoPendingChangeMadeAfterItWa
         EXPECT_EQ(storedDomain().at("k"), Value("later"));
     }
     {
+        // A change made after reading a pending change from the future, under a
+        // lock held all along: the two pending files are merged together.
+        fs::remove_all(file().parent_path());
+        OtherWriter holder = idleHolder(file());
+        writeText(fs::path(file()) += ".pending-Ahead1",
+                  R"({"version": 1, "values": {"k": "ahead"}, "removed": [], "changed": {"k": )" +
+                      std::to_string(world.context().clock().absoluteTime() + 3600) + "}}");
+        auto later = run(file());
+        EXPECT_EQ(later->stringForKey("k"), "ahead");
+        later->set("k", "later");
+        later.reset();
+        holder.letGo();
+        EXPECT_EQ(filesNamed(file(), ".pending-").size(), 2u);
+        EXPECT_EQ(storedDomain().at("k"), Value("later"));
+    }
+    {
         fs::remove_all(file().parent_path());
         const fs::path pending = fs::path(file()) += ".pending-Old001";
         writeText(pending, R"({"version": 1, "values": {"k": "old"}, "removed": []})");
