@@ -282,8 +282,8 @@ void applyChanges(jsoncoding::Json& object, Changes changes)
     }
 }
 
-// Lands each of `changes` that lands on what `values` and `times` hold there (a
-// setting without a time is older than any change); answers those that landed.
+// Lands each of `changes` on what `values` and `times` hold there when it lands on
+// that (`landsOn`); answers those that landed.
 Changes landNewer(Value::Dictionary& values, ChangeTimes& times, Changes changes)
 {
     for (auto change = changes.begin(); change != changes.end();) {

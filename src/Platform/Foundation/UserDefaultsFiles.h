@@ -27,8 +27,8 @@ constexpr std::size_t kMaxFileBytes = 16u << 20;
 bool isNewerFile(const nlohmann::ordered_json& root);
 
 // When a setting last changed: seconds since the platform's reference date (also
-// for removed settings), or no time (written before times were kept), which is
-// older than any time. Every time read, from a file or a modification time, is
+// for removed settings), or no time (written before times were kept, or a time no
+// clock gives), which is older than any time. Every time read, from a file or a modification time, is
 // taken by one rule, and every time written is one that rule takes.
 class ChangeTime {
 public:
@@ -69,13 +69,15 @@ struct Change {
     ChangeTime replaced;
 };
 using Changes = std::map<std::string, Change>;
+// True when `change` lands on a change of its setting made at `current`.
 bool landsOn(const Change& change, ChangeTime current);
 // Keeps the later of two changes of `key`; one made over the other counts as made
 // over what that one was made over.
 void keepNewer(Changes& changes, const std::string& key, Change change);
 
-// The "changed" member of a file: a time per setting. Entries that are not
-// times by `ChangeTime`'s rule are left out.
+// The "changed" member of a file (or another of its form, such as a pending file's
+// "replaced"): a time per setting. Entries that are not times by `ChangeTime`'s
+// rule are left out.
 ChangeTimes decodeChangeTimes(const nlohmann::ordered_json& root, const char* member = "changed");
 // Times that are none are left out.
 nlohmann::ordered_json encodeChangeTimes(const ChangeTimes& times);
