@@ -24,15 +24,12 @@ namespace plat {
 namespace fs = std::filesystem;
 using defaultsfiles::Change;
 using defaultsfiles::Changes;
+using defaultsfiles::ChangeTime;
 using defaultsfiles::ChangeTimes;
 using defaultsfiles::isNewerFile;
 using defaultsfiles::kFileVersion;
 
 namespace {
-
-// How much later than the newest change seen a change made now is at least: the
-// clock may have been set back.
-constexpr double kChangeTimeStep = 1e-6;
 
 std::string trimmed(const std::string& text)
 {
@@ -143,11 +140,46 @@ bool holdsInvalidText(const Value& value)
     return false;
 }
 
-// Lone UTF-16 surrogates written as escapes ("\ud800") make the JSON library
-// refuse the whole text, and another program may write them. Answers the text
-// with each one replaced by `replacement` (an escape), and how many there were.
-std::string replacingLoneSurrogates(std::string_view text, std::string_view replacement, int& replaced)
+// True when the JSON number `number` is beyond a real's range (an underflow reads
+// as zero): its decimal exponent is positive, where the text cannot be read.
+bool overflowsReal(std::string_view number)
 {
+    double value = 0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc::result_out_of_range)
+        return false;
+    const std::size_t exponentAt = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    // The exponent of the mantissa's first digit other than zero, from its point.
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return false; // zero
+    long long exponent = first < point ? static_cast<long long>(point - first) - 1
+                                       : -static_cast<long long>(first - point);
+    if (exponentAt != std::string_view::npos) {
+        std::string_view written = number.substr(exponentAt + 1);
+        if (!written.empty() && written[0] == '+')
+            written.remove_prefix(1);
+        long long value10 = 0;
+        const auto [end, failure] = std::from_chars(written.data(), written.data() + written.size(), value10);
+        // An exponent with more digits than a long long holds decides alone.
+        exponent = failure == std::errc::result_out_of_range ? (written[0] == '-' ? -1 : 1) : exponent + value10;
+    }
+    return exponent > 0;
+}
+
+// Lone UTF-16 surrogates written as escapes ("\ud800") and numbers beyond a
+// real's range ("1e400") make the JSON library refuse the whole text, and another
+// program may write them. Answers the text with each one replaced: a surrogate by
+// an escape, a number by another number, one of two of each as `variant` says
+// (reading it with both tells what they were in); and how many there were.
+std::string replacingUnreadable(std::string_view text, int variant, int& replaced)
+{
+    const std::string_view surrogate = variant == 0 ? "\\ufffd" : "\\ufffe";
+    const std::string_view number = variant == 0 ? "0" : "1";
+    auto isNumberCharacter = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || std::string_view("+-.eE").find(c) != std::string_view::npos;
+    };
     auto codeUnitAt = [&](std::size_t at) -> int { // the value of "\uXXXX" at `at`, else -1
         if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
             return -1;
@@ -165,6 +197,16 @@ std::string replacingLoneSurrogates(std::string_view text, std::string_view repl
     bool inString = false;
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
+        if (!inString && (c == '-' || std::isdigit(static_cast<unsigned char>(c)))) {
+            std::size_t end = at + 1;
+            while (end < text.size() && isNumberCharacter(text[end]))
+                ++end;
+            const bool overflows = overflowsReal(text.substr(at, end - at));
+            out.append(overflows ? number : text.substr(at, end - at));
+            replaced += overflows ? 1 : 0;
+            at = end;
+            continue;
+        }
         if (!inString || c != '\\') {
             if (c == '"')
                 inString = !inString;
@@ -177,7 +219,7 @@ std::string replacingLoneSurrogates(std::string_view text, std::string_view repl
             out.append(text.substr(at, 12));
             at += 12;
         } else if (isHigh(unit) || isLow(unit)) {
-            out.append(replacement);
+            out.append(surrogate);
             ++replaced;
             at += 6;
         } else { // any other escape, kept as it is
@@ -188,8 +230,8 @@ std::string replacingLoneSurrogates(std::string_view text, std::string_view repl
     return out;
 }
 
-// The members of `object` whose value (or name) held a lone surrogate: read twice
-// with two different replacements, those are the members that differ.
+// The members of `object` whose value (or name) held what `replacingUnreadable`
+// replaces: read with both replacements, those are the members that differ.
 std::set<std::string> membersReadDifferently(const jsoncoding::Json& object, const jsoncoding::Json& otherReading)
 {
     std::unordered_map<std::string_view, const jsoncoding::Json*> other;
@@ -240,17 +282,17 @@ void applyChanges(jsoncoding::Json& object, Changes changes)
     }
 }
 
-// Lands each of `changes` that is newer than what `values` and `times` hold there
-// (a setting without a time is older than any change); answers those that landed.
+// Lands each of `changes` on what `values` and `times` hold there when it lands on
+// that (`landsOn`); answers those that landed.
 Changes landNewer(Value::Dictionary& values, ChangeTimes& times, Changes changes)
 {
     for (auto change = changes.begin(); change != changes.end();) {
-        auto [time, isNew] = times.try_emplace(change->first, change->second.time);
-        if (!isNew && !(change->second.time > time->second)) {
+        auto time = times.find(change->first);
+        if (!defaultsfiles::landsOn(change->second, time == times.end() ? ChangeTime() : time->second)) {
             change = changes.erase(change);
             continue;
         }
-        time->second = change->second.time;
+        times.insert_or_assign(time, change->first, change->second.time);
         if (change->second.value)
             values.insert_or_assign(change->first, *change->second.value);
         else
@@ -258,13 +300,6 @@ Changes landNewer(Value::Dictionary& values, ChangeTimes& times, Changes changes
         ++change;
     }
     return changes;
-}
-
-double newestTime(const ChangeTimes& times, double atLeast)
-{
-    for (auto& [key, time] : times)
-        atLeast = std::max(atLeast, time);
-    return atLeast;
 }
 
 } // namespace
@@ -310,6 +345,11 @@ fs::path UserDefaults::standardFilePath()
 void UserDefaults::load()
 {
     defaultsfiles::removeStaleTemporaryFiles(file_, lockFile_); // also those of a first write that never ended
+    // Earlier runs' last changes count at once, also while another process holds
+    // the lock: a pending file is whole once it has its name. Read before the
+    // file: a write that merges one and removes it has replaced the file first.
+    std::vector<fs::path> pending;
+    Changes pendingChanges = defaultsfiles::readPendingFiles(file_, pending);
     std::error_code error;
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
@@ -326,12 +366,8 @@ void UserDefaults::load()
             moveAside(reason);
         }
     }
-    // Earlier runs' last changes count at once, also while another process holds
-    // the lock: a pending file is whole once it has its name.
-    std::vector<fs::path> pending;
-    landNewer(persistent_, changeTimes_, defaultsfiles::readPendingFiles(file_, pending));
+    landNewer(persistent_, changeTimes_, std::move(pendingChanges));
     pendingFilesWait_ = !pending.empty();
-    latestChange_ = newestTime(changeTimes_, latestChange_);
     // Written once now: else a run that ends before its first write would find
     // the same left-out settings (and keep another copy) at every start.
     if (needsWrite())
@@ -348,20 +384,27 @@ std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& 
     root = jsoncoding::parse(*text, &error);
     int replaced = 0;
     if (root.is_discarded()) {
-        // One bad string costs only the setting (or the member of a newer
-        // version's file) that holds it.
-        root = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffd", replaced));
-        auto otherReading = jsoncoding::parse(replacingLoneSurrogates(*text, "\\ufffe", replaced));
+        // One bad string or number costs only the setting, change time (or member
+        // of a newer version's file) that holds it.
+        root = jsoncoding::parse(replacingUnreadable(*text, 0, replaced));
+        auto otherReading = jsoncoding::parse(replacingUnreadable(*text, 1, replaced));
         if (replaced > 0 && root.is_object() && otherReading.is_object()) {
-            LeftOut bad{{}, membersReadDifferently(root, otherReading)};
-            auto values = root.find("values");
-            auto otherValues = otherReading.find("values");
-            if (bad.members.contains("values") && values != root.end() && values->is_object() &&
-                otherValues != otherReading.end() && otherValues->is_object()) {
-                bad.members.erase("values");
-                bad.settings = membersReadDifferently(*values, *otherValues);
-                eraseMembers(*values, bad.settings);
-            }
+            LeftOut bad;
+            bad.members = membersReadDifferently(root, otherReading);
+            // The entries of these members that were read differently, or nothing
+            // when the member is not an object in both readings.
+            auto leaveOutEntries = [&](const char* member, std::set<std::string>& entries) {
+                auto ours = root.find(member);
+                auto other = otherReading.find(member);
+                if (!bad.members.contains(member) || ours == root.end() || !ours->is_object() ||
+                    other == otherReading.end() || !other->is_object())
+                    return;
+                bad.members.erase(member);
+                entries = membersReadDifferently(*ours, *other);
+                eraseMembers(*ours, entries);
+            };
+            leaveOutEntries("values", bad.settings);
+            leaveOutEntries("changed", bad.times);
             eraseMembers(root, bad.members);
             leftOut = std::move(bad);
         } else {
@@ -438,6 +481,8 @@ void UserDefaults::keepCopyAside(const LeftOut& leftOut)
     std::string where;
     if (!leftOut.settings.empty())
         where = "under " + named(leftOut.settings);
+    if (!leftOut.times.empty())
+        where += (where.empty() ? "in" : " and in") + std::string(" the change time(s) of ") + named(leftOut.times);
     if (!leftOut.members.empty())
         where += (where.empty() ? "in" : " and in") + std::string(" its member(s) ") + named(leftOut.members);
     std::error_code error;
@@ -445,7 +490,7 @@ void UserDefaults::keepCopyAside(const LeftOut& leftOut)
     fs::copy_file(file_, aside, error);
     Log::error("UserDefaults: ", file_.string(), " holds what cannot be read ", where,
                error ? "; the file could not be copied aside (" + error.message() + ")" : "; kept as " + aside.string(),
-               "; those settings start from the registered defaults");
+               leftOut.settings.empty() ? "" : "; those settings start from the registered defaults");
 }
 
 void UserDefaults::registerDefaults(const Value::Dictionary& defaults)
@@ -592,10 +637,10 @@ bool UserDefaults::synchronize()
     return true;
 }
 
-void UserDefaults::setLockWait(double seconds)
+void UserDefaults::setClock(const Clock& clock)
 {
     std::lock_guard lock(mutex_);
-    lockWait_ = seconds;
+    clock_ = &clock;
 }
 
 void UserDefaults::setLockPause(LockPause pause)
@@ -612,21 +657,25 @@ Value::Dictionary UserDefaults::persistentDomain() const
 
 void UserDefaults::noteChange(const std::string& key)
 {
-    // The wall clock orders changes across processes; one set back must still not
-    // put a change before one this object has seen.
+    // The wall clock orders changes across processes. What this change replaced
+    // is kept too: it lands on that whatever the clocks say.
     const Context* context = Context::currentOrNull();
-    const double now = context ? context->clock().absoluteTime() : SystemClock().absoluteTime();
-    latestChange_ = std::max(now, latestChange_ + kChangeTimeStep);
-    changeTimes_.insert_or_assign(key, latestChange_);
-    changedKeys_.insert(key);
+    const double now = clock_ ? clock_->absoluteTime()
+                              : context ? context->clock().absoluteTime() : SystemClock().absoluteTime();
+    auto time = changeTimes_.find(key);
+    unsaved_.try_emplace(key, time == changeTimes_.end() ? ChangeTime() : time->second);
+    lastStamp_ = ChangeTime::stamp(now, lastStamp_);
+    changeTimes_.insert_or_assign(key, lastStamp_);
 }
 
 Change UserDefaults::readingOf(const std::string& key) const
 {
     auto found = persistent_.find(key);
     auto time = changeTimes_.find(key);
+    auto unsaved = unsaved_.find(key);
     return Change{found == persistent_.end() ? std::nullopt : std::optional(found->second),
-                  time == changeTimes_.end() ? 0.0 : time->second};
+                  time == changeTimes_.end() ? ChangeTime() : time->second,
+                  unsaved == unsaved_.end() ? ChangeTime() : unsaved->second};
 }
 
 // One write per burst of changes: the first unsaved change schedules it, later
@@ -658,14 +707,11 @@ void UserDefaults::scheduleWriteHoldingMutex(double delay)
 // live writer's few milliseconds, and not at all once the lock was found held (a
 // retry is due). The last write has no later try: it waits while the holder makes
 // progress, bounded in all, and only for this run's own changes.
-defaultsfiles::LockWait UserDefaults::lockWaitFor(Occasion occasion) const
+UserDefaults::LockWait UserDefaults::lockWaitFor(Occasion occasion) const
 {
     if (occasion == Occasion::Last)
-        return hasUnsavedChanges() ? defaultsfiles::LockWait{lockWait_, kLockWaitLimit} : defaultsfiles::LockWait{};
-    if (waitingForLock_)
-        return {};
-    const double brief = std::min(lockWait_, kLockTryWait);
-    return {brief, brief};
+        return hasUnsavedChanges() ? kLastLockWait : LockWait{};
+    return waitingForLock_ ? LockWait{} : kRunningLockWait;
 }
 
 // Read-merge-write under the lock: another process's keys survive, and its
@@ -676,7 +722,7 @@ bool UserDefaults::writeLocked(Occasion occasion)
         return false;
     std::error_code ignored;
     fs::create_directories(file_.parent_path(), ignored);
-    const defaultsfiles::LockWait wait = lockWaitFor(occasion);
+    const LockWait wait = lockWaitFor(occasion);
     defaultsfiles::FileLock lock(lockFile_, wait, file_, lockPause_);
     if (lock.isBusy()) {
         // The file is never written past the lock: that would lose the holder's
@@ -711,8 +757,7 @@ bool UserDefaults::writeLocked(Occasion occasion)
         Log::info("UserDefaults: ", file_.string(), " written after waiting for its lock");
     persistent_ = std::move(values); // now with the other writers' keys too
     changeTimes_ = std::move(times);
-    latestChange_ = newestTime(changeTimes_, latestChange_);
-    changedKeys_.clear();
+    unsaved_.clear();
     fileNeedsMending_ = false;
     pendingFilesWait_ = false;
     return true;
@@ -725,13 +770,13 @@ bool UserDefaults::keepChangesPending()
     if (!hasUnsavedChanges())
         return true;
     Changes changes;
-    for (const std::string& key : changedKeys_)
+    for (const auto& [key, replaced] : unsaved_)
         changes.emplace_hint(changes.end(), key, readingOf(key));
     std::string reason;
     if (auto pending = defaultsfiles::writePendingFile(file_, changes, reason)) {
         Log::warning("UserDefaults: ", lockFile_.string(), " is still held by another process; ",
                      "the changes are kept in ", pending->string(), " until the next write");
-        changedKeys_.clear();
+        unsaved_.clear();
         return true;
     }
     Log::error("UserDefaults: ", lockFile_.string(), " is still held by another process and the changes ",
@@ -742,7 +787,7 @@ bool UserDefaults::keepChangesPending()
 jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::Dictionary& values,
                                           ChangeTimes& times)
 {
-    Changes changes = defaultsfiles::readPendingFiles(file_, merged);
+    Changes pendingChanges = defaultsfiles::readPendingFiles(file_, merged);
     jsoncoding::Json root;
     bool stored = false;
     std::error_code error;
@@ -764,19 +809,22 @@ jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::
         }
     }
     if (!stored) {
-        // Nothing to merge into: this object's whole reading counts, each setting
-        // as of when it changed.
+        // Nothing to merge into: the changes land on this object's whole reading,
+        // each setting as of when it changed.
         root = {{"version", kFileVersion}, {"values", jsoncoding::Json::object()}};
         for (auto& [key, value] : persistent_)
-            defaultsfiles::keepNewer(changes, key, readingOf(key));
-        for (auto& [key, time] : changeTimes_) {
-            if (!persistent_.contains(key))
-                defaultsfiles::keepNewer(changes, key, Change{std::nullopt, time});
-        }
+            jsoncoding::appendNewMember(root["values"], key, jsoncoding::encodeValue(value)); // a map's keys: each once
+        values = persistent_;
+        times = changeTimes_;
     }
-    for (const std::string& key : changedKeys_)
-        defaultsfiles::keepNewer(changes, key, readingOf(key));
-    applyChanges(root["values"], landNewer(values, times, std::move(changes)));
+    // The pending files, then this object's changes since its last write.
+    Changes landed = landNewer(values, times, std::move(pendingChanges));
+    Changes own;
+    for (const auto& [key, replaced] : unsaved_)
+        own.emplace_hint(own.end(), key, readingOf(key));
+    for (auto& [key, change] : landNewer(values, times, std::move(own)))
+        landed.insert_or_assign(key, std::move(change));
+    applyChanges(root["values"], std::move(landed));
     root["changed"] = defaultsfiles::encodeChangeTimes(times);
     return root;
 }

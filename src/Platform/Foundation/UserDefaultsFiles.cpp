@@ -21,9 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Change times beyond about a hundred years from the reference date are not
-// taken: past them, a microsecond later is no longer a different time.
-constexpr double kLatestTime = 4.0e9;
+// Change times are taken within this many seconds of the reference date (about a
+// hundred years either way; earlier versions read the same bound).
+constexpr double kTimeBound = 4.0e9;
+// How much later than a run's previous change its next one is at least.
+constexpr double kChangeTimeStep = 1e-6;
 
 bool writeAll(int fd, const std::string& text)
 {
@@ -48,13 +50,14 @@ std::pair<ino_t, std::int64_t> fileIdentity(const fs::path& path)
     return {status.st_ino, std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
 }
 
-// When the file at `path` was last modified, in seconds since the reference date.
-double modificationTime(const fs::path& path)
+// When the file at `path` was last modified.
+ChangeTime modificationTime(const fs::path& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
-        return 0;
-    return double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9 - kUnixSecondsAtReferenceDate;
+        return {};
+    return ChangeTime::accepted(double(status.st_mtim.tv_sec) + double(status.st_mtim.tv_nsec) / 1e9 -
+                                kUnixSecondsAtReferenceDate);
 }
 
 // The regular files next to `file` named "<file name><infix>" and six letters
@@ -92,7 +95,7 @@ bool isBeingWritten(const fs::path& path)
 
 // The changes a pending file holds; nothing when it is not a file of pending
 // changes.
-std::optional<Changes> decodePendingFile(const jsoncoding::Json& pending, double untimed)
+std::optional<Changes> decodePendingFile(const jsoncoding::Json& pending, ChangeTime untimed)
 {
     auto values = pending.is_object() ? pending.find("values") : pending.end();
     auto removed = pending.is_object() ? pending.find("removed") : pending.end();
@@ -100,18 +103,21 @@ std::optional<Changes> decodePendingFile(const jsoncoding::Json& pending, double
         !std::all_of(removed->begin(), removed->end(), [](auto& key) { return key.is_string(); }))
         return std::nullopt;
     const ChangeTimes times = decodeChangeTimes(pending);
-    auto timeOf = [&](const std::string& key) {
-        auto found = times.find(key);
-        return found == times.end() ? untimed : found->second;
+    const ChangeTimes replaced = decodeChangeTimes(pending, "replaced");
+    auto changeOf = [&](const std::string& key, std::optional<Value> value) {
+        auto time = times.find(key);
+        auto over = replaced.find(key);
+        return Change{std::move(value), time == times.end() ? untimed : time->second,
+                      over == replaced.end() ? ChangeTime() : over->second};
     };
     Changes changes;
     for (auto& key : *removed)
-        changes.insert_or_assign(key.get<std::string>(), Change{std::nullopt, timeOf(key.get<std::string>())});
+        changes.insert_or_assign(key.get<std::string>(), changeOf(key.get<std::string>(), std::nullopt));
     for (auto& [key, value] : values->items()) {
         auto decoded = jsoncoding::decodeValue(value);
         if (!decoded)
             return std::nullopt;
-        changes.insert_or_assign(key, Change{std::move(*decoded), timeOf(key)});
+        changes.insert_or_assign(key, changeOf(key, std::move(*decoded)));
     }
     return changes;
 }
@@ -124,24 +130,52 @@ bool isNewerFile(const jsoncoding::Json& root)
     return version != root.end() && version->is_number() && version->get<double>() > kFileVersion;
 }
 
+ChangeTime ChangeTime::accepted(double seconds)
+{
+    // A time no clock gives (damaged, or written by hand) is no time.
+    return std::abs(seconds) < kTimeBound ? ChangeTime(seconds) : ChangeTime(); // false for NaN too
+}
+
+ChangeTime ChangeTime::fromJson(const jsoncoding::Json& node)
+{
+    return node.is_number() ? accepted(node.get<double>()) : ChangeTime();
+}
+
+ChangeTime ChangeTime::stamp(double now, ChangeTime previous)
+{
+    const double latest = std::nextafter(kTimeBound, 0.0);
+    const double time = previous.isNone() ? now : std::max(now, previous.seconds() + kChangeTimeStep);
+    return ChangeTime(std::clamp(time, -latest, latest));
+}
+
+bool landsOn(const Change& change, ChangeTime current)
+{
+    return change.replaced == current || change.time > current;
+}
+
 void keepNewer(Changes& changes, const std::string& key, Change change)
 {
     auto [found, isNew] = changes.try_emplace(key, change);
-    if (!isNew && change.time > found->second.time)
-        found->second = std::move(change);
+    Change& kept = found->second;
+    if (isNew)
+        return;
+    if (change.replaced == kept.time) // made after it: the two are one change
+        kept = Change{std::move(change.value), change.time, kept.replaced};
+    else if (kept.replaced == change.time)
+        kept.replaced = change.replaced;
+    else if (change.time > kept.time)
+        kept = std::move(change);
 }
 
-ChangeTimes decodeChangeTimes(const jsoncoding::Json& root)
+ChangeTimes decodeChangeTimes(const jsoncoding::Json& root, const char* member)
 {
     ChangeTimes times;
-    auto changed = root.is_object() ? root.find("changed") : root.end();
+    auto changed = root.is_object() ? root.find(member) : root.end();
     if (changed == root.end() || !changed->is_object())
         return times;
-    for (auto& [key, time] : changed->items()) {
-        // A time no clock gives (damaged, or written by hand) is no time: a later
-        // change could not be stamped past it.
-        if (time.is_number() && std::abs(time.get<double>()) < kLatestTime)
-            times.emplace_hint(times.end(), key, time.get<double>());
+    for (auto& [key, node] : changed->items()) {
+        if (ChangeTime time = ChangeTime::fromJson(node); !time.isNone())
+            times.emplace_hint(times.end(), key, time);
     }
     return times;
 }
@@ -150,8 +184,10 @@ jsoncoding::Json encodeChangeTimes(const ChangeTimes& times)
 {
     jsoncoding::Json object = jsoncoding::Json::object();
     jsoncoding::reserveMembers(object, times.size());
-    for (auto& [key, time] : times)
-        jsoncoding::appendNewMember(object, key, time); // a map's keys: each once
+    for (auto& [key, time] : times) {
+        if (!time.isNone())
+            jsoncoding::appendNewMember(object, key, time.seconds()); // a map's keys: each once
+    }
     return object;
 }
 
@@ -276,17 +312,20 @@ std::optional<fs::path> writePendingFile(const fs::path& file, const Changes& ch
     jsoncoding::Json values = jsoncoding::Json::object();
     jsoncoding::Json removed = jsoncoding::Json::array();
     ChangeTimes times;
+    ChangeTimes replaced;
     for (auto& [key, change] : changes) {
         if (change.value)
             jsoncoding::appendNewMember(values, key, jsoncoding::encodeValue(*change.value)); // a map's keys: each once
         else
             removed.push_back(key);
         times.emplace_hint(times.end(), key, change.time);
+        replaced.emplace_hint(replaced.end(), key, change.replaced);
     }
     jsoncoding::Json root{{"version", kFileVersion},
                           {"values", std::move(values)},
                           {"removed", std::move(removed)},
-                          {"changed", encodeChangeTimes(times)}};
+                          {"changed", encodeChangeTimes(times)},
+                          {"replaced", encodeChangeTimes(replaced)}};
     const std::string text = jsoncoding::dump(root, 2) + "\n";
     // Made whole under a temporary name, then linked to a name of its own that no
     // other file has: a reader sees it complete or not at all. A temporary file

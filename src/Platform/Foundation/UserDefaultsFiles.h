@@ -26,25 +26,60 @@ constexpr std::size_t kMaxFileBytes = 16u << 20;
 // True when a file of that form was written by a newer version.
 bool isNewerFile(const nlohmann::ordered_json& root);
 
-// When settings last changed: seconds since the platform's reference date, also
-// for removed settings. A setting without a time (written before times were kept)
-// is older than any change that has one.
-using ChangeTimes = std::map<std::string, double>;
+// When a setting last changed: seconds since the platform's reference date (also
+// for removed settings), or no time (written before times were kept, or a time no
+// clock gives), which is older than any time. Every time read, from a file or a modification time, is
+// taken by one rule, and every time written is one that rule takes.
+class ChangeTime {
+public:
+    ChangeTime() = default; // no time
 
-// A setting's change: its new value, or nothing when it was removed, and when it
-// was made. Changes meet in a merge only through `keepNewer`: a change lands on
-// an older one, never on a newer one, so that merging one twice or out of order
-// never undoes a later change.
+    // `seconds` when a clock gives such a time: finite and within about a hundred
+    // years of the reference date (past that, a microsecond later is no longer a
+    // different time). Anything else is no time.
+    static ChangeTime accepted(double seconds);
+    // A JSON number taken by that rule; anything else is no time.
+    static ChangeTime fromJson(const nlohmann::ordered_json& node);
+    // A change made at `now` by a run whose previous change was at `previous`: at
+    // `now`, later than `previous` when the clock stands still or went back, and
+    // never past the latest time taken.
+    static ChangeTime stamp(double now, ChangeTime previous);
+
+    bool isNone() const { return !seconds_; }
+    double seconds() const { return *seconds_; }
+
+    friend bool operator==(const ChangeTime&, const ChangeTime&) = default;
+    friend auto operator<=>(const ChangeTime& a, const ChangeTime& b) { return a.seconds_ <=> b.seconds_; }
+
+private:
+    explicit ChangeTime(double seconds) : seconds_(seconds) {}
+    std::optional<double> seconds_;
+};
+using ChangeTimes = std::map<std::string, ChangeTime>;
+
+// A setting's change: its new value, or nothing when it was removed, when it was
+// made and the time of the change it was made over (as the run that made it last
+// read the setting). A change lands on the change it was made over, whatever the
+// clocks say, and on any change stamped earlier; so merging one twice or out of
+// order never undoes a later change, and a time from the future holds back no
+// change made after it was read.
 struct Change {
     std::optional<Value> value;
-    double time = 0;
+    ChangeTime time;
+    ChangeTime replaced;
 };
 using Changes = std::map<std::string, Change>;
+// True when `change` lands on a change of its setting made at `current`.
+bool landsOn(const Change& change, ChangeTime current);
+// Keeps the later of two changes of `key`; one made over the other counts as made
+// over what that one was made over.
 void keepNewer(Changes& changes, const std::string& key, Change change);
 
-// The "changed" member of a file: a time per setting. Entries that are not
-// numbers are left out.
-ChangeTimes decodeChangeTimes(const nlohmann::ordered_json& root);
+// The "changed" member of a file (or another of its form, such as a pending file's
+// "replaced"): a time per setting. Entries that are not times by `ChangeTime`'s
+// rule are left out.
+ChangeTimes decodeChangeTimes(const nlohmann::ordered_json& root, const char* member = "changed");
+// Times that are none are left out.
 nlohmann::ordered_json encodeChangeTimes(const ChangeTimes& times);
 
 // The pauses of a wait for the lock, in milliseconds: a real sleep unless set
@@ -53,6 +88,7 @@ using LockPause = std::function<void(int milliseconds)>;
 
 // How long a wait for the lock lasts: at most `quiet` seconds after the last sign
 // that the holder is alive (it replaced the defaults file), at most `limit` in all.
+// No wait at all by default.
 struct LockWait {
     double quiet = 0;
     double limit = 0;
@@ -124,7 +160,7 @@ std::optional<std::filesystem::path> writePendingFile(const std::filesystem::pat
 // the files read are answered in `read`, to be removed once the defaults file
 // holds them. A newer version's are left for it; one that cannot be read is moved
 // aside. A file without times (an older version's) counts as changed when it was
-// last modified.
+// last modified, a time taken by the same rule as those a file holds.
 Changes readPendingFiles(const std::filesystem::path& file, std::vector<std::filesystem::path>& read);
 
 } // namespace plat::defaultsfiles

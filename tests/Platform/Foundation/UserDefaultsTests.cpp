@@ -17,6 +17,8 @@
 #include <sstream>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -440,7 +442,7 @@ TEST_F(UserDefaultsTest, ALeftOutSettingIsWrittenOutAtOnceAndTheLogNamesAFewKeys
 TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothing)
 {
     auto defaults = UserDefaults::create(file());
-    defaults->setLockWait(0);
+    defaults->setLockPause([](int) {});
     defaults->set("first", 1);
     ASSERT_TRUE(defaults->synchronize());
     // flock locks of two descriptors conflict even in one process: this one stands
@@ -454,7 +456,7 @@ TEST_F(UserDefaultsTest, ALockHeldByAnotherProcessPostponesTheWriteAndLosesNothi
     plat::ScopedLogCapture log;
     defaults->set("second", 2);
     EXPECT_FALSE(defaults->synchronize()); // at once, not after the holder lets go
-    EXPECT_TRUE(log.sink().contains(".lock is held by another process; waited 0 s; the changes are written later"));
+    EXPECT_TRUE(log.sink().contains(".lock is held by another process; waited 0.1 s; the changes are written later"));
     world.advance(UserDefaults::kLockRetryDelay); // still held: tried again, in vain
     EXPECT_EQ(storedDomain(), (Value::Dictionary{{"first", 1}}));
 
@@ -485,7 +487,7 @@ TEST_F(UserDefaultsTest, TheLastWriteNeverWritesPastAHeldLock)
         SCOPED_TRACE(mergedByAWriter ? "merged by the next write" : "merged by the next start");
         fs::remove_all(file().parent_path());
         auto defaults = UserDefaults::create(file());
-        defaults->setLockWait(0);
+        defaults->setLockPause([](int) {});
         defaults->set("kept", 1);
         defaults->set("removed", 2);
         defaults->set("overridden", "old");
@@ -598,7 +600,7 @@ struct OtherWriter {
             fs::copy_file(file, next, fs::copy_options::overwrite_existing);
             fs::rename(next, file);
         }
-        if (pauses == letsGoAfterPauses || pausedMs > 4 * int(UserDefaults::kLockWaitLimit * 1000))
+        if (pauses == letsGoAfterPauses || pausedMs > 4 * int(UserDefaults::kLastLockWait.limit * 1000))
             letGo(); // the last, so that a wait without an end still ends the test
     }
 };
@@ -615,7 +617,7 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
     OtherWriter other{file()};
     other.hold();
     defaults->setLockPause([&](int milliseconds) { other.pause(milliseconds); });
-    const int mostPerTryMs = int(UserDefaults::kLockTryWait * 1000);
+    const int mostPerTryMs = int(UserDefaults::kRunningLockWait.limit * 1000);
 
     plat::ScopedLogCapture log;
     int longestMs = 0;
@@ -634,12 +636,15 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
         step([&] { world.advance(0.05); });
     }
     EXPECT_LE(longestMs, mostPerTryMs);
-    EXPECT_GT(other.pausedMs, 0); // a live writer's moment is waited for
+    // A live writer's moment is waited for, by the first try only: the retries
+    // after it found the lock held do not wait.
+    EXPECT_GT(other.pausedMs, 0);
+    EXPECT_LE(other.pausedMs, mostPerTryMs);
     EXPECT_EQ(countLines(log.sink(), "is held by another process"), 1u);
     EXPECT_EQ(storedDomain().size(), 1u);
 
     other.letGo();
-    world.advance(UserDefaults::kLockWaitLimit);
+    world.advance(UserDefaults::kLastLockWait.limit);
     EXPECT_EQ(storedDomain().size(), 31u);
     EXPECT_TRUE(log.sink().contains("written after waiting for its lock"));
 
@@ -649,7 +654,7 @@ TEST_F(UserDefaultsTest, AHeldLockNeverStallsTheMainQueueAndEachChangeIsWrittenS
     defaults->set("last", 1);
     const int before = other.pausedMs;
     defaults.reset();
-    EXPECT_EQ(other.pausedMs - before, int(UserDefaults::kLockWaitLimit * 1000));
+    EXPECT_EQ(other.pausedMs - before, int(UserDefaults::kLastLockWait.limit * 1000));
     EXPECT_EQ(filesNamed(file(), ".pending-").size(), 1u);
     other.letGo();
 }
@@ -862,24 +867,46 @@ TEST_F(UserDefaultsTest, ARunWithoutChangesLeavesNoPendingFile)
     EXPECT_EQ(filesNamed(file(), ".corrupt").size(), 1u);
 }
 
+// A wall clock `offset` seconds off the world's: a run whose clock is set wrong.
+class OffsetClock final : public plat::Clock {
+public:
+    OffsetClock(const plat::Clock& world, double offset) : world_(world), offset_(offset) {}
+    double now() const override { return world_.now(); }
+    double absoluteTime() const override { return world_.absoluteTime() + offset_; }
+
+private:
+    const plat::Clock& world_;
+    double offset_;
+};
+
 // Several runs on one settings folder, in a fixed random order of changes, saves,
 // exits, kills (before a write, and after a write's rename but before it removed
 // the pending files it merged), held locks and time passing: what the next start
-// reads is never older than a change that was acknowledged.
-TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
+// reads is never older than a change that was acknowledged. With the first run's
+// clock `ahead` seconds ahead, only changes made within that difference may be
+// ordered wrongly.
+void severalRuns(wftest::SimulatedWorld& world, const fs::path& file, double ahead, double longestStep)
 {
     constexpr int kRuns = 4;
     const std::vector<std::string> keys{"a", "b", "c"};
     std::mt19937 random(73);
     auto pick = [&](int count) { return int(random() % unsigned(count)); };
 
+    OffsetClock clockAhead(world.context().clock(), ahead);
+    auto start = [&](int at) {
+        auto defaults = run(file);
+        if (at == 0)
+            defaults->setClock(clockAhead);
+        return defaults;
+    };
     std::vector<std::shared_ptr<UserDefaults>> runs;
     std::vector<std::map<std::string, int>> unsaved(kRuns);
     std::map<std::string, int> acknowledged;
+    std::vector<double> madeAt{0}; // of each change, by its number
     for (int i = 0; i < kRuns; ++i)
-        runs.push_back(run(file()));
-    fs::create_directories(file().parent_path());
-    OtherWriter holder{file()};
+        runs.push_back(start(i));
+    fs::create_directories(file.parent_path());
+    OtherWriter holder{file};
     holder.makesProgress = false;
     int counter = 0;
     auto acknowledge = [&](int at) {
@@ -889,21 +916,23 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
     };
     auto pendingFiles = [&] {
         std::map<fs::path, std::string> files;
-        for (auto& path : filesNamed(file(), ".pending-"))
+        for (auto& path : filesNamed(file, ".pending-"))
             files.emplace(path, readText(path));
         return files;
     };
     auto check = [&](int step) {
-        const auto stored = run(file())->persistentDomain();
+        const auto stored = run(file)->persistentDomain();
         for (auto& [key, value] : acknowledged) {
             auto found = stored.find(key);
             ASSERT_TRUE(found != stored.end()) << key << " at step " << step;
-            EXPECT_GE(*found->second.asInteger(), value) << key << " at step " << step;
+            const auto kept = std::size_t(*found->second.asInteger());
+            EXPECT_GE(madeAt[kept], madeAt[std::size_t(value)] - ahead)
+                << key << " at step " << step << ": " << kept << " kept, " << value << " acknowledged";
         }
     };
 
-    for (int step = 0; step < 400 && !HasFailure(); ++step) {
-        world.advance(0.01 * (1 + pick(50)));
+    for (int step = 0; step < 400 && !::testing::Test::HasFailure(); ++step) {
+        world.advance(longestStep * (1 + pick(50)) / 50);
         const int at = pick(kRuns);
         switch (pick(8)) {
         case 0:
@@ -911,6 +940,7 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
         case 2: { // a change
             const std::string& key = keys[std::size_t(pick(int(keys.size())))];
             runs[std::size_t(at)]->set(key, ++counter);
+            madeAt.push_back(world.now());
             unsaved[std::size_t(at)][key] = counter;
             break;
         }
@@ -921,7 +951,7 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
         case 4: // an exit, and a new start
             runs[std::size_t(at)].reset();
             acknowledge(at);
-            runs[std::size_t(at)] = run(file());
+            runs[std::size_t(at)] = start(at);
             break;
         case 5: { // a kill before the write: nothing of it is kept
             const bool wasHeld = holder.lockFd >= 0;
@@ -936,7 +966,7 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
             if (!wasHeld)
                 holder.letGo();
             unsaved[std::size_t(at)].clear();
-            runs[std::size_t(at)] = run(file());
+            runs[std::size_t(at)] = start(at);
             break;
         }
         case 6: { // a save killed after its rename: the pending files it merged stay
@@ -965,7 +995,230 @@ TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
         acknowledge(at);
     }
     check(-1);
-    EXPECT_TRUE(filesNamed(file(), ".pending-").empty());
+    EXPECT_TRUE(filesNamed(file, ".pending-").empty());
+}
+
+TEST_F(UserDefaultsTest, SeveralRunsLoseNoAcknowledgedChangeToAnOlderOne)
+{
+    severalRuns(world, file(), 0, 0.5);
+}
+
+// Steps of up to 20 s, so that most changes are further apart than the clock
+// difference.
+TEST_F(UserDefaultsTest, SeveralRunsWithOneClockAheadLoseNoAcknowledgedChangeToAnOlderOne)
+{
+    severalRuns(world, file(), 30, 20);
+}
+
+// Sets when `path` was last modified, in seconds since the reference date.
+void setModified(const fs::path& path, double seconds)
+{
+    const auto sinceEpoch = std::chrono::duration<double>(seconds + plat::kUnixSecondsAtReferenceDate);
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(
+                                  std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch))));
+}
+
+// A run whose clock is 30 s ahead stamps its change 30 s late. The runs that read
+// it and change the setting afterwards still win, in the order of their own
+// changes: a time from the future moves none of their stamps, so two of them
+// never tie.
+TEST_F(UserDefaultsTest, ATimeFromTheFutureHoldsBackNoChangeMadeAfterItWasRead)
+{
+    OffsetClock ahead(world.context().clock(), 30);
+    for (bool laterWritesFirst : {false, true}) {
+        SCOPED_TRACE(laterWritesFirst ? "the later change written first" : "the earlier change written first");
+        fs::remove_all(file().parent_path());
+        auto fast = run(file());
+        fast->setClock(ahead);
+        fast->set("k", "fast");
+        ASSERT_TRUE(fast->synchronize());
+        world.advance(1);
+        auto early = run(file());
+        auto late = run(file());
+        world.advance(0.1); // less than the write delay: the test writes each
+        early->set("k", "early");
+        world.advance(0.1);
+        late->set("k", "late");
+        std::vector<std::shared_ptr<UserDefaults>> order{early, late};
+        if (laterWritesFirst)
+            std::swap(order[0], order[1]);
+        for (auto& defaults : order)
+            ASSERT_TRUE(defaults->synchronize());
+        EXPECT_EQ(storedDomain().at("k"), Value("late"));
+        EXPECT_EQ(order[1]->stringForKey("k"), "late"); // what the last writer shows now
+    }
+}
+
+// The same for a change kept pending under a held lock, merged by the next start,
+// and for an older version's pending file (it has no times) modified an hour ahead.
+TEST_F(UserDefaultsTest, ATimeFromTheFutureHoldsBackNoPendingChangeMadeAfterItWasRead)
+{
+    {
+        OffsetClock ahead(world.context().clock(), 30);
+        auto fast = run(file());
+        fast->setClock(ahead);
+        fast->set("k", "fast");
+        ASSERT_TRUE(fast->synchronize());
+        world.advance(1);
+        auto later = run(file());
+        later->set("k", "later");
+        OtherWriter holder = idleHolder(file());
+        later.reset();
+        holder.letGo();
+        EXPECT_EQ(storedDomain().at("k"), Value("later"));
+    }
+    {
+        // A change made after reading a pending change from the future, under a
+        // lock held all along: the two pending files are merged together.
+        fs::remove_all(file().parent_path());
+        OtherWriter holder = idleHolder(file());
+        writeText(fs::path(file()) += ".pending-Ahead1",
+                  R"({"version": 1, "values": {"k": "ahead"}, "removed": [], "changed": {"k": )" +
+                      std::to_string(world.context().clock().absoluteTime() + 3600) + "}}");
+        auto later = run(file());
+        EXPECT_EQ(later->stringForKey("k"), "ahead");
+        later->set("k", "later");
+        later.reset();
+        holder.letGo();
+        EXPECT_EQ(filesNamed(file(), ".pending-").size(), 2u);
+        EXPECT_EQ(storedDomain().at("k"), Value("later"));
+    }
+    {
+        fs::remove_all(file().parent_path());
+        const fs::path pending = fs::path(file()) += ".pending-Old001";
+        writeText(pending, R"({"version": 1, "values": {"k": "old"}, "removed": []})");
+        setModified(pending, world.context().clock().absoluteTime() + 3600);
+        auto early = run(file()); // merges it
+        auto late = run(file());
+        EXPECT_EQ(late->stringForKey("k"), "old");
+        world.advance(0.1);
+        early->set("k", "early");
+        world.advance(0.1);
+        late->set("k", "late");
+        ASSERT_TRUE(early->synchronize());
+        ASSERT_TRUE(late->synchronize());
+        EXPECT_EQ(storedDomain().at("k"), Value("late"));
+    }
+}
+
+// Times are taken within about a hundred years of the reference date, and no
+// change is stamped past that: what is written is read back with its time, and
+// an older pending change does not land on it.
+TEST_F(UserDefaultsTest, NoChangeIsStampedPastTheTimesThatAreTaken)
+{
+    const double now = world.context().clock().absoluteTime();
+    struct Case {
+        const char* name;
+        std::string file;
+        double clockOffset;
+    };
+    const std::vector<Case> cases{
+        {"a time just under the bound read", R"({"version": 1, "values": {"k": 1}, "changed": {"k": 3999999999.9999995}})",
+         0},
+        {"a clock past the bound", "", 4.1e9 - now},
+    };
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(file().parent_path());
+        if (!test.file.empty())
+            writeText(file(), test.file);
+        OffsetClock clock(world.context().clock(), test.clockOffset);
+        auto defaults = run(file());
+        defaults->setClock(clock);
+        defaults->set("k", "new");
+        ASSERT_TRUE(defaults->synchronize());
+        EXPECT_LT(std::abs(nlohmann::json::parse(readText(file()))["changed"]["k"].get<double>()), 4e9);
+
+        writeText(fs::path(file()) += ".pending-Older1",
+                  R"({"version": 1, "values": {"k": "older"}, "removed": [], "changed": {"k": )" +
+                      std::to_string(now - 1) + "}}");
+        EXPECT_EQ(storedDomain().at("k"), Value("new"));
+    }
+}
+
+// A number beyond a real's range, or a lone surrogate in a key of "changed", costs
+// only its own entry: the rest of the file, and every other change time, still
+// count, so another run's older change does not land on a newer value.
+TEST_F(UserDefaultsTest, ABadNumberOrChangeTimeCostsOnlyItsOwnEntry)
+{
+    struct Case {
+        const char* name;
+        std::string values;  // besides "a" and "c"
+        std::string changed; // besides "a"
+        Value::Dictionary stored;
+    };
+    const std::vector<Case> cases{
+        {"a value beyond a real's range", R"(, "b": [1e400])", R"(, "c": TIME)", {{"a", "newer"}, {"c", "newer"}}},
+        {"a change time beyond a real's range", R"(, "b": 1)", R"(, "c": -1e400)",
+         {{"a", "newer"}, {"b", 1}, {"c", "older"}}},
+        {"a lone surrogate in a key of the change times", R"(, "b": 1)", R"(, "c": TIME, "x\udc00": 1)",
+         {{"a", "newer"}, {"b", 1}, {"c", "newer"}}},
+    };
+    for (auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove_all(file().parent_path());
+        auto older = run(file());
+        older->set("a", "older");
+        older->set("c", "older");
+        world.advance(0.5); // before its write
+        const std::string time = std::to_string(world.context().clock().absoluteTime());
+        std::string changed = test.changed;
+        if (auto at = changed.find("TIME"); at != std::string::npos)
+            changed.replace(at, 4, time);
+        writeText(file(), R"({"version": 1, "values": {"a": "newer", "c": "newer")" + test.values +
+                              R"(}, "changed": {"a": )" + time + changed + "}}");
+        plat::ScopedLogCapture log;
+        ASSERT_TRUE(older->synchronize());
+        EXPECT_EQ(storedDomain(), test.stored);
+        EXPECT_FALSE(log.sink().contains("is not a defaults file"));
+    }
+}
+
+// A start stopped right after it read the file, while another process merges a
+// pending file into the file and removes it: the start read the pending files
+// before the file, so it has the change all the same.
+TEST(UserDefaultsProcesses, AStartSeesAChangeMergedWhileItReads)
+{
+    wftest::TemporaryDirectory folder;
+    const fs::path file = folder.path() / "defaults.json";
+    {
+        auto defaults = UserDefaults::create(file); // large enough to take a while to read
+        for (int i = 0; i < 5000; ++i)
+            defaults->set("filler." + std::to_string(i), i);
+        defaults->set("k", "old");
+        ASSERT_TRUE(defaults->synchronize());
+    }
+    writeText(fs::path(file) += ".pending-Merge1",
+              R"({"version": 1, "values": {"k": "merged"}, "removed": [], "changed": {"k": 1e9}})");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CLOSE_NOWRITE), 0);
+
+    pid_t start = fork();
+    ASSERT_GE(start, 0);
+    if (start == 0)
+        _exit(UserDefaults::create(file)->stringForKey("k") == "merged" ? 0 : 1);
+    // When the start has read the file, it is stopped and the merge made.
+    bool fileRead = false;
+    for (pollfd ready{watch, POLLIN, 0}; !fileRead && ::poll(&ready, 1, 10000) == 1;) {
+        alignas(inotify_event) char events[4096];
+        const ssize_t size = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            fileRead = fileRead || (event->len > 0 && std::string(event->name) == "defaults.json");
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    int status = 0;
+    ASSERT_TRUE(fileRead);
+    ASSERT_EQ(::kill(start, SIGSTOP), 0);
+    ASSERT_EQ(::waitpid(start, &status, WUNTRACED), start);
+    EXPECT_EQ(UserDefaults::create(file)->stringForKey("k"), "merged");
+    EXPECT_TRUE(filesNamed(file, ".pending-").empty());
+    ASSERT_EQ(::kill(start, SIGCONT), 0);
+    ASSERT_EQ(::waitpid(start, &status, 0), start);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start missed the merged change";
 }
 
 TEST_F(UserDefaultsTest, TemporaryFilesOfInterruptedWritesAreRemovedWhenTheFileIsOpened)
