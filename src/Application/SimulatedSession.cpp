@@ -341,8 +341,10 @@ int runSimulatedSession(const ProgramOptions& options)
         std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
         return 2;
     }
-    const plat::sim::ScriptLoad script = options.scriptPath ? plat::sim::Script::load(*options.scriptPath)
-                                                            : plat::sim::Script::parse(kBuiltInScript, "built-in script");
+    // The script is checked against the desktop it plays on.
+    const plat::sim::ScriptLoad script = options.scriptPath
+                                             ? plat::sim::Script::load(*options.scriptPath, &scenario)
+                                             : plat::sim::Script::parse(kBuiltInScript, "built-in script", &scenario);
     if (!script) {
         std::fprintf(stderr, "wayfold: %s\n", script.error.c_str());
         return 2;

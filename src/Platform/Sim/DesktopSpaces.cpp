@@ -93,10 +93,7 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
     if (!display)
         return 0;
     if (!space.id) {
-        space.id = 1;
-        for (const DisplaySpec& each : displays_)
-            for (const SpaceSpec& existing : each.spaces)
-                space.id = std::max(space.id, existing.id + 1);
+        space.id = nextFreeSpaceLocked();
     } else if (displayOfSpaceLocked(space.id)) {
         return space.id;
     }
@@ -107,6 +104,129 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
         recordShownSpacesLocked();
     }
     return space.id;
+}
+
+bool Desktop::addDisplay(DisplaySpec display)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (displayLocked(display.identifier))
+            return false;
+        for (const SpaceSpec& space : display.spaces)
+            if (displayOfSpaceLocked(space.id))
+                return false;
+        if (display.spaces.empty())
+            display.spaces.push_back(SpaceSpec{nextFreeSpaceLocked(), ws::kRawSpaceTypeDesktop});
+        const bool shows = std::any_of(display.spaces.begin(), display.spaces.end(),
+                                       [&](const SpaceSpec& space) { return space.id == display.currentSpace; });
+        if (!shows)
+            display.currentSpace = display.spaces.front().id;
+        const SpaceId before = activeSpaceLocked();
+        displays_.push_back(std::move(display));
+        displaysChangedLocked(before);
+    }
+    publishScreens();
+    return true;
+}
+
+std::optional<std::vector<WindowNumber>> Desktop::removeDisplay(DisplayId identifier)
+{
+    std::vector<WindowNumber> moved;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(displays_.begin() + 1, displays_.end(),
+                                        [&](const DisplaySpec& display) { return display.identifier == identifier; });
+        if (displays_.empty() || found == displays_.end())
+            return std::nullopt;
+        const SpaceId before = activeSpaceLocked();
+        const DisplaySpec& main = displays_.front();
+        moved = carryWindowsLocked(topLeftFrameLocked(*found), topLeftFrameLocked(main), identifier);
+        // Every window left on one of its spaces alone joins the space the menu-bar display shows.
+        std::set<SpaceId> going;
+        for (const SpaceSpec& space : found->spaces)
+            going.insert(space.id);
+        for (auto& [number, window] : windows_) {
+            std::vector<SpaceId> kept;
+            for (SpaceId space : window.info.spaces)
+                if (!going.count(space))
+                    kept.push_back(space);
+            if (kept.size() == window.info.spaces.size())
+                continue;
+            if (kept.empty())
+                kept.push_back(main.currentSpace);
+            setSpacesLocked(window, std::move(kept));
+            if (std::find(moved.begin(), moved.end(), number) == moved.end())
+                moved.push_back(number);
+        }
+        for (SpaceId space : going) {
+            hiddenSpaces_.erase(space);
+            frontProcesses_.erase(space);
+        }
+        if (activeDisplay_ == identifier)
+            activeDisplay_ = main.identifier;
+        displays_.erase(found);
+        displaysChangedLocked(before);
+    }
+    publishScreens();
+    publishCursor();
+    return moved;
+}
+
+std::optional<std::vector<WindowNumber>> Desktop::setDisplayFrame(DisplayId identifier, plat::Rect frame)
+{
+    std::vector<WindowNumber> moved;
+    {
+        std::lock_guard lock(mutex_);
+        DisplaySpec* display = mutableDisplay(displayLocked(identifier));
+        if (!display || display == &displays_.front())
+            return std::nullopt;
+        const plat::Rect from = topLeftFrameLocked(*display);
+        display->frame = frame;
+        moved = carryWindowsLocked(from, topLeftFrameLocked(*display), identifier);
+        displaysChangedLocked(activeSpaceLocked());
+    }
+    publishScreens();
+    return moved;
+}
+
+SpaceId Desktop::enterFullScreen(WindowNumber number)
+{
+    SpaceId space = 0;
+    {
+        std::lock_guard lock(mutex_);
+        Window* window = windowLocked(number);
+        if (!window)
+            return 0;
+        const DisplaySpec* holder = displayOfSpaceLocked(window->info.space);
+        if (holder && std::any_of(holder->spaces.begin(), holder->spaces.end(), [&](const SpaceSpec& each) {
+                return each.id == window->info.space && each.rawType == ws::kRawSpaceTypeFullScreen;
+            }))
+            return 0;
+        const DisplaySpec* shown = displayOfFrameLocked(window->info.frame);
+        if (!shown)
+            shown = holder;
+        DisplaySpec& display = *mutableDisplay(shown ? shown : &displays_.front());
+        space = nextFreeSpaceLocked();
+        display.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeFullScreen});
+        if (window->info.minimized)
+            setMinimizedLocked(*window, false);
+        // Every tab of the window goes with it; their frames follow the one moved.
+        std::vector<WindowNumber> tabs{number};
+        if (auto set = tabSets_.find(window->tabSet); set != tabSets_.end())
+            tabs = set->second.tabs;
+        for (WindowNumber tab : tabs) {
+            windows_.at(tab).joinsAllSpaces = false;
+            setSpacesLocked(windows_.at(tab), {space});
+        }
+        const plat::Rect filled = topLeftFrameLocked(display);
+        setPositionLocked(*window, filled.origin);
+        setSizeLocked(*window, filled.size);
+        raiseWindowLocked(*window);
+        switchToSpaceLocked(space);
+        makeActiveLocked(applications_.at(window->info.pid));
+    }
+    setTabBarInFullScreenToolbar(number, true);
+    return space;
 }
 
 void Desktop::switchToSpace(SpaceId space)
@@ -619,6 +739,47 @@ void Desktop::ensureSpaceLocked(SpaceId space)
         first.currentSpace = space;
         recordShownSpacesLocked();
     }
+}
+
+SpaceId Desktop::nextFreeSpaceLocked() const
+{
+    SpaceId next = 1;
+    for (const DisplaySpec& display : displays_)
+        for (const SpaceSpec& space : display.spaces)
+            next = std::max(next, space.id + 1);
+    return next;
+}
+
+plat::Rect Desktop::topLeftFrameLocked(const DisplaySpec& display) const
+{
+    return plat::flipRect(display.frame, displays_.front().frame.size.height);
+}
+
+std::vector<WindowNumber> Desktop::carryWindowsLocked(const plat::Rect& from, const plat::Rect& to, DisplayId display)
+{
+    std::vector<WindowNumber> moved;
+    for (auto& [number, window] : windows_) {
+        // A tab moves with its window; the program moves its own windows.
+        if (window.info.hiddenTab || (currentProcess_ && window.info.pid == *currentProcess_))
+            continue;
+        const DisplaySpec* on = displayOfFrameLocked(window.info.frame);
+        if (!on || on->identifier != display)
+            continue;
+        const plat::Rect& frame = window.info.frame;
+        plat::Point origin{to.minX() + (frame.minX() - from.minX()), to.minY() + (frame.minY() - from.minY())};
+        origin.x = std::max(to.minX(), std::min(origin.x, to.maxX() - frame.width()));
+        origin.y = std::max(to.minY(), std::min(origin.y, to.maxY() - frame.height()));
+        moved.push_back(number);
+        setPositionLocked(window, origin);
+    }
+    return moved;
+}
+
+void Desktop::displaysChangedLocked(SpaceId activeBefore)
+{
+    stack_.screenChanged();
+    recordShownSpacesLocked();
+    announceIfActiveSpaceChangedLocked(activeBefore);
 }
 
 void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)
