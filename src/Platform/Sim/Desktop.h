@@ -364,8 +364,8 @@ public:
     bool addDisplay(DisplaySpec display);
     // The user unplugs a display other than the menu-bar one. Its windows move onto
     // the menu-bar display, as far from its top-left corner as they were from the
-    // unplugged one's (as far as they fit), and onto the space it shows; the
-    // unplugged display's spaces go. Answers the windows moved; nothing for an
+    // unplugged one's (as far as they fit), and onto the desktop it shows (its
+    // first desktop while it shows a full-screen window); the unplugged display's spaces go. Answers the windows moved; nothing for an
     // unknown display or the menu-bar one. The program's own windows are its own to move.
     std::optional<std::vector<WindowNumber>> removeDisplay(DisplayId display);
     // The user arranges a display other than the menu-bar one at a new frame
@@ -581,6 +581,8 @@ private:
     SpaceId activeSpaceLocked() const;
     void ensureSpaceLocked(SpaceId space);
     SpaceId nextFreeSpaceLocked() const;
+    // On a full-screen space: it fills its display, and moving or resizing it changes nothing.
+    bool isFullScreenLocked(const Window& window) const;
     // The display's frame in top-left coordinates, as windows' frames are.
     plat::Rect topLeftFrameLocked(const DisplaySpec& display) const;
     // Moves the windows of other applications that lie mostly on display `from` to

@@ -134,18 +134,28 @@ std::optional<std::vector<WindowNumber>> Desktop::removeDisplay(DisplayId identi
     std::vector<WindowNumber> moved;
     {
         std::lock_guard lock(mutex_);
-        const auto found = std::find_if(displays_.begin() + 1, displays_.end(),
+        const auto found = std::find_if(displays_.begin(), displays_.end(),
                                         [&](const DisplaySpec& display) { return display.identifier == identifier; });
-        if (displays_.empty() || found == displays_.end())
+        if (found == displays_.end() || found == displays_.begin())
             return std::nullopt;
         const SpaceId before = activeSpaceLocked();
         const DisplaySpec& main = displays_.front();
         moved = carryWindowsLocked(topLeftFrameLocked(*found), topLeftFrameLocked(main), identifier);
-        // Every window left on one of its spaces alone joins the space the menu-bar display shows.
+        // Every window left on its spaces alone joins the desktop the menu-bar display
+        // shows (its first desktop while it shows a full-screen window).
+        SpaceId joined = main.currentSpace;
+        const auto desktopSpace = std::find_if(main.spaces.begin(), main.spaces.end(), [](const SpaceSpec& space) {
+            return space.rawType == ws::kRawSpaceTypeDesktop;
+        });
+        for (const SpaceSpec& space : main.spaces)
+            if (space.id == joined && space.rawType != ws::kRawSpaceTypeDesktop && desktopSpace != main.spaces.end())
+                joined = desktopSpace->id;
         std::set<SpaceId> going;
         for (const SpaceSpec& space : found->spaces)
             going.insert(space.id);
         for (auto& [number, window] : windows_) {
+            if (currentProcess_ && window.info.pid == *currentProcess_)
+                continue;
             std::vector<SpaceId> kept;
             for (SpaceId space : window.info.spaces)
                 if (!going.count(space))
@@ -153,7 +163,7 @@ std::optional<std::vector<WindowNumber>> Desktop::removeDisplay(DisplayId identi
             if (kept.size() == window.info.spaces.size())
                 continue;
             if (kept.empty())
-                kept.push_back(main.currentSpace);
+                kept.push_back(joined);
             setSpacesLocked(window, std::move(kept));
             if (std::find(moved.begin(), moved.end(), number) == moved.end())
                 moved.push_back(number);
@@ -195,16 +205,11 @@ SpaceId Desktop::enterFullScreen(WindowNumber number)
     {
         std::lock_guard lock(mutex_);
         Window* window = windowLocked(number);
-        if (!window)
-            return 0;
-        const DisplaySpec* holder = displayOfSpaceLocked(window->info.space);
-        if (holder && std::any_of(holder->spaces.begin(), holder->spaces.end(), [&](const SpaceSpec& each) {
-                return each.id == window->info.space && each.rawType == ws::kRawSpaceTypeFullScreen;
-            }))
+        if (!window || isFullScreenLocked(*window))
             return 0;
         const DisplaySpec* shown = displayOfFrameLocked(window->info.frame);
         if (!shown)
-            shown = holder;
+            shown = displayOfSpaceLocked(window->info.space);
         DisplaySpec& display = *mutableDisplay(shown ? shown : &displays_.front());
         space = nextFreeSpaceLocked();
         display.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeFullScreen});
@@ -739,6 +744,14 @@ void Desktop::ensureSpaceLocked(SpaceId space)
         first.currentSpace = space;
         recordShownSpacesLocked();
     }
+}
+
+bool Desktop::isFullScreenLocked(const Window& window) const
+{
+    const DisplaySpec* display = displayOfSpaceLocked(window.info.space);
+    return display && std::any_of(display->spaces.begin(), display->spaces.end(), [&](const SpaceSpec& space) {
+               return space.id == window.info.space && space.rawType == ws::kRawSpaceTypeFullScreen;
+           });
 }
 
 SpaceId Desktop::nextFreeSpaceLocked() const

@@ -760,6 +760,8 @@ std::string openTab(Desktop& desktop, const ScriptStep& step)
     const auto window = windowTitled(desktop, step.window);
     if (!window)
         return "skipped: no window titled \"" + step.window + "\"";
+    // The user opens a tab in the window in front, as with Command-T there.
+    desktop.focusWindow(*window);
     const WindowNumber tab = desktop.addTab(*window, step.title);
     const auto tabs = desktop.tabs(tab);
     return "the tab \"" + step.title + "\" is selected in \"" + step.window + "\", whose bar has " +
@@ -799,10 +801,12 @@ std::string changeDisplay(Desktop& desktop, const ScriptStep& step)
     if (!moved)
         return "skipped: no " + name + " but the menu-bar display";
     const std::string windows = moved->empty() ? std::string("no window") : titlesText(desktop, *moved);
-    if (removing)
+    if (removing) {
+        const auto first = moved->empty() ? std::nullopt : desktop.window(moved->front());
         return name + " is unplugged: " + windows + " moved onto display " +
-               std::to_string(displays.front().identifier) + ", onto space " +
-               std::to_string(desktop.currentSpace(displays.front().identifier));
+               std::to_string(displays.front().identifier) +
+               (first ? ", onto space " + std::to_string(first->space) : std::string());
+    }
     return name + " lies at " + frameText(step.display.frame) + " now: " + windows + " moved with it";
 }
 

@@ -109,18 +109,20 @@ struct ScriptLoad {
 //     marked ">") | "launch" (with "application": the name of an application the
 //     scenario lists, launched again as it describes it once it has quit, or an
 //     application described as a scenario does, {"name", "bundleIdentifier",
-//     "bundleURL", "icon", "windows", …}: it starts with its windows, behind the
-//     active application unless it says "active": true) | "openWindow" (with
+//     "bundleURL", "icon", "windows", …}: it starts with its windows and its Dock
+//     icon, and becomes active only if it says "active": true) | "openWindow" (with
 //     "application", "title" and "frame": [x, y, width, height], top-left as a
 //     scenario's windows, default [0, 0, 800, 600], and "space": the space it opens
 //     on, default the one its display shows; it opens in front of its application's
-//     windows) | "openTab" (with "window" and "title": a new tab after the window's
-//     others, selected) | "fullScreen" (with "window": it fills its display on a
-//     new full-screen space after the display's others, which the display shows)
+//     windows) | "openTab" (with "window" and "title": the window comes to the
+//     front, its application active, and opens a new tab after its others,
+//     selected, as Command-T there would) | "fullScreen" (with "window": it fills
+//     its display on a new full-screen space after the display's others, which the
+//     display shows, its application active; its tabs go with it)
 //     | "addDisplay" (with "display": a display as a scenario lists it, with its
 //     "identifier" and "frame", bottom-left; without "spaces" it has one new
 //     desktop space) | "removeDisplay" (with "display": its identifier; its
-//     windows move onto the menu-bar display, onto the space that shows, and its
+//     windows move onto the menu-bar display, onto the desktop it shows, and its
 //     spaces go) | "moveDisplay" (with "display" and "frame": where it lies now,
 //     perhaps at a new size; its windows keep their place on it)}]}
 // "launch", "openWindow", "openTab", "fullScreen" and the display steps are
