@@ -1,3 +1,4 @@
+#include "Platform/Accessibility/Constants.h"
 #include "Platform/Accessibility/Interface.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -96,15 +97,24 @@ TEST_F(ScriptTest, ADayAtTheDeskLaunchesOpensAndPlugsInAndEachStepSaysWhatHappen
     ]})",
                                 "day.json", &scenario);
     ASSERT_TRUE(script) << script.error;
-    std::vector<std::string> said;
-    for (const ScriptStep& step : *script.steps)
+    std::vector<std::string> said, active;
+    for (const ScriptStep& step : *script.steps) {
         said.push_back(Script::perform(step, desktop));
+        active.emplace_back();
+        for (const auto& application : desktop.applications())
+            if (application.active)
+                active.back() = application.localizedName;
+    }
     const auto pidOf = [&](const std::string& name) {
         for (const auto& application : desktop.applications())
             if (application.localizedName == name)
                 return application.pid;
         return plat::ax::Pid{0};
     };
+    // A launch says whether the application comes to the front; a tab is opened in the
+    // window in front, its application active, as with Command-T.
+    EXPECT_EQ(active[2], "Calculator");
+    EXPECT_EQ(active[4], "Safari");
     const std::string notes = std::to_string(pidOf("Notes")), calculator = std::to_string(pidOf("Calculator"));
     EXPECT_EQ(said, (std::vector<std::string>{
                         "quit Notes",
@@ -138,6 +148,14 @@ TEST_F(ScriptTest, ADayAtTheDeskLaunchesOpensAndPlugsInAndEachStepSaysWhatHappen
     EXPECT_EQ(desktop.activeSpace(), 3u);
     EXPECT_TRUE(desktop.application(pidOf("Safari"))->active);
     EXPECT_EQ(desktop.spaceRawType(3), plat::ws::kRawSpaceTypeFullScreen);
+    // It keeps filling its display: it cannot be moved or resized.
+    const auto element = desktop.elementRef(desktop.windowElement(safari[0].number));
+    auto& accessibility = plat::ax::Interface::current();
+    EXPECT_NE(accessibility.setAttributeValue(element, plat::ax::NSAccessibilitySizeAttribute, plat::Size{1408, 900}),
+              plat::ax::Error::Success);
+    EXPECT_NE(accessibility.setAttributeValue(element, plat::ax::NSAccessibilityPositionAttribute, plat::Point{10, 10}),
+              plat::ax::Error::Success);
+    EXPECT_EQ(desktop.window(safari[0].number)->frame, (plat::Rect{0, 0, 1440, 900}));
     const auto& screens = plat::ui::Application::shared().screens();
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[1]->frame(), (plat::Rect{-1280, 100, 1280, 800}));
