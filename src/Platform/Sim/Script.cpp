@@ -118,6 +118,18 @@ bool actsOnApplication(Action action)
     return action == Action::Activate || action == Action::Hide || action == Action::Unhide || action == Action::Quit;
 }
 
+// A frame's corners lie as near the origin as points must: they become whole pixels too.
+bool checkNear(JsonFieldReader& reader, const plat::Rect& frame, const std::string& path)
+{
+    for (double value : {frame.minX(), frame.minY(), frame.maxX(), frame.maxY()}) {
+        if (!(std::abs(value) <= Script::kMaxCoordinate)) {
+            reader.fail(path, "expected [x, y, width, height] with its corners from -100000 to 100000");
+            return false;
+        }
+    }
+    return true;
+}
+
 ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string& path, double previousAt)
 {
     ScriptStep step;
@@ -282,8 +294,8 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
     case Action::OpenWindow:
         reader.string(json, path, "application", step.application, true);
         reader.string(json, path, "title", step.opened.title, true);
-        if (const Json* frame = reader.field(json, "frame"))
-            reader.frame(*frame, path + ".frame", step.opened.frame);
+        if (const Json* frame = reader.field(json, "frame"); frame && reader.frame(*frame, path + ".frame", step.opened.frame))
+            checkNear(reader, step.opened.frame, path + ".frame");
         if (const Json* space = reader.field(json, "space"))
             reader.spaceNumber(*space, path + ".space", step.opened.space);
         return step;
@@ -304,6 +316,7 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
         for (const char* needed : {"identifier", "frame"})
             if (!reader.field(*display, needed))
                 reader.fail(path + ".display." + needed, "missing");
+        checkNear(reader, step.display.frame, path + ".display.frame");
         return step;
     }
     case Action::RemoveDisplay:
@@ -314,10 +327,11 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
                  step.display.identifier == 0)
             reader.fail(path + ".display", "expected a display number (a whole number, 1 or more)");
         if (step.action == Action::MoveDisplay) {
-            if (const Json* frame = reader.field(json, "frame"))
-                reader.frame(*frame, path + ".frame", step.display.frame);
-            else
+            const Json* frame = reader.field(json, "frame");
+            if (!frame)
                 reader.fail(path + ".frame", "missing");
+            else if (reader.frame(*frame, path + ".frame", step.display.frame))
+                checkNear(reader, step.display.frame, path + ".frame");
         }
         return step;
     default:
@@ -430,6 +444,13 @@ private:
             step.launched = described->second;
             step.launched.spec.launchDate.reset();
         }
+        std::size_t windows = step.launched.windows.size();
+        for (const auto& tabs : step.launched.windowTabs)
+            windows += tabs.size();
+        // As many as a scenario may have, for the same reason.
+        if (windows > Scenario::kMaxWindows)
+            return reader.fail(field + ".windows", "expected at most " + std::to_string(Scenario::kMaxWindows) +
+                                                       " windows, tabs included");
         for (std::size_t i = 0; i < step.launched.windows.size(); ++i) {
             const WindowSpec& window = step.launched.windows[i];
             const std::string windowPath = field + ".windows[" + std::to_string(i) + "]";

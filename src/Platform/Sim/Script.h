@@ -133,8 +133,9 @@ struct ScriptLoad {
 // with another; the menu-bar display, the first, stays where it is). A step
 // that finds what it names gone when it runs (a window the program closed) says
 // "skipped" in the timeline, as the other steps do.
-// Points ("position", "point", "from", "to") lie within 100000 points of the
-// origin on both axes. Keys it does not know are left for later readers of the same file.
+// Points ("position", "point", "from", "to") and the corners of frames lie within
+// 100000 points of the origin on both axes; a launched application has at most as
+// many windows as a scenario may have. Keys it does not know are left for later readers of the same file.
 class Script {
 public:
     // A script file larger than this, or one that is not a regular file, is refused.

@@ -167,12 +167,18 @@ TEST_F(ScriptTest, AStepNamingWhatIsNotThereAtItsStepIsRefusedAtItsLine)
 {
     auto scenario = plat::sim::Scenario::parse(kDeskScenario, "desk.json");
     ASSERT_TRUE(scenario) << scenario.error;
+    std::string tenThousandTabs = "\"t\""; // with its window, one more than a scenario may have
+    for (int i = 1; i < 10000; ++i)
+        tenThousandTabs += ", \"t\"";
     const std::vector<std::pair<std::string, std::string>> cases{
         {R"({"action": "launch", "application": "Xcode"})",
          "field steps[1].application: the scenario lists no application named Xcode: describe it"},
         {R"({"action": "launch", "application": "Safari"})", "field steps[1].application: Safari runs already at this step"},
         {R"({"action": "launch", "application": {"name": "Mail", "windows": [{"title": "Inbox", "space": 7}]}})",
          "field steps[1].application.windows[0].space: no display has space 7 at this step"},
+        {R"({"action": "launch", "application": {"name": "Mail", "windows": [{"title": "Inbox", "tabs": [)" +
+             tenThousandTabs + "]}]}}",
+         "field steps[1].application.windows: expected at most 10000 windows, tabs included"},
         {R"({"action": "launch", "application": 3})",
          "field steps[1].application: expected a name or an application as a scenario describes it"},
         {R"({"action": "openWindow", "application": "Xcode", "title": "Project"})",
@@ -216,6 +222,12 @@ TEST_F(ScriptTest, AStepNamingWhatIsNotThereAtItsStepIsRefusedAtItsLine)
         {R"({"action": "moveDisplay", "display": 2, "frame": [1440, 0, 600, 400]})",
          "field steps[1].frame: a display must be at least 640 by 480 points"},
         {R"({"action": "moveDisplay", "display": 2})", "field steps[1].frame: missing"},
+        {R"({"action": "moveDisplay", "display": 2, "frame": [1440, 0, 1e300, 1080]})",
+         "field steps[1].frame: expected [x, y, width, height] with its corners from -100000 to 100000"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3, "frame": [-1e6, 0, 1280, 800]}})",
+         "field steps[1].display.frame: expected [x, y, width, height] with its corners from -100000 to 100000"},
+        {R"({"action": "openWindow", "application": "Safari", "title": "T", "frame": [0, 99990, 800, 600]})",
+         "field steps[1].frame: expected [x, y, width, height] with its corners from -100000 to 100000"},
     };
     for (const auto& [step, error] : cases) {
         // A first step quits Notes; the step under test is on the third line.
