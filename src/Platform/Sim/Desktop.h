@@ -585,9 +585,11 @@ private:
     bool isFullScreenLocked(const Window& window) const;
     // The display's frame in top-left coordinates, as windows' frames are.
     plat::Rect topLeftFrameLocked(const DisplaySpec& display) const;
-    // Moves the windows of other applications that lie mostly on display `from` to
-    // the same place on `to` (top-left frames), as far as they fit; answers them.
-    std::vector<WindowNumber> carryWindowsLocked(const plat::Rect& from, const plat::Rect& to, DisplayId display);
+    // The windows of other applications that lie mostly on the display, tabs not shown left out.
+    std::vector<WindowNumber> windowsOnDisplayLocked(DisplayId display) const;
+    // Moves the windows from their place on a display's frame `from` to the same
+    // place on `to` (top-left frames), as far as they fit.
+    void carryWindowsLocked(const std::vector<WindowNumber>& windows, const plat::Rect& from, const plat::Rect& to);
     // After the displays changed: the application framework's screens and the
     // change of the active space, if any.
     void displaysChangedLocked(SpaceId activeBefore);

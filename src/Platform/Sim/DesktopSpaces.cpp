@@ -140,7 +140,8 @@ std::optional<std::vector<WindowNumber>> Desktop::removeDisplay(DisplayId identi
             return std::nullopt;
         const SpaceId before = activeSpaceLocked();
         const DisplaySpec& main = displays_.front();
-        moved = carryWindowsLocked(topLeftFrameLocked(*found), topLeftFrameLocked(main), identifier);
+        moved = windowsOnDisplayLocked(identifier);
+        carryWindowsLocked(moved, topLeftFrameLocked(*found), topLeftFrameLocked(main));
         // Every window left on its spaces alone joins the desktop the menu-bar display
         // shows (its first desktop while it shows a full-screen window).
         SpaceId joined = main.currentSpace;
@@ -191,8 +192,9 @@ std::optional<std::vector<WindowNumber>> Desktop::setDisplayFrame(DisplayId iden
         if (!display || display == &displays_.front())
             return std::nullopt;
         const plat::Rect from = topLeftFrameLocked(*display);
+        moved = windowsOnDisplayLocked(identifier);
         display->frame = frame;
-        moved = carryWindowsLocked(from, topLeftFrameLocked(*display), identifier);
+        carryWindowsLocked(moved, from, topLeftFrameLocked(*display));
         displaysChangedLocked(activeSpaceLocked());
     }
     publishScreens();
@@ -768,24 +770,30 @@ plat::Rect Desktop::topLeftFrameLocked(const DisplaySpec& display) const
     return plat::flipRect(display.frame, displays_.front().frame.size.height);
 }
 
-std::vector<WindowNumber> Desktop::carryWindowsLocked(const plat::Rect& from, const plat::Rect& to, DisplayId display)
+std::vector<WindowNumber> Desktop::windowsOnDisplayLocked(DisplayId display) const
 {
-    std::vector<WindowNumber> moved;
-    for (auto& [number, window] : windows_) {
+    std::vector<WindowNumber> on;
+    for (const auto& [number, window] : windows_) {
         // A tab moves with its window; the program moves its own windows.
         if (window.info.hiddenTab || (currentProcess_ && window.info.pid == *currentProcess_))
             continue;
-        const DisplaySpec* on = displayOfFrameLocked(window.info.frame);
-        if (!on || on->identifier != display)
-            continue;
+        const DisplaySpec* holder = displayOfFrameLocked(window.info.frame);
+        if (holder && holder->identifier == display)
+            on.push_back(number);
+    }
+    return on;
+}
+
+void Desktop::carryWindowsLocked(const std::vector<WindowNumber>& windows, const plat::Rect& from, const plat::Rect& to)
+{
+    for (WindowNumber number : windows) {
+        Window& window = windows_.at(number);
         const plat::Rect& frame = window.info.frame;
         plat::Point origin{to.minX() + (frame.minX() - from.minX()), to.minY() + (frame.minY() - from.minY())};
         origin.x = std::max(to.minX(), std::min(origin.x, to.maxX() - frame.width()));
         origin.y = std::max(to.minY(), std::min(origin.y, to.maxY() - frame.height()));
-        moved.push_back(number);
         setPositionLocked(window, origin);
     }
-    return moved;
 }
 
 void Desktop::displaysChangedLocked(SpaceId activeBefore)

@@ -91,7 +91,7 @@ TEST_F(ScriptTest, ADayAtTheDeskLaunchesOpensAndPlugsInAndEachStepSaysWhatHappen
       {"action": "fullScreen", "window": "News"},
       {"action": "fullScreen", "window": "Start"},
       {"action": "addDisplay", "display": {"identifier": 3, "frame": [-1280, 0, 1280, 800]}},
-      {"action": "moveDisplay", "display": 2, "frame": [1440, 100, 1920, 1080]},
+      {"action": "moveDisplay", "display": 2, "frame": [1440, -1080, 1920, 1080]},
       {"action": "removeDisplay", "display": 2},
       {"action": "moveDisplay", "display": 3, "frame": [-1280, 100, 1280, 800]}
     ]})",
@@ -126,14 +126,15 @@ TEST_F(ScriptTest, ADayAtTheDeskLaunchesOpensAndPlugsInAndEachStepSaysWhatHappen
                         "display shows",
                         "skipped: \"Start\" is full screen already",
                         "display 3 is plugged in at [-1280, 0, 1280, 800], showing space 4",
-                        "display 2 lies at [1440, 100, 1920, 1080] now: \"Groceries\" moved with it",
+                        "display 2 lies at [1440, -1080, 1920, 1080] now: \"Groceries\" moved with it",
                         "display 2 is unplugged: \"Groceries\" moved onto display 1, onto space 1",
                         "display 3 lies at [-1280, 100, 1280, 800] now: no window moved with it"}));
 
     // Notes came back with its window and took back its Dock icon, badge and all.
     EXPECT_EQ(desktop.dockBadges(), (std::map<plat::ax::Pid, std::string>{{pidOf("Notes"), "2"}}));
-    // Its window kept its place on display 2 as that moved, 460 points below its top,
-    // then went to the same place on display 1, onto its desktop, not the full-screen space.
+    // Its window kept its place on display 2 as that moved below display 1's corner, 460
+    // points below its top, then went to the same place on display 1, onto its desktop,
+    // not the full-screen space.
     const auto groceries = desktop.windows(pidOf("Notes")).at(0);
     EXPECT_EQ(groceries.frame, (plat::Rect{100, 460, 500, 400}));
     EXPECT_EQ(groceries.spaces, (std::vector<plat::sim::SpaceId>{1}));
