@@ -283,12 +283,12 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
             reader.fail(path + ".application", "missing");
         else if (application->is_string())
             step.application = application->get<std::string>(); // the scenario's description comes at the check
-        else if (application->is_object())
+        else if (application->is_object()) {
             step.launched = Scenario::readApplication(reader, *application, path + ".application");
-        else
-            reader.fail(path + ".application", "expected a name or an application as a scenario describes it");
-        if (application && application->is_object())
             step.application = step.launched.spec.localizedName;
+        } else {
+            reader.fail(path + ".application", "expected a name or an application as a scenario describes it");
+        }
         return step;
     }
     case Action::OpenWindow:
