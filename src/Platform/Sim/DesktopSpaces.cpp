@@ -217,7 +217,11 @@ SpaceId Desktop::enterFullScreen(WindowNumber number)
         display.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeFullScreen});
         if (window->info.minimized)
             setMinimizedLocked(*window, false);
-        // Every tab of the window goes with it; their frames follow the one moved.
+        const plat::Rect filled = topLeftFrameLocked(display);
+        setPositionLocked(*window, filled.origin);
+        setSizeLocked(*window, filled.size);
+        // Every tab of the window goes with it (their frames followed the one moved),
+        // onto the new space alone, whatever space a move put them on.
         std::vector<WindowNumber> tabs{number};
         if (auto set = tabSets_.find(window->tabSet); set != tabSets_.end())
             tabs = set->second.tabs;
@@ -225,9 +229,6 @@ SpaceId Desktop::enterFullScreen(WindowNumber number)
             windows_.at(tab).joinsAllSpaces = false;
             setSpacesLocked(windows_.at(tab), {space});
         }
-        const plat::Rect filled = topLeftFrameLocked(display);
-        setPositionLocked(*window, filled.origin);
-        setSizeLocked(*window, filled.size);
         raiseWindowLocked(*window);
         switchToSpaceLocked(space);
         makeActiveLocked(applications_.at(window->info.pid));
