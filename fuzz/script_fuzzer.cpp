@@ -9,16 +9,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     wffuzz::quietLog();
-    auto script = plat::sim::Script::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");
+    static const auto scenario = plat::sim::Scenario::parse(
+        R"({"applications": [{"name": "Mail", "windows": [{"title": "Inbox"}, {"title": "Draft"}]},
+                             {"name": "Notes", "windows": [{"title": "Groceries"}]}]})",
+        "desk.json");
+    auto script =
+        plat::sim::Script::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", &scenario);
     if (!script) {
         if (script.error.empty())
             wffuzz::acceptedGarbage("a refused script without a reason");
         return 0;
     }
-    static const auto scenario = plat::sim::Scenario::parse(
-        R"({"applications": [{"name": "Mail", "windows": [{"title": "Inbox"}, {"title": "Draft"}]},
-                             {"name": "Notes", "windows": [{"title": "Groceries"}]}]})",
-        "desk.json");
     plat::Context context(std::make_unique<plat::SimulatedExecutor>());
     plat::sim::Desktop desktop;
     plat::sim::Scenario::apply(scenario, desktop);

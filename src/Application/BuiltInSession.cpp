@@ -147,6 +147,20 @@ const char* const kBuiltInScript = R"({
     {"at": 110.0, "action": "switchToSpace", "space": 1},
     {"at": 111.0, "action": "tap", "key": "Space", "modifiers": ["Control"]},
     {"at": 111.4, "action": "type", "text": "docu"},
-    {"at": 112.0, "action": "tap", "key": "Return"}
+    {"at": 112.0, "action": "tap", "key": "Return"},
+
+    {"at": 115.0, "action": "launch", "application": {"name": "Calculator", "bundleIdentifier": "com.apple.calculator",
+      "bundleURL": "file:///System/Applications/Calculator.app", "icon": "calculator", "active": true}},
+    {"at": 116.0, "action": "openWindow", "application": "Calculator", "title": "Calculator", "frame": [560, 240, 232, 400]},
+    {"at": 117.0, "action": "openTab", "window": "Wayfold — Documentation", "title": "Wayfold — Issues"},
+    {"at": 118.0, "action": "list"},
+    {"at": 119.0, "action": "quit", "application": "Calculator"},
+    {"at": 121.0, "action": "fullScreen", "window": "Wayfold — Start Page"},
+    {"at": 123.0, "action": "addDisplay", "display": {"identifier": 3, "frame": [-1280, 0, 1280, 800]}},
+    {"at": 124.0, "action": "openWindow", "application": "Terminal", "title": "~ — top", "frame": [2200, 300, 1100, 500]},
+    {"at": 125.0, "action": "removeDisplay", "display": 2},
+    {"at": 126.0, "action": "switchToSpace", "space": 1},
+    {"at": 132.0, "action": "list"},
+    {"at": 133.0, "action": "moveDisplay", "display": 3, "frame": [-1280, 100, 1280, 800]}
   ]
 })";

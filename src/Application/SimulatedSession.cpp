@@ -2,6 +2,7 @@
 
 #include "Application/BuiltInSession.h"
 #include "Application/WFApplicationController.h"
+#include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Context.h"
 #include "Platform/Foundation/JsonCoding.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -104,15 +106,12 @@ bool isShown(const plat::ui::Window& window)
     return window.isVisible() && window.alphaValue() > 0 && window.isOnActiveSpace();
 }
 
-// The number of the display a window is on (1 for the first screen), or 0.
+// The identifier of the display a window is on, as the scenario and the script
+// name displays, or 0.
 std::size_t displayNumber(const plat::ui::Window& window)
 {
-    const auto& screens = plat::ui::Application::shared().screens();
     const auto screen = window.screen();
-    for (std::size_t i = 0; i < screens.size(); ++i)
-        if (screens[i] == screen)
-            return i + 1;
-    return 0;
+    return screen ? screen->displayIdentifier() : 0;
 }
 
 // The session as the program and the user see it: the desktop's front window,
@@ -180,6 +179,34 @@ public:
         return "front: " + front + " · the program shows: " + (program.empty() ? "nothing" : program);
     }
 
+    // What the program did to other applications' windows since it was last asked
+    // (moved or resized them, as it keeps them clear of its sidebars), a line each.
+    std::string windowsTheProgramChanged()
+    {
+        // The journal names a window "window 'Title'": the timeline quotes titles as the steps do.
+        const auto quoted = [](const std::string& target) {
+            const std::string prefix = "window '";
+            return target.starts_with(prefix) && target.ends_with("'")
+                       ? "\"" + target.substr(prefix.size(), target.size() - prefix.size() - 1) + "\""
+                       : target;
+        };
+        const auto journal = desktop_.journal();
+        std::string lines;
+        for (std::size_t i = journal.size() < journalRead_ ? 0 : journalRead_; i < journal.size(); ++i) {
+            const plat::sim::JournalEntry& entry = journal[i];
+            if (entry.kind != plat::sim::JournalEntry::Kind::Write || entry.result != plat::ax::Error::Success)
+                continue;
+            if (const auto* point = entry.value.asPoint(); point && entry.name == plat::ax::NSAccessibilityPositionAttribute)
+                lines += "\nthe program moved " + quoted(entry.target) + " to (" + std::to_string(std::lround(point->x)) +
+                         ", " + std::to_string(std::lround(point->y)) + ")";
+            else if (const auto* size = entry.value.asSize(); size && entry.name == plat::ax::NSAccessibilitySizeAttribute)
+                lines += "\nthe program resized " + quoted(entry.target) + " to " + std::to_string(std::lround(size->width)) +
+                         "×" + std::to_string(std::lround(size->height));
+        }
+        journalRead_ = journal.size();
+        return lines;
+    }
+
     // Pictures of every screen, numbered in the order they are taken: the files
     // written, or nothing when the run writes no pictures.
     std::string writePictures(const std::string& name)
@@ -193,7 +220,9 @@ public:
             // Six digits keep the files in order: a script of at most 8 MiB has fewer steps than that.
             char prefix[16];
             std::snprintf(prefix, sizeof prefix, "%06d-", ++pictures_);
-            std::string file = prefix + slug(name) + (i == 0 ? "" : "-display" + std::to_string(i + 1)) + ".png";
+            // The menu-bar display's picture has no suffix; the others are named by their identifiers.
+            std::string file = prefix + slug(name) +
+                               (i == 0 ? "" : "-display" + std::to_string(screens[i]->displayIdentifier())) + ".png";
             if (!renderer.writeScreen(*screens[i], (outputFolder_ / file).string())) {
                 std::fprintf(stderr, "wayfold: cannot write %s\n", (outputFolder_ / file).c_str());
                 continue;
@@ -276,6 +305,7 @@ private:
     bool picturesWanted_;
     double start_ = 0;
     int pictures_ = 0;
+    std::size_t journalRead_ = 0; // the desktop's journal entries looked at
 };
 
 
@@ -389,7 +419,7 @@ void runSession(const ProgramOptions& options, const plat::sim::ScenarioLoad& sc
         session.note("the update feed of this run lists " + std::to_string(script.updateFeed->size()) +
                      " release(s) at " + updateFeed->url());
     }
-    session.note(session.state() + session.picture("start"));
+    session.note(session.state() + session.picture("start") + session.windowsTheProgramChanged());
 
     // Each step is pictured just before the next one, once what it set off has
     // shown; a picture step stands for the step before it.
@@ -413,7 +443,8 @@ void runSession(const ProgramOptions& options, const plat::sim::ScenarioLoad& sc
         });
         if (pictureAt > steps[i].at && !pictured)
             runLoop.after(pictureAt, [&session, step = steps[i]] {
-                session.note(session.state() + session.picture(plat::sim::Script::describe(step)));
+                session.note(session.state() + session.picture(plat::sim::Script::describe(step)) +
+                             session.windowsTheProgramChanged());
             });
     }
     const double end = steps.empty() ? kSettleTime : steps.back().at + kSettleTime;
@@ -449,8 +480,10 @@ int runSimulatedSession(const ProgramOptions& options)
         std::fprintf(stderr, "wayfold: %s\n", scenario.error.c_str());
         return 2;
     }
-    const plat::sim::ScriptLoad script = options.scriptPath ? plat::sim::Script::load(*options.scriptPath)
-                                                            : plat::sim::Script::parse(kBuiltInScript, "built-in script");
+    // The script is checked against the desktop it plays on.
+    const plat::sim::ScriptLoad script = options.scriptPath
+                                             ? plat::sim::Script::load(*options.scriptPath, &scenario)
+                                             : plat::sim::Script::parse(kBuiltInScript, "built-in script", &scenario);
     if (!script) {
         std::fprintf(stderr, "wayfold: %s\n", script.error.c_str());
         return 2;

@@ -215,7 +215,7 @@ int runDemo(const DemoOptions& options)
     }
     std::optional<plat::sim::ScriptLoad> script;
     if (options.scriptPath) {
-        script = plat::sim::Script::load(*options.scriptPath);
+        script = plat::sim::Script::load(*options.scriptPath, &scenario);
         if (!*script) {
             std::fprintf(stderr, "wayfold: %s\n", script->error.c_str());
             return 2;

@@ -170,6 +170,9 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
     std::ofstream(file("late.json")) << R"({"steps": [{"at": 1e300, "action": "activate", "application": "Mail"}]})";
     std::ofstream(file("far.json")) << R"({"steps": [{"action": "click", "point": [1e300, 10]}]})";
     std::ofstream(file("tiny.json")) << R"({"displays": [{"frame": [0, 0, 0, 0]}], "applications": []})";
+    // Checked against the desktop the script plays on: the built-in one has no Xcode.
+    std::ofstream(file("xcode.json")) << "{\"steps\": [\n  {\"action\": \"openWindow\", \"application\": \"Xcode\", "
+                                         "\"title\": \"Project\"}]}";
     const std::vector<std::pair<std::string, std::string>> cases{
         {"--script missing.json", "wayfold: missing.json: cannot be read (No such file or directory)"},
         {"--script script.json", "wayfold: script.json: line 1: field steps[0].action: expected one of"},
@@ -181,6 +184,8 @@ TEST_F(ProgramTest, AnInputFileThatCannotBeUsedEndsTheRunWithStatus2NamingIt)
         {"--script far.json", "wayfold: far.json: line 1: field steps[0].point: expected [x, y], each from -100000 to 100000"},
         {"--scenario tiny.json",
          "wayfold: tiny.json: line 1: field displays[0].frame: a display must be at least 640 by 480 points"},
+        {"--script xcode.json",
+         "wayfold: xcode.json: line 2: field steps[0].application: no application named Xcode runs at this step\n"},
     };
     for (const auto& [arguments, error] : cases) {
         EXPECT_EQ(run(arguments + " --out out"), 2) << arguments;
@@ -255,6 +260,30 @@ TEST_F(ProgramTest, TheBuiltInSessionSwitchesEveryWayAndPicturesEachStep)
     EXPECT_NE(timeline.find("front: Safari \"Wayfold — Documentation\" · the program shows: sidebar ×2 ·", chosen),
               std::string::npos)
         << timeline.substr(chosen);
+    // A day at the desk: the Parts react to an application launched and quit, a window and a
+    // tab opened, a window made full screen and the displays changing.
+    for (const char* line :
+         {"t=115.00  launch Calculator\n            Calculator is running (process ",
+          "t=116.00  open the window \"Calculator\" of Calculator\n            Calculator opened \"Calculator\" at "
+          "[560, 240, 232, 400] on space 2\n            front: Calculator \"Calculator\" ·",
+          "the tab \"Wayfold — Issues\" is selected in \"Wayfold — Documentation\", whose bar has 2 tabs: "
+          "\"Wayfold — Documentation\", \"Wayfold — Issues\"\n            front: Safari \"Wayfold — Issues\" ·",
+          "\"Wayfold — Start Page\" fills display 1 at [0, 0, 1440, 900] on the new full-screen space 5, which the "
+          "display shows",
+          "display 3 is plugged in at [-1280, 0, 1280, 800], showing space 6",
+          "display 2 is unplugged: \"~ — zsh\", \"Music\", \"~ — top\" moved onto display 1, onto space 1",
+          "display 3 lies at [-1280, 100, 1280, 800] now: no window moved with it"})
+        EXPECT_NE(timeline.find(line), std::string::npos) << line << "\n" << timeline;
+    // The program lists what was launched and opened, and forgets what quit.
+    EXPECT_NE(after("t=118.00  list").find("Calculator \"Calculator\""), std::string::npos) << after("t=118.00");
+    EXPECT_NE(after("t=118.00  list").find("Safari \"Wayfold — Issues\""), std::string::npos) << after("t=118.00");
+    EXPECT_EQ(after("t=132.00  list").find("Calculator"), std::string::npos) << after("t=132.00");
+    // The window the unplugged display left under the sidebar is moved clear of it, once the
+    // displays have been still for 5 seconds; and the list names the remaining displays.
+    EXPECT_NE(after("t=126.00  switchToSpace 1").find("the program resized \"~ — top\" to 1068×500"), std::string::npos)
+        << after("t=126.00");
+    EXPECT_NE(after("t=132.00  list").find("sidebar on display 3:"), std::string::npos) << after("t=132.00");
+    EXPECT_TRUE(fs::exists(file("out/000193-plug-in-display-3-display3.png")));
     EXPECT_TRUE(fs::exists(file("out/000001-start.png")));
     EXPECT_TRUE(fs::exists(file("out/000005-click-the-button-continue.png")));
     EXPECT_TRUE(fs::exists(file("out/000006-click-the-button-continue-display2.png")));

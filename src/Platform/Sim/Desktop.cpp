@@ -57,17 +57,22 @@ Desktop::Desktop()
       dragAndDrop_(std::make_unique<SimulatedDragAndDrop>()), alerts_(std::make_shared<SimulatedAlerts>()),
       opener_(std::make_shared<SimulatedOpener>())
 {
+    displays_.push_back(defaultDisplay());
+    activeDisplay_ = displays_.front().identifier;
+    publishScreens();
+    publishCursor();
+}
+Desktop::~Desktop() = default;
+
+DisplaySpec Desktop::defaultDisplay()
+{
     DisplaySpec display;
     display.identifier = 1;
     display.uuid = "37D8832A-2D66-02CA-B9F7-8F30A301B230";
     display.spaces.push_back(SpaceSpec{1, ws::kRawSpaceTypeDesktop});
     display.currentSpace = 1;
-    displays_.push_back(display);
-    activeDisplay_ = 1;
-    publishScreens();
-    publishCursor();
+    return display;
 }
-Desktop::~Desktop() = default;
 
 ax::ElementRef Desktop::elementRef(ElementId element) const
 {

@@ -324,7 +324,8 @@ public:
     // An icon at the end of the Dock's list, launching the Dock when needed: role
     // "AXDockItem", subrole "AXApplicationDockItem", the URL, "AXIsApplicationRunning"
     // (NO once the application quits) and the badge as "AXStatusLabel". Pressing it
-    // activates the application and asks it to reopen. 0 for an unknown application.
+    // activates the application and asks it to reopen. An application launched again
+    // takes back the icon with its URL that it left when it quit. 0 for an unknown application.
     ElementId addDockIcon(DockIconSpec icon);
     // The Dock as the screen pictures draw it and clicks find it, in top-left
     // coordinates: along the bottom of the menu-bar display, an icon for each
@@ -359,6 +360,7 @@ public:
     void setHung(ax::Pid pid, bool hung);
 
     // Displays and spaces. The desktop starts with one 1440×900 display showing space 1.
+    static DisplaySpec defaultDisplay();
     // `setDisplays` replaces them (the first carries the menu bar); the first
     // display's current space becomes the active space. The desktop is the source
     // of the application's screen list: both set it in the current context.
@@ -368,6 +370,26 @@ public:
     bool displaysHaveSeparateSpaces() const;
     // Adds a space at the end of a display's list; answers its identifier (the next free when 0).
     SpaceId addSpace(DisplayId display, SpaceSpec space);
+    // The user plugs in a display: it comes after the others and shows its current
+    // space (its first when that is not one of them; one new desktop space when it
+    // lists none). False when a display has its identifier, or another one of its spaces.
+    bool addDisplay(DisplaySpec display);
+    // The user unplugs a display other than the menu-bar one. Its windows move onto
+    // the menu-bar display, as far from its top-left corner as they were from the
+    // unplugged one's (as far as they fit), and onto the desktop it shows (its
+    // first desktop while it shows a full-screen window); the unplugged display's spaces go. Answers the windows moved; nothing for an
+    // unknown display or the menu-bar one. The program's own windows are its own to move.
+    std::optional<std::vector<WindowNumber>> removeDisplay(DisplayId display);
+    // The user arranges a display other than the menu-bar one at a new frame
+    // (bottom-left coordinates), perhaps of a new size: its windows keep their place
+    // on it, as far as they fit. Answers the windows moved; nothing for an unknown
+    // display or the menu-bar one.
+    std::optional<std::vector<WindowNumber>> setDisplayFrame(DisplayId display, plat::Rect frame);
+    // The window fills the display it lies on, on a new full-screen space after that
+    // display's spaces, which the display shows; its application becomes active.
+    // Its tabs go with it, their bar into the full-screen toolbar. Answers the new
+    // space; 0 for an unknown window or one on a full-screen space already.
+    SpaceId enterFullScreen(WindowNumber number);
     // A switch made by the user: the space's display shows it and it becomes active.
     void switchToSpace(SpaceId space);
     SpaceId activeSpace() const;
@@ -572,6 +594,19 @@ private:
     DisplaySpec* mutableDisplay(const DisplaySpec* display) { return const_cast<DisplaySpec*>(display); }
     SpaceId activeSpaceLocked() const;
     void ensureSpaceLocked(SpaceId space);
+    SpaceId nextFreeSpaceLocked() const;
+    // On a full-screen space: it fills its display, and moving or resizing it changes nothing.
+    bool isFullScreenLocked(const Window& window) const;
+    // The display's frame in top-left coordinates, as windows' frames are.
+    plat::Rect topLeftFrameLocked(const DisplaySpec& display) const;
+    // The windows of other applications that lie mostly on the display, tabs not shown left out.
+    std::vector<WindowNumber> windowsOnDisplayLocked(DisplayId display) const;
+    // Moves the windows from their place on a display's frame `from` to the same
+    // place on `to` (top-left frames), as far as they fit.
+    void carryWindowsLocked(const std::vector<WindowNumber>& windows, const plat::Rect& from, const plat::Rect& to);
+    // After the displays changed: the application framework's screens and the
+    // change of the active space, if any.
+    void displaysChangedLocked(SpaceId activeBefore);
     void setSpacesLocked(Window& window, std::vector<SpaceId> spaces);
     // After a frame change: the space shown by the display that now holds most of the window.
     void joinDisplayOfFrameLocked(Window& window);

@@ -52,12 +52,29 @@ ElementId Desktop::addDockIcon(DockIconSpec icon)
     Application* application = applicationLocked(icon.application);
     if (!application || !dockList_)
         return 0;
+    const ax::Url url{icon.url.empty() ? application->info.bundleUrl : icon.url};
+    // An application launched again takes back the icon it left in the Dock when it quit.
+    for (ElementId child : nodeLocked(dockList_)->children) {
+        Node* node = nodeLocked(child);
+        if (!node || node->destroyed || node->spec.role != kDockItemRole)
+            continue;
+        auto& attributes = node->spec.attributes;
+        const auto shown = attributes.find(ax::NSAccessibilityURLAttribute);
+        const auto running = attributes.find(kIsApplicationRunningAttribute);
+        if (shown == attributes.end() || shown->second != ax::Value(url) || running == attributes.end() ||
+            running->second != ax::Value(false))
+            continue;
+        node->spec.pressActivates = icon.application;
+        running->second = !application->info.terminated;
+        if (icon.badge)
+            attributes[kStatusLabelAttribute] = *icon.badge;
+        return child;
+    }
     ElementSpec spec;
     spec.role = kDockItemRole;
     spec.subrole = kApplicationDockItemSubrole;
     spec.attributes[ax::NSAccessibilityTitleAttribute] = application->info.localizedName;
-    spec.attributes[ax::NSAccessibilityURLAttribute] =
-        ax::Url{icon.url.empty() ? application->info.bundleUrl : icon.url};
+    spec.attributes[ax::NSAccessibilityURLAttribute] = url;
     spec.attributes[kIsApplicationRunningAttribute] = !application->info.terminated;
     if (icon.badge)
         spec.attributes[kStatusLabelAttribute] = *icon.badge;

@@ -93,10 +93,7 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
     if (!display)
         return 0;
     if (!space.id) {
-        space.id = 1;
-        for (const DisplaySpec& each : displays_)
-            for (const SpaceSpec& existing : each.spaces)
-                space.id = std::max(space.id, existing.id + 1);
+        space.id = nextFreeSpaceLocked();
     } else if (displayOfSpaceLocked(space.id)) {
         return space.id;
     }
@@ -107,6 +104,137 @@ SpaceId Desktop::addSpace(DisplayId displayId, SpaceSpec space)
         recordShownSpacesLocked();
     }
     return space.id;
+}
+
+bool Desktop::addDisplay(DisplaySpec display)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (displayLocked(display.identifier))
+            return false;
+        for (const SpaceSpec& space : display.spaces)
+            if (displayOfSpaceLocked(space.id))
+                return false;
+        if (display.spaces.empty())
+            display.spaces.push_back(SpaceSpec{nextFreeSpaceLocked(), ws::kRawSpaceTypeDesktop});
+        const bool shows = std::any_of(display.spaces.begin(), display.spaces.end(),
+                                       [&](const SpaceSpec& space) { return space.id == display.currentSpace; });
+        if (!shows)
+            display.currentSpace = display.spaces.front().id;
+        const SpaceId before = activeSpaceLocked();
+        displays_.push_back(std::move(display));
+        displaysChangedLocked(before);
+    }
+    publishScreens();
+    return true;
+}
+
+std::optional<std::vector<WindowNumber>> Desktop::removeDisplay(DisplayId identifier)
+{
+    std::vector<WindowNumber> moved;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(displays_.begin(), displays_.end(),
+                                        [&](const DisplaySpec& display) { return display.identifier == identifier; });
+        if (found == displays_.end() || found == displays_.begin())
+            return std::nullopt;
+        const SpaceId before = activeSpaceLocked();
+        const DisplaySpec& main = displays_.front();
+        moved = windowsOnDisplayLocked(identifier);
+        carryWindowsLocked(moved, topLeftFrameLocked(*found), topLeftFrameLocked(main));
+        // Every window left on its spaces alone joins the desktop the menu-bar display
+        // shows (its first desktop while it shows a full-screen window).
+        SpaceId joined = main.currentSpace;
+        const auto desktopSpace = std::find_if(main.spaces.begin(), main.spaces.end(), [](const SpaceSpec& space) {
+            return space.rawType == ws::kRawSpaceTypeDesktop;
+        });
+        for (const SpaceSpec& space : main.spaces)
+            if (space.id == joined && space.rawType != ws::kRawSpaceTypeDesktop && desktopSpace != main.spaces.end())
+                joined = desktopSpace->id;
+        std::set<SpaceId> going;
+        for (const SpaceSpec& space : found->spaces)
+            going.insert(space.id);
+        for (auto& [number, window] : windows_) {
+            if (currentProcess_ && window.info.pid == *currentProcess_)
+                continue;
+            std::vector<SpaceId> kept;
+            for (SpaceId space : window.info.spaces)
+                if (!going.count(space))
+                    kept.push_back(space);
+            if (kept.size() == window.info.spaces.size())
+                continue;
+            if (kept.empty())
+                kept.push_back(joined);
+            setSpacesLocked(window, std::move(kept));
+            if (std::find(moved.begin(), moved.end(), number) == moved.end())
+                moved.push_back(number);
+        }
+        for (SpaceId space : going) {
+            hiddenSpaces_.erase(space);
+            frontProcesses_.erase(space);
+        }
+        if (activeDisplay_ == identifier)
+            activeDisplay_ = main.identifier;
+        displays_.erase(found);
+        displaysChangedLocked(before);
+    }
+    publishScreens();
+    publishCursor();
+    return moved;
+}
+
+std::optional<std::vector<WindowNumber>> Desktop::setDisplayFrame(DisplayId identifier, plat::Rect frame)
+{
+    std::vector<WindowNumber> moved;
+    {
+        std::lock_guard lock(mutex_);
+        DisplaySpec* display = mutableDisplay(displayLocked(identifier));
+        if (!display || display == &displays_.front())
+            return std::nullopt;
+        const plat::Rect from = topLeftFrameLocked(*display);
+        moved = windowsOnDisplayLocked(identifier);
+        display->frame = frame;
+        carryWindowsLocked(moved, from, topLeftFrameLocked(*display));
+        displaysChangedLocked(activeSpaceLocked());
+    }
+    publishScreens();
+    return moved;
+}
+
+SpaceId Desktop::enterFullScreen(WindowNumber number)
+{
+    SpaceId space = 0;
+    {
+        std::lock_guard lock(mutex_);
+        Window* window = windowLocked(number);
+        if (!window || isFullScreenLocked(*window))
+            return 0;
+        const DisplaySpec* shown = displayOfFrameLocked(window->info.frame);
+        if (!shown)
+            shown = displayOfSpaceLocked(window->info.space);
+        DisplaySpec& display = *mutableDisplay(shown ? shown : &displays_.front());
+        space = nextFreeSpaceLocked();
+        display.spaces.push_back(SpaceSpec{space, ws::kRawSpaceTypeFullScreen});
+        if (window->info.minimized)
+            setMinimizedLocked(*window, false);
+        const plat::Rect filled = topLeftFrameLocked(display);
+        setPositionLocked(*window, filled.origin);
+        setSizeLocked(*window, filled.size);
+        // Every tab of the window goes with it (their frames followed the one moved),
+        // onto the new space alone, whatever space a move put them on.
+        std::vector<WindowNumber> tabs{number};
+        if (auto set = tabSets_.find(window->tabSet); set != tabSets_.end())
+            tabs = set->second.tabs;
+        for (WindowNumber tab : tabs) {
+            windows_.at(tab).joinsAllSpaces = false;
+            setSpacesLocked(windows_.at(tab), {space});
+        }
+        raiseWindowLocked(*window);
+        switchToSpaceLocked(space);
+        makeActiveLocked(applications_.at(window->info.pid));
+    }
+    setTabBarInFullScreenToolbar(number, true);
+    return space;
 }
 
 void Desktop::switchToSpace(SpaceId space)
@@ -619,6 +747,61 @@ void Desktop::ensureSpaceLocked(SpaceId space)
         first.currentSpace = space;
         recordShownSpacesLocked();
     }
+}
+
+bool Desktop::isFullScreenLocked(const Window& window) const
+{
+    const DisplaySpec* display = displayOfSpaceLocked(window.info.space);
+    return display && std::any_of(display->spaces.begin(), display->spaces.end(), [&](const SpaceSpec& space) {
+               return space.id == window.info.space && space.rawType == ws::kRawSpaceTypeFullScreen;
+           });
+}
+
+SpaceId Desktop::nextFreeSpaceLocked() const
+{
+    SpaceId next = 1;
+    for (const DisplaySpec& display : displays_)
+        for (const SpaceSpec& space : display.spaces)
+            next = std::max(next, space.id + 1);
+    return next;
+}
+
+plat::Rect Desktop::topLeftFrameLocked(const DisplaySpec& display) const
+{
+    return plat::flipRect(display.frame, displays_.front().frame.size.height);
+}
+
+std::vector<WindowNumber> Desktop::windowsOnDisplayLocked(DisplayId display) const
+{
+    std::vector<WindowNumber> on;
+    for (const auto& [number, window] : windows_) {
+        // A tab moves with its window; the program moves its own windows.
+        if (window.info.hiddenTab || (currentProcess_ && window.info.pid == *currentProcess_))
+            continue;
+        const DisplaySpec* holder = displayOfFrameLocked(window.info.frame);
+        if (holder && holder->identifier == display)
+            on.push_back(number);
+    }
+    return on;
+}
+
+void Desktop::carryWindowsLocked(const std::vector<WindowNumber>& windows, const plat::Rect& from, const plat::Rect& to)
+{
+    for (WindowNumber number : windows) {
+        Window& window = windows_.at(number);
+        const plat::Rect& frame = window.info.frame;
+        plat::Point origin{to.minX() + (frame.minX() - from.minX()), to.minY() + (frame.minY() - from.minY())};
+        origin.x = std::max(to.minX(), std::min(origin.x, to.maxX() - frame.width()));
+        origin.y = std::max(to.minY(), std::min(origin.y, to.maxY() - frame.height()));
+        setPositionLocked(window, origin);
+    }
+}
+
+void Desktop::displaysChangedLocked(SpaceId activeBefore)
+{
+    stack_.screenChanged();
+    recordShownSpacesLocked();
+    announceIfActiveSpaceChangedLocked(activeBefore);
 }
 
 void Desktop::setSpacesLocked(Window& window, std::vector<SpaceId> spaces)

@@ -60,7 +60,9 @@ WindowSpec readWindow(Reader& reader, const Json& json, const std::string& path)
     return window;
 }
 
-ScenarioApplication readApplication(Reader& reader, const Json& json, const std::string& path)
+} // namespace
+
+ScenarioApplication Scenario::readApplication(Reader& reader, const Json& json, const std::string& path)
 {
     ScenarioApplication application;
     if (!json.is_object()) {
@@ -127,7 +129,7 @@ ScenarioApplication readApplication(Reader& reader, const Json& json, const std:
     return application;
 }
 
-DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& path, DisplayId defaultIdentifier)
+DisplaySpec Scenario::readDisplay(Reader& reader, const Json& json, const std::string& path, DisplayId defaultIdentifier)
 {
     DisplaySpec display;
     display.identifier = defaultIdentifier;
@@ -140,8 +142,8 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
     display.uuid = defaultDisplayUuid(display.identifier);
     reader.string(json, path, "uuid", display.uuid);
     if (const Json* frame = reader.field(json, "frame"); frame && reader.frame(*frame, path + ".frame", display.frame) &&
-                                                        !(display.frame.width() >= Scenario::kMinDisplayWidth &&
-                                                          display.frame.height() >= Scenario::kMinDisplayHeight))
+                                                        !(display.frame.width() >= kMinDisplayWidth &&
+                                                          display.frame.height() >= kMinDisplayHeight))
         reader.fail(path + ".frame", "a display must be at least 640 by 480 points");
     if (const Json* spaces = reader.field(json, "spaces")) {
         if (!spaces->is_array())
@@ -175,6 +177,8 @@ DisplaySpec readDisplay(Reader& reader, const Json& json, const std::string& pat
         reader.spaceNumber(*current, path + ".currentSpace", display.currentSpace);
     return display;
 }
+
+namespace {
 
 std::string indexText(const char* list, std::size_t index)
 {
@@ -350,6 +354,39 @@ ScenarioLoad Scenario::load(const std::string& path)
     return text ? parse(*text, path) : result;
 }
 
+ax::Pid Scenario::launchApplication(const ScenarioApplication& application, Desktop& desktop, bool dockIcon,
+                                   std::map<std::string, WindowNumber>* titles)
+{
+    ax::Pid pid = desktop.launch(application.spec);
+    if (dockIcon && application.spec.activationPolicy == ActivationPolicy::Regular && !application.spec.bundleUrl.empty())
+        desktop.addDockIcon({pid, "", application.dockBadge});
+    // Opened back to front, so the first listed window ends up in front; a window
+    // with tabs keeps its own tab selected.
+    std::vector<WindowNumber> numbers(application.windows.size());
+    for (std::size_t i = application.windows.size(); i-- > 0;) {
+        numbers[i] = desktop.openWindow(pid, application.windows[i]);
+        if (titles)
+            titles->emplace(application.windows[i].title, numbers[i]);
+    }
+    for (std::size_t i = application.windows.size(); i-- > 0;) {
+        if (i >= application.windowTabs.size())
+            continue;
+        const auto& tabs = application.windowTabs[i];
+        for (const std::string& title : tabs) {
+            WindowNumber tab = desktop.addTab(numbers[i], title);
+            if (titles)
+                titles->emplace(title, tab);
+        }
+        if (!tabs.empty())
+            desktop.selectTab(numbers[i]);
+    }
+    if (application.secureInput)
+        desktop.secureInput()->setEnabled(pid, true);
+    if (application.hidden)
+        desktop.hide(pid);
+    return pid;
+}
+
 void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
 {
     desktop.setDisplays(scenario.displays);
@@ -362,34 +399,7 @@ void Scenario::apply(const ScenarioLoad& scenario, Desktop& desktop)
         desktop.launchDock();
     static const std::vector<ScenarioApplication> noApplications;
     for (const ScenarioApplication& application : scenario.applications ? *scenario.applications : noApplications) {
-        ax::Pid pid = desktop.launch(application.spec);
-        if (scenario.dock && application.spec.activationPolicy == ActivationPolicy::Regular &&
-            !application.spec.bundleUrl.empty())
-            desktop.addDockIcon({pid, "", application.dockBadge});
-        // Opened back to front, so the first listed window ends up in front; a window
-        // with tabs keeps its own tab selected.
-        std::vector<WindowNumber> numbers(application.windows.size());
-        for (std::size_t i = application.windows.size(); i-- > 0;) {
-            numbers[i] = desktop.openWindow(pid, application.windows[i]);
-            if (ordersWindows)
-                byTitle.emplace(application.windows[i].title, numbers[i]);
-        }
-        for (std::size_t i = application.windows.size(); i-- > 0;) {
-            if (i >= application.windowTabs.size())
-                continue;
-            const auto& tabs = application.windowTabs[i];
-            for (const std::string& title : tabs) {
-                WindowNumber tab = desktop.addTab(numbers[i], title);
-                if (ordersWindows)
-                    byTitle.emplace(title, tab);
-            }
-            if (!tabs.empty())
-                desktop.selectTab(numbers[i]);
-        }
-        if (application.secureInput)
-            desktop.secureInput()->setEnabled(pid, true);
-        if (application.hidden)
-            desktop.hide(pid);
+        const ax::Pid pid = launchApplication(application, desktop, scenario.dock, ordersWindows ? &byTitle : nullptr);
         if (application.active)
             active = pid;
     }

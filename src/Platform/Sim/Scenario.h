@@ -2,11 +2,16 @@
 
 #include "Platform/Sim/Desktop.h"
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plat::sim {
+
+class JsonFieldReader;
 
 struct ScenarioApplication {
     ApplicationSpec spec;
@@ -82,6 +87,19 @@ public:
     // Sets up the displays, launches the applications in order and opens their
     // windows (the first in front), then applies the window order and the active space.
     static void apply(const ScenarioLoad& scenario, Desktop& desktop);
+    // Launches one application as `apply` does: its windows and tabs opened (the
+    // first in front), its Dock icon added when `dockIcon` (a regular application
+    // with a bundle URL), hidden when it says so; it is not activated. `titles`, when
+    // given, hears each window's number by its title (the first of a title kept).
+    static ax::Pid launchApplication(const ScenarioApplication& application, Desktop& desktop, bool dockIcon,
+                                     std::map<std::string, WindowNumber>* titles = nullptr);
+
+    // One application, or one display (its identifier `defaultIdentifier` unless it
+    // names one), as a scenario lists it; a script's steps list them the same way.
+    static ScenarioApplication readApplication(JsonFieldReader& reader, const nlohmann::json& json,
+                                               const std::string& path);
+    static DisplaySpec readDisplay(JsonFieldReader& reader, const nlohmann::json& json, const std::string& path,
+                                   DisplayId defaultIdentifier);
 };
 
 } // namespace plat::sim

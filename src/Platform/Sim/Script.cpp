@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace plat::sim {
@@ -29,7 +31,7 @@ namespace {
 using Json = nlohmann::json;
 using Action = ScriptStep::Action;
 
-constexpr std::array<std::pair<const char*, Action>, 28> kActions{{
+constexpr std::array<std::pair<const char*, Action>, 35> kActions{{
     {"activate", Action::Activate},
     {"hide", Action::Hide},
     {"unhide", Action::Unhide},
@@ -58,6 +60,13 @@ constexpr std::array<std::pair<const char*, Action>, 28> kActions{{
     {"picture", Action::Picture},
     {"answerMenu", Action::AnswerMenu},
     {"list", Action::List},
+    {"launch", Action::Launch},
+    {"openWindow", Action::OpenWindow},
+    {"openTab", Action::OpenTab},
+    {"fullScreen", Action::FullScreen},
+    {"addDisplay", Action::AddDisplay},
+    {"removeDisplay", Action::RemoveDisplay},
+    {"moveDisplay", Action::MoveDisplay},
 }};
 
 namespace Key = ev::Key;
@@ -107,6 +116,18 @@ const char* actionName(Action action)
 bool actsOnApplication(Action action)
 {
     return action == Action::Activate || action == Action::Hide || action == Action::Unhide || action == Action::Quit;
+}
+
+// A frame's corners lie as near the origin as points must: they become whole pixels too.
+bool checkNear(JsonFieldReader& reader, const plat::Rect& frame, const std::string& path)
+{
+    for (double value : {frame.minX(), frame.minY(), frame.maxX(), frame.maxY()}) {
+        if (!(std::abs(value) <= Script::kMaxCoordinate)) {
+            reader.fail(path, "expected [x, y, width, height] with its corners from -100000 to 100000");
+            return false;
+        }
+    }
+    return true;
 }
 
 ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string& path, double previousAt)
@@ -256,6 +277,63 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
     }
     case Action::List:
         return step;
+    case Action::Launch: {
+        const Json* application = reader.field(json, "application");
+        if (!application)
+            reader.fail(path + ".application", "missing");
+        else if (application->is_string())
+            step.application = application->get<std::string>(); // the scenario's description comes at the check
+        else if (application->is_object()) {
+            step.launched = Scenario::readApplication(reader, *application, path + ".application");
+            step.application = step.launched.spec.localizedName;
+        } else {
+            reader.fail(path + ".application", "expected a name or an application as a scenario describes it");
+        }
+        return step;
+    }
+    case Action::OpenWindow:
+        reader.string(json, path, "application", step.application, true);
+        reader.string(json, path, "title", step.opened.title, true);
+        if (const Json* frame = reader.field(json, "frame"); frame && reader.frame(*frame, path + ".frame", step.opened.frame))
+            checkNear(reader, step.opened.frame, path + ".frame");
+        if (const Json* space = reader.field(json, "space"))
+            reader.spaceNumber(*space, path + ".space", step.opened.space);
+        return step;
+    case Action::OpenTab:
+        reader.string(json, path, "window", step.window, true);
+        reader.string(json, path, "title", step.title, true);
+        return step;
+    case Action::FullScreen:
+        reader.string(json, path, "window", step.window, true);
+        return step;
+    case Action::AddDisplay: {
+        const Json* display = reader.field(json, "display");
+        if (!display || !display->is_object()) {
+            reader.fail(path + ".display", display ? "expected a display as a scenario lists it" : "missing");
+            return step;
+        }
+        step.display = Scenario::readDisplay(reader, *display, path + ".display", 0);
+        for (const char* needed : {"identifier", "frame"})
+            if (!reader.field(*display, needed))
+                reader.fail(path + ".display." + needed, "missing");
+        checkNear(reader, step.display.frame, path + ".display.frame");
+        return step;
+    }
+    case Action::RemoveDisplay:
+    case Action::MoveDisplay:
+        if (!reader.field(json, "display"))
+            reader.fail(path + ".display", "missing");
+        else if (reader.wholeNumber(json, path, "display", "a display number", step.display.identifier) &&
+                 step.display.identifier == 0)
+            reader.fail(path + ".display", "expected a display number (a whole number, 1 or more)");
+        if (step.action == Action::MoveDisplay) {
+            const Json* frame = reader.field(json, "frame");
+            if (!frame)
+                reader.fail(path + ".frame", "missing");
+            else if (reader.frame(*frame, path + ".frame", step.display.frame))
+                checkNear(reader, step.display.frame, path + ".frame");
+        }
+        return step;
     default:
         break;
     }
@@ -280,6 +358,195 @@ ScriptStep readStep(JsonFieldReader& reader, const Json& json, const std::string
         reader.string(json, path, "title", step.title, true);
     return step;
 }
+
+// What the desktop holds at each step, as far as the scenario and the steps above
+// tell: a step that launches an application, opens a window or a tab or changes
+// the displays is refused at its field when it names what is not there. What the
+// program does (a window it closes, an application it quits) is not foreseen: a
+// step that finds its target gone says so when it runs.
+class DesktopAtStep {
+public:
+    explicit DesktopAtStep(const ScenarioLoad* scenario)
+        : displays_(scenario && !scenario->displays.empty() ? scenario->displays
+                                                             : std::vector<DisplaySpec>{Desktop::defaultDisplay()})
+    {
+        if (!scenario || !scenario->applications)
+            return;
+        for (const ScenarioApplication& application : *scenario->applications) {
+            described_.emplace(application.spec.localizedName, application);
+            started(application);
+        }
+    }
+
+    // Refuses the step at its field, or takes in what it changes; a launch by
+    // name takes the scenario's description of the application.
+    void take(JsonFieldReader& reader, ScriptStep& step, const std::string& path)
+    {
+        switch (step.action) {
+        case Action::Quit:
+            running_.erase(step.application);
+            break;
+        case Action::Retitle:
+            windows_.insert(step.title);
+            break;
+        case Action::Launch:
+            launch(reader, step, path);
+            break;
+        case Action::OpenWindow:
+            if (!running_.count(step.application))
+                return reader.fail(path + ".application",
+                                   "no application named " + step.application + " runs at this step");
+            if (step.opened.space && !hasSpace(step.opened.space))
+                return reader.fail(path + ".space", noDisplayHas(step.opened.space));
+            windows_.insert(step.opened.title);
+            break;
+        case Action::OpenTab:
+        case Action::FullScreen:
+            if (!windows_.count(step.window))
+                return reader.fail(path + ".window", "no window titled \"" + step.window + "\" at this step");
+            if (step.action == Action::OpenTab)
+                windows_.insert(step.title);
+            break;
+        case Action::AddDisplay:
+            addDisplay(reader, step.display, path + ".display");
+            break;
+        case Action::RemoveDisplay:
+        case Action::MoveDisplay:
+            changeDisplay(reader, step, path);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    void started(const ScenarioApplication& application)
+    {
+        running_.insert(application.spec.localizedName);
+        for (std::size_t i = 0; i < application.windows.size(); ++i) {
+            windows_.insert(application.windows[i].title);
+            if (i < application.windowTabs.size())
+                windows_.insert(application.windowTabs[i].begin(), application.windowTabs[i].end());
+        }
+    }
+
+    void launch(JsonFieldReader& reader, ScriptStep& step, const std::string& path)
+    {
+        const std::string field = path + ".application";
+        if (running_.count(step.application))
+            return reader.fail(field, step.application + " runs already at this step");
+        if (step.launched.spec.localizedName.empty()) {
+            // Named only: the scenario's application, launched again now.
+            auto described = described_.find(step.application);
+            if (described == described_.end())
+                return reader.fail(field, "the scenario lists no application named " + step.application +
+                                              ": describe it as a scenario does ({\"name\", \"bundleIdentifier\", …})");
+            step.launched = described->second;
+            step.launched.spec.launchDate.reset();
+        }
+        std::size_t windows = step.launched.windows.size();
+        for (const auto& tabs : step.launched.windowTabs)
+            windows += tabs.size();
+        // As many as a scenario may have, for the same reason.
+        if (windows > Scenario::kMaxWindows)
+            return reader.fail(field + ".windows", "expected at most " + std::to_string(Scenario::kMaxWindows) +
+                                                       " windows, tabs included");
+        for (std::size_t i = 0; i < step.launched.windows.size(); ++i) {
+            const WindowSpec& window = step.launched.windows[i];
+            const std::string windowPath = field + ".windows[" + std::to_string(i) + "]";
+            if (window.space && !hasSpace(window.space))
+                return reader.fail(windowPath + ".space", noDisplayHas(window.space));
+            for (std::size_t s = 0; s < window.otherSpaces.size(); ++s)
+                if (!hasSpace(window.otherSpaces[s]))
+                    return reader.fail(windowPath + ".spaces[" + std::to_string(s) + "]",
+                                       noDisplayHas(window.otherSpaces[s]));
+        }
+        started(step.launched);
+    }
+
+    void addDisplay(JsonFieldReader& reader, const DisplaySpec& display, const std::string& path)
+    {
+        if (const DisplaySpec* there = displayNumbered(display.identifier))
+            return reader.fail(path + ".identifier",
+                               "display " + std::to_string(there->identifier) + " is there already at this step");
+        for (const DisplaySpec& other : displays_)
+            if (!display.uuid.empty() && other.uuid == display.uuid)
+                return reader.fail(path + ".uuid", "display " + std::to_string(other.identifier) +
+                                                       " has this UUID at this step");
+        std::set<SpaceId> listed;
+        for (std::size_t i = 0; i < display.spaces.size(); ++i)
+            if (hasSpace(display.spaces[i].id) || !listed.insert(display.spaces[i].id).second)
+                return reader.fail(path + ".spaces[" + std::to_string(i) + "].id",
+                                   "space " + std::to_string(display.spaces[i].id) + " is on a display already");
+        if (display.currentSpace && !listed.count(display.currentSpace))
+            return reader.fail(path + ".currentSpace",
+                               "the display has no space " + std::to_string(display.currentSpace));
+        if (!fits(reader, display.frame, display.identifier, path + ".frame"))
+            return;
+        displays_.push_back(display);
+    }
+
+    void changeDisplay(JsonFieldReader& reader, const ScriptStep& step, const std::string& path)
+    {
+        const DisplayId identifier = step.display.identifier;
+        auto display = std::find_if(displays_.begin(), displays_.end(),
+                                    [&](const DisplaySpec& each) { return each.identifier == identifier; });
+        if (display == displays_.end())
+            return reader.fail(path + ".display", "no display " + std::to_string(identifier) + " at this step");
+        if (display == displays_.begin())
+            return reader.fail(path + ".display", "display " + std::to_string(identifier) +
+                                                      " has the menu bar: it stays where it is");
+        if (step.action == Action::RemoveDisplay) {
+            displays_.erase(display);
+            return;
+        }
+        if (!(step.display.frame.width() >= Scenario::kMinDisplayWidth &&
+              step.display.frame.height() >= Scenario::kMinDisplayHeight))
+            return reader.fail(path + ".frame", "a display must be at least 640 by 480 points");
+        if (fits(reader, step.display.frame, identifier, path + ".frame"))
+            display->frame = step.display.frame;
+    }
+
+    // Whether a display's frame overlaps no other display's.
+    bool fits(JsonFieldReader& reader, const plat::Rect& frame, DisplayId self, const std::string& path)
+    {
+        for (const DisplaySpec& other : displays_) {
+            const plat::Rect overlap = other.frame.intersection(frame);
+            if (other.identifier != self && !overlap.isNull() && overlap.width() > 0 && overlap.height() > 0) {
+                reader.fail(path, "overlaps display " + std::to_string(other.identifier) + " at this step");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const DisplaySpec* displayNumbered(DisplayId identifier) const
+    {
+        for (const DisplaySpec& display : displays_)
+            if (display.identifier == identifier)
+                return &display;
+        return nullptr;
+    }
+
+    bool hasSpace(SpaceId space) const
+    {
+        for (const DisplaySpec& display : displays_)
+            for (const SpaceSpec& each : display.spaces)
+                if (each.id == space)
+                    return true;
+        return false;
+    }
+
+    static std::string noDisplayHas(SpaceId space)
+    {
+        return "no display has space " + std::to_string(space) + " at this step";
+    }
+
+    std::map<std::string, ScenarioApplication> described_; // the scenario's applications by name, the first of a name
+    std::set<std::string> running_;                        // by name
+    std::set<std::string> windows_;                        // every title a window had
+    std::vector<DisplaySpec> displays_;
+};
 
 std::optional<ax::Pid> applicationNamed(const Desktop& desktop, const std::string& name)
 {
@@ -324,7 +591,7 @@ std::vector<std::pair<std::string, std::string>> readUpdateFeed(JsonFieldReader&
 
 } // namespace
 
-ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
+ScriptLoad Script::parse(const std::string& text, const std::string& fileName, const ScenarioLoad* desktop)
 {
     ScriptLoad result;
     Json json;
@@ -348,9 +615,13 @@ ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
             result.updateFeed = readUpdateFeed(reader, *feed);
         if (!list->is_array())
             reader.fail("steps", "expected an array");
-        for (std::size_t i = 0; list->is_array() && i < list->size() && reader.ok(); ++i)
-            steps.push_back(readStep(reader, (*list)[i], "steps[" + std::to_string(i) + "]",
-                                     steps.empty() ? 0 : steps.back().at));
+        DesktopAtStep atStep(desktop);
+        for (std::size_t i = 0; list->is_array() && i < list->size() && reader.ok(); ++i) {
+            const std::string path = "steps[" + std::to_string(i) + "]";
+            steps.push_back(readStep(reader, (*list)[i], path, steps.empty() ? 0 : steps.back().at));
+            if (reader.ok())
+                atStep.take(reader, steps.back(), path);
+        }
     } else {
         reader.fail("steps", "missing");
     }
@@ -362,11 +633,11 @@ ScriptLoad Script::parse(const std::string& text, const std::string& fileName)
     return result;
 }
 
-ScriptLoad Script::load(const std::string& path)
+ScriptLoad Script::load(const std::string& path, const ScenarioLoad* desktop)
 {
     ScriptLoad result;
     auto text = JsonFieldReader::readFile(path, kMaxFileBytes, result.error);
-    return text ? parse(*text, path) : result;
+    return text ? parse(*text, path, desktop) : result;
 }
 
 std::optional<ev::KeyCode> Script::keyNamed(const std::string& name)
@@ -460,6 +731,125 @@ std::string slide(Desktop& desktop, const ScriptStep& step)
     return Script::describe(step);
 }
 
+// A frame as the script writes it: "[x, y, width, height]".
+std::string frameText(const plat::Rect& frame)
+{
+    std::string text = "[";
+    for (double value : {frame.minX(), frame.minY(), frame.width(), frame.height()}) {
+        text += std::to_string(static_cast<long>(value));
+        text += ", ";
+    }
+    text.resize(text.size() - 2);
+    text += "]";
+    return text;
+}
+
+// The windows' titles, quoted, one after the other.
+std::string titlesText(const Desktop& desktop, const std::vector<WindowNumber>& windows)
+{
+    std::string text;
+    for (WindowNumber number : windows) {
+        const auto window = desktop.window(number);
+        text += (text.empty() ? "\"" : ", \"") + (window ? window->title : std::string()) + "\"";
+    }
+    return text;
+}
+
+std::string countText(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The display that holds a space: its identifier, 0 for none.
+DisplayId displayWithSpace(const Desktop& desktop, SpaceId space)
+{
+    for (const DisplaySpec& display : desktop.displays())
+        for (const SpaceSpec& each : display.spaces)
+            if (each.id == space)
+                return display.identifier;
+    return 0;
+}
+
+std::string launch(Desktop& desktop, const ScriptStep& step)
+{
+    if (applicationNamed(desktop, step.application))
+        return "skipped: " + step.application + " runs already";
+    const ax::Pid pid = Scenario::launchApplication(step.launched, desktop, desktop.dockProcess().has_value());
+    if (step.launched.active)
+        desktop.activate(pid);
+    const auto application = desktop.application(pid);
+    return step.application + " is running (process " + std::to_string(pid) + ") with " +
+           countText(desktop.windows(pid).size(), "window", "windows") +
+           (application && application->active ? ", active" : "") + (application && application->hidden ? ", hidden" : "");
+}
+
+std::string openWindow(Desktop& desktop, const ScriptStep& step)
+{
+    const auto pid = applicationNamed(desktop, step.application);
+    if (!pid)
+        return "skipped: no application named " + step.application;
+    const auto window = desktop.window(desktop.openWindow(*pid, step.opened));
+    if (!window)
+        return "skipped: " + step.application + " opened no window";
+    return step.application + " opened \"" + window->title + "\" at " + frameText(window->frame) + " on space " +
+           std::to_string(window->space) + (window->onScreen ? "" : ", which no display shows");
+}
+
+std::string openTab(Desktop& desktop, const ScriptStep& step)
+{
+    const auto window = windowTitled(desktop, step.window);
+    if (!window)
+        return "skipped: no window titled \"" + step.window + "\"";
+    // The user opens a tab in the window in front, as with Command-T there.
+    desktop.focusWindow(*window);
+    const WindowNumber tab = desktop.addTab(*window, step.title);
+    const auto tabs = desktop.tabs(tab);
+    return "the tab \"" + step.title + "\" is selected in \"" + step.window + "\", whose bar has " +
+           countText(tabs.size(), "tab", "tabs") + ": " + titlesText(desktop, tabs);
+}
+
+std::string fullScreen(Desktop& desktop, const ScriptStep& step)
+{
+    const auto window = windowTitled(desktop, step.window);
+    if (!window)
+        return "skipped: no window titled \"" + step.window + "\"";
+    const SpaceId space = desktop.enterFullScreen(*window);
+    if (!space)
+        return "skipped: \"" + step.window + "\" is full screen already";
+    const auto info = desktop.window(*window);
+    return "\"" + step.window + "\" fills display " + std::to_string(displayWithSpace(desktop, space)) + " at " +
+           frameText(info ? info->frame : plat::Rect()) + " on the new full-screen space " + std::to_string(space) +
+           ", which the display shows";
+}
+
+std::string addDisplay(Desktop& desktop, const ScriptStep& step)
+{
+    const std::string name = "display " + std::to_string(step.display.identifier);
+    if (!desktop.addDisplay(step.display))
+        return "skipped: " + name + ", or one of its spaces, is there already";
+    return name + " is plugged in at " + frameText(step.display.frame) + ", showing space " +
+           std::to_string(desktop.currentSpace(step.display.identifier));
+}
+
+std::string changeDisplay(Desktop& desktop, const ScriptStep& step)
+{
+    const std::string name = "display " + std::to_string(step.display.identifier);
+    const auto displays = desktop.displays();
+    const bool removing = step.action == Action::RemoveDisplay;
+    const auto moved = removing ? desktop.removeDisplay(step.display.identifier)
+                                : desktop.setDisplayFrame(step.display.identifier, step.display.frame);
+    if (!moved)
+        return "skipped: no " + name + " but the menu-bar display";
+    const std::string windows = moved->empty() ? std::string("no window") : titlesText(desktop, *moved);
+    if (removing) {
+        const auto first = moved->empty() ? std::nullopt : desktop.window(moved->front());
+        return name + " is unplugged: " + windows + " moved onto display " +
+               std::to_string(displays.front().identifier) +
+               (first ? ", onto space " + std::to_string(first->space) : std::string());
+    }
+    return name + " lies at " + frameText(step.display.frame) + " now: " + windows + " moved with it";
+}
+
 } // namespace
 
 std::string Script::menuAnswerText(const std::vector<std::string>& path)
@@ -516,6 +906,20 @@ std::string Script::describe(const ScriptStep& step)
                                  : "answer the menu of the next click with " + Script::menuAnswerText(step.path);
     case Action::List:
         return "list what the program shows";
+    case Action::Launch:
+        return what + " " + step.application;
+    case Action::OpenWindow:
+        return "open the window \"" + step.opened.title + "\" of " + step.application;
+    case Action::OpenTab:
+        return "open the tab \"" + step.title + "\" in \"" + step.window + "\"";
+    case Action::FullScreen:
+        return "make \"" + step.window + "\" full screen";
+    case Action::AddDisplay:
+        return "plug in display " + std::to_string(step.display.identifier);
+    case Action::RemoveDisplay:
+        return "unplug display " + std::to_string(step.display.identifier);
+    case Action::MoveDisplay:
+        return "move display " + std::to_string(step.display.identifier) + " to " + frameText(step.display.frame);
     default:
         return what + " \"" + step.window + "\"";
     }
@@ -620,6 +1024,19 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
         return describe(step);
     case Action::List:
         return program ? program->listShown() : "skipped: no program to list";
+    case Action::Launch:
+        return launch(desktop, step);
+    case Action::OpenWindow:
+        return openWindow(desktop, step);
+    case Action::OpenTab:
+        return openTab(desktop, step);
+    case Action::FullScreen:
+        return fullScreen(desktop, step);
+    case Action::AddDisplay:
+        return addDisplay(desktop, step);
+    case Action::RemoveDisplay:
+    case Action::MoveDisplay:
+        return changeDisplay(desktop, step);
     default:
         break;
     }

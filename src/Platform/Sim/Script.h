@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Geometry.h"
 #include "Platform/Foundation/Value.h"
 #include "Platform/Sim/Desktop.h"
+#include "Platform/Sim/Scenario.h"
 
 #include <functional>
 #include <optional>
@@ -18,16 +19,17 @@ struct ScriptStep {
     enum class Action {
         Activate, Hide, Unhide, Quit, SwitchToSpace, Minimize, Unminimize, Close, Move, Retitle, Trust,
         Press, Release, Tap, Type, MovePointer, Click, Drag, Slide, ClickButton, AnswerAlert, EndModal, Reopen,
-        SecureInput, Setting, Picture, AnswerMenu, List,
+        SecureInput, Setting, Picture, AnswerMenu, List, Launch, OpenWindow, OpenTab, FullScreen, AddDisplay,
+        RemoveDisplay, MoveDisplay,
     };
     double at = 0;           // seconds after the script starts
     Action action = Action::Activate;
-    std::string application; // Activate, Hide, Unhide, Quit, SecureInput: the application's name
-    std::string window;      // Minimize, Unminimize, Close, Move, Retitle, Picture: the window's title
+    std::string application; // Activate, Hide, Unhide, Quit, SecureInput, Launch, OpenWindow: the application's name
+    std::string window;      // Minimize, Unminimize, Close, Move, Retitle, Picture, OpenTab, FullScreen: the window's title
     SpaceId space = 0;       // SwitchToSpace
     plat::Point position;    // Move: the window's new top-left corner; MovePointer, Click, Drag: the point
     plat::Point to;          // Drag: where the button is let go
-    std::string title;       // Retitle: the window's new title; ClickButton, AnswerAlert: the button's
+    std::string title;       // Retitle: the window's new title; ClickButton, AnswerAlert: the button's; OpenTab: the tab's
     bool trusted = false;    // Trust: whether the program is trusted for accessibility from then on
     ev::KeyCode key = 0;     // Press, Release, Tap
     std::vector<ev::KeyCode> modifiers; // Tap, Click: held around it
@@ -39,6 +41,11 @@ struct ScriptStep {
     std::string settingName; // Setting
     plat::Value value;       // Setting: its new value
     std::vector<std::string> path; // AnswerMenu: the entry's title, then its submenu's entry's; empty: dismiss
+    ScenarioApplication launched;  // Launch: the application as a scenario describes it
+    WindowSpec opened;             // OpenWindow: the window, its title and frame
+    // AddDisplay: the display plugged in; RemoveDisplay, MoveDisplay: its identifier;
+    // MoveDisplay: its new frame (bottom-left coordinates, as a scenario's displays).
+    DisplaySpec display;
 };
 
 // What a script asks of the program itself rather than of the desktop: a
@@ -102,9 +109,36 @@ struct ScriptLoad {
 //     with "window" too: that window of the program alone) | "list" (prints the
 //     rows of every panel and sidebar the program shows: panels first, by display,
 //     each group's title and its rows, application and title, the selected row
-//     marked ">")}]}
-// Points ("position", "point", "from", "to") lie within 100000 points of the
-// origin on both axes. Keys it does not know are left for later readers of the same file.
+//     marked ">") | "launch" (with "application": the name of an application the
+//     scenario lists, launched again as it describes it once it has quit, or an
+//     application described as a scenario does, {"name", "bundleIdentifier",
+//     "bundleURL", "icon", "windows", …}: it starts with its windows and its Dock
+//     icon, and becomes active only if it says "active": true) | "openWindow" (with
+//     "application", "title" and "frame": [x, y, width, height], top-left as a
+//     scenario's windows, default [0, 0, 800, 600], and "space": the space it opens
+//     on, default the one its display shows; it opens in front of its application's
+//     windows) | "openTab" (with "window" and "title": the window comes to the
+//     front, its application active, and opens a new tab after its others,
+//     selected, as Command-T there would) | "fullScreen" (with "window": it fills
+//     its display on a new full-screen space after the display's others, which the
+//     display shows, its application active; its tabs go with it)
+//     | "addDisplay" (with "display": a display as a scenario lists it, with its
+//     "identifier" and "frame", bottom-left; without "spaces" it has one new
+//     desktop space) | "removeDisplay" (with "display": its identifier; its
+//     windows move onto the menu-bar display, onto the desktop it shows, and its
+//     spaces go) | "moveDisplay" (with "display" and "frame": where it lies now,
+//     perhaps at a new size; its windows keep their place on it)}]}
+// "launch", "openWindow", "openTab", "fullScreen" and the display steps are
+// refused at their line when they name an application, window or display that
+// is not there at their step, as far as the scenario and the steps above tell (an
+// application that runs already cannot be launched; a display keeps at least
+// 640 by 480 points, overlaps no other, and shares no identifier, UUID or space
+// with another; the menu-bar display, the first, stays where it is). A step
+// that finds what it names gone when it runs (a window the program closed) says
+// "skipped" in the timeline, as the other steps do.
+// Points ("position", "point", "from", "to") and the corners of frames lie within
+// 100000 points of the origin on both axes; a launched application has at most as
+// many windows as a scenario may have. Keys it does not know are left for later readers of the same file.
 class Script {
 public:
     // A script file larger than this, or one that is not a regular file, is refused.
@@ -116,8 +150,12 @@ public:
     // The most characters one "type" step types.
     static constexpr std::size_t kMaxTypedCharacters = 10000;
 
-    static ScriptLoad parse(const std::string& text, const std::string& fileName);
-    static ScriptLoad load(const std::string& path);
+    // `desktop` is the scenario the script plays on, against which the steps that
+    // launch applications, open windows and tabs and change displays are checked;
+    // without one, the desktop is empty but for its one display.
+    static ScriptLoad parse(const std::string& text, const std::string& fileName,
+                            const ScenarioLoad* desktop = nullptr);
+    static ScriptLoad load(const std::string& path, const ScenarioLoad* desktop = nullptr);
 
     // Performs one step; names are looked up when it runs, so a step may act on an
     // application or window an earlier step or the program made. Answers what it

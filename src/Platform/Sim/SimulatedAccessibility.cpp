@@ -367,6 +367,10 @@ ax::Error SimulatedAccessibility::writeLocked(Desktop::Node& node, const std::st
 
     if (node.kind == Desktop::NodeKind::Window && !node.spec.settableAttributes.count(attribute)) {
         Desktop::Window& window = desktop_->windows_.at(node.window);
+        // A full-screen window keeps filling its display: it cannot be moved or resized.
+        const bool frame = attribute == ax::NSAccessibilityPositionAttribute || attribute == ax::NSAccessibilitySizeAttribute;
+        if (frame && desktop_->isFullScreenLocked(window))
+            return ax::Error::Failure;
         if (attribute == ax::NSAccessibilityPositionAttribute) {
             if (!value.asPoint())
                 return ax::Error::IllegalArgument;

@@ -1,3 +1,4 @@
+#include "Platform/Accessibility/Constants.h"
 #include "Platform/Accessibility/Interface.h"
 #include "Platform/Events/EventFlags.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -63,6 +64,205 @@ TEST_F(ScriptTest, StepsActOnTheDesktopByNameAndSayWhatTheyDid)
     EXPECT_TRUE(windows[1].minimized);
     EXPECT_TRUE(world.desktop().windows(world.desktop().applications()[1].pid).empty());
     EXPECT_EQ(world.desktop().activeSpace(), 2u);
+}
+
+// Two displays side by side, a Dock, Safari on the first and Notes on the second.
+const char* const kDeskScenario = R"({"dock": true,
+  "displays": [{"identifier": 1, "frame": [0, 0, 1440, 900], "spaces": [{"id": 1}]},
+               {"identifier": 2, "frame": [1440, 0, 1920, 1080], "spaces": [{"id": 2}]}],
+  "applications": [
+    {"name": "Safari", "bundleURL": "file:///Applications/Safari.app",
+     "windows": [{"title": "Start", "frame": [100, 100, 800, 600]}]},
+    {"name": "Notes", "bundleURL": "file:///System/Applications/Notes.app", "dockBadge": "2",
+     "windows": [{"title": "Groceries", "frame": [1540, 280, 500, 400]}]}]})";
+
+TEST_F(ScriptTest, ADayAtTheDeskLaunchesOpensAndPlugsInAndEachStepSaysWhatHappened)
+{
+    auto scenario = plat::sim::Scenario::parse(kDeskScenario, "desk.json");
+    ASSERT_TRUE(scenario) << scenario.error;
+    plat::sim::Desktop& desktop = world.desktop();
+    plat::sim::Scenario::apply(scenario, desktop);
+    auto script = Script::parse(R"({"steps": [
+      {"action": "quit", "application": "Notes"},
+      {"action": "launch", "application": "Notes"},
+      {"action": "launch", "application": {"name": "Calculator", "bundleURL": "file:///Calculator.app", "active": true}},
+      {"action": "openWindow", "application": "Calculator", "title": "Calculator", "frame": [200, 200, 230, 400]},
+      {"action": "openTab", "window": "Start", "title": "News"},
+      {"action": "fullScreen", "window": "News"},
+      {"action": "fullScreen", "window": "Start"},
+      {"action": "addDisplay", "display": {"identifier": 3, "frame": [-1280, 0, 1280, 800]}},
+      {"action": "moveDisplay", "display": 2, "frame": [1440, -1080, 1920, 1080]},
+      {"action": "removeDisplay", "display": 2},
+      {"action": "moveDisplay", "display": 3, "frame": [-1280, 100, 1280, 800]}
+    ]})",
+                                "day.json", &scenario);
+    ASSERT_TRUE(script) << script.error;
+    std::vector<std::string> said, active;
+    for (const ScriptStep& step : *script.steps) {
+        said.push_back(Script::perform(step, desktop));
+        active.emplace_back();
+        for (const auto& application : desktop.applications())
+            if (application.active)
+                active.back() = application.localizedName;
+    }
+    const auto pidOf = [&](const std::string& name) {
+        for (const auto& application : desktop.applications())
+            if (application.localizedName == name)
+                return application.pid;
+        return plat::ax::Pid{0};
+    };
+    // A launch says whether the application comes to the front; a tab is opened in the
+    // window in front, its application active, as with Command-T.
+    EXPECT_EQ(active[2], "Calculator");
+    EXPECT_EQ(active[4], "Safari");
+    const std::string notes = std::to_string(pidOf("Notes")), calculator = std::to_string(pidOf("Calculator"));
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "quit Notes",
+                        "Notes is running (process " + notes + ") with 1 window",
+                        "Calculator is running (process " + calculator + ") with 0 windows, active",
+                        "Calculator opened \"Calculator\" at [200, 200, 230, 400] on space 1",
+                        "the tab \"News\" is selected in \"Start\", whose bar has 2 tabs: \"Start\", \"News\"",
+                        "\"News\" fills display 1 at [0, 0, 1440, 900] on the new full-screen space 3, which the "
+                        "display shows",
+                        "skipped: \"Start\" is full screen already",
+                        "display 3 is plugged in at [-1280, 0, 1280, 800], showing space 4",
+                        "display 2 lies at [1440, -1080, 1920, 1080] now: \"Groceries\" moved with it",
+                        "display 2 is unplugged: \"Groceries\" moved onto display 1, onto space 1",
+                        "display 3 lies at [-1280, 100, 1280, 800] now: no window moved with it"}));
+
+    // Notes came back with its window and took back its Dock icon, badge and all.
+    EXPECT_EQ(desktop.dockBadges(), (std::map<plat::ax::Pid, std::string>{{pidOf("Notes"), "2"}}));
+    // Its window kept its place on display 2 as that moved below display 1's corner, 460
+    // points below its top, then went to the same place on display 1, onto its desktop,
+    // not the full-screen space.
+    const auto groceries = desktop.windows(pidOf("Notes")).at(0);
+    EXPECT_EQ(groceries.frame, (plat::Rect{100, 460, 500, 400}));
+    EXPECT_EQ(groceries.spaces, (std::vector<plat::sim::SpaceId>{1}));
+    // Safari's tabs share the full-screen space, which display 1 shows; the tab bar
+    // hangs in the full-screen toolbar.
+    const auto safari = desktop.windows(pidOf("Safari"));
+    ASSERT_EQ(safari.size(), 2u);
+    for (const auto& tab : safari) {
+        EXPECT_EQ(tab.spaces, (std::vector<plat::sim::SpaceId>{3})) << tab.title;
+        EXPECT_EQ(tab.frame, (plat::Rect{0, 0, 1440, 900})) << tab.title;
+    }
+    EXPECT_EQ(desktop.activeSpace(), 3u);
+    EXPECT_TRUE(desktop.application(pidOf("Safari"))->active);
+    EXPECT_EQ(desktop.spaceRawType(3), plat::ws::kRawSpaceTypeFullScreen);
+    // It keeps filling its display: it cannot be moved or resized.
+    const auto element = desktop.elementRef(desktop.windowElement(safari[0].number));
+    auto& accessibility = plat::ax::Interface::current();
+    EXPECT_NE(accessibility.setAttributeValue(element, plat::ax::NSAccessibilitySizeAttribute, plat::Size{1408, 900}),
+              plat::ax::Error::Success);
+    EXPECT_NE(accessibility.setAttributeValue(element, plat::ax::NSAccessibilityPositionAttribute, plat::Point{10, 10}),
+              plat::ax::Error::Success);
+    EXPECT_EQ(desktop.window(safari[0].number)->frame, (plat::Rect{0, 0, 1440, 900}));
+    const auto& screens = plat::ui::Application::shared().screens();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1]->frame(), (plat::Rect{-1280, 100, 1280, 800}));
+}
+
+// Each step that makes or changes what the desktop holds, refused where it names
+// what is not there at its step, at the line of the field.
+TEST_F(ScriptTest, AStepNamingWhatIsNotThereAtItsStepIsRefusedAtItsLine)
+{
+    auto scenario = plat::sim::Scenario::parse(kDeskScenario, "desk.json");
+    ASSERT_TRUE(scenario) << scenario.error;
+    std::string tenThousandTabs = "\"t\""; // with its window, one more than a scenario may have
+    for (int i = 1; i < 10000; ++i)
+        tenThousandTabs += ", \"t\"";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"action": "launch", "application": "Xcode"})",
+         "field steps[1].application: the scenario lists no application named Xcode: describe it"},
+        {R"({"action": "launch", "application": "Safari"})", "field steps[1].application: Safari runs already at this step"},
+        {R"({"action": "launch", "application": {"name": "Mail", "windows": [{"title": "Inbox", "space": 7}]}})",
+         "field steps[1].application.windows[0].space: no display has space 7 at this step"},
+        {R"({"action": "launch", "application": {"name": "Mail", "windows": [{"title": "Inbox", "tabs": [)" +
+             tenThousandTabs + "]}]}}",
+         "field steps[1].application.windows: expected at most 10000 windows, tabs included"},
+        {R"({"action": "launch", "application": 3})",
+         "field steps[1].application: expected a name or an application as a scenario describes it"},
+        {R"({"action": "openWindow", "application": "Xcode", "title": "Project"})",
+         "field steps[1].application: no application named Xcode runs at this step"},
+        {R"({"action": "openWindow", "application": "Notes", "title": "Project"})",
+         "field steps[1].application: no application named Notes runs at this step"}, // it quit at steps[0]
+        {R"({"action": "openWindow", "application": "Safari", "title": "Project", "space": 4})",
+         "field steps[1].space: no display has space 4 at this step"},
+        {R"({"action": "openWindow", "application": "Safari"})", "field steps[1].title: missing"},
+        {R"({"action": "openTab", "window": "Drafts", "title": "News"})",
+         "field steps[1].window: no window titled \"Drafts\" at this step"},
+        {R"({"action": "openTab", "window": "Start"})", "field steps[1].title: missing"},
+        {R"({"action": "fullScreen", "window": "Drafts"})", "field steps[1].window: no window titled \"Drafts\" at this step"},
+        {R"({"action": "addDisplay", "display": {"identifier": 2, "frame": [0, 900, 1440, 900]}})",
+         "field steps[1].display.identifier: display 2 is there already at this step"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3, "frame": [0, 900, 1440, 900], "spaces": [{"id": 2}]}})",
+         "field steps[1].display.spaces[0].id: space 2 is on a display already"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3, "frame": [0, 900, 1440, 900], "spaces": [{"id": 5}], "currentSpace": 6}})",
+         "field steps[1].display.currentSpace: the display has no space 6"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3, "uuid": "00000000-0000-0000-0000-000000000001", "frame": [0, 900, 1440, 900]}})",
+         "field steps[1].display.uuid: display 1 has this UUID at this step"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3, "frame": [1000, 0, 1440, 900]}})",
+         "field steps[1].display.frame: overlaps display 1 at this step"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3, "frame": [0, 900, 320, 200]}})",
+         "field steps[1].display.frame: a display must be at least 640 by 480 points"},
+        {R"({"action": "addDisplay", "display": {"frame": [0, 900, 1440, 900]}})",
+         "field steps[1].display.identifier: missing"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3}})", "field steps[1].display.frame: missing"},
+        {R"({"action": "addDisplay", "display": 3})", "field steps[1].display: expected a display as a scenario lists it"},
+        {R"({"action": "removeDisplay", "display": 5})", "field steps[1].display: no display 5 at this step"},
+        {R"({"action": "removeDisplay", "display": 1})",
+         "field steps[1].display: display 1 has the menu bar: it stays where it is"},
+        {R"({"action": "removeDisplay", "display": 0})", "field steps[1].display: expected a display number"},
+        {R"({"action": "removeDisplay"})", "field steps[1].display: missing"},
+        {R"({"action": "moveDisplay", "display": 5, "frame": [0, 900, 1440, 900]})",
+         "field steps[1].display: no display 5 at this step"},
+        {R"({"action": "moveDisplay", "display": 1, "frame": [0, 900, 1440, 900]})",
+         "field steps[1].display: display 1 has the menu bar: it stays where it is"},
+        {R"({"action": "moveDisplay", "display": 2, "frame": [-1000, 0, 1920, 1080]})",
+         "field steps[1].frame: overlaps display 1 at this step"},
+        {R"({"action": "moveDisplay", "display": 2, "frame": [1440, 0, 600, 400]})",
+         "field steps[1].frame: a display must be at least 640 by 480 points"},
+        {R"({"action": "moveDisplay", "display": 2})", "field steps[1].frame: missing"},
+        {R"({"action": "moveDisplay", "display": 2, "frame": [1440, 0, 1e300, 1080]})",
+         "field steps[1].frame: expected [x, y, width, height] with its corners from -100000 to 100000"},
+        {R"({"action": "addDisplay", "display": {"identifier": 3, "frame": [-1e6, 0, 1280, 800]}})",
+         "field steps[1].display.frame: expected [x, y, width, height] with its corners from -100000 to 100000"},
+        {R"({"action": "openWindow", "application": "Safari", "title": "T", "frame": [0, 99990, 800, 600]})",
+         "field steps[1].frame: expected [x, y, width, height] with its corners from -100000 to 100000"},
+    };
+    for (const auto& [step, error] : cases) {
+        // A first step quits Notes; the step under test is on the third line.
+        const std::string text = "{\"steps\": [\n  {\"action\": \"quit\", \"application\": \"Notes\"},\n  " + step + "\n]}";
+        const std::string message = Script::parse(text, "s.json", &scenario).error;
+        EXPECT_EQ(message.substr(0, 16 + error.size()), "s.json: line 3: " + error) << message;
+    }
+    // What a step above made is there for the steps below: an application launched,
+    // a window and a tab opened, a title given, a display plugged in; one unplugged is not.
+    const std::string made = R"js({"steps": [
+      {"action": "launch", "application": {"name": "Mail", "windows": [{"title": "Inbox"}]}},
+      {"action": "openTab", "window": "Inbox", "title": "Sent"},
+      {"action": "openWindow", "application": "Mail", "title": "Draft"},
+      {"action": "retitle", "window": "Draft", "title": "Draft (2)"},
+      {"action": "fullScreen", "window": "Draft (2)"},
+      {"action": "fullScreen", "window": "Sent"},
+      {"action": "quit", "application": "Notes"},
+      {"action": "launch", "application": "Notes"},
+      {"action": "addDisplay", "display": {"identifier": 3, "frame": [0, 900, 1440, 900]}},
+      {"action": "moveDisplay", "display": 3, "frame": [0, -900, 1440, 900]},
+      {"action": "removeDisplay", "display": 3},
+      {"action": "addDisplay", "display": {"identifier": 3, "frame": [0, 900, 1440, 900]}},
+      {"action": "removeDisplay", "display": 2},
+      {"action": "removeDisplay", "display": 2}]})js";
+    EXPECT_EQ(Script::parse(made, "s.json", &scenario).error,
+              "s.json: line 15: field steps[13].display: no display 2 at this step");
+    // Without a scenario the desktop is empty but for its one display.
+    EXPECT_EQ(Script::parse(R"({"steps": [{"action": "openWindow", "application": "Safari", "title": "T"}]})", "s.json")
+                  .error,
+              "s.json: line 1: field steps[0].application: no application named Safari runs at this step");
+    EXPECT_EQ(Script::parse(R"({"steps": [{"action": "addDisplay", "display": {"identifier": 2, "frame": [1440, 0, 800, 600]}}]})",
+                            "s.json")
+                  .error,
+              "");
 }
 
 TEST_F(ScriptTest, TrustIsRevokedAndGrantedAtTheScriptedTimes)
