@@ -610,6 +610,9 @@ private:
     void setSpacesLocked(Window& window, std::vector<SpaceId> spaces);
     // After a frame change: the space shown by the display that now holds most of the window.
     void joinDisplayOfFrameLocked(Window& window);
+    // The desktop a display shows: its first desktop while it shows a full-screen window,
+    // as a window cannot join another's full-screen space.
+    SpaceId desktopShownByLocked(const DisplaySpec& display) const;
     void setDisplaysLocked(std::vector<DisplaySpec> displays);
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);

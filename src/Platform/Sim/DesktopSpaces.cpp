@@ -142,15 +142,8 @@ std::optional<std::vector<WindowNumber>> Desktop::removeDisplay(DisplayId identi
         const DisplaySpec& main = displays_.front();
         moved = windowsOnDisplayLocked(identifier);
         carryWindowsLocked(moved, topLeftFrameLocked(*found), topLeftFrameLocked(main));
-        // Every window left on its spaces alone joins the desktop the menu-bar display
-        // shows (its first desktop while it shows a full-screen window).
-        SpaceId joined = main.currentSpace;
-        const auto desktopSpace = std::find_if(main.spaces.begin(), main.spaces.end(), [](const SpaceSpec& space) {
-            return space.rawType == ws::kRawSpaceTypeDesktop;
-        });
-        for (const SpaceSpec& space : main.spaces)
-            if (space.id == joined && space.rawType != ws::kRawSpaceTypeDesktop && desktopSpace != main.spaces.end())
-                joined = desktopSpace->id;
+        // Every window left on its spaces alone joins the desktop the menu-bar display shows.
+        const SpaceId joined = desktopShownByLocked(main);
         std::set<SpaceId> going;
         for (const SpaceSpec& space : found->spaces)
             going.insert(space.id);
@@ -828,8 +821,8 @@ void Desktop::joinDisplayOfFrameLocked(Window& window)
     if (window.joinsAllSpaces) {
         for (const SpaceSpec& space : display->spaces)
             joined.push_back(space.id);
-    } else if (display->currentSpace) {
-        joined.push_back(display->currentSpace);
+    } else if (const SpaceId shown = desktopShownByLocked(*display)) {
+        joined.push_back(shown);
     }
     if (joined.empty())
         return;
@@ -841,6 +834,17 @@ void Desktop::joinDisplayOfFrameLocked(Window& window)
     }
     for (WindowNumber tab : set->second.tabs)
         setSpacesLocked(windows_.at(tab), joined);
+}
+
+SpaceId Desktop::desktopShownByLocked(const DisplaySpec& display) const
+{
+    const auto isDesktop = [](const SpaceSpec& space) { return space.rawType == ws::kRawSpaceTypeDesktop; };
+    const auto shown = std::find_if(display.spaces.begin(), display.spaces.end(),
+                                    [&](const SpaceSpec& space) { return space.id == display.currentSpace; });
+    if (shown == display.spaces.end() || isDesktop(*shown))
+        return display.currentSpace;
+    const auto firstDesktop = std::find_if(display.spaces.begin(), display.spaces.end(), isDesktop);
+    return firstDesktop == display.spaces.end() ? display.currentSpace : firstDesktop->id;
 }
 
 void Desktop::setCurrentSpaceLocked(DisplaySpec& display, SpaceId space)
