@@ -394,6 +394,9 @@ public:
     void switchToSpace(SpaceId space);
     SpaceId activeSpace() const;
     SpaceId currentSpace(DisplayId display) const; // 0 for an unknown display
+    // True while the display shows a full-screen window's space: its menu bar hides,
+    // and so does the Dock on the menu-bar display.
+    bool showsFullScreen(DisplayId display) const;
     // Puts the window on exactly these spaces.
     void setWindowSpaces(WindowNumber number, std::vector<SpaceId> spaces);
     std::optional<ax::Pid> frontProcess(SpaceId space) const;
@@ -613,6 +616,7 @@ private:
     // The desktop a display shows: its first desktop while it shows a full-screen window,
     // as a window cannot join another's full-screen space.
     SpaceId desktopShownByLocked(const DisplaySpec& display) const;
+    bool showsFullScreenLocked(const DisplaySpec& display) const;
     void setDisplaysLocked(std::vector<DisplaySpec> displays);
     void setCurrentSpaceLocked(DisplaySpec& display, SpaceId space);
     void announceIfActiveSpaceChangedLocked(SpaceId before);

@@ -124,6 +124,9 @@ Desktop::DockLayout Desktop::dockLayout() const
 Desktop::DockLayout Desktop::dockLayoutLocked() const
 {
     DockLayout dock;
+    // A full-screen window has the whole display: the Dock hides, drawn and pressed nowhere.
+    if (showsFullScreenLocked(displays_.front()))
+        return dock;
     for (ax::Pid pid : launchOrder_) {
         const ApplicationInfo& application = applications_.at(pid).info;
         if (!application.terminated && application.activationPolicy == ActivationPolicy::Regular && pid != dockPid_)

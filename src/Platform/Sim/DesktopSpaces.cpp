@@ -836,13 +836,27 @@ void Desktop::joinDisplayOfFrameLocked(Window& window)
         setSpacesLocked(windows_.at(tab), joined);
 }
 
+bool Desktop::showsFullScreen(DisplayId identifier) const
+{
+    std::lock_guard lock(mutex_);
+    for (const DisplaySpec& display : displays_)
+        if (display.identifier == identifier)
+            return showsFullScreenLocked(display);
+    return false;
+}
+
+bool Desktop::showsFullScreenLocked(const DisplaySpec& display) const
+{
+    return std::any_of(display.spaces.begin(), display.spaces.end(), [&](const SpaceSpec& space) {
+        return space.id == display.currentSpace && space.rawType == ws::kRawSpaceTypeFullScreen;
+    });
+}
+
 SpaceId Desktop::desktopShownByLocked(const DisplaySpec& display) const
 {
-    const auto isDesktop = [](const SpaceSpec& space) { return space.rawType == ws::kRawSpaceTypeDesktop; };
-    const auto shown = std::find_if(display.spaces.begin(), display.spaces.end(),
-                                    [&](const SpaceSpec& space) { return space.id == display.currentSpace; });
-    if (shown == display.spaces.end() || isDesktop(*shown))
+    if (!showsFullScreenLocked(display))
         return display.currentSpace;
+    const auto isDesktop = [](const SpaceSpec& space) { return space.rawType == ws::kRawSpaceTypeDesktop; };
     const auto firstDesktop = std::find_if(display.spaces.begin(), display.spaces.end(), isDesktop);
     return firstDesktop == display.spaces.end() ? display.currentSpace : firstDesktop->id;
 }

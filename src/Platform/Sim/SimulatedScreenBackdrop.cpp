@@ -145,4 +145,10 @@ std::optional<std::string> SimulatedScreenBackdrop::menuBarTitle() const
     return std::nullopt;
 }
 
+bool SimulatedScreenBackdrop::hidesMenuBar(const ui::Screen& screen) const
+{
+    auto desktop = desktop_.lock();
+    return desktop && desktop->showsFullScreen(screen.displayIdentifier());
+}
+
 } // namespace plat::sim

@@ -20,6 +20,7 @@ public:
 
     void drawScreen(const ui::Screen& screen, gfx::GraphicsContext& context) const override;
     std::optional<std::string> menuBarTitle() const override;
+    bool hidesMenuBar(const ui::Screen& screen) const override;
 
 private:
     std::weak_ptr<Desktop> desktop_;

@@ -99,7 +99,8 @@ std::unique_ptr<gfx::Bitmap> Renderer::renderScreen(const Screen& screen) const
     }
 
     // The menu bar floats over every window.
-    const double menuBar = application.hasMainMenu() ? screen.menuBarHeight() : 0;
+    const double menuBar =
+        application.hasMainMenu() && !(backdrop && backdrop->hidesMenuBar(screen)) ? screen.menuBarHeight() : 0;
     if (menuBar > 0) {
         const gfx::Appearance appearance = application.effectiveAppearance();
         context.setAppearance(appearance);

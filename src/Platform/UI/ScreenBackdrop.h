@@ -27,6 +27,8 @@ public:
     virtual void drawScreen(const Screen& screen, gfx::GraphicsContext& context) const = 0;
     // The name the menu bar shows: the active application's.
     virtual std::optional<std::string> menuBarTitle() const = 0;
+    // True when the screen shows a full-screen window, whose display has no menu bar.
+    virtual bool hidesMenuBar(const Screen& screen) const = 0;
 };
 
 } // namespace plat::ui

@@ -223,6 +223,35 @@ TEST_F(ScreenBackdrop, AClickOnADrawnDockIconPressesItInFrontOfTheWindowUnderIt)
     EXPECT_TRUE(desktop.application(mail)->active);
 }
 
+// A full-screen window has its display to itself: no menu bar and no Dock are
+// drawn over it, and a click where the Dock stood reaches the window.
+TEST_F(ScreenBackdrop, AFullScreenWindowHidesTheMenuBarAndTheDock)
+{
+    auto& desktop = world.desktop();
+    const auto notes = *desktop.pidForBundleIdentifier("com.example.Notes");
+    const auto mail = *desktop.pidForBundleIdentifier("com.example.Mail");
+    world.runProgramOnDesktop();
+    const plat::Rect notesIcon = desktop.dockLayout().tiles.at(0).frame;
+    const auto inbox = desktop.windowOrder().front();
+    ASSERT_EQ(desktop.window(inbox)->title, "Inbox");
+    desktop.enterFullScreen(inbox);
+    world.runUntilIdle();
+
+    EXPECT_TRUE(desktop.showsFullScreen(1));
+    EXPECT_TRUE(desktop.dockLayout().tiles.empty());
+    EXPECT_TRUE(near(pixelAt(notesIcon.midX(), notesIcon.midY()), 0.98, 0.98, 0.98)) << "the window where the Dock stood";
+    EXPECT_TRUE(near(pixelAt(300, 8), 0.84, 0.84, 0.85)) << "the window's title bar, no menu bar over it";
+    desktop.pointer().click({notesIcon.midX(), 900 - notesIcon.midY()});
+    world.runUntilIdle();
+    EXPECT_EQ(desktop.application(notes)->reopens, 0);
+    EXPECT_TRUE(desktop.application(mail)->active);
+
+    desktop.switchToSpace(1);
+    world.runUntilIdle();
+    EXPECT_FALSE(desktop.showsFullScreen(1));
+    EXPECT_EQ(desktop.dockLayout().tiles.size(), 4u) << "back on a desktop, the Dock is there again";
+}
+
 // An icon's initial is a whole character of its handle, however it is written.
 TEST(SimulatedIcons, TheInitialIsTheLastWordsFirstWholeCharacterInUppercase)
 {
