@@ -162,8 +162,13 @@ bool overflowsReal(std::string_view number)
             written.remove_prefix(1);
         long long value10 = 0;
         const auto [end, failure] = std::from_chars(written.data(), written.data() + written.size(), value10);
-        // An exponent with more digits than a long long holds decides alone.
-        exponent = failure == std::errc::result_out_of_range ? (written[0] == '-' ? -1 : 1) : exponent + value10;
+        // An exponent far beyond what the mantissa's digits can offset (the
+        // text is at most a few million digits) decides alone, also one with
+        // more digits than a long long holds; the sum never overflows.
+        constexpr long long kDecisive = 1LL << 40;
+        if (failure == std::errc::result_out_of_range)
+            value10 = written[0] == '-' ? -kDecisive : kDecisive;
+        exponent += std::clamp(value10, -kDecisive, kDecisive);
     }
     return exponent > 0;
 }

@@ -1151,6 +1151,8 @@ TEST_F(UserDefaultsTest, ABadNumberOrChangeTimeCostsOnlyItsOwnEntry)
         {"a value beyond a real's range", R"(, "b": [1e400])", R"(, "c": TIME)", {{"a", "newer"}, {"c", "newer"}}},
         {"a change time beyond a real's range", R"(, "b": 1)", R"(, "c": -1e400)",
          {{"a", "newer"}, {"b", 1}, {"c", "older"}}},
+        {"an exponent at the end of a long long's range", R"(, "b": [100000e9223372036854775807])", R"(, "c": TIME)",
+         {{"a", "newer"}, {"c", "newer"}}},
         {"a lone surrogate in a key of the change times", R"(, "b": 1)", R"(, "c": TIME, "x\udc00": 1)",
          {{"a", "newer"}, {"b", 1}, {"c", "newer"}}},
     };
