@@ -162,8 +162,13 @@ bool overflowsReal(std::string_view number)
             written.remove_prefix(1);
         long long value10 = 0;
         const auto [end, failure] = std::from_chars(written.data(), written.data() + written.size(), value10);
-        // An exponent with more digits than a long long holds decides alone.
-        exponent = failure == std::errc::result_out_of_range ? (written[0] == '-' ? -1 : 1) : exponent + value10;
+        // An exponent far beyond what the mantissa's digits can offset (the
+        // text is at most a few million digits) decides alone, also one with
+        // more digits than a long long holds; the sum never overflows.
+        constexpr long long kDecisive = 1LL << 40;
+        if (failure == std::errc::result_out_of_range)
+            value10 = written[0] == '-' ? -kDecisive : kDecisive;
+        exponent += std::clamp(value10, -kDecisive, kDecisive);
     }
     return exponent > 0;
 }
@@ -260,6 +265,45 @@ void eraseMembers(jsoncoding::Json& object, const std::set<std::string>& keys)
     object = std::move(kept);
 }
 
+// A pending file's text, read as the defaults file is: a lone surrogate or a
+// number beyond a real's range costs only the entry of "values", "changed",
+// "replaced" or "removed" that holds it.
+jsoncoding::Json readPendingText(const std::string& text, bool& leftOut)
+{
+    jsoncoding::Json root = jsoncoding::parse(text);
+    int replaced = 0;
+    if (!root.is_discarded())
+        return root;
+    root = jsoncoding::parse(replacingUnreadable(text, 0, replaced));
+    jsoncoding::Json other = jsoncoding::parse(replacingUnreadable(text, 1, replaced));
+    if (replaced == 0 || !root.is_object() || !other.is_object())
+        return jsoncoding::Json(jsoncoding::Json::value_t::discarded);
+    leftOut = true;
+    for (const char* member : {"values", "changed", "replaced"}) {
+        auto ours = root.find(member);
+        auto theirs = other.find(member);
+        if (ours != root.end() && ours->is_object() && theirs != other.end() && theirs->is_object()) {
+            eraseMembers(*ours, membersReadDifferently(*ours, *theirs));
+            *theirs = *ours;
+        }
+    }
+    auto ours = root.find("removed");
+    auto theirs = other.find("removed");
+    if (ours != root.end() && ours->is_array() && theirs != other.end() && *theirs != *ours &&
+        theirs->is_array() && theirs->size() == ours->size()) {
+        jsoncoding::Json kept = jsoncoding::Json::array();
+        for (std::size_t i = 0; i < ours->size(); ++i) {
+            if ((*ours)[i] == (*theirs)[i])
+                kept.push_back((*ours)[i]);
+        }
+        *ours = kept;
+        *theirs = std::move(kept);
+    }
+    // Whatever else was read differently (such as the whole of "values") is not a pending file's.
+    eraseMembers(root, membersReadDifferently(root, other));
+    return root;
+}
+
 // Applies `changes` to the members of `object` in one pass over it; new keys come
 // last, in order.
 void applyChanges(jsoncoding::Json& object, Changes changes)
@@ -349,7 +393,7 @@ void UserDefaults::load()
     // the lock: a pending file is whole once it has its name. Read before the
     // file: a write that merges one and removes it has replaced the file first.
     std::vector<fs::path> pending;
-    Changes pendingChanges = defaultsfiles::readPendingFiles(file_, pending);
+    Changes pendingChanges = defaultsfiles::readPendingFiles(file_, pending, readPendingText);
     std::error_code error;
     if (fs::exists(fs::symlink_status(file_, error))) {
         std::string reason;
@@ -787,7 +831,7 @@ bool UserDefaults::keepChangesPending()
 jsoncoding::Json UserDefaults::mergedRoot(std::vector<fs::path>& merged, Value::Dictionary& values,
                                           ChangeTimes& times)
 {
-    Changes pendingChanges = defaultsfiles::readPendingFiles(file_, merged);
+    Changes pendingChanges = defaultsfiles::readPendingFiles(file_, merged, readPendingText);
     jsoncoding::Json root;
     bool stored = false;
     std::error_code error;

@@ -94,8 +94,8 @@ bool isBeingWritten(const fs::path& path)
 }
 
 // The changes a pending file holds; nothing when it is not a file of pending
-// changes.
-std::optional<Changes> decodePendingFile(const jsoncoding::Json& pending, ChangeTime untimed)
+// changes. A value that does not decode is left out alone (`leftOut`).
+std::optional<Changes> decodePendingFile(const jsoncoding::Json& pending, ChangeTime untimed, bool& leftOut)
 {
     auto values = pending.is_object() ? pending.find("values") : pending.end();
     auto removed = pending.is_object() ? pending.find("removed") : pending.end();
@@ -114,10 +114,10 @@ std::optional<Changes> decodePendingFile(const jsoncoding::Json& pending, Change
     for (auto& key : *removed)
         changes.insert_or_assign(key.get<std::string>(), changeOf(key.get<std::string>(), std::nullopt));
     for (auto& [key, value] : values->items()) {
-        auto decoded = jsoncoding::decodeValue(value);
-        if (!decoded)
-            return std::nullopt;
-        changes.insert_or_assign(key, changeOf(key, std::move(*decoded)));
+        if (auto decoded = jsoncoding::decodeValue(value))
+            changes.insert_or_assign(key, changeOf(key, std::move(*decoded)));
+        else
+            leftOut = true;
     }
     return changes;
 }
@@ -341,16 +341,17 @@ std::optional<fs::path> writePendingFile(const fs::path& file, const Changes& ch
     return std::nullopt;
 }
 
-Changes readPendingFiles(const fs::path& file, std::vector<fs::path>& read)
+Changes readPendingFiles(const fs::path& file, std::vector<fs::path>& read, const PendingTextReader& parse)
 {
     Changes changes;
     for (auto& path : uniquelyNamedFiles(file, ".pending-")) {
         std::string reason;
         auto text = readInputFile(path, kMaxFileBytes, reason);
-        auto pending = text ? jsoncoding::parse(*text) : jsoncoding::Json(jsoncoding::Json::value_t::discarded);
+        bool leftOut = false;
+        auto pending = text ? parse(*text, leftOut) : jsoncoding::Json(jsoncoding::Json::value_t::discarded);
         if (pending.is_object() && isNewerFile(pending))
             continue; // may hold kinds of values this version cannot read: left for the newer one
-        auto fileChanges = decodePendingFile(pending, modificationTime(path));
+        auto fileChanges = decodePendingFile(pending, modificationTime(path), leftOut);
         if (!fileChanges) {
             std::error_code error;
             fs::path aside = unusedAsidePath(path, ".corrupt");
@@ -358,6 +359,14 @@ Changes readPendingFiles(const fs::path& file, std::vector<fs::path>& read)
             Log::error("UserDefaults: ", path.string(), " ", text ? "is not a file of pending changes" : reason,
                        error ? "; left where it is" : "; kept as " + aside.string());
             continue;
+        }
+        // The file is removed once merged: what could not be read is kept in a
+        // copy, made once however often the file is read (its name is unique).
+        if (const fs::path aside = fs::path(path) += ".corrupt"; leftOut && !fs::exists(aside)) {
+            std::error_code error;
+            fs::copy_file(path, aside, error);
+            Log::warning("UserDefaults: ", path.string(), " holds entries that cannot be read; they are left out",
+                         error ? "" : " (the file is kept as " + aside.string() + ")");
         }
         for (auto& [key, change] : *fileChanges)
             keepNewer(changes, key, std::move(change));

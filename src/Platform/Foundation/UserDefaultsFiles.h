@@ -156,11 +156,17 @@ void removeStaleTemporaryFiles(const std::filesystem::path& file, const std::fil
 std::optional<std::filesystem::path> writePendingFile(const std::filesystem::path& file, const Changes& changes,
                                                       std::string& reason);
 
+// Parses a pending file's text; what cannot be read there costs only the entry
+// that holds it, and sets `leftOut`.
+using PendingTextReader = std::function<nlohmann::ordered_json(const std::string& text, bool& leftOut)>;
+
 // The changes in the pending files next to `file`, the newest of each setting;
 // the files read are answered in `read`, to be removed once the defaults file
 // holds them. A newer version's are left for it; one that cannot be read is moved
-// aside. A file without times (an older version's) counts as changed when it was
-// last modified, a time taken by the same rule as those a file holds.
-Changes readPendingFiles(const std::filesystem::path& file, std::vector<std::filesystem::path>& read);
+// aside, and so is a copy of one with entries left out (the rest count). A file
+// without times (an older version's) counts as changed when it was last
+// modified, a time taken by the same rule as those a file holds.
+Changes readPendingFiles(const std::filesystem::path& file, std::vector<std::filesystem::path>& read,
+                         const PendingTextReader& parse);
 
 } // namespace plat::defaultsfiles

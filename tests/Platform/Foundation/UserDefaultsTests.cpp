@@ -524,7 +524,7 @@ TEST_F(UserDefaultsTest, TheLastWriteNeverWritesPastAHeldLock)
 
     // One that cannot be read is kept aside and costs nothing else.
     const fs::path damaged = fs::path(file()) += ".pending-Bad001";
-    writeText(damaged, R"({"values": {"k": {"$data": "!!"}}, "removed": []})");
+    writeText(damaged, R"({"values": {"k": 1}, "remo)"); // cut short
     plat::ScopedLogCapture log;
     EXPECT_EQ(storedDomain().count("kept"), 1u);
     EXPECT_TRUE(log.sink().contains(damaged.string() + " is not a file of pending changes; kept as " +
@@ -1151,6 +1151,8 @@ TEST_F(UserDefaultsTest, ABadNumberOrChangeTimeCostsOnlyItsOwnEntry)
         {"a value beyond a real's range", R"(, "b": [1e400])", R"(, "c": TIME)", {{"a", "newer"}, {"c", "newer"}}},
         {"a change time beyond a real's range", R"(, "b": 1)", R"(, "c": -1e400)",
          {{"a", "newer"}, {"b", 1}, {"c", "older"}}},
+        {"an exponent at the end of a long long's range", R"(, "b": [100000e9223372036854775807])", R"(, "c": TIME)",
+         {{"a", "newer"}, {"c", "newer"}}},
         {"a lone surrogate in a key of the change times", R"(, "b": 1)", R"(, "c": TIME, "x\udc00": 1)",
          {{"a", "newer"}, {"b", 1}, {"c", "newer"}}},
     };
@@ -1171,6 +1173,28 @@ TEST_F(UserDefaultsTest, ABadNumberOrChangeTimeCostsOnlyItsOwnEntry)
         ASSERT_TRUE(older->synchronize());
         EXPECT_EQ(storedDomain(), test.stored);
         EXPECT_FALSE(log.sink().contains("is not a defaults file"));
+    }
+}
+
+// The same in a pending file: its other changes land, and the file is kept aside.
+TEST_F(UserDefaultsTest, ABadEntryOfAPendingFileCostsOnlyItself)
+{
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"a value beyond a real's range", R"("values": {"k": "pending", "b": [-1e400]}, "removed": [])"},
+        {"a value that does not decode", R"("values": {"k": "pending", "b": {"$kind": "none"}}, "removed": [])"},
+        {"a change time beyond a real's range",
+         R"("values": {"k": "pending"}, "removed": ["b"], "changed": {"k": 1, "b": 1e400})"},
+        {"a lone surrogate in a key of the replaced times",
+         R"("values": {"k": "pending"}, "removed": [], "replaced": {"x\ud800": 1, "k": 2})"},
+        {"a lone surrogate in a removed key", R"("values": {"k": "pending"}, "removed": ["x\udfff", "b"])"},
+    };
+    for (auto& [name, members] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(file().parent_path());
+        writeText(fs::path(file()) += ".pending-Hostil", R"({"version": 1, )" + members + "}");
+        plat::ScopedLogCapture log;
+        EXPECT_EQ(storedDomain().at("k"), Value("pending"));
+        EXPECT_EQ(filesNamed(file(), ".pending-Hostil.corrupt").size(), 1u);
     }
 }
 
