@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -504,10 +505,20 @@ int runSimulatedSession(const ProgramOptions& options)
         std::printf("%s holds other files too: the run goes on in it as it is\n", home.c_str());
     std::printf("Settings, data and logs of this run: %s (never the user's own)\n", home.c_str());
 
-    // From here until the run's last write at exit is done, a signal to end the
-    // program is noted rather than fatal.
-    const plat::ui::TerminationSignals signals;
-    runSession(options, scenario, script, signals);
+    int received = 0;
+    {
+        // From here until the run's last write at exit is done, a signal to end the
+        // program is noted rather than fatal.
+        const plat::ui::TerminationSignals signals;
+        runSession(options, scenario, script, signals);
+        received = signals.received();
+    }
+    if (received) {
+        // The quit is done but for the process's end: a further SIGTERM or SIGHUP
+        // (a logout sends both) must not change how the run ends.
+        std::signal(SIGTERM, SIG_IGN);
+        std::signal(SIGHUP, SIG_IGN);
+    }
     // As a shell tells a run that a signal ended.
-    return signals.received() ? 128 + signals.received() : 0;
+    return received ? 128 + received : 0;
 }
