@@ -310,6 +310,18 @@ TEST_F(ProgramTest, ALoginItemLaunchOpensNoWindowAndAnAbortedPermissionAlertQuit
     EXPECT_EQ(timeline.find("activate Safari"), std::string::npos) << timeline;
 }
 
+// Quitting the program's own application is the user's quit: the run ends there.
+TEST_F(ProgramTest, AQuitOfTheProgramsOwnApplicationQuitsTheProgram)
+{
+    std::ofstream(file("quit.json")) << R"({"steps": [
+        {"at": 1, "action": "quit", "application": "Wayfold"},
+        {"at": 5, "action": "activate", "application": "Safari"}]})";
+    ASSERT_EQ(run("--script quit.json --out out --no-pictures"), 0) << stderrText();
+    const std::string timeline = readText(file("stdout.txt"));
+    EXPECT_NE(timeline.find("t=  1.00  the program quit"), std::string::npos) << timeline;
+    EXPECT_EQ(timeline.find("activate Safari"), std::string::npos) << timeline;
+}
+
 TEST_F(ProgramTest, CheckNowAgainstTheRunsOwnFeedAnswersInAnAlert)
 {
     std::ofstream(file("check.json")) << R"({"updateFeed": [{"build": "1", "version": "0.1.0"}], "steps": [
