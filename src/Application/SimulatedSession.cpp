@@ -122,7 +122,9 @@ public:
     Session(plat::sim::Desktop& desktop, std::shared_ptr<WFApplicationController> controller, fs::path outputFolder,
             bool picturesWanted)
         : desktop_(desktop), controller_(std::move(controller)), outputFolder_(std::move(outputFolder)),
-          picturesWanted_(picturesWanted)
+          picturesWanted_(picturesWanted),
+          // Chosen once: a session's pictures keep their size when displays come and go.
+          screenScale_(plat::ui::Application::shared().screens().size() > 1 ? 1 : 2)
     {
     }
 
@@ -215,7 +217,7 @@ public:
         if (!picturesWanted_)
             return {};
         const auto& screens = plat::ui::Application::shared().screens();
-        const plat::ui::Renderer renderer(screens.size() > 1 ? 1 : 2);
+        const plat::ui::Renderer renderer(screenScale_);
         std::string written;
         for (std::size_t i = 0; i < screens.size(); ++i) {
             // Six digits keep the files in order: a script of at most 8 MiB has fewer steps than that.
@@ -304,6 +306,7 @@ private:
     std::shared_ptr<WFApplicationController> controller_;
     fs::path outputFolder_;
     bool picturesWanted_;
+    double screenScale_; // pixels a point in pictures of the screens: 2 on a desk of one display
     double start_ = 0;
     int pictures_ = 0;
     std::size_t journalRead_ = 0; // the desktop's journal entries looked at

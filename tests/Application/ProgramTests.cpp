@@ -310,6 +310,43 @@ TEST_F(ProgramTest, ALoginItemLaunchOpensNoWindowAndAnAbortedPermissionAlertQuit
     EXPECT_EQ(timeline.find("activate Safari"), std::string::npos) << timeline;
 }
 
+// Quitting the program's own application is the user's quit: the run ends there.
+TEST_F(ProgramTest, AQuitOfTheProgramsOwnApplicationQuitsTheProgram)
+{
+    std::ofstream(file("quit.json")) << R"({"steps": [
+        {"at": 1, "action": "quit", "application": "Wayfold"},
+        {"at": 5, "action": "activate", "application": "Safari"}]})";
+    ASSERT_EQ(run("--script quit.json --out out --no-pictures"), 0) << stderrText();
+    const std::string timeline = readText(file("stdout.txt"));
+    EXPECT_NE(timeline.find("t=  1.00  the program quit"), std::string::npos) << timeline;
+    EXPECT_EQ(timeline.find("activate Safari"), std::string::npos) << timeline;
+}
+
+// The width in pixels a PNG file's header gives; 0 when it is not there.
+unsigned pngWidth(const fs::path& file)
+{
+    const std::string bytes = readText(file);
+    if (bytes.size() < 24)
+        return 0;
+    unsigned width = 0;
+    for (std::size_t i = 16; i < 20; ++i)
+        width = width << 8 | static_cast<unsigned char>(bytes[i]);
+    return width;
+}
+
+// Pictures of one session keep their size when a display is unplugged or plugged in.
+TEST_F(ProgramTest, PicturesKeepTheirSizeWhenDisplaysComeAndGo)
+{
+    std::ofstream(file("displays.json")) << R"({"steps": [
+        {"at": 1, "action": "removeDisplay", "display": 2},
+        {"at": 2, "action": "addDisplay", "display": {"identifier": 2, "frame": [-1280, 0, 1280, 800]}}]})";
+    ASSERT_EQ(run("--script displays.json --out out"), 0) << stderrText();
+    const unsigned start = pngWidth(file("out/000001-start.png"));
+    ASSERT_GT(start, 0u);
+    EXPECT_EQ(pngWidth(file("out/000003-unplug-display-2.png")), start) << readText(file("stdout.txt"));
+    EXPECT_EQ(pngWidth(file("out/000004-plug-in-display-2.png")), start);
+}
+
 TEST_F(ProgramTest, CheckNowAgainstTheRunsOwnFeedAnswersInAnAlert)
 {
     std::ofstream(file("check.json")) << R"({"updateFeed": [{"build": "1", "version": "0.1.0"}], "steps": [

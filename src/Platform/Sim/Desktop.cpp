@@ -146,6 +146,17 @@ void Desktop::terminate(ax::Pid pid)
     announceLocked(pid, ui::WorkspaceDidTerminateApplicationNotification);
 }
 
+void Desktop::quit(ax::Pid pid)
+{
+    if (pid != currentProcess()) {
+        terminate(pid);
+        return;
+    }
+    // A desktop driven without an application world has no program to ask.
+    if (auto* context = Context::currentOrNull())
+        context->mainRunLoop().post([] { ui::Application::shared().terminate(); });
+}
+
 void Desktop::hide(ax::Pid pid)
 {
     std::lock_guard lock(mutex_);

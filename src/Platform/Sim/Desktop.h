@@ -198,7 +198,12 @@ public:
     // order of their last activations, those never active behind in launch order),
     // as the platform does; with none, nobody is active.
     ax::Pid launch(ApplicationSpec spec);
+    // The process ends at once, its windows with it.
     void terminate(ax::Pid pid);
+    // A user's or another application's request to quit: another application ends
+    // as `terminate`; the program's own process is asked to quit on its main queue,
+    // as the platform's quit event asks it, and ends the way the program quits.
+    void quit(ax::Pid pid);
     void hide(ax::Pid pid);
     void unhide(ax::Pid pid);
     // Also unhides and brings the application's windows in front of the others',

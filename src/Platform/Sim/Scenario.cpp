@@ -185,6 +185,20 @@ std::string indexText(const char* list, std::size_t index)
     return std::string(list) + "[" + std::to_string(index) + "]";
 }
 
+// A display that lists no spaces has one desktop space, numbered after the
+// highest any display lists, as a display plugged in without spaces has: a
+// display without a space would show no window at all.
+void giveEachDisplayASpace(std::vector<DisplaySpec>& displays)
+{
+    SpaceId next = 1;
+    for (const DisplaySpec& display : displays)
+        for (const SpaceSpec& space : display.spaces)
+            next = std::max(next, space.id + 1);
+    for (DisplaySpec& display : displays)
+        if (display.spaces.empty())
+            display.spaces.push_back(SpaceSpec{next++, ws::kRawSpaceTypeDesktop});
+}
+
 // Refuses a desktop that says two things of one thing, at the field that says
 // the second: the desktop would otherwise pick one of them without a word.
 void checkAgreement(Reader& reader, const std::vector<DisplaySpec>& displays,
@@ -337,8 +351,10 @@ ScenarioLoad Scenario::parse(const std::string& text, const std::string& fileNam
             }
         }
     }
-    if (reader.ok())
+    if (reader.ok()) {
+        giveEachDisplayASpace(result.displays);
         checkAgreement(reader, result.displays, applications, result.activeSpace);
+    }
     if (!reader.ok()) {
         result.error = reader.error(text, fileName);
         return result;

@@ -48,7 +48,8 @@ struct ScenarioLoad {
 //     further native tabs of the window, which stays the selected one)}]}],
 //    "displays": [{"identifier", "uuid" (default: 00000000-0000-0000-0000- and the identifier
 //      in 12 digits; "" for none), "frame": [x, y, width, height] (bottom-left; default [0, 0, 1440, 900]),
-//      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}], "currentSpace"}],
+//      "spaces": [{"id", "type" ("desktop" | "fullscreen" | a raw number)}] (without any, one
+//      desktop space numbered after the highest any display lists), "currentSpace"}],
 //      the first with the menu bar, each at least 640 by 480 points, "separateSpaces", "activeSpace",
 //    "windowOrder": [window titles, front to back; the others keep their order behind],
 //    "dock": true (a Dock with an icon for each regular application with a bundle URL,

@@ -938,7 +938,7 @@ std::string Script::perform(const ScriptStep& step, Desktop& desktop, ScriptProg
         else if (step.action == Action::Unhide)
             desktop.unhide(*pid);
         else
-            desktop.terminate(*pid);
+            desktop.quit(*pid);
         return describe(step);
     }
     switch (step.action) {

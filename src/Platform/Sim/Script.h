@@ -81,7 +81,8 @@ struct ScriptLoad {
 //     feed addresses), "steps": [{"at": seconds (0 to 86400, a day; not before the
 //     step above; default: the step above's time),
 //     "action": "activate" | "hide" | "unhide" | "quit"
-//     (with "application": its name) | "switchToSpace" (with "space") | "minimize" |
+//     (with "application": its name; a quit of the program's own, "Wayfold", quits
+//     the program as its Quit does, which ends the session) | "switchToSpace" (with "space") | "minimize" |
 //     "unminimize" | "close" (with "window": its title) | "move" (with "window" and
 //     "position": [x, y]) | "retitle" (with "window" and "title") | "trust" (with
 //     "trusted": true to grant the program accessibility access, false to revoke it)

@@ -25,7 +25,7 @@ public:
     bool isTerminated() const override { return field(&ApplicationInfo::terminated, true); }
     std::string icon() const override { return applicationIconName(field(&ApplicationInfo::icon)); }
 
-    bool terminate() override { return request([&] { desktop_->terminate(pid_); }); }
+    bool terminate() override { return request([&] { desktop_->quit(pid_); }); }
     bool hide() override { return request([&] { desktop_->hide(pid_); }); }
     bool unhide() override { return request([&] { desktop_->unhide(pid_); }); }
     bool activate() override { return request([&] { desktop_->activate(pid_); }); }

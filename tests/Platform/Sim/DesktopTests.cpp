@@ -1,5 +1,6 @@
 #include "Platform/Accessibility/Constants.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/RunningApplication.h"
 #include "Support/DesktopWorld.h"
 
@@ -244,6 +245,25 @@ TEST_F(DesktopModelTest, HidingOrQuittingTheActiveApplicationActivatesTheNextInF
     desktop().terminate(safari); // Notes is hidden, Tool an accessory
     EXPECT_EQ(active(), Names{});
     (void)tool;
+}
+
+// A quit asked of the program's own process, by the user or through its running
+// application, reaches the program as the platform's quit event does: the program
+// quits its own way rather than vanishing from under its windows.
+TEST_F(DesktopModelTest, AQuitOfTheProgramsOwnProcessAsksTheProgramToQuit)
+{
+    const auto self = world.runProgramOnDesktop();
+    const auto mail = desktop().launch({.bundleIdentifier = "com.apple.mail"});
+    desktop().quit(mail);
+    EXPECT_TRUE(desktop().application(mail)->terminated);
+
+    auto program = plat::ui::RunningApplicationService::shared()->runningApplicationWithProcessIdentifier(self);
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->terminate());
+    EXPECT_FALSE(desktop().application(self)->terminated);
+    EXPECT_FALSE(plat::ui::Application::shared().isTerminated());
+    world.runUntilIdle();
+    EXPECT_TRUE(plat::ui::Application::shared().isTerminated());
 }
 
 // An unminimized window comes to the front of its application and of the screen,

@@ -90,6 +90,33 @@ TEST_F(ScenarioTest, AScenarioBuildsDisplaysSpacesWindowSpacesAndOrder)
     EXPECT_EQ(desktop.window(order[2])->title, "Groceries");
 }
 
+// A display that lists no spaces still shows a desktop: the windows opened on
+// it are on screen, and a window may name the space it was given.
+TEST_F(ScenarioTest, ADisplayWithoutSpacesHasADesktopSpaceOfItsOwn)
+{
+    auto load = Scenario::parse(R"({
+      "displays": [{"identifier": 1, "frame": [0, 0, 1440, 900]},
+                   {"identifier": 2, "frame": [1440, 0, 1280, 800], "spaces": [{"id": 4}]},
+                   {"identifier": 3, "frame": [0, 900, 1440, 900], "spaces": []}],
+      "applications": [{"name": "Mail", "windows": [{"title": "Inbox", "frame": [50, 50, 900, 600]},
+                                                    {"title": "Draft", "frame": [50, -850, 900, 600], "space": 6}]}]
+    })",
+                                "test.json");
+    ASSERT_TRUE(load) << load.error;
+    Scenario::apply(load, world.desktop());
+    auto& desktop = world.desktop();
+
+    EXPECT_EQ(desktop.currentSpace(1), 5u);
+    EXPECT_EQ(desktop.currentSpace(2), 4u);
+    EXPECT_EQ(desktop.currentSpace(3), 6u);
+    auto mail = desktop.windows(desktop.applications()[0].pid);
+    ASSERT_EQ(mail.size(), 2u);
+    EXPECT_EQ(mail[0].space, 5u);
+    EXPECT_TRUE(mail[0].onScreen);
+    EXPECT_EQ(mail[1].space, 6u);
+    EXPECT_TRUE(mail[1].onScreen);
+}
+
 // Tabs are windows of their own; only the selected one is on screen, and the
 // selected window holds the tab group with one button per tab.
 TEST_F(ScenarioTest, AScenarioWindowWithTabsKeepsItsOwnTabSelected)
