@@ -539,7 +539,8 @@ private:
 
     static std::string noDisplayHas(SpaceId space)
     {
-        return "no display has space " + std::to_string(space) + " at this step";
+        return "no display has space " + std::to_string(space) +
+               " at this step (a step names only spaces the scenario or an addDisplay step lists)";
     }
 
     std::map<std::string, ScenarioApplication> described_; // the scenario's applications by name, the first of a name

@@ -135,7 +135,10 @@ struct ScriptLoad {
 // application that runs already cannot be launched; a display keeps at least
 // 640 by 480 points, overlaps no other, and shares no identifier, UUID or space
 // with another; the menu-bar display, the first, stays where it is). A step
-// that finds what it names gone when it runs (a window the program closed) says
+// names only spaces that the scenario or an "addDisplay" step lists: those the
+// desktop numbers itself during the run (a full-screen space, the desktop of a
+// display added without "spaces") are not foreseen, and a step naming one is
+// refused at its line. A step that finds what it names gone when it runs (a window the program closed) says
 // "skipped" in the timeline, as the other steps do.
 // Points ("position", "point", "from", "to") and the corners of frames lie within
 // 100000 points of the origin on both axes; a launched application has at most as

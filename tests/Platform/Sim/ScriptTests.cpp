@@ -176,7 +176,8 @@ TEST_F(ScriptTest, AStepNamingWhatIsNotThereAtItsStepIsRefusedAtItsLine)
          "field steps[1].application: the scenario lists no application named Xcode: describe it"},
         {R"({"action": "launch", "application": "Safari"})", "field steps[1].application: Safari runs already at this step"},
         {R"({"action": "launch", "application": {"name": "Mail", "windows": [{"title": "Inbox", "space": 7}]}})",
-         "field steps[1].application.windows[0].space: no display has space 7 at this step"},
+         "field steps[1].application.windows[0].space: no display has space 7 at this step "
+         "(a step names only spaces the scenario or an addDisplay step lists)"},
         {R"({"action": "launch", "application": {"name": "Mail", "windows": [{"title": "Inbox", "tabs": [)" +
              tenThousandTabs + "]}]}}",
          "field steps[1].application.windows: expected at most 10000 windows, tabs included"},
@@ -187,7 +188,8 @@ TEST_F(ScriptTest, AStepNamingWhatIsNotThereAtItsStepIsRefusedAtItsLine)
         {R"({"action": "openWindow", "application": "Notes", "title": "Project"})",
          "field steps[1].application: no application named Notes runs at this step"}, // it quit at steps[0]
         {R"({"action": "openWindow", "application": "Safari", "title": "Project", "space": 4})",
-         "field steps[1].space: no display has space 4 at this step"},
+         "field steps[1].space: no display has space 4 at this step "
+         "(a step names only spaces the scenario or an addDisplay step lists)"},
         {R"({"action": "openWindow", "application": "Safari"})", "field steps[1].title: missing"},
         {R"({"action": "openTab", "window": "Drafts", "title": "News"})",
          "field steps[1].window: no window titled \"Drafts\" at this step"},
