@@ -511,8 +511,7 @@ private:
     bool fits(JsonFieldReader& reader, const plat::Rect& frame, DisplayId self, const std::string& path)
     {
         for (const DisplaySpec& other : displays_) {
-            const plat::Rect overlap = other.frame.intersection(frame);
-            if (other.identifier != self && !overlap.isNull() && overlap.width() > 0 && overlap.height() > 0) {
+            if (other.identifier != self && other.frame.intersects(frame)) {
                 reader.fail(path, "overlaps display " + std::to_string(other.identifier) + " at this step");
                 return false;
             }
