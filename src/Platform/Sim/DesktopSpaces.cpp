@@ -27,6 +27,13 @@ std::span<const SpaceId> spacesOf(const WindowInfo& info)
     return info.spaces;
 }
 
+bool isFullScreenSpace(const DisplaySpec& display, SpaceId space)
+{
+    return std::any_of(display.spaces.begin(), display.spaces.end(), [&](const SpaceSpec& each) {
+        return each.id == space && each.rawType == ws::kRawSpaceTypeFullScreen;
+    });
+}
+
 void insertSorted(std::vector<SpaceId>& spaces, SpaceId space)
 {
     auto at = std::lower_bound(spaces.begin(), spaces.end(), space);
@@ -745,9 +752,7 @@ void Desktop::ensureSpaceLocked(SpaceId space)
 bool Desktop::isFullScreenLocked(const Window& window) const
 {
     const DisplaySpec* display = displayOfSpaceLocked(window.info.space);
-    return display && std::any_of(display->spaces.begin(), display->spaces.end(), [&](const SpaceSpec& space) {
-               return space.id == window.info.space && space.rawType == ws::kRawSpaceTypeFullScreen;
-           });
+    return display && isFullScreenSpace(*display, window.info.space);
 }
 
 SpaceId Desktop::nextFreeSpaceLocked() const
@@ -839,17 +844,13 @@ void Desktop::joinDisplayOfFrameLocked(Window& window)
 bool Desktop::showsFullScreen(DisplayId identifier) const
 {
     std::lock_guard lock(mutex_);
-    for (const DisplaySpec& display : displays_)
-        if (display.identifier == identifier)
-            return showsFullScreenLocked(display);
-    return false;
+    const DisplaySpec* display = displayLocked(identifier);
+    return display && showsFullScreenLocked(*display);
 }
 
 bool Desktop::showsFullScreenLocked(const DisplaySpec& display) const
 {
-    return std::any_of(display.spaces.begin(), display.spaces.end(), [&](const SpaceSpec& space) {
-        return space.id == display.currentSpace && space.rawType == ws::kRawSpaceTypeFullScreen;
-    });
+    return isFullScreenSpace(display, display.currentSpace);
 }
 
 SpaceId Desktop::desktopShownByLocked(const DisplaySpec& display) const
