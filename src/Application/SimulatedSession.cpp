@@ -193,10 +193,8 @@ public:
                        ? "\"" + target.substr(prefix.size(), target.size() - prefix.size() - 1) + "\""
                        : target;
         };
-        const auto journal = desktop_.journal();
         std::string lines;
-        for (std::size_t i = journal.size() < journalRead_ ? 0 : journalRead_; i < journal.size(); ++i) {
-            const plat::sim::JournalEntry& entry = journal[i];
+        for (const plat::sim::JournalEntry& entry : desktop_.takeJournal()) {
             if (entry.kind != plat::sim::JournalEntry::Kind::Write || entry.result != plat::ax::Error::Success)
                 continue;
             if (const auto* point = entry.value.asPoint(); point && entry.name == plat::ax::NSAccessibilityPositionAttribute)
@@ -206,7 +204,6 @@ public:
                 lines += "\nthe program resized " + quoted(entry.target) + " to " + std::to_string(std::lround(size->width)) +
                          "×" + std::to_string(std::lround(size->height));
         }
-        journalRead_ = journal.size();
         return lines;
     }
 
@@ -309,7 +306,6 @@ private:
     double screenScale_; // pixels a point in pictures of the screens: 2 on a desk of one display
     double start_ = 0;
     int pictures_ = 0;
-    std::size_t journalRead_ = 0; // the desktop's journal entries looked at
 };
 
 

@@ -14,6 +14,7 @@
 #include "Platform/UI/RunningApplication.h"
 
 #include <algorithm>
+#include <utility>
 #include <sstream>
 
 namespace plat::sim {
@@ -762,6 +763,12 @@ std::vector<JournalEntry> Desktop::journal() const
 {
     std::lock_guard lock(mutex_);
     return journal_;
+}
+
+std::vector<JournalEntry> Desktop::takeJournal()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(journal_, {});
 }
 
 void Desktop::clearJournal()

@@ -476,6 +476,9 @@ public:
     // What the program wrote and performed, oldest first.
     std::vector<JournalEntry> journal() const;
     void clearJournal();
+    // The journal as it is, leaving it empty: a reader that follows the program
+    // step by step sees each entry once.
+    std::vector<JournalEntry> takeJournal();
 
 private:
     std::unique_ptr<SimulatedPointer> pointer_;
