@@ -13,7 +13,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <strings.h>
@@ -265,42 +267,67 @@ void eraseMembers(jsoncoding::Json& object, const std::set<std::string>& keys)
     object = std::move(kept);
 }
 
+// What a reading of a text left out because of a lone surrogate or a number
+// beyond a real's range: entries of the members named, and other members whole.
+struct Unreadable {
+    std::map<std::string, std::set<std::string>> entries; // by member
+    std::set<std::string> members;
+};
+
+// Text that does not parse as it stands, read again with each lone surrogate and
+// each number beyond a real's range read two ways: whatever the two readings
+// differ in is left out alone, an entry of one of the `objects` members or of the
+// `list` member (an array), else the member that holds it. Discarded when the
+// text holds no such string or number, or is not an object.
+jsoncoding::Json parseLeavingOutUnreadable(const std::string& text, std::initializer_list<const char*> objects,
+                                           const char* list, Unreadable& leftOut)
+{
+    int replaced = 0;
+    jsoncoding::Json root = jsoncoding::parse(replacingUnreadable(text, 0, replaced));
+    const jsoncoding::Json other = jsoncoding::parse(replacingUnreadable(text, 1, replaced));
+    if (replaced == 0 || !root.is_object() || !other.is_object())
+        return jsoncoding::Json(jsoncoding::Json::value_t::discarded);
+    leftOut.members = membersReadDifferently(root, other);
+    for (const char* member : objects) {
+        auto ours = root.find(member);
+        auto theirs = other.find(member);
+        if (!leftOut.members.contains(member) || ours == root.end() || !ours->is_object() || theirs == other.end() ||
+            !theirs->is_object())
+            continue;
+        leftOut.members.erase(member);
+        std::set<std::string>& entries = leftOut.entries[member];
+        entries = membersReadDifferently(*ours, *theirs);
+        eraseMembers(*ours, entries);
+    }
+    auto ours = list ? root.find(list) : root.end();
+    auto theirs = list ? other.find(list) : other.end();
+    if (ours != root.end() && leftOut.members.contains(list) && ours->is_array() && theirs != other.end() &&
+        theirs->is_array() && theirs->size() == ours->size()) {
+        leftOut.members.erase(list);
+        jsoncoding::Json kept = jsoncoding::Json::array();
+        for (std::size_t i = 0; i < ours->size(); ++i) {
+            if ((*ours)[i] == (*theirs)[i])
+                kept.push_back((*ours)[i]);
+            else
+                leftOut.entries[list].insert(std::to_string(i));
+        }
+        *ours = std::move(kept);
+    }
+    eraseMembers(root, leftOut.members);
+    return root;
+}
+
 // A pending file's text, read as the defaults file is: a lone surrogate or a
 // number beyond a real's range costs only the entry of "values", "changed",
 // "replaced" or "removed" that holds it.
 jsoncoding::Json readPendingText(const std::string& text, bool& leftOut)
 {
     jsoncoding::Json root = jsoncoding::parse(text);
-    int replaced = 0;
     if (!root.is_discarded())
         return root;
-    root = jsoncoding::parse(replacingUnreadable(text, 0, replaced));
-    jsoncoding::Json other = jsoncoding::parse(replacingUnreadable(text, 1, replaced));
-    if (replaced == 0 || !root.is_object() || !other.is_object())
-        return jsoncoding::Json(jsoncoding::Json::value_t::discarded);
-    leftOut = true;
-    for (const char* member : {"values", "changed", "replaced"}) {
-        auto ours = root.find(member);
-        auto theirs = other.find(member);
-        if (ours != root.end() && ours->is_object() && theirs != other.end() && theirs->is_object()) {
-            eraseMembers(*ours, membersReadDifferently(*ours, *theirs));
-            *theirs = *ours;
-        }
-    }
-    auto ours = root.find("removed");
-    auto theirs = other.find("removed");
-    if (ours != root.end() && ours->is_array() && theirs != other.end() && *theirs != *ours &&
-        theirs->is_array() && theirs->size() == ours->size()) {
-        jsoncoding::Json kept = jsoncoding::Json::array();
-        for (std::size_t i = 0; i < ours->size(); ++i) {
-            if ((*ours)[i] == (*theirs)[i])
-                kept.push_back((*ours)[i]);
-        }
-        *ours = kept;
-        *theirs = std::move(kept);
-    }
-    // Whatever else was read differently (such as the whole of "values") is not a pending file's.
-    eraseMembers(root, membersReadDifferently(root, other));
+    Unreadable unreadable;
+    root = parseLeavingOutUnreadable(text, {"values", "changed", "replaced"}, "removed", unreadable);
+    leftOut = !root.is_discarded();
     return root;
 }
 
@@ -426,34 +453,12 @@ std::optional<Value::Dictionary> UserDefaults::readStoredFile(jsoncoding::Json& 
         return std::nullopt;
     std::string error;
     root = jsoncoding::parse(*text, &error);
-    int replaced = 0;
     if (root.is_discarded()) {
         // One bad string or number costs only the setting, change time (or member
         // of a newer version's file) that holds it.
-        root = jsoncoding::parse(replacingUnreadable(*text, 0, replaced));
-        auto otherReading = jsoncoding::parse(replacingUnreadable(*text, 1, replaced));
-        if (replaced > 0 && root.is_object() && otherReading.is_object()) {
-            LeftOut bad;
-            bad.members = membersReadDifferently(root, otherReading);
-            // The entries of these members that were read differently, or nothing
-            // when the member is not an object in both readings.
-            auto leaveOutEntries = [&](const char* member, std::set<std::string>& entries) {
-                auto ours = root.find(member);
-                auto other = otherReading.find(member);
-                if (!bad.members.contains(member) || ours == root.end() || !ours->is_object() ||
-                    other == otherReading.end() || !other->is_object())
-                    return;
-                bad.members.erase(member);
-                entries = membersReadDifferently(*ours, *other);
-                eraseMembers(*ours, entries);
-            };
-            leaveOutEntries("values", bad.settings);
-            leaveOutEntries("changed", bad.times);
-            eraseMembers(root, bad.members);
-            leftOut = std::move(bad);
-        } else {
-            root = jsoncoding::Json(jsoncoding::Json::value_t::discarded);
-        }
+        Unreadable unreadable;
+        root = parseLeavingOutUnreadable(*text, {"values", "changed"}, nullptr, unreadable);
+        leftOut = {unreadable.entries["values"], unreadable.entries["changed"], unreadable.members};
     }
     if (root.is_discarded()) {
         reason = "is not a defaults file (" + error + ")";
